@@ -1,0 +1,55 @@
+#pragma once
+// The asset database: data assets loaded once by path and shared, templates instantiated at a
+// pose, and resources (assets/resources/<Name>.json) found by name.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/DataAsset.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+class Assets final {
+ public:
+  // The folder every asset path is relative to (the data path). Set by the program and tests.
+  static void SetRoot(std::string root);
+  [[nodiscard]] static const std::string& Root();
+  // Full file path of an asset path: Root()/<path>.json.
+  [[nodiscard]] static std::string FileOf(std::string_view assetPath);
+
+  // Loads (or returns the loaded) data asset at `assetPath` ("data/engines/Main"). Null, with an
+  // error line naming the file and key, when the file is missing or bad.
+  [[nodiscard]] static std::shared_ptr<DataAsset> Load(std::string_view assetPath);
+  template <class T>
+  [[nodiscard]] static std::shared_ptr<T> LoadAs(std::string_view assetPath) {
+    return std::dynamic_pointer_cast<T>(Load(assetPath));
+  }
+  // First loaded data asset of type T, or null. Never loads anything.
+  template <class T>
+  [[nodiscard]] static std::shared_ptr<T> FindLoaded() {
+    for (const auto& a : Loaded())
+      if (auto t = std::dynamic_pointer_cast<T>(a)) return t;
+    return nullptr;
+  }
+  [[nodiscard]] static std::vector<std::shared_ptr<DataAsset>> Loaded();
+  // Resource lookup by simple type name: assets/resources/<name>.json, or null without a message
+  // when no such file exists.
+  [[nodiscard]] static std::shared_ptr<DataAsset> LoadResource(std::string_view name);
+  [[nodiscard]] static bool ResourceExists(std::string_view name);
+  // Forgets every loaded asset (tests).
+  static void Clear();
+
+  // Instantiates the template at assets/<templatePath>.json (a "templates/..." or
+  // "resources/..." path) at a world pose, under `parent` when given. Its components wake before
+  // this returns. Null, with an error line, when the file is missing or bad.
+  static GameObject* Instantiate(std::string_view templatePath, Vec3 position = {}, Quat rotation = {},
+                                 Transform* parent = nullptr);
+};
+
+}  // namespace engine

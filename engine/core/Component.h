@@ -1,0 +1,92 @@
+#pragma once
+// Base of every component. Subclasses override the hooks they need; the engine calls them through
+// its own wrappers, so an override never has to call the base.
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider2D;
+class FieldVisitor;
+class World;
+struct TypeInfo;
+
+class Component : public Object {
+ public:
+  ~Component() override;
+
+  [[nodiscard]] GameObject& GetGameObject() const { return *gameObject_; }
+  [[nodiscard]] Transform& GetTransform() const;
+  // The registered type name ("" for a type that was never registered).
+  [[nodiscard]] const std::string& TypeName() const;
+  [[nodiscard]] const TypeInfo* Type() const { return type_; }
+
+  [[nodiscard]] bool Enabled() const { return enabled_; }
+  // Disabling calls OnDisable (when it was enabled and its object active); enabling calls
+  // OnEnable (and Awake first, the first time). Routines keep running while disabled.
+  void SetEnabled(bool enabled);
+  [[nodiscard]] bool IsActiveAndEnabled() const;
+
+  template <class T>
+  [[nodiscard]] T* GetComponent() const;
+
+  // Starts a routine owned by this component; its first step runs inside this call. A routine
+  // started on an inactive object is dropped with a warning (as it could never run).
+  RoutineId StartRoutine(Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopAllRoutines();
+  [[nodiscard]] bool IsRoutineRunning(RoutineId id) const;
+
+  // Lists the designer-set fields. Called for reading data files and for writing them.
+  virtual void Reflect(FieldVisitor&) {}
+
+ protected:
+  Component() = default;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void FixedUpdate() {}
+  virtual void OnTriggerEnter(Collider2D& /*other*/) {}
+  virtual void OnTriggerStay(Collider2D& /*other*/) {}
+  virtual void OnTriggerExit(Collider2D& /*other*/) {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnDrawGizmos() {}
+
+ private:
+  friend class GameObject;
+  friend class World;
+
+  struct RoutineSlot {
+    Routine routine;
+    RoutineId id = 0;
+    uint64_t lastStepFrame = 0;
+    bool stopped = false;
+  };
+  void StepRoutines(float delta, float unscaledDelta, uint64_t frame);
+  void CollectRoutines();
+
+  GameObject* gameObject_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  uint64_t sequence_ = 0;  // creation order, ties broken by it after execution order
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+  bool destroyPending_ = false;
+  bool inUpdateList_ = false;
+  int routineDepth_ = 0;  // > 0 while one of its routines is being resumed
+  std::vector<RoutineSlot> routines_;
+  RoutineId nextRoutineId_ = 0;
+};
+
+}  // namespace engine

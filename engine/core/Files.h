@@ -1,0 +1,28 @@
+#pragma once
+// Whole-file reads and writes. Writes are atomic: a temporary file in the same folder is written,
+// flushed to disk and renamed over the target, so a failure never damages the old file.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+struct WriteResult {
+  bool ok = false;
+  std::string error;  // the system's reason when !ok
+  explicit operator bool() const { return ok; }
+};
+
+class Files final {
+ public:
+  // The whole file, or nullopt when it cannot be read or is larger than `maxBytes`.
+  [[nodiscard]] static std::optional<std::string> ReadAll(const std::string& path,
+                                                          size_t maxBytes = 64u * 1024u * 1024u);
+  // Replaces the file's whole content atomically. On failure the old file is untouched and no
+  // temporary file is left behind. The folder is not created.
+  [[nodiscard]] static WriteResult WriteAll(const std::string& path, std::string_view content);
+  [[nodiscard]] static bool Exists(const std::string& path);  // a regular file
+  [[nodiscard]] static bool CreateDirectories(const std::string& dir);
+};
+
+}  // namespace engine

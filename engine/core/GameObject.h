@@ -1,0 +1,106 @@
+#pragma once
+// A named object in a scene: tag, layer (0..31), active flag, a Transform and components.
+// Game objects are made and destroyed through the World; destruction is applied at the end of
+// the frame, and Refs to the object read as none from then on.
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+class GameObject final : public Object {
+ public:
+  ~GameObject() override;
+
+  [[nodiscard]] const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  [[nodiscard]] const std::string& Tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  [[nodiscard]] bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  [[nodiscard]] int Layer() const { return layer_; }
+  // Layers outside 0..31 are refused with an error line.
+  void SetLayer(int layer);
+
+  [[nodiscard]] Transform& GetTransform() { return *transform_; }
+  [[nodiscard]] const Transform& GetTransform() const { return *transform_; }
+
+  [[nodiscard]] bool ActiveSelf() const { return activeSelf_; }
+  [[nodiscard]] bool ActiveInHierarchy() const;
+  // Deactivating calls OnDisable on enabled components below and ends their routines;
+  // activating calls Awake (first time) and OnEnable.
+  void SetActive(bool active);
+  [[nodiscard]] bool IsDestroyPending() const { return destroyPending_; }
+
+  // Adds a component; on an active object its Awake and OnEnable run before this returns.
+  template <class T, class... A>
+  T& AddComponent(A&&... args) {
+    auto c = std::unique_ptr<T>(new T(std::forward<A>(args)...));
+    T& ref = *c;
+    Attach(std::move(c), typeid(T));
+    return ref;
+  }
+  // Adds a component made elsewhere (data loading); `wake` false leaves Awake to the caller.
+  Component& AddComponent(std::unique_ptr<Component> c, bool wake = true);
+
+  template <class T>
+  [[nodiscard]] T* GetComponent() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) return t;
+    return nullptr;
+  }
+  template <class T>
+  [[nodiscard]] T* GetComponentInParent() const {
+    for (const Transform* t = transform_; t; t = t->Parent())
+      if (auto* c = t->GetGameObject().GetComponent<T>()) return c;
+    return nullptr;
+  }
+  template <class T>
+  [[nodiscard]] T* GetComponentInChildren() const {
+    if (auto* c = GetComponent<T>()) return c;
+    for (Transform* child : transform_->Children())
+      if (auto* c = child->GetGameObject().GetComponentInChildren<T>()) return c;
+    return nullptr;
+  }
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = true) const {
+    if (!includeInactive && !ActiveInHierarchy()) return;
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) out.push_back(t);
+    for (Transform* child : transform_->Children())
+      child->GetGameObject().GetComponentsInChildren<T>(out, includeInactive);
+  }
+  [[nodiscard]] Component* GetComponent(std::string_view typeName) const;
+  [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+  // Marks a root object to survive scene loads (a child is lifted to a root first).
+  void DontDestroyOnLoad();
+  [[nodiscard]] bool SurvivesSceneLoad() const { return survivesLoad_; }
+
+ private:
+  friend class World;
+  friend class Component;
+  explicit GameObject(std::string name);
+  void Attach(std::unique_ptr<Component> c, std::type_index type);
+  void ActivateHierarchy();    // Awake/OnEnable of everything now active below
+  void DeactivateHierarchy();  // OnDisable and routine stop below
+
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool destroyPending_ = false;
+  bool survivesLoad_ = false;
+  Transform* transform_ = nullptr;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
+}
+
+}  // namespace engine

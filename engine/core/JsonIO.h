@@ -1,0 +1,50 @@
+#pragma once
+// Reading and writing reflected fields as JSON text. Kept free of JSON library headers so that any
+// file may include it.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Reflect.h"
+
+namespace engine {
+
+struct JsonReadOptions {
+  // Strict (data files): an unknown key or a wrong type is an error. Lenient (save records):
+  // unknown keys are ignored and a wrongly typed value keeps the field's current value.
+  bool strict = true;
+  // Where the text came from and the object path inside it, for error messages.
+  std::string_view fileName = "";
+  std::string_view objectPath = "";
+};
+
+struct JsonWriteOptions {
+  bool pretty = true;
+  // Vectors and rotations as {"x":..,"y":..} objects instead of [x, y] arrays.
+  bool vectorsAsObjects = false;
+};
+
+// The largest text and the deepest nesting a data file may have; beyond them it is refused before
+// parsing, so hostile files cannot exhaust the stack or memory.
+inline constexpr size_t kMaxJsonBytes = 16u * 1024u * 1024u;
+inline constexpr int kMaxJsonDepth = 64;
+
+using ReflectFn = std::function<void(FieldVisitor&)>;
+
+// Parses `text` as one JSON object and reads it into the fields that `reflect` lists. On failure
+// returns false and sets `error` to "<file>: <object path>: <key>: <reason>".
+[[nodiscard]] bool ReadJsonFields(std::string_view text, const ReflectFn& reflect, const JsonReadOptions& options,
+                                  std::string& error);
+// The fields that `reflect` lists as one JSON object.
+[[nodiscard]] std::string WriteJsonFields(const ReflectFn& reflect, const JsonWriteOptions& options);
+
+template <class T>
+[[nodiscard]] bool ReadJson(std::string_view text, T& value, const JsonReadOptions& options, std::string& error) {
+  return ReadJsonFields(text, [&value](FieldVisitor& v) { value.Reflect(v); }, options, error);
+}
+template <class T>
+[[nodiscard]] std::string WriteJson(T& value, const JsonWriteOptions& options) {
+  return WriteJsonFields([&value](FieldVisitor& v) { value.Reflect(v); }, options);
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+// The engine log: information, warning and error lines. By default lines go to stderr; a test
+// installs a LogCapture to read what was written.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogEntry {
+  LogLevel level;
+  std::string text;
+};
+
+class Log final {
+ public:
+  static void Info(std::string_view text);
+  static void Warning(std::string_view text);
+  static void Error(std::string_view text);
+  static void Write(LogLevel level, std::string_view text);
+  // Lines below this level are not printed to stderr (captures still see every line).
+  static void SetPrintLevel(LogLevel level);
+};
+
+// While alive, every log line is also recorded here. Captures nest; the innermost records.
+class LogCapture final {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  [[nodiscard]] const std::vector<LogEntry>& Entries() const { return entries_; }
+  // True when some line of the level contains the text.
+  [[nodiscard]] bool Contains(std::string_view text) const;
+  [[nodiscard]] bool Contains(LogLevel level, std::string_view text) const;
+  [[nodiscard]] size_t Count(LogLevel level) const;
+  void Clear() { entries_.clear(); }
+
+ private:
+  friend class Log;
+  std::vector<LogEntry> entries_;
+  LogCapture* outer_ = nullptr;
+};
+
+}  // namespace engine

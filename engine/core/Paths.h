@@ -1,0 +1,27 @@
+#pragma once
+// The program's folders and path joining.
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Paths final {
+ public:
+  // Kept across runs: SDL's per-user preference folder, or --data-dir. Created on first use.
+  [[nodiscard]] static const std::string& PersistentDataPath();
+  static void SetPersistentDataPath(std::string dir);
+  // The game's data: the assets folder.
+  [[nodiscard]] static const std::string& DataPath();
+  static void SetDataPath(std::string dir);
+  // May be emptied by the system between runs ($XDG_CACHE_HOME/nozzle or ~/.cache/nozzle).
+  [[nodiscard]] static const std::string& TemporaryCachePath();
+  static void SetTemporaryCachePath(std::string dir);
+
+  // `b` alone when it is absolute; `b` when `a` is empty; else a + "/" + b (no doubled separator).
+  [[nodiscard]] static std::string Join(std::string_view a, std::string_view b);
+  // Finds the assets folder: $NOZZLE_ASSETS, beside the executable, ../share/nozzle/assets, then
+  // the source tree the program was built from.
+  [[nodiscard]] static std::string FindAssetsFolder();
+};
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+// Builds object trees from scene and template files. Used by World::LoadSceneNow and
+// Assets::Instantiate; everything it builds is woken by the caller's World.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+class SceneLoader final {
+ public:
+  // Reads assets/scenes/<name>.json and creates its objects (not yet woken) in the current world.
+  // On any error nothing is left behind: the objects made so far are destroyed, `error` names the
+  // file, the object path and the key, and false is returned.
+  [[nodiscard]] static bool BuildScene(std::string_view sceneName, std::vector<GameObject*>& created,
+                                       std::string& error);
+  // Reads a template file (a path under assets/, without ".json") and creates its tree under
+  // `parent` (not yet woken). The root is returned in created[0].
+  [[nodiscard]] static bool BuildTemplate(std::string_view templatePath, Transform* parent,
+                                          std::vector<GameObject*>& created, std::string& error);
+  // Same as BuildScene from text already in memory (fixtures and fuzzing).
+  [[nodiscard]] static bool BuildSceneFromText(std::string_view text, std::string_view fileName,
+                                               std::vector<GameObject*>& created, std::string& error);
+};
+
+}  // namespace engine

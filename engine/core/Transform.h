@@ -1,0 +1,59 @@
+#pragma once
+// Position, rotation and scale of a game object, relative to its parent. World getters compose
+// the parent chain; world setters solve for the local values.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec.h"
+
+namespace engine {
+
+class Transform final : public Component {
+ public:
+  Transform() = default;
+
+  [[nodiscard]] Vec3 LocalPosition() const { return localPosition_; }
+  [[nodiscard]] Quat LocalRotation() const { return localRotation_; }
+  [[nodiscard]] Vec3 LocalScale() const { return localScale_; }
+  void SetLocalPosition(Vec3 p);
+  void SetLocalRotation(Quat r);
+  void SetLocalScale(Vec3 s);
+
+  [[nodiscard]] Vec3 Position() const;
+  [[nodiscard]] Quat Rotation() const;
+  // Product of the scales up the chain (rotation ignored, as for a 2D hierarchy).
+  [[nodiscard]] Vec3 LossyScale() const;
+  void SetPosition(Vec3 p);
+  void SetRotation(Quat r);
+  void SetPositionAndRotation(Vec3 p, Quat r);
+
+  [[nodiscard]] Vec3 Right() const { return Rotation() * Vec3{1, 0, 0}; }
+  [[nodiscard]] Vec3 Up() const { return Rotation() * Vec3{0, 1, 0}; }
+  [[nodiscard]] Vec3 Forward() const { return Rotation() * Vec3{0, 0, 1}; }
+  // Local point of this transform to world space, and back.
+  [[nodiscard]] Vec3 TransformPoint(Vec3 local) const;
+  [[nodiscard]] Vec3 InverseTransformPoint(Vec3 world) const;
+  [[nodiscard]] Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
+
+  [[nodiscard]] Transform* Parent() const { return parent_; }
+  // Keeps the world pose when `keepWorld` is true, else the local values.
+  void SetParent(Transform* parent, bool keepWorld = true);
+  [[nodiscard]] const std::vector<Transform*>& Children() const { return children_; }
+  [[nodiscard]] Transform* Find(std::string_view path) const;  // "A/B" below this transform
+  [[nodiscard]] Transform& Root();
+
+  // Counts every change of this pose or of an ancestor's; physics uses it to notice code moves.
+  [[nodiscard]] uint64_t PoseVersion() const;
+
+ private:
+  void Touch() { ++localVersion_; }
+  Vec3 localPosition_{};
+  Quat localRotation_{};
+  Vec3 localScale_{1, 1, 1};
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  uint64_t localVersion_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,143 @@
+#pragma once
+// The World owns every game object, runs the frame loop and loads scenes. One World is current at
+// a time (the program's, or a test's); the free functions below act on it.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Subsystem.h"
+
+namespace engine {
+
+struct ProjectSettings;
+
+class World final {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The current world; every test and the program make exactly one.
+  [[nodiscard]] static World& Get();
+  [[nodiscard]] static bool Exists();
+
+  // --- objects ---
+  // A new active object at the origin (under `parent` when given). No hooks run: it has only
+  // its Transform.
+  GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+  // Queues the object (and its children) for destruction at the end of the frame.
+  void Destroy(GameObject& object);
+  void Destroy(Component& component);
+  // Destroys now: OnDisable/OnDestroy run before this returns. For refused singletons and tests.
+  void DestroyImmediate(GameObject& object);
+
+  [[nodiscard]] GameObject* FindWithTag(std::string_view tag) const;  // active objects only
+  [[nodiscard]] std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+  [[nodiscard]] GameObject* FindByPath(std::string_view path) const;  // "Root/Child", any state
+  template <class T>
+  [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const {
+    for (const auto& o : objects_) {
+      if (!o || o->destroyPending_ || (!includeInactive && !o->ActiveInHierarchy())) continue;
+      if (auto* c = o->GetComponent<T>()) return c;
+    }
+    return nullptr;
+  }
+  template <class T>
+  [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (const auto& o : objects_) {
+      if (!o || o->destroyPending_ || (!includeInactive && !o->ActiveInHierarchy())) continue;
+      for (const auto& c : o->components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) out.push_back(t);
+    }
+    return out;
+  }
+  [[nodiscard]] std::vector<GameObject*> RootObjects() const;
+  [[nodiscard]] size_t ObjectCount() const;
+
+  // --- scenes ---
+  // Loads assets/scenes/<name>.json at the end of this frame: every object not marked to survive
+  // is destroyed, then the scene's objects are made and woken.
+  void LoadScene(std::string name);
+  // Loads a scene at once (start-up and tests). False, with an error line, for a bad scene; the
+  // objects already present are then left as they were.
+  [[nodiscard]] bool LoadSceneNow(const std::string& name);
+  [[nodiscard]] const std::string& ActiveSceneName() const { return activeScene_; }
+  [[nodiscard]] bool SceneLoadPending() const { return !pendingScene_.empty(); }
+
+  // --- frame loop ---
+  // Runs one frame of `unscaledDelta` seconds in the engine's frame order.
+  void RunFrame(float unscaledDelta);
+  void RequestQuit() { quitRequested_ = true; }
+  [[nodiscard]] bool QuitRequested() const { return quitRequested_; }
+
+  // --- subsystems ---
+  template <class T>
+  T& AddSubsystem(std::unique_ptr<T> s) {
+    T& ref = *s;
+    subsystems_.push_back(std::move(s));
+    return ref;
+  }
+  template <class T>
+  [[nodiscard]] T* GetSubsystem() const {
+    for (const auto& s : subsystems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+
+  // --- hook dispatch for subsystems (skips destroyed and inactive components) ---
+  void SendTriggerEnter(GameObject& target, Collider2D& other);
+  void SendTriggerStay(GameObject& target, Collider2D& other);
+  void SendTriggerExit(GameObject& target, Collider2D& other);
+  void SendDrawGizmos();
+
+  // Wakes components added with AddComponent(c, /*wake*/ false): Awake and OnEnable in execution
+  // order, then creation order. Data loading calls this once a whole tree is built.
+  void WakeObjects(const std::vector<GameObject*>& objects);
+
+  // Called by GameObject when a component joins; queues it for Start and the update lists.
+  void RegisterComponent(Component& c);
+
+ private:
+  friend class GameObject;
+  friend class Component;
+
+  void ProcessStarts();
+  void FixedUpdatePass();
+  void UpdatePass();
+  void LateUpdatePass();
+  void RoutinePass(float delta, float unscaledDelta);
+  void EndOfFrame();
+  void ApplyDestroys();
+  void DestroyNow(GameObject& object);
+  void ApplySceneLoad();
+  void UnloadSceneObjects();
+  void SortInto(std::vector<Component*>& list, std::vector<Component*>& added);
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> components_;  // in execution order, then creation order
+  std::vector<Component*> added_;       // joined since the last pass
+  std::vector<GameObject*> pendingDestroys_;
+  std::vector<Component*> pendingComponentDestroys_;
+  std::vector<std::unique_ptr<Subsystem>> subsystems_;
+  std::string activeScene_;
+  std::string pendingScene_;
+  uint64_t nextSequence_ = 0;
+  double accumulator_ = 0;
+  bool quitRequested_ = false;
+  World* previous_ = nullptr;
+};
+
+// Shorthands on the current world.
+inline GameObject& CreateObject(std::string name, Transform* parent = nullptr) {
+  return World::Get().CreateObject(std::move(name), parent);
+}
+inline void Destroy(GameObject& o) { World::Get().Destroy(o); }
+inline void Destroy(Component& c) { World::Get().Destroy(c); }
+
+}  // namespace engine
