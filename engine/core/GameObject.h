@@ -84,7 +84,7 @@ class GameObject final : public Object {
   friend class World;
   friend class Component;
   explicit GameObject(std::string name);
-  void Attach(std::unique_ptr<Component> c, std::type_index type);
+  void Attach(std::unique_ptr<Component> c, std::type_index type, bool wake = true);
   void ActivateHierarchy();    // Awake/OnEnable of everything now active below
   void DeactivateHierarchy();  // OnDisable and routine stop below
 

@@ -30,10 +30,10 @@ bool Waiting(std::coroutine_handle<detail::RoutinePromise> h, float delta, float
 }
 }  // namespace
 
-bool Routine::Step(float delta, float unscaledDelta) {
-  if (Done()) return false;
-  if (!Waiting(h_, delta, unscaledDelta)) ResumeChain(h_);
-  return !h_.done();
+bool Routine::StepHandle(Handle h, float delta, float unscaledDelta) {
+  if (!h || h.done()) return false;
+  if (!Waiting(h, delta, unscaledDelta)) ResumeChain(h);
+  return !h.done();
 }
 
 bool Routine::await_ready() {

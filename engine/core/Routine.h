@@ -54,7 +54,10 @@ class Routine {
   [[nodiscard]] bool Done() const { return !h_ || h_.done(); }
   // Runs one step: waits count down by `delta` (scaled) or `unscaledDelta`; otherwise the innermost
   // awaited routine resumes. Returns true while the routine has more to do.
-  bool Step(float delta, float unscaledDelta);
+  bool Step(float delta, float unscaledDelta) { return StepHandle(h_, delta, unscaledDelta); }
+  // The same on a raw handle, for owners whose Routine object may move while the step runs.
+  static bool StepHandle(Handle h, float delta, float unscaledDelta);
+  [[nodiscard]] Handle Peek() const { return h_; }
 
   // Awaiting a routine from another routine: it takes its first step now, then runs to its end.
   bool await_ready();

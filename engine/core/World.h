@@ -107,6 +107,8 @@ class World final {
   friend class GameObject;
   friend class Component;
 
+  // Awake (first time) then OnEnable when the component can be enabled; queues its Start.
+  void WakeComponent(Component& c);
   void ProcessStarts();
   void FixedUpdatePass();
   void UpdatePass();
@@ -118,10 +120,13 @@ class World final {
   void ApplySceneLoad();
   void UnloadSceneObjects();
   void SortInto(std::vector<Component*>& list, std::vector<Component*>& added);
+  void Dispatch(GameObject& target, void (Component::*hook)(Collider2D&), Collider2D& other);
+  static bool Before(const Component* a, const Component* b);
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // in execution order, then creation order
   std::vector<Component*> added_;       // joined since the last pass
+  std::vector<Component*> pendingStart_;
   std::vector<GameObject*> pendingDestroys_;
   std::vector<Component*> pendingComponentDestroys_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;

@@ -1,0 +1,104 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+void Transform::SetLocalPosition(Vec3 p) {
+  localPosition_ = p;
+  Touch();
+}
+void Transform::SetLocalRotation(Quat r) {
+  localRotation_ = r;
+  Touch();
+}
+void Transform::SetLocalScale(Vec3 s) {
+  localScale_ = s;
+  Touch();
+}
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+  Vec3 p = localRotation_ * Vec3::Scale(local, localScale_) + localPosition_;
+  return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+  Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+  p = localRotation_.Inverse() * (p - localPosition_);
+  auto div = [](float a, float s) { return s != 0 ? a / s : 0.0f; };
+  return {div(p.x, localScale_.x), div(p.y, localScale_.y), div(p.z, localScale_.z)};
+}
+
+Vec3 Transform::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+
+Quat Transform::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
+
+Vec3 Transform::LossyScale() const {
+  return parent_ ? Vec3::Scale(parent_->LossyScale(), localScale_) : localScale_;
+}
+
+void Transform::SetPosition(Vec3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
+
+void Transform::SetRotation(Quat r) {
+  SetLocalRotation(parent_ ? parent_->Rotation().Inverse() * r : r);
+}
+
+void Transform::SetPositionAndRotation(Vec3 p, Quat r) {
+  SetPosition(p);
+  SetRotation(r);
+}
+
+void Transform::SetParent(Transform* parent, bool keepWorld) {
+  if (parent == parent_ || parent == this) return;
+  for (Transform* t = parent; t; t = t->parent_)
+    if (t == this) return;  // would make a cycle
+  const Vec3 pos = Position();
+  const Quat rot = Rotation();
+  const Vec3 scale = LossyScale();
+  if (parent_) std::erase(parent_->children_, this);
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (keepWorld) {
+    SetPosition(pos);
+    SetRotation(rot);
+    const Vec3 ps = parent_ ? parent_->LossyScale() : Vec3{1, 1, 1};
+    auto div = [](float a, float s) { return s != 0 ? a / s : a; };
+    localScale_ = {div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)};
+  }
+  Touch();
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* at = this;
+  while (!path.empty()) {
+    const size_t slash = path.find('/');
+    const std::string_view name = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (Transform* c : at->children_) {
+      if (c->GetGameObject().Name() == name) {
+        next = c;
+        break;
+      }
+    }
+    if (!next) return nullptr;
+    at = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return const_cast<Transform*>(at);
+}
+
+Transform& Transform::Root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return *t;
+}
+
+uint64_t Transform::PoseVersion() const {
+  uint64_t v = 0;
+  for (const Transform* t = this; t; t = t->parent_) v += t->localVersion_;
+  return v;
+}
+
+}  // namespace engine

@@ -1,0 +1,389 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/Time.h"
+#include "engine/core/TimeState.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace engine {
+namespace {
+World* gCurrent = nullptr;
+
+int OrderOf(const Component* c) { return c->Type() ? c->Type()->executionOrder : 0; }
+
+void CollectTree(GameObject& root, std::vector<GameObject*>& out) {
+  out.push_back(&root);
+  for (Transform* child : root.GetTransform().Children()) CollectTree(child->GetGameObject(), out);
+}
+}  // namespace
+
+bool World::Before(const Component* a, const Component* b) {
+  const int oa = OrderOf(a), ob = OrderOf(b);
+  return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
+}
+
+World::World() : previous_(gCurrent) {
+  gCurrent = this;
+  Time::Reset();
+}
+
+World::~World() {
+  // Objects go before the subsystems they may hold resources in.
+  // Index loop: an OnDestroy may still make objects.
+  for (size_t i = 0; i < objects_.size(); ++i)
+    if (objects_[i] && !objects_[i]->GetTransform().Parent()) DestroyNow(*objects_[i]);
+  objects_.clear();
+  subsystems_.clear();
+  gCurrent = previous_;
+}
+
+World& World::Get() { return *gCurrent; }
+bool World::Exists() { return gCurrent != nullptr; }
+
+GameObject& World::CreateObject(std::string name, Transform* parent) {
+  objects_.push_back(std::unique_ptr<GameObject>(new GameObject(std::move(name))));
+  GameObject& o = *objects_.back();
+  if (parent) o.GetTransform().SetParent(parent, false);
+  return o;
+}
+
+void World::RegisterComponent(Component& c) {
+  c.sequence_ = ++nextSequence_;
+  c.inUpdateList_ = true;
+  added_.push_back(&c);
+}
+
+void World::WakeComponent(Component& c) {
+  GameObject& o = *c.gameObject_;
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    c.Awake();
+  }
+  if (c.enabled_ && !c.enableCalled_ && !c.destroyPending_ && !o.destroyPending_ && o.ActiveInHierarchy()) {
+    c.enableCalled_ = true;
+    c.OnEnable();
+    if (!c.started_) pendingStart_.push_back(&c);
+  }
+}
+
+void World::WakeObjects(const std::vector<GameObject*>& objects) {
+  std::vector<Component*> order;
+  for (GameObject* o : objects)
+    for (const auto& c : o->components_)
+      if (c.get() != o->transform_) order.push_back(c.get());
+  std::sort(order.begin(), order.end(), &World::Before);
+  // Hooks may destroy what comes later in the list; handles tell us what is still there.
+  std::vector<Handle> handles;
+  handles.reserve(order.size());
+  for (Component* c : order) handles.push_back(c->GetHandle());
+  for (const Handle h : handles) {
+    auto* c = static_cast<Component*>(Object::Resolve(h));
+    if (!c || c->destroyPending_ || c->gameObject_->destroyPending_) continue;
+    if (c->gameObject_->ActiveInHierarchy()) WakeComponent(*c);
+  }
+}
+
+void World::SortInto(std::vector<Component*>& list, std::vector<Component*>& added) {
+  if (added.empty()) return;
+  list.insert(list.end(), added.begin(), added.end());
+  added.clear();
+  std::erase(list, nullptr);
+  std::sort(list.begin(), list.end(), &World::Before);
+}
+
+void World::ProcessStarts() {
+  SortInto(components_, added_);
+  while (!pendingStart_.empty()) {
+    // Start in execution order; a Start may queue more, handled in the next round.
+    std::vector<Component*> batch;
+    batch.swap(pendingStart_);
+    std::erase(batch, nullptr);
+    std::sort(batch.begin(), batch.end(), &World::Before);
+    for (size_t i = 0; i < batch.size(); ++i) {
+      Component* c = batch[i];
+      if (!c || c->started_ || !c->enableCalled_ || c->destroyPending_ || c->gameObject_->destroyPending_)
+        continue;
+      c->started_ = true;
+      c->Start();
+    }
+  }
+  SortInto(components_, added_);
+}
+
+namespace {
+bool Runs(const Component* c) {
+  return c && c->Enabled() && !c->GetGameObject().IsDestroyPending();
+}
+}  // namespace
+
+void World::FixedUpdatePass() {
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (Runs(c) && c->enableCalled_ && c->started_ && !c->destroyPending_) c->FixedUpdate();
+  }
+}
+
+void World::UpdatePass() {
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (Runs(c) && c->enableCalled_ && c->started_ && !c->destroyPending_) c->Update();
+  }
+}
+
+void World::LateUpdatePass() {
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (Runs(c) && c->enableCalled_ && c->started_ && !c->destroyPending_) c->LateUpdate();
+  }
+}
+
+void World::RoutinePass(float delta, float unscaledDelta) {
+  const uint64_t frame = TimeState::Get().frame;
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (!c || c->routines_.empty() || c->destroyPending_ || c->gameObject_->destroyPending_) continue;
+    if (!c->gameObject_->ActiveInHierarchy()) continue;
+    c->StepRoutines(delta, unscaledDelta, frame);
+  }
+}
+
+void World::RunFrame(float unscaledDelta) {
+  TimeState& ts = TimeState::Get();
+  if (!std::isfinite(unscaledDelta) || unscaledDelta < 0) unscaledDelta = 0;
+  ++ts.frame;
+  ts.unscaledDelta = unscaledDelta;
+  ts.delta = unscaledDelta * ts.timeScale;
+  ts.time += ts.delta;
+  ts.unscaledTime += unscaledDelta;
+
+  // 1. input
+  for (auto& s : subsystems_) s->BeginFrame();
+
+  // 2. fixed steps from the scaled-time accumulator; a slow frame feeds at most maximumDelta.
+  accumulator_ += std::min(ts.delta, ts.maximumDelta);
+  const double step = ts.fixedDelta;
+  while (accumulator_ + 1e-9 >= step) {
+    ProcessStarts();
+    ts.inFixedStep = true;
+    FixedUpdatePass();
+    for (auto& s : subsystems_) s->FixedStep(ts.fixedDelta);
+    ts.inFixedStep = false;
+    accumulator_ -= step;
+  }
+  if (accumulator_ < 0) accumulator_ = 0;
+
+  // 3. Update, 4. routines, 5. tweens, 6. LateUpdate, 7. render
+  ProcessStarts();
+  UpdatePass();
+  RoutinePass(ts.delta, unscaledDelta);
+  for (auto& s : subsystems_) s->AfterRoutines(ts.delta, unscaledDelta);
+  LateUpdatePass();
+  for (auto& s : subsystems_) s->Render();
+
+  // 8. end of frame
+  EndOfFrame();
+}
+
+void World::EndOfFrame() {
+  ApplyDestroys();
+  ApplySceneLoad();
+  std::erase(components_, nullptr);
+  std::erase(objects_, nullptr);
+}
+
+void World::Destroy(GameObject& object) {
+  if (object.destroyPending_) return;
+  std::vector<GameObject*> tree;
+  CollectTree(object, tree);
+  for (GameObject* o : tree) o->destroyPending_ = true;
+  pendingDestroys_.push_back(&object);
+}
+
+void World::Destroy(Component& component) {
+  if (&component == component.gameObject_->transform_) {
+    Log::Error("A Transform cannot be destroyed; destroy its game object instead");
+    return;
+  }
+  if (component.destroyPending_) return;
+  component.destroyPending_ = true;
+  pendingComponentDestroys_.push_back(&component);
+}
+
+void World::DestroyImmediate(GameObject& object) { DestroyNow(object); }
+
+void World::ApplyDestroys() {
+  // Destroys made by OnDestroy hooks are applied in the same pass.
+  while (!pendingDestroys_.empty() || !pendingComponentDestroys_.empty()) {
+    std::vector<Handle> comps;
+    for (Component* c : pendingComponentDestroys_) comps.push_back(c->GetHandle());
+    pendingComponentDestroys_.clear();
+    for (Handle h : comps) {
+      auto* c = static_cast<Component*>(Object::Resolve(h));
+      if (!c) continue;
+      if (c->enableCalled_) {
+        c->enableCalled_ = false;
+        c->OnDisable();
+      }
+      if (c->awoken_) c->OnDestroy();
+      std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+      std::replace(added_.begin(), added_.end(), c, static_cast<Component*>(nullptr));
+      std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
+      auto& list = c->gameObject_->components_;
+      std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    }
+    std::vector<Handle> objs;
+    for (GameObject* o : pendingDestroys_) objs.push_back(o->GetHandle());
+    pendingDestroys_.clear();
+    for (Handle h : objs)
+      if (auto* o = static_cast<GameObject*>(Object::Resolve(h))) DestroyNow(*o);
+  }
+}
+
+void World::DestroyNow(GameObject& object) {
+  std::vector<GameObject*> tree;
+  CollectTree(object, tree);
+  for (GameObject* o : tree) o->destroyPending_ = true;
+  // OnDisable for everything enabled, then OnDestroy for everything that woke, parents first.
+  for (GameObject* o : tree) {
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (c->enableCalled_) {
+        c->enableCalled_ = false;
+        c->OnDisable();
+      }
+      c->StopAllRoutines();
+    }
+  }
+  for (GameObject* o : tree)
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (c->awoken_ && c != o->transform_) c->OnDestroy();
+    }
+  object.GetTransform().SetParent(nullptr, false);
+  for (GameObject* o : tree) {
+    for (const auto& c : o->components_) {
+      Component* raw = c.get();
+      std::replace(components_.begin(), components_.end(), raw, static_cast<Component*>(nullptr));
+      std::replace(added_.begin(), added_.end(), raw, static_cast<Component*>(nullptr));
+      std::replace(pendingStart_.begin(), pendingStart_.end(), raw, static_cast<Component*>(nullptr));
+      std::replace(pendingComponentDestroys_.begin(), pendingComponentDestroys_.end(), raw,
+                   static_cast<Component*>(nullptr));
+    }
+    std::erase(pendingDestroys_, o);
+  }
+  std::erase(pendingComponentDestroys_, nullptr);
+  // Children first, so no Transform outlives... its parent's bookkeeping.
+  for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+    GameObject* o = *it;
+    for (auto& slot : objects_)
+      if (slot.get() == o) {
+        slot.reset();
+        break;
+      }
+  }
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+  for (const auto& o : objects_)
+    if (o && !o->destroyPending_ && o->tag_ == tag && o->ActiveInHierarchy()) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (const auto& o : objects_)
+    if (o && !o->destroyPending_ && o->tag_ == tag && o->ActiveInHierarchy()) out.push_back(o.get());
+  return out;
+}
+
+GameObject* World::FindByPath(std::string_view path) const {
+  const size_t slash = path.find('/');
+  const std::string_view rootName = path.substr(0, slash);
+  for (const auto& o : objects_) {
+    if (!o || o->destroyPending_ || o->GetTransform().Parent() || o->name_ != rootName) continue;
+    if (slash == std::string_view::npos) return o.get();
+    if (Transform* t = o->GetTransform().Find(path.substr(slash + 1))) return &t->GetGameObject();
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> World::RootObjects() const {
+  std::vector<GameObject*> out;
+  for (const auto& o : objects_)
+    if (o && !o->GetTransform().Parent()) out.push_back(o.get());
+  return out;
+}
+
+size_t World::ObjectCount() const {
+  return static_cast<size_t>(std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return o != nullptr; }));
+}
+
+void World::LoadScene(std::string name) { pendingScene_ = std::move(name); }
+
+void World::ApplySceneLoad() {
+  if (pendingScene_.empty()) return;
+  std::string name = std::move(pendingScene_);
+  pendingScene_.clear();
+  if (!LoadSceneNow(name)) Log::Error("Scene \"" + name + "\" was not loaded; the current scene stays");
+}
+
+bool World::LoadSceneNow(const std::string& name) {
+  // Build first: a bad file leaves the current scene untouched.
+  std::vector<Handle> previous;
+  for (GameObject* root : RootObjects()) previous.push_back(root->GetHandle());
+  std::vector<GameObject*> created;
+  std::string error;
+  if (!SceneLoader::BuildScene(name, created, error)) {
+    Log::Error(error);
+    return false;
+  }
+  std::vector<Handle> created_handles;
+  for (GameObject* o : created) created_handles.push_back(o->GetHandle());
+  for (auto& s : subsystems_) s->BeforeSceneUnload();
+  for (Handle h : previous) {
+    // An OnDestroy may have taken other roots down already; handles tell.
+    auto* root = static_cast<GameObject*>(Object::Resolve(h));
+    if (root && !root->survivesLoad_ && !root->GetTransform().Parent()) DestroyNow(*root);
+  }
+  pendingDestroys_.clear();
+  activeScene_ = name;
+  std::vector<GameObject*> alive;
+  for (Handle h : created_handles)
+    if (auto* o = static_cast<GameObject*>(Object::Resolve(h))) alive.push_back(o);
+  WakeObjects(alive);
+  for (auto& s : subsystems_) s->AfterSceneLoad();
+  return true;
+}
+
+void World::Dispatch(GameObject& target, void (Component::*hook)(Collider2D&), Collider2D& other) {
+  // Only the components present when the callback began; a hook may add more.
+  const size_t n = target.components_.size();
+  for (size_t i = 0; i < n && i < target.components_.size(); ++i) {
+    if (target.destroyPending_) return;
+    Component* c = target.components_[i].get();
+    if (c->enableCalled_ && !c->destroyPending_) (c->*hook)(other);
+  }
+}
+
+void World::SendTriggerEnter(GameObject& target, Collider2D& other) {
+  Dispatch(target, &Component::OnTriggerEnter, other);
+}
+void World::SendTriggerStay(GameObject& target, Collider2D& other) {
+  Dispatch(target, &Component::OnTriggerStay, other);
+}
+void World::SendTriggerExit(GameObject& target, Collider2D& other) {
+  Dispatch(target, &Component::OnTriggerExit, other);
+}
+
+void World::SendDrawGizmos() {
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c && c->enableCalled_ && !c->destroyPending_) c->OnDrawGizmos();
+  }
+}
+
+}  // namespace engine
