@@ -18,10 +18,14 @@ class Files final {
   // The whole file, or nullopt when it cannot be read or is larger than `maxBytes`.
   [[nodiscard]] static std::optional<std::string> ReadAll(const std::string& path,
                                                           size_t maxBytes = 64u * 1024u * 1024u);
+  // Same, with the reason in `error` ("<path>: <system reason>") when nullopt is returned.
+  [[nodiscard]] static std::optional<std::string> ReadAll(const std::string& path, std::string& error,
+                                                          size_t maxBytes = 64u * 1024u * 1024u);
   // Replaces the file's whole content atomically. On failure the old file is untouched and no
   // temporary file is left behind. The folder is not created.
   [[nodiscard]] static WriteResult WriteAll(const std::string& path, std::string_view content);
   [[nodiscard]] static bool Exists(const std::string& path);  // a regular file
+  // Creates the folder and its parents; true when it exists afterwards. Logs the reason otherwise.
   [[nodiscard]] static bool CreateDirectories(const std::string& dir);
 };
 

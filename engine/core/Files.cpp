@@ -1,0 +1,162 @@
+#include "engine/core/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+std::string Reason(const std::string& what, int err) { return what + ": " + std::strerror(err); }
+
+// The folder part of a path ("." for a bare file name, "/" for a file at the root).
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool WriteFully(int fd, std::string_view content, int& err) {
+  size_t done = 0;
+  while (done < content.size()) {
+    const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// New files get the usual 0666 minus the umask; a replaced file keeps its permissions.
+mode_t ModeFor(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return static_cast<mode_t>(0666 & ~mask);
+}
+
+}  // namespace
+
+std::optional<std::string> Files::ReadAll(const std::string& path, size_t maxBytes) {
+  std::string error;
+  return ReadAll(path, error, maxBytes);
+}
+
+std::optional<std::string> Files::ReadAll(const std::string& path, std::string& error, size_t maxBytes) {
+  error.clear();
+  // Checked before opening so a FIFO or device never blocks the read.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    error = Reason(path, errno);
+    return std::nullopt;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    error = path + ": not a regular file";
+    return std::nullopt;
+  }
+  if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+    error = path + ": larger than " + std::to_string(maxBytes) + " bytes";
+    return std::nullopt;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = Reason(path, errno);
+    return std::nullopt;
+  }
+  std::string content;
+  content.reserve(static_cast<size_t>(st.st_size));
+  char buffer[16384];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = Reason(path, errno);
+      ::close(fd);
+      return std::nullopt;
+    }
+    // The file may grow between stat and read.
+    if (content.size() + static_cast<size_t>(n) > maxBytes) {
+      error = path + ": larger than " + std::to_string(maxBytes) + " bytes";
+      ::close(fd);
+      return std::nullopt;
+    }
+    content.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return content;
+}
+
+WriteResult Files::WriteAll(const std::string& path, std::string_view content) {
+  if (path.empty() || path.back() == '/') return {false, "'" + path + "' is not a file path"};
+  const std::string folder = FolderOf(path);
+  std::string temp = folder + "/." + NameOf(path) + ".tmp-XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return {false, Reason("cannot create a temporary file in " + folder, errno)};
+
+  auto fail = [&temp](const std::string& what, int err) {
+    ::unlink(temp.c_str());
+    return WriteResult{false, Reason(what, err)};
+  };
+
+  int err = 0;
+  if (::fchmod(fd, ModeFor(path)) != 0) {
+    err = errno;
+    ::close(fd);
+    return fail("cannot set the permissions of " + temp, err);
+  }
+  if (!WriteFully(fd, content, err)) {
+    ::close(fd);
+    return fail("cannot write " + temp, err);
+  }
+  if (::fsync(fd) != 0) {
+    err = errno;
+    ::close(fd);
+    return fail("cannot flush " + temp, err);
+  }
+  if (::close(fd) != 0) return fail("cannot close " + temp, errno);
+  if (::rename(temp.c_str(), path.c_str()) != 0) return fail("cannot replace " + path, errno);
+
+  // Makes the rename itself durable. The new content is already in place, so a failure here is
+  // only worth a warning.
+  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0 || ::fsync(dirFd) != 0) {
+    Log::Warning(Reason("could not flush folder " + folder + " after writing " + path, errno));
+  }
+  if (dirFd >= 0) ::close(dirFd);
+  return {true, ""};
+}
+
+bool Files::Exists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool Files::CreateDirectories(const std::string& dir) {
+  if (dir.empty()) return false;
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  std::error_code statEc;
+  if (std::filesystem::is_directory(dir, statEc)) return true;
+  Log::Error("Cannot create folder " + dir + ": " + (ec ? ec.message() : std::string("not a folder")));
+  return false;
+}
+
+}  // namespace engine
