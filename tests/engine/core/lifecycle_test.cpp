@@ -1,0 +1,360 @@
+// Hook order, Refs, routines and events of the engine core.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string> gLog;
+
+class Recorder : public Component {
+ public:
+  std::string tag = "r";
+
+ protected:
+  void Awake() override { gLog.push_back(tag + ".Awake"); }
+  void OnEnable() override { gLog.push_back(tag + ".OnEnable"); }
+  void Start() override { gLog.push_back(tag + ".Start"); }
+  void Update() override { gLog.push_back(tag + ".Update"); }
+  void LateUpdate() override { gLog.push_back(tag + ".LateUpdate"); }
+  void FixedUpdate() override { gLog.push_back(tag + ".FixedUpdate"); }
+  void OnDisable() override { gLog.push_back(tag + ".OnDisable"); }
+  void OnDestroy() override { gLog.push_back(tag + ".OnDestroy"); }
+};
+
+class Early final : public Recorder {};
+class Late final : public Recorder {};
+
+std::vector<std::string> Take() {
+  auto out = gLog;
+  gLog.clear();
+  return out;
+}
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gLog.clear();
+    TypeRegistry::Get().Component<Early>("Early").Order(-100);
+    TypeRegistry::Get().Component<Late>("Late").Order(100);
+    Time::SetFixedDeltaTime(0.02f);
+  }
+  World world;
+};
+}  // namespace
+
+TEST_F(LifecycleTest, OneObjectLifeInFrameOrder) {
+  GameObject& o = world.CreateObject("A");
+  o.AddComponent<Recorder>();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+
+  // 0.02 s frames with a 0.02 s step: exactly one fixed step per frame, Start before it.
+  world.RunFrame(0.02f);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"r.Start", "r.FixedUpdate", "r.Update", "r.LateUpdate"}));
+  world.RunFrame(0.01f);  // no fixed step yet
+  EXPECT_EQ(Take(), (std::vector<std::string>{"r.Update", "r.LateUpdate"}));
+  world.RunFrame(0.01f);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"r.FixedUpdate", "r.Update", "r.LateUpdate"}));
+
+  o.SetActive(false);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"r.OnDisable"}));
+  world.RunFrame(0.02f);
+  EXPECT_TRUE(Take().empty());
+  o.SetActive(true);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"r.OnEnable"}));
+
+  world.Destroy(o);
+  EXPECT_TRUE(Take().empty()) << "destroy waits for the end of the frame";
+  world.RunFrame(0.02f);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"r.OnDisable", "r.OnDestroy"}));
+  EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, ExecutionOrderDecidesAcrossObjects) {
+  // The late type is created first; execution order still puts the early one first everywhere.
+  GameObject& a = world.CreateObject("A");
+  GameObject& b = world.CreateObject("B");
+  auto late = std::make_unique<Late>();
+  late->tag = "late";
+  auto early = std::make_unique<Early>();
+  early->tag = "early";
+  a.AddComponent(std::move(late), false);
+  b.AddComponent(std::move(early), false);
+  world.WakeObjects({&a, &b});
+  EXPECT_EQ(Take(), (std::vector<std::string>{"early.Awake", "early.OnEnable", "late.Awake", "late.OnEnable"}));
+  world.RunFrame(0.02f);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"early.Start", "late.Start", "early.FixedUpdate", "late.FixedUpdate",
+                                              "early.Update", "late.Update", "early.LateUpdate",
+                                              "late.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectWakesOnFirstActivation) {
+  GameObject& parent = world.CreateObject("P");
+  parent.SetActive(false);
+  GameObject& child = world.CreateObject("C", &parent.GetTransform());
+  child.AddComponent<Recorder>();
+  EXPECT_TRUE(Take().empty());
+  world.RunFrame(0.02f);
+  EXPECT_TRUE(Take().empty());
+  parent.SetActive(true);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+  world.RunFrame(0.02f);
+  EXPECT_EQ(Take().front(), "r.Start");
+}
+
+TEST_F(LifecycleTest, DisabledComponentGetsNoUpdatesAndStartsLater) {
+  GameObject& o = world.CreateObject("A");
+  auto& r = o.AddComponent<Recorder>();
+  r.SetEnabled(false);
+  Take();
+  world.RunFrame(0.02f);
+  EXPECT_TRUE(Take().empty());
+  r.SetEnabled(true);
+  world.RunFrame(0.02f);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"r.OnEnable", "r.Start", "r.FixedUpdate", "r.Update",
+                                              "r.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, RefReadsAsNoneAfterDestroyEvenWhenSlotIsReused) {
+  GameObject& o = world.CreateObject("A");
+  auto& r = o.AddComponent<Recorder>();
+  Ref<GameObject> objectRef = o;
+  Ref<Recorder> componentRef = r;
+  world.Destroy(o);
+  EXPECT_TRUE(objectRef) << "alive until the end of the frame";
+  world.RunFrame(0.02f);
+  EXPECT_FALSE(objectRef);
+  EXPECT_FALSE(componentRef);
+  EXPECT_EQ(componentRef.Get(), nullptr);
+  // New objects reuse freed slots; the old handles must stay dead.
+  for (int i = 0; i < 8; ++i) world.CreateObject("N" + std::to_string(i)).AddComponent<Recorder>();
+  EXPECT_FALSE(objectRef);
+  EXPECT_FALSE(componentRef);
+}
+
+TEST_F(LifecycleTest, DestroyingAComponentKeepsItsObject) {
+  GameObject& o = world.CreateObject("A");
+  auto& r = o.AddComponent<Recorder>();
+  Ref<Recorder> ref = r;
+  world.Destroy(r);
+  EXPECT_EQ(o.GetComponent<Recorder>(), nullptr) << "a component being destroyed is not found";
+  world.RunFrame(0.02f);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(world.ObjectCount(), 1u);
+  auto log = Take();
+  EXPECT_EQ(log.back(), "r.OnDestroy");
+}
+
+TEST_F(LifecycleTest, DestroyDuringUpdateDoesNotBreakTheLoop) {
+  struct Killer final : public Component {
+    Ref<GameObject> victim;
+    void Update() override {
+      if (victim) World::Get().Destroy(*victim);
+    }
+  };
+  GameObject& a = world.CreateObject("A");
+  GameObject& b = world.CreateObject("B");
+  a.AddComponent<Killer>().victim = b;
+  b.AddComponent<Recorder>();
+  Take();
+  world.RunFrame(0.02f);
+  // B was marked in A's Update: it gets no Update of its own, then is destroyed at the end.
+  const auto log = Take();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "r.Update"), 0);
+  EXPECT_EQ(log.back(), "r.OnDestroy");
+  EXPECT_EQ(world.ObjectCount(), 1u);
+}
+
+TEST_F(LifecycleTest, FindByTagTypeAndPath) {
+  GameObject& a = world.CreateObject("Level");
+  GameObject& child = world.CreateObject("Start", &a.GetTransform());
+  child.SetTag("StartPosition");
+  child.AddComponent<Recorder>();
+  EXPECT_EQ(world.FindWithTag("StartPosition"), &child);
+  EXPECT_EQ(world.FindByPath("Level/Start"), &child);
+  EXPECT_EQ(world.FindByPath("Level/Nope"), nullptr);
+  EXPECT_NE(world.FindObjectOfType<Recorder>(), nullptr);
+  a.SetActive(false);
+  EXPECT_EQ(world.FindWithTag("StartPosition"), nullptr) << "inactive objects are not found by tag";
+  EXPECT_EQ(world.FindObjectOfType<Recorder>(), nullptr);
+  EXPECT_NE(world.FindObjectOfType<Recorder>(true), nullptr);
+}
+
+TEST_F(LifecycleTest, TimeScaleZeroStopsFixedStepsAndScaledTime) {
+  GameObject& o = world.CreateObject("A");
+  o.AddComponent<Recorder>();
+  Take();
+  Time::SetTimeScale(0);
+  for (int i = 0; i < 10; ++i) world.RunFrame(1.0f / 60.0f);
+  const auto log = Take();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "r.FixedUpdate"), 0);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "r.Update"), 10);
+  EXPECT_EQ(Time::DeltaTime(), 0.0f);
+  EXPECT_FLOAT_EQ(Time::UnscaledDeltaTime(), 1.0f / 60.0f);
+  Time::SetTimeScale(1);
+  for (int i = 0; i < 60; ++i) world.RunFrame(1.0f / 60.0f);
+  const auto after = Take();
+  EXPECT_EQ(std::count(after.begin(), after.end(), "r.FixedUpdate"), 50) << "one second of 0.02 s steps";
+}
+
+TEST_F(LifecycleTest, SlowFrameIsClampedSoStepsCannotSpiral) {
+  GameObject& o = world.CreateObject("A");
+  o.AddComponent<Recorder>();
+  Time::SetMaximumDeltaTime(0.1f);
+  Take();
+  world.RunFrame(5.0f);
+  const auto log = Take();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "r.FixedUpdate"), 5);
+}
+
+TEST_F(LifecycleTest, BadTimeValuesAreRefused) {
+  LogCapture capture;
+  Time::SetTimeScale(-1);
+  Time::SetTimeScale(std::numeric_limits<float>::quiet_NaN());
+  Time::SetFixedDeltaTime(0);
+  EXPECT_EQ(Time::TimeScale(), 1.0f);
+  EXPECT_EQ(Time::FixedDeltaTime(), 0.02f);
+  EXPECT_EQ(capture.Count(LogLevel::Error), 3u);
+}
+
+// ---- routines ----
+
+namespace {
+class Stepper final : public Component {
+ public:
+  std::vector<int> steps;
+  RoutineId id = 0;
+  Routine Count(int n) {
+    for (int i = 0; i < n; ++i) {
+      steps.push_back(i);
+      co_await NextFrame{};
+    }
+    steps.push_back(-1);
+  }
+  Routine Outer() {
+    steps.push_back(100);
+    co_await Count(2);
+    steps.push_back(200);
+  }
+  Routine Waiting() {
+    steps.push_back(1);
+    co_await WaitSeconds{0.05f};
+    steps.push_back(2);
+  }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, RoutineFirstStepRunsInsideStartThenOncePerFrame) {
+  GameObject& o = world.CreateObject("A");
+  auto& s = o.AddComponent<Stepper>();
+  s.id = s.StartRoutine(s.Count(3));
+  EXPECT_EQ(s.steps, (std::vector<int>{0}));
+  world.RunFrame(0.016f);
+  EXPECT_EQ(s.steps, (std::vector<int>{0, 1}));
+  world.RunFrame(0.016f);
+  world.RunFrame(0.016f);
+  EXPECT_EQ(s.steps, (std::vector<int>{0, 1, 2, -1}));
+  EXPECT_FALSE(s.IsRoutineRunning(s.id));
+}
+
+TEST_F(LifecycleTest, RoutineEndsWhenItsObjectIsDeactivated) {
+  GameObject& o = world.CreateObject("A");
+  auto& s = o.AddComponent<Stepper>();
+  s.id = s.StartRoutine(s.Count(10));
+  world.RunFrame(0.016f);
+  o.SetActive(false);
+  EXPECT_FALSE(s.IsRoutineRunning(s.id));
+  o.SetActive(true);
+  world.RunFrame(0.016f);
+  EXPECT_EQ(s.steps, (std::vector<int>{0, 1})) << "it does not come back on reactivation";
+}
+
+TEST_F(LifecycleTest, StoppedAndNestedAndWaitingRoutines) {
+  GameObject& o = world.CreateObject("A");
+  auto& s = o.AddComponent<Stepper>();
+  s.StartRoutine(s.Outer());
+  EXPECT_EQ(s.steps, (std::vector<int>{100, 0}));
+  world.RunFrame(0.016f);
+  world.RunFrame(0.016f);
+  EXPECT_EQ(s.steps, (std::vector<int>{100, 0, 1, -1, 200})) << "the parent resumes in the child's last step";
+
+  s.steps.clear();
+  const RoutineId w = s.StartRoutine(s.Waiting());
+  world.RunFrame(0.02f);
+  world.RunFrame(0.02f);
+  EXPECT_EQ(s.steps, (std::vector<int>{1}));
+  world.RunFrame(0.02f);
+  EXPECT_EQ(s.steps, (std::vector<int>{1, 2}));
+  EXPECT_FALSE(s.IsRoutineRunning(w));
+
+  s.steps.clear();
+  const RoutineId c = s.StartRoutine(s.Count(5));
+  s.StopAllRoutines();
+  world.RunFrame(0.016f);
+  EXPECT_EQ(s.steps, (std::vector<int>{0}));
+  EXPECT_FALSE(s.IsRoutineRunning(c));
+}
+
+TEST_F(LifecycleTest, RoutineOnInactiveObjectIsRefused) {
+  GameObject& o = world.CreateObject("A");
+  auto& s = o.AddComponent<Stepper>();
+  o.SetActive(false);
+  LogCapture capture;
+  EXPECT_EQ(s.StartRoutine(s.Count(2)), 0u);
+  EXPECT_TRUE(s.steps.empty());
+  EXPECT_EQ(capture.Count(LogLevel::Warning), 1u);
+}
+
+TEST_F(LifecycleTest, RoutineThatDestroysItsOwnObject) {
+  struct SelfDestruct final : public Component {
+    Routine Run() {
+      co_await NextFrame{};
+      World::Get().Destroy(GetGameObject());
+      co_await NextFrame{};
+      ADD_FAILURE() << "must not run after its object is gone";
+    }
+  };
+  GameObject& o = world.CreateObject("A");
+  auto& sd = o.AddComponent<SelfDestruct>();
+  sd.StartRoutine(sd.Run());
+  for (int i = 0; i < 4; ++i) world.RunFrame(0.016f);
+  EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+// ---- events ----
+
+TEST(EventTest, ListenersInAddOrderAndRemovalDuringInvoke) {
+  Event<int> e;
+  std::vector<std::string> calls;
+  ListenerToken second = 0;
+  e.Add([&](int v) { calls.push_back("a" + std::to_string(v)); });
+  second = e.Add([&](int v) {
+    calls.push_back("b" + std::to_string(v));
+    e.Remove(second);  // removes itself mid-invoke
+  });
+  e.Add([&](int v) { calls.push_back("c" + std::to_string(v)); });
+  e.Invoke(1);
+  e.Invoke(2);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1", "c1", "a2", "c2"}));
+  EXPECT_FALSE(e.Remove(second));
+  EXPECT_EQ(e.Count(), 2u);
+}
+
+TEST(EventTest, ListenerAddedDuringInvokeWaitsForTheNextOne) {
+  Event<> e;
+  int late = 0;
+  e.Add([&] { e.Add([&] { ++late; }); });
+  e.Invoke();
+  EXPECT_EQ(late, 0);
+  e.Invoke();
+  EXPECT_EQ(late, 1);
+}
