@@ -7,7 +7,9 @@ namespace engine {
 
 class Paths final {
  public:
-  // Kept across runs: SDL's per-user preference folder, or --data-dir. Created on first use.
+  // Kept across runs: SDL's per-user preference folder (~/.local/share/nozzle), or --data-dir.
+  // Created on first use. Setters take effect at the next call; an empty dir restores the default.
+  // Relative folders are made absolute against the working folder at the time of the call.
   [[nodiscard]] static const std::string& PersistentDataPath();
   static void SetPersistentDataPath(std::string dir);
   // The game's data: the assets folder.
@@ -20,7 +22,8 @@ class Paths final {
   // `b` alone when it is absolute; `b` when `a` is empty; else a + "/" + b (no doubled separator).
   [[nodiscard]] static std::string Join(std::string_view a, std::string_view b);
   // Finds the assets folder: $NOZZLE_ASSETS, beside the executable, ../share/nozzle/assets, then
-  // the source tree the program was built from.
+  // the source tree the program was built from. Apart from $NOZZLE_ASSETS, a candidate counts
+  // only when it holds project.json. "" with an error line naming the places tried when none does.
   [[nodiscard]] static std::string FindAssetsFolder();
 };
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Files.h"
@@ -30,7 +31,7 @@ Store& State() {
 
 // Reads a flat object of integers without building a tree, so a hostile file (deep nesting,
 // huge arrays) costs no stack and little memory. The caller has checked that the root is an
-// object. A value that is not a 32-bit integer is skipped with a warning naming its key.
+// object. A value that is not a 32-bit integer is skipped (and named in a warning).
 class PreferencesReader final : public nlohmann::json_sax<Json> {
  public:
   PreferencesReader(std::map<std::string, int, std::less<>>& out, std::string file)
@@ -60,6 +61,8 @@ class PreferencesReader final : public nlohmann::json_sax<Json> {
   }
 
   [[nodiscard]] const std::string& Error() const { return error_; }
+  // Keys whose values were not 32-bit integers; reported only when the whole file parsed.
+  [[nodiscard]] const std::vector<std::string>& Skipped() const { return skipped_; }
 
  private:
   // Only values directly inside the root object are preferences; deeper ones belong to a
@@ -71,7 +74,7 @@ class PreferencesReader final : public nlohmann::json_sax<Json> {
     return true;
   }
   bool Other() {
-    if (depth_ == 1) Log::Warning(file_ + ": preference \"" + key_ + "\" is not a 32-bit integer; ignored");
+    if (depth_ == 1) skipped_.push_back(key_);
     return true;
   }
   bool Open() {
@@ -88,6 +91,7 @@ class PreferencesReader final : public nlohmann::json_sax<Json> {
   std::string file_;
   std::string key_;
   std::string error_;
+  std::vector<std::string> skipped_;
   int depth_ = 0;
 };
 
@@ -118,6 +122,8 @@ void EnsureLoaded() {
                  "; starting with no preferences");
     return;
   }
+  for (const auto& key : reader.Skipped())
+    Log::Warning(s.path + ": preference \"" + key + "\" is not a 32-bit integer; ignored");
   s.values = std::move(values);
 }
 

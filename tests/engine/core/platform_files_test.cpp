@@ -1,0 +1,135 @@
+// Whole-file reads and atomic writes.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <fstream>
+#include <string>
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "platform_temp_dir.h"
+
+using engine::Files;
+
+namespace {
+
+void WriteRaw(const std::string& path, const std::string& content) {
+  std::ofstream out(path, std::ios::binary);
+  out << content;
+}
+
+std::string ReadRaw(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+TEST(PlatformFiles, WriteThenReadRoundTripsAndReplaces) {
+  PlatformTempDir dir;
+  const std::string path = dir / "save.json";
+  const std::string binary("a\0b\xff\n", 5);
+
+  ASSERT_TRUE(Files::WriteAll(path, "first version, rather long"));
+  ASSERT_TRUE(Files::WriteAll(path, binary));
+  EXPECT_EQ(Files::ReadAll(path), binary);
+  ASSERT_TRUE(Files::WriteAll(path, ""));
+  EXPECT_EQ(Files::ReadAll(path), "");
+  EXPECT_TRUE(Files::Exists(path));
+  EXPECT_EQ(dir.List(), std::vector<std::string>{"save.json"});
+}
+
+TEST(PlatformFiles, FailedWriteLeavesOldFilesAndNoTemporaryFile) {
+  PlatformTempDir dir;
+  WriteRaw(dir / "plain", "I am a file");
+  std::filesystem::create_directory(dir / "folder");
+  WriteRaw(dir / "folder/inside", "kept");
+
+  struct Case {
+    std::string path;
+    std::string reason;  // part of the system's message
+  };
+  const Case cases[] = {
+      {dir / "missing/save.json", "No such file or directory"},
+      {dir / "plain/save.json", "Not a directory"},
+      {dir / "folder", "Is a directory"},  // a folder is never replaced by a file
+      {dir / "folder/", "not a file path"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const engine::WriteResult result = Files::WriteAll(c.path, "new content");
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.error.find(c.reason), std::string::npos) << result.error;
+  }
+  EXPECT_EQ(ReadRaw(dir / "plain"), "I am a file");
+  EXPECT_EQ(ReadRaw(dir / "folder/inside"), "kept");
+  EXPECT_EQ(dir.List(), (std::vector<std::string>{"folder", "plain"}));
+  EXPECT_EQ(dir.List("folder"), std::vector<std::string>{"inside"});
+}
+
+TEST(PlatformFiles, WriteFailingHalfWayKeepsTheOldContent) {
+  // A file size limit makes write() fail part-way, as a full disk would (root ignores permissions,
+  // so this is the dependable way to fail after the temporary file exists).
+  PlatformTempDir dir;
+  const std::string path = dir / "save.json";
+  ASSERT_TRUE(Files::WriteAll(path, "old"));
+
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const engine::WriteResult result = Files::WriteAll(path, std::string(4096, 'x'));
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, previousHandler);
+
+  EXPECT_FALSE(result);
+  EXPECT_NE(result.error.find("File too large"), std::string::npos) << result.error;
+  EXPECT_EQ(ReadRaw(path), "old");
+  EXPECT_EQ(dir.List(), std::vector<std::string>{"save.json"});
+}
+
+TEST(PlatformFiles, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirMode) {
+  PlatformTempDir dir;
+  const mode_t oldMask = umask(022);
+  ASSERT_TRUE(Files::WriteAll(dir / "new", "x"));
+  WriteRaw(dir / "private", "secret");
+  chmod((dir / "private").c_str(), 0600);
+  ASSERT_TRUE(Files::WriteAll(dir / "private", "still secret"));
+  umask(oldMask);
+
+  struct stat st {};
+  ASSERT_EQ(stat((dir / "new").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+  ASSERT_EQ(stat((dir / "private").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(PlatformFiles, ReadRefusesMissingFoldersAndOversizedFiles) {
+  PlatformTempDir dir;
+  WriteRaw(dir / "ten", "0123456789");
+  std::string error;
+
+  EXPECT_EQ(Files::ReadAll(dir / "ten", error, 10), "0123456789");
+  EXPECT_EQ(Files::ReadAll(dir / "ten", error, 9), std::nullopt);
+  EXPECT_NE(error.find("larger than 9 bytes"), std::string::npos) << error;
+  EXPECT_EQ(Files::ReadAll(dir / "absent", error), std::nullopt);
+  EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+  EXPECT_EQ(Files::ReadAll(dir.Path(), error), std::nullopt);
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+  EXPECT_FALSE(Files::Exists(dir.Path()));
+  EXPECT_FALSE(Files::Exists(dir / "absent"));
+}
+
+TEST(PlatformFiles, CreateDirectoriesMakesParentsAndReportsAFileInTheWay) {
+  PlatformTempDir dir;
+  EXPECT_TRUE(Files::CreateDirectories(dir / "a/b/c"));
+  EXPECT_TRUE(Files::CreateDirectories(dir / "a/b/c"));  // already there
+  WriteRaw(dir / "file", "");
+  engine::LogCapture log;
+  EXPECT_FALSE(Files::CreateDirectories(dir / "file/sub"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Cannot create folder"));
+}
