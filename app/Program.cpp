@@ -1,0 +1,128 @@
+#include "app/Program.h"
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "app/Backends.h"
+#include "app/RegisterAllTypes.h"
+#include "engine/core/Application.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+using engine::Log;
+
+namespace {
+
+// Headless frames are a fixed 1/60 s, so a run of N frames is the same on every machine.
+constexpr float kHeadlessDelta = 1.0f / 60.0f;
+
+volatile std::sig_atomic_t gStopSignal = 0;
+
+void OnStopSignal(int) { gStopSignal = 1; }
+
+}  // namespace
+
+Program::Program(ProgramOptions options) : options_(std::move(options)) {}
+
+int Program::Run() {
+  // Ctrl+C or a service stop ends the loop between frames, so nothing is cut off mid-write.
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+
+  if (!SetUpPlatform() || !LoadProject()) return 1;
+  RegisterAllTypes();
+
+  int exitCode = 0;
+  {
+    engine::World world;
+    const engine::ProjectSettings& settings = engine::ProjectSettings::Current();
+    engine::Time::SetFixedDeltaTime(settings.fixedTimestep);
+    engine::Time::SetMaximumDeltaTime(settings.maximumDeltaTime);
+
+    const BackendState backends = AttachBackends(world, options_);
+    engine::Application::SetHeadless(!backends.window);
+
+    const std::string scene = options_.scene.empty() ? settings.firstScene : options_.scene;
+    if (!world.LoadSceneNow(scene)) {
+      Log::Error("Cannot start: scene \"" + scene + "\" did not load");
+      exitCode = 1;
+    } else {
+      RunFrames(world, backends);
+    }
+  }
+  ShutDownBackends();
+  return exitCode;
+}
+
+bool Program::SetUpPlatform() {
+  engine::Application::SetEditor(options_.editor);
+  engine::Application::SetHeadless(options_.headless);
+
+  if (!options_.dataDir.empty()) {
+    engine::Paths::SetPersistentDataPath(options_.dataDir);
+    // An explicit folder that cannot be made would lose every save: refuse to start.
+    std::error_code ec;
+    if (!std::filesystem::is_directory(engine::Paths::PersistentDataPath(), ec)) {
+      Log::Error("Cannot use --data-dir " + options_.dataDir);
+      return false;
+    }
+  }
+
+  const std::string assets = engine::Paths::FindAssetsFolder();
+  if (assets.empty()) return false;
+  engine::Paths::SetDataPath(assets);
+  engine::Assets::SetRoot(assets);
+  Log::Info(std::string("nozzle ") + NOZZLE_VERSION + ": assets " + assets + ", saves in " +
+            engine::Paths::PersistentDataPath());
+  return true;
+}
+
+bool Program::LoadProject() {
+  const std::string file = engine::Paths::Join(engine::Paths::DataPath(), "project.json");
+  std::optional<engine::ProjectSettings> settings = engine::ProjectSettings::Load(file);
+  if (!settings) {
+    Log::Error("Cannot start: " + file + " is missing or bad");
+    return false;
+  }
+  engine::ProjectSettings::SetCurrent(std::move(*settings));
+  return true;
+}
+
+void Program::RunFrames(engine::World& world, const BackendState& backends) {
+  using Clock = std::chrono::steady_clock;
+  auto stop = [&world] {
+    return gStopSignal != 0 || world.QuitRequested() || engine::Application::QuitRequested();
+  };
+
+  if (options_.frames) {
+    for (int64_t frame = 0; frame < *options_.frames && !stop(); ++frame) world.RunFrame(kHeadlessDelta);
+    return;
+  }
+
+  auto previous = Clock::now();
+  auto nextHeadlessFrame = previous;
+  while (!stop()) {
+    if (backends.window) {
+      // The window backend paces frames (vsync); the delta is the real time between them.
+      const auto now = Clock::now();
+      const float delta = std::chrono::duration<float>(now - previous).count();
+      previous = now;
+      world.RunFrame(delta);
+    } else {
+      // Headless until quit: real-time pace, so an idle server does not spin a core.
+      world.RunFrame(kHeadlessDelta);
+      nextHeadlessFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kHeadlessDelta));
+      const auto now = Clock::now();
+      if (nextHeadlessFrame > now) std::this_thread::sleep_until(nextHeadlessFrame);
+      else nextHeadlessFrame = now;  // fell behind: do not try to catch up
+    }
+  }
+}

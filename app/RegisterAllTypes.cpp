@@ -1,0 +1,9 @@
+#include "app/RegisterAllTypes.h"
+
+#include "engine/core/CoreTypes.h"
+
+// Every module's type registration, engine modules first, then the game's. A module that adds
+// components or data assets adds its Register...Types() call to this list (and its header above).
+void RegisterAllTypes() {
+  engine::RegisterCoreTypes();
+}

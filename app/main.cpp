@@ -1,0 +1,44 @@
+// The nozzle program: reads the command line and hands over to Program.
+#include <CLI/CLI.hpp>
+#include <string>
+#include <utility>
+
+#include "app/Program.h"
+#include "app/ProgramOptions.h"
+
+int main(int argc, char** argv) {
+  ProgramOptions options;
+  int64_t frames = 0;
+  int64_t atFrame = 0;
+
+  CLI::App cli{"Nozzle: fly a craft through a side-scrolling physics level by firing its engines.", "nozzle"};
+  cli.set_version_flag("--version", std::string("nozzle ") + NOZZLE_VERSION);
+  cli.add_option("--scene", options.scene, "Start in this scene (a name under assets/scenes/) instead of the first")
+      ->type_name("NAME");
+  cli.add_flag("--headless", options.headless, "Run without a window or sound");
+  CLI::Option* framesOption = cli.add_option("--frames", frames, "Run N frames of 1/60 s, then exit")
+                                  ->type_name("N")
+                                  ->check(CLI::NonNegativeNumber);
+  cli.add_option("--data-dir", options.dataDir, "Keep saves and preferences in DIR (default ~/.local/share/nozzle)")
+      ->type_name("DIR");
+  cli.add_flag("--editor", options.editor, "Turn on editor facilities (gizmos, editor start-up)");
+  cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen");
+  CLI::Option* screenshotOption =
+      cli.add_option("--screenshot", options.screenshot, "Write a PNG screenshot to FILE")->type_name("FILE");
+  CLI::Option* atFrameOption = cli.add_option("--at-frame", atFrame, "Frame at which --screenshot is taken")
+                                   ->type_name("N")
+                                   ->check(CLI::NonNegativeNumber)
+                                   ->needs(screenshotOption);
+
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // --help and --version end here too, with code 0; every real error exits with 2.
+    return cli.exit(e) == 0 ? 0 : 2;
+  }
+  if (framesOption->count() > 0) options.frames = frames;
+  if (atFrameOption->count() > 0) options.atFrame = atFrame;
+
+  Program program(std::move(options));
+  return program.Run();
+}
