@@ -1,0 +1,62 @@
+#pragma once
+// Collects coloured (optionally textured) triangles in screen pixels and hands them to
+// SDL_RenderGeometry. The buffers keep their capacity between frames, so steady drawing does not
+// allocate. Triangles with different textures are flushed separately; call Flush() before any other
+// SDL drawing and at the end of a pass.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/math/Vec.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace engine {
+
+class GeometryBatch final {
+ public:
+  explicit GeometryBatch(SDL_Renderer* renderer);
+  ~GeometryBatch();
+  GeometryBatch(const GeometryBatch&) = delete;
+  GeometryBatch& operator=(const GeometryBatch&) = delete;
+
+  void SetRenderer(SDL_Renderer* renderer);
+
+  // Selects the texture (null: flat colour) for the triangles that follow.
+  void SetTexture(SDL_Texture* texture);
+  // Adds a vertex; returns its index for Triangle().
+  uint32_t Vertex(Vec2 position, Color color, Vec2 uv = {});
+  void Triangle(uint32_t a, uint32_t b, uint32_t c);
+
+  // Shapes in screen pixels.
+  void Quad(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color);  // corners in order around the quad
+  void TexturedQuad(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color);  // uv (0,0) (1,0) (1,1) (0,1)
+  // A line of `width` pixels (at least 1) between two points; nothing for a zero-length line.
+  void Line(Vec2 a, Vec2 b, float width, Color color);
+  // A closed or open polyline; segments are quads, with round joins when thicker than 2 pixels.
+  void Polyline(std::span<const Vec2> points, bool closed, float width, Color color);
+  // A filled polygon from precomputed triangle indices into `points`.
+  void Polygon(std::span<const Vec2> points, std::span<const uint32_t> indices, Color color);
+  // A filled disc / a ring of `width` pixels, with a segment count chosen from the radius.
+  void Disc(Vec2 center, float radius, Color color);
+  void Circle(Vec2 center, float radius, float width, Color color);
+  // Segments for a circle of `radius` pixels: smooth at any size, bounded for huge ones.
+  [[nodiscard]] static int SegmentsFor(float radius);
+
+  // Draws what was collected. False (with one error line per failure kind) when SDL refused.
+  bool Flush();
+
+ private:
+  SDL_Renderer* renderer_;
+  SDL_Texture* texture_ = nullptr;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+  bool reportedFailure_ = false;
+};
+
+// Colour components multiplied (the light on a sprite, a group alpha on a UI colour).
+[[nodiscard]] constexpr Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+}  // namespace engine

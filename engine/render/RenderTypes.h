@@ -1,0 +1,6 @@
+#pragma once
+
+namespace engine {
+// Registers Camera, SpriteRenderer, SpriteShapeRenderer and GlobalLight2D for data files.
+void RegisterRenderTypes();
+}  // namespace engine

@@ -1,0 +1,77 @@
+#pragma once
+// The rendering subsystem: each frame (the Render hook) it clears to the main camera's colour,
+// draws every enabled WorldDrawable by sort order under the global light, the gizmos when they are
+// on, then the overlays (UI), takes a requested screenshot and presents the frame.
+//
+// Its BeginFrame polls the platform's events into the backend's sink (Input), so add the Renderer
+// to the World before Input: Input then latches them in the same frame.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Subsystem.h"
+#include "engine/math/Vec.h"
+#include "engine/render/GeometryBatch.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+class RenderOverlay;
+class WorldDrawable;
+class Camera;
+
+class Renderer final : public Subsystem {
+ public:
+  explicit Renderer(std::unique_ptr<RenderBackend> backend);
+  ~Renderer() override;
+
+  void BeginFrame() override;
+  void Render() override;
+
+  [[nodiscard]] RenderBackend& Backend() const { return *backend_; }
+  // Changes whenever a Renderer is made or destroyed, so a texture kept elsewhere can tell
+  // whether the renderer that made it is still the live one (textures die with their renderer).
+  [[nodiscard]] static uint64_t Generation();
+  // The logical picture size in pixels (what cameras and the UI lay out in).
+  [[nodiscard]] Vec2 ScreenSize() const { return backend_->LogicalSize(); }
+  [[nodiscard]] TextureCache& Textures() { return textures_; }
+
+  // Overlays are not owned; remove one before it is destroyed.
+  void AddOverlay(RenderOverlay& overlay);
+  void RemoveOverlay(RenderOverlay& overlay);
+
+  // Writes the first rendered frame whose Time::FrameCount() is >= `frame` to `path` as a PNG.
+  // One request at a time; a new one replaces an unfinished one.
+  void RequestScreenshot(std::string path, uint64_t frame);
+  [[nodiscard]] bool ScreenshotPending() const { return !screenshotPath_.empty(); }
+  // How many screenshots were written, and whether the last attempt failed.
+  [[nodiscard]] int ScreenshotsWritten() const { return screenshotsWritten_; }
+  [[nodiscard]] bool ScreenshotFailed() const { return screenshotFailed_; }
+
+  // Asks the program to quit once the requested screenshot is written (headless screenshot runs).
+  void SetQuitAfterScreenshot(bool quit) { quitAfterScreenshot_ = quit; }
+
+  // Called after each frame with the main camera's world position (the audio listener).
+  void SetCameraListener(std::function<void(Vec3)> listener) { cameraListener_ = std::move(listener); }
+
+ private:
+  void DrawWorld(Camera& camera);
+  void DrawGizmos(Camera& camera);
+
+  std::unique_ptr<RenderBackend> backend_;
+  TextureCache textures_;
+  GeometryBatch batch_;
+  std::vector<WorldDrawable*> drawList_;
+  std::vector<RenderOverlay*> overlays_;
+  std::function<void(Vec3)> cameraListener_;
+  std::string screenshotPath_;
+  uint64_t screenshotFrame_ = 0;
+  int screenshotsWritten_ = 0;
+  bool screenshotFailed_ = false;
+  bool quitAfterScreenshot_ = false;
+};
+
+}  // namespace engine

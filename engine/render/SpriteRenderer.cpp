@@ -1,0 +1,91 @@
+#include "engine/render/SpriteRenderer.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
+#include "engine/math/MathFunctions.h"
+#include "engine/render/GeometryBatch.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/Triangulator.h"
+
+namespace engine {
+
+const char* SpriteRenderer::ShapeName(SpriteShape s) {
+  switch (s) {
+    case SpriteShape::Circle: return "Circle";
+    case SpriteShape::Polygon: return "Polygon";
+    case SpriteShape::Rectangle: break;
+  }
+  return "Rectangle";
+}
+
+void SpriteRenderer::Draw(DrawContext& ctx) {
+  const Affine2D m = LocalToScreen(ctx);
+  const Color c = Multiply(color, ctx.light);
+  if (c.a <= 0) return;
+  const float hx = size.x * 0.5f, hy = size.y * 0.5f;
+  // Screen y runs down, so local (-x, +y) is the texture's top-left corner.
+  const Vec2 tl = m.Apply({-hx, hy}), tr = m.Apply({hx, hy}), br = m.Apply({hx, -hy}), bl = m.Apply({-hx, -hy});
+
+  if (!sprite.empty()) {
+    if (SDL_Texture* texture = ctx.textures.Get(sprite)) {
+      ctx.batch.SetTexture(texture);
+      ctx.batch.TexturedQuad(tl, tr, br, bl, c);
+      return;
+    }
+    // A missing texture was reported when it failed to load; the flat rectangle stands in.
+  }
+  ctx.batch.SetTexture(nullptr);
+  switch (shape) {
+    case SpriteShape::Rectangle:
+      ctx.batch.Quad(tl, tr, br, bl, c);
+      break;
+    case SpriteShape::Circle: {
+      // An ellipse through the affine map, so scale and rotation apply as for any shape.
+      const float screenRadius = std::sqrt(std::fabs(m.Determinant())) * std::max(hx, hy);
+      const int n = GeometryBatch::SegmentsFor(screenRadius);
+      const uint32_t center = ctx.batch.Vertex(m.Apply({0, 0}), c);
+      const uint32_t first = ctx.batch.Vertex(m.Apply({hx, 0}), c);
+      uint32_t previous = first;
+      for (int i = 1; i < n; ++i) {
+        const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
+        const uint32_t next = ctx.batch.Vertex(m.Apply({std::cos(a) * hx, std::sin(a) * hy}), c);
+        ctx.batch.Triangle(center, previous, next);
+        previous = next;
+      }
+      ctx.batch.Triangle(center, previous, first);
+      break;
+    }
+    case SpriteShape::Polygon: {
+      if (points != triangulatedPoints_) {
+        triangulatedPoints_ = points;
+        if (Triangulator::Triangulate(points, triangles_) == TriangulationStatus::NotSimple)
+          Log::Warning("SpriteRenderer on \"" + GetGameObject().Name() + "\": the polygon crosses itself");
+      }
+      screen_.clear();
+      for (const Vec2 p : points) screen_.push_back(m.Apply(p));
+      ctx.batch.Polygon(screen_, triangles_, c);
+      break;
+    }
+  }
+}
+
+void SpriteRenderer::Reflect(FieldVisitor& v) {
+  std::string shapeName = ShapeName(shape);
+  v("shape", shapeName);
+  if (v.IsReading()) {
+    if (shapeName == "Rectangle") shape = SpriteShape::Rectangle;
+    else if (shapeName == "Circle") shape = SpriteShape::Circle;
+    else if (shapeName == "Polygon") shape = SpriteShape::Polygon;
+    else Log::Error("SpriteRenderer: unknown shape \"" + shapeName + "\" (Rectangle, Circle or Polygon); drawn as a rectangle");
+  }
+  v("sprite", sprite);
+  v("color", color);
+  v("size", size);
+  v("points", points);
+  v("sortingOrder", sortingOrder);
+}
+
+}  // namespace engine

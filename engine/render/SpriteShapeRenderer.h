@@ -1,0 +1,52 @@
+#pragma once
+// A filled closed outline through control points in the object's local space (z ignored), with an
+// optional outline stroke. The fill is triangulated by ear clipping when the points change, never
+// per frame. An outline with fewer than three distinct points or no area draws nothing.
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Vec.h"
+#include "engine/render/Triangulator.h"
+#include "engine/render/WorldDrawable.h"
+
+namespace engine {
+
+class SpriteShapeRenderer final : public WorldDrawable {
+ public:
+  Color fillColor{1, 1, 1, 1};
+  Color outlineColor{0, 0, 0, 1};
+  // Stroke width in local units; 0 draws no stroke.
+  float outlineWidth = 0;
+
+  [[nodiscard]] int PointCount() const { return static_cast<int>(points_.size()); }
+  // The point at `index`; (0, 0, 0) with an error line when out of range.
+  [[nodiscard]] Vec3 GetPoint(int index) const;
+  [[nodiscard]] const std::vector<Vec3>& Points() const { return points_; }
+  void Clear();
+  // Inserts before `index` (0..PointCount(); PointCount() appends). Out of range: error line, no change.
+  void InsertPointAt(int index, Vec3 point);
+  // Out of range: error line, no change.
+  void SetPoint(int index, Vec3 point);
+  void RemovePointAt(int index);
+
+  // The fill's triangles as index triples into Points(), brought up to date first.
+  [[nodiscard]] const std::vector<uint32_t>& Triangles();
+  [[nodiscard]] TriangulationStatus Status();
+  // How many times the outline was triangulated (it should only change with the points).
+  [[nodiscard]] uint64_t TriangulationCount() const { return triangulations_; }
+
+  void Draw(DrawContext& ctx) override;
+  void Reflect(FieldVisitor& v) override;
+
+ private:
+  void Retriangulate();
+  std::vector<Vec3> points_;
+  std::vector<Vec2> flat_;
+  std::vector<uint32_t> triangles_;
+  std::vector<Vec2> screen_;
+  TriangulationStatus status_ = TriangulationStatus::Degenerate;
+  bool dirty_ = true;
+  uint64_t triangulations_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+// PNG textures by asset path ("sprites/Token.png", relative to the assets folder), each loaded
+// once per renderer. A file that cannot be loaded is reported once and then reads as null.
+#include <map>
+#include <string>
+#include <string_view>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class TextureCache final {
+ public:
+  explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  // The texture for `assetPath`, loading it on first use; null for "" or a file that failed.
+  // Owned by the cache; valid until Clear() or the cache's destruction.
+  [[nodiscard]] SDL_Texture* Get(std::string_view assetPath);
+  // Frees every texture (the renderer is going away).
+  void Clear();
+  [[nodiscard]] size_t LoadedCount() const { return textures_.size(); }
+
+ private:
+  SDL_Renderer* renderer_;
+  std::map<std::string, SDL_Texture*, std::less<>> textures_;
+};
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+// The game window as the game sees it: focus and fullscreen. Headless (no window) it reports
+// focus, never fullscreen, and ignores requests.
+#include "engine/core/Event.h"
+
+namespace engine {
+
+class Window final {
+ public:
+  // Raised with false when the window loses the keyboard focus and true when it gets it back.
+  [[nodiscard]] static Event<bool>& FocusChanged();
+  [[nodiscard]] static bool HasFocus();
+  [[nodiscard]] static bool IsFullscreen();
+  // Desktop fullscreen (the display's own resolution) or back to the resizable window.
+  static void SetFullscreen(bool fullscreen);
+  static void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
+  // True while a window is open.
+  [[nodiscard]] static bool IsOpen();
+};
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+#include "engine/render/WindowBackend.h"
+
+#include <SDL.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/Window.h"
+
+namespace engine {
+namespace {
+WindowBackend* gOpen = nullptr;
+}  // namespace
+
+WindowBackend::WindowBackend(int logicalWidth, int logicalHeight) : RenderBackend(logicalWidth, logicalHeight) {}
+
+std::unique_ptr<WindowBackend> WindowBackend::TryCreate(const BackendOptions& options, std::string& reason) {
+  if (gOpen) {
+    reason = "a window is already open";
+    return nullptr;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    reason = SDL_GetError();
+    return nullptr;
+  }
+  std::unique_ptr<WindowBackend> b(new WindowBackend(options.logicalWidth, options.logicalHeight));
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  b->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                options.windowWidth, options.windowHeight, flags);
+  if (!b->window_) {
+    reason = SDL_GetError();
+    return nullptr;  // the destructor quits the video subsystem
+  }
+  // Smooth scaling of sprites; the letterbox scale is applied to the whole picture.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+  if (!b->renderer_) {
+    Log::Info(std::string("No accelerated renderer (") + SDL_GetError() + "); using the software renderer");
+    b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!b->renderer_) {
+    reason = SDL_GetError();
+    return nullptr;
+  }
+  if (SDL_RenderSetLogicalSize(b->renderer_, options.logicalWidth, options.logicalHeight) != 0)
+    Log::Warning(std::string("Letterboxing is not available: ") + SDL_GetError());
+  SDL_SetRenderDrawBlendMode(b->renderer_, SDL_BLENDMODE_BLEND);
+  gOpen = b.get();
+  return b;
+}
+
+WindowBackend::~WindowBackend() {
+  if (gOpen == this) gOpen = nullptr;
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void WindowBackend::Present() {
+  if (renderer_) SDL_RenderPresent(renderer_);
+}
+
+bool WindowBackend::IsFullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void WindowBackend::SetFullscreen(bool fullscreen) {
+  if (!window_ || fullscreen == IsFullscreen()) return;
+  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    Log::Warning(std::string("Fullscreen could not be changed: ") + SDL_GetError());
+}
+
+void WindowBackend::AdjustEvent(SDL_Event& event) {
+  if (event.type == SDL_FINGERDOWN || event.type == SDL_FINGERUP || event.type == SDL_FINGERMOTION)
+    event.tfinger.windowID = 0;
+}
+
+void WindowBackend::OnEvent(const SDL_Event& event) {
+  if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+    const SDL_Keycode key = event.key.keysym.sym;
+    const bool altEnter = (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT) != 0;
+    if (key == SDLK_F11 || altEnter) SetFullscreen(!IsFullscreen());
+  } else if (event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(window_)) {
+    if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && focused_) {
+      focused_ = false;
+      Window::FocusChanged().Invoke(false);
+    } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !focused_) {
+      focused_ = true;
+      Window::FocusChanged().Invoke(true);
+    }
+  }
+}
+
+Event<bool>& Window::FocusChanged() {
+  static Event<bool> event;
+  return event;
+}
+bool Window::HasFocus() { return gOpen ? gOpen->HasFocus() : true; }
+bool Window::IsFullscreen() { return gOpen && gOpen->IsFullscreen(); }
+void Window::SetFullscreen(bool fullscreen) {
+  if (gOpen) gOpen->SetFullscreen(fullscreen);
+}
+bool Window::IsOpen() { return gOpen != nullptr; }
+
+}  // namespace engine

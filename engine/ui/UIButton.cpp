@@ -1,0 +1,27 @@
+#include "engine/ui/UIButton.h"
+
+#include "engine/core/Reflect.h"
+
+namespace engine {
+
+void UIButton::PointerDown() {
+  ++pressCount_;
+  onPointerDown.Invoke();
+}
+
+void UIButton::PointerUp(bool click) {
+  if (pressCount_ > 0) --pressCount_;
+  // A listener may destroy this button's object; the click check uses the handle.
+  const Ref<UIButton> self(this);
+  onPointerUp.Invoke();
+  if (click && self && IsActiveAndEnabled() && interactable) onClick.Invoke();
+}
+
+void UIButton::Reflect(FieldVisitor& v) {
+  v("interactable", interactable);
+  v("onPointerDown", onPointerDown);
+  v("onPointerUp", onPointerUp);
+  v("onClick", onClick);
+}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+// A control that takes pointers. The UI system sends it the down and up of every pointer that goes
+// down on it (the topmost UI target under the pointer being this object or a child of it); each
+// pointer is tracked on its own, so two fingers can hold two buttons. The up goes to the button
+// that got the down, wherever the pointer is then, as long as the button still exists; a click
+// follows the up when the pointer is still over the button and the button is active, enabled and
+// interactable. Events call the designer bindings first, then code listeners.
+#include "engine/core/Component.h"
+#include "engine/core/EditorEvent.h"
+
+namespace engine {
+
+class UIButton final : public Component {
+ public:
+  // A button that is not interactable takes no new presses (it still blocks pointers).
+  bool interactable = true;
+  EditorEvent<> onPointerDown;
+  EditorEvent<> onPointerUp;
+  EditorEvent<> onClick;
+
+  // How many pointers hold it down now.
+  [[nodiscard]] int PressCount() const { return pressCount_; }
+  [[nodiscard]] bool IsPressed() const { return pressCount_ > 0; }
+
+  // Called by the UI system (and tests) for one pointer.
+  void PointerDown();
+  void PointerUp(bool click);
+
+  void Reflect(FieldVisitor& v) override;
+
+ private:
+  int pressCount_ = 0;
+};
+
+}  // namespace engine

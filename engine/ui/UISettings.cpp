@@ -1,0 +1,44 @@
+#include "engine/ui/UISettings.h"
+
+#include <cmath>
+
+#include "engine/core/JsonIO.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/Reflect.h"
+#include "engine/math/MathFunctions.h"
+
+namespace engine {
+
+void UISettings::Reflect(FieldVisitor& v) {
+  v("referenceResolution", referenceResolution);
+  v("matchWidthOrHeight", matchWidthOrHeight);
+  v("font", font);
+}
+
+UISettings UISettings::Parse(std::string_view json) {
+  UISettings settings;
+  if (json.empty()) return settings;
+  UISettings read;
+  std::string error;
+  JsonReadOptions options;
+  options.fileName = "project.json";
+  options.objectPath = "ui";
+  if (!ReadJson(json, read, options, error)) {
+    Log::Error(error + "; the default UI settings are used");
+    return settings;
+  }
+  if (!(read.referenceResolution.x >= 1 && read.referenceResolution.y >= 1)) {
+    Log::Error("project.json: ui: referenceResolution: both sides must be at least 1; 1920 x 1080 is used");
+    read.referenceResolution = settings.referenceResolution;
+  }
+  if (!(read.matchWidthOrHeight >= 0 && read.matchWidthOrHeight <= 1)) {
+    Log::Error("project.json: ui: matchWidthOrHeight: must be from 0 to 1; clamped");
+    read.matchWidthOrHeight = std::isnan(read.matchWidthOrHeight) ? 0.5f : Clamp01(read.matchWidthOrHeight);
+  }
+  return read;
+}
+
+UISettings UISettings::FromProject(const ProjectSettings& project) { return Parse(project.uiJson); }
+
+}  // namespace engine

@@ -1,0 +1,178 @@
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/math/MathFunctions.h"
+#include "engine/render/GeometryBatch.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIGraphic.h"
+
+namespace engine {
+
+struct UISystem::Walk {
+  enum class Mode { Layout, Draw, Raycast };
+  Mode mode = Mode::Layout;
+  float scale = 1;
+  UIDrawContext* draw = nullptr;
+  Vec2 point{};
+  GameObject* hit = nullptr;
+
+  void Visit(Transform& t, const UIRect& parentRect, float alpha, bool blocks, bool isRoot) {
+    GameObject& o = t.GetGameObject();
+    if (!o.ActiveSelf() || o.IsDestroyPending()) return;
+    UIRect rect = parentRect;
+    if (!isRoot) {
+      // A nested canvas is drawn as a root of its own.
+      if (auto* nested = o.GetComponent<Canvas>(); nested && nested->Enabled()) return;
+      if (auto* rt = o.GetComponent<RectTransform>()) {
+        rect = rt->Layout(parentRect, scale);
+        rt->SetScreenRect(rect);
+      }
+    } else if (auto* rt = o.GetComponent<RectTransform>()) {
+      rt->SetScreenRect(rect);
+    }
+    if (auto* g = o.GetComponent<CanvasGroup>(); g && g->Enabled()) {
+      alpha *= Clamp01(g->alpha);
+      blocks = blocks && g->blocksRaycasts;
+    }
+    if (mode == Mode::Draw) {
+      for (const auto& c : o.Components())
+        if (auto* graphic = dynamic_cast<UIGraphic*>(c.get()); graphic && graphic->Enabled())
+          graphic->DrawUI(*draw, rect, alpha);
+    } else if (mode == Mode::Raycast && blocks && rect.Contains(point)) {
+      for (const auto& c : o.Components()) {
+        auto* graphic = dynamic_cast<UIGraphic*>(c.get());
+        auto* button = dynamic_cast<UIButton*>(c.get());
+        if ((graphic && graphic->Enabled() && graphic->raycastTarget) || (button && button->Enabled())) {
+          hit = &o;
+          break;
+        }
+      }
+    }
+    for (Transform* child : t.Children()) Visit(*child, rect, alpha, blocks, false);
+  }
+};
+
+UISystem::UISystem(Renderer& renderer, UISettings settings)
+    : renderer_(renderer), settings_(std::move(settings)), fonts_(settings_.font) {
+  canvases_.reserve(64);
+  renderer_.AddOverlay(*this);
+}
+
+UISystem::~UISystem() { renderer_.RemoveOverlay(*this); }
+
+Vec2 UISystem::CanvasSize() const { return renderer_.ScreenSize(); }
+
+float UISystem::ScaleFor(Vec2 canvasSize, const UISettings& settings) {
+  const Vec2 ref = settings.referenceResolution;
+  if (!(ref.x > 0 && ref.y > 0 && canvasSize.x > 0 && canvasSize.y > 0)) return 1;
+  // Geometric blend: halfway between a width match and a height match in log space, so a canvas
+  // twice as wide and half as high keeps scale 1 at match 0.5.
+  const float logW = std::log2(canvasSize.x / ref.x), logH = std::log2(canvasSize.y / ref.y);
+  const float match = Clamp01(settings.matchWidthOrHeight);
+  return std::exp2(logW + (logH - logW) * match);
+}
+
+void UISystem::SortCanvases() {
+  const auto enabled = Canvas::ActiveCanvases();
+  canvases_.assign(enabled.begin(), enabled.end());
+  std::sort(canvases_.begin(), canvases_.end(), Canvas::DrawsBefore);
+}
+
+void UISystem::WalkAll(Walk& walk) {
+  SortCanvases();
+  const Vec2 size = CanvasSize();
+  const UIRect screen{{0, 0}, size};
+  walk.scale = ScaleFor(size, settings_);
+  for (Canvas* canvas : canvases_) {
+    GameObject& o = canvas->GetGameObject();
+    if (o.IsDestroyPending() || !o.ActiveInHierarchy()) continue;
+    // Groups above the canvas object still fade it.
+    float alpha = 1;
+    bool blocks = true;
+    for (Transform* p = o.GetTransform().Parent(); p; p = p->Parent()) {
+      if (auto* g = p->GetGameObject().GetComponent<CanvasGroup>(); g && g->Enabled()) {
+        alpha *= Clamp01(g->alpha);
+        blocks = blocks && g->blocksRaycasts;
+      }
+    }
+    walk.Visit(o.GetTransform(), screen, alpha, blocks, true);
+    if (walk.mode == Walk::Mode::Draw) walk.draw->batch.Flush();
+  }
+}
+
+void UISystem::UpdateLayout() {
+  Walk walk;
+  walk.mode = Walk::Mode::Layout;
+  WalkAll(walk);
+}
+
+GameObject* UISystem::RaycastAt(Vec2 screenPoint) {
+  Walk walk;
+  walk.mode = Walk::Mode::Raycast;
+  walk.point = screenPoint;
+  WalkAll(walk);
+  return walk.hit;
+}
+
+UIButton* UISystem::ButtonAt(Vec2 screenPoint) {
+  GameObject* hit = RaycastAt(screenPoint);
+  for (Transform* t = hit ? &hit->GetTransform() : nullptr; t; t = t->Parent()) {
+    GameObject& o = t->GetGameObject();
+    if (auto* b = o.GetComponent<UIButton>()) return b->Enabled() && b->interactable ? b : nullptr;
+    if (o.GetComponent<Canvas>()) break;
+  }
+  return nullptr;
+}
+
+void UISystem::HandlePointer(const PointerEvent& event) {
+  if (event.id < 0 || event.id > kMaxTouchPointers) return;
+  Ref<UIButton>& pressed = pressed_[static_cast<size_t>(event.id)];
+  switch (event.type) {
+    case PointerEventType::Down: {
+      if (UIButton* old = pressed.Get()) {
+        pressed.Reset();
+        old->PointerUp(false);
+      }
+      if (UIButton* b = ButtonAt(event.position)) {
+        pressed = b;
+        b->PointerDown();
+      }
+      break;
+    }
+    case PointerEventType::Up: {
+      UIButton* b = pressed.Get();
+      pressed.Reset();
+      if (b) {
+        const bool over = ButtonAt(event.position) == b;
+        b->PointerUp(over);
+      }
+      break;
+    }
+    case PointerEventType::Move:
+      break;
+  }
+}
+
+void UISystem::BeginFrame() {
+  for (const PointerEvent& e : Input::PointerEvents()) HandlePointer(e);
+}
+
+void UISystem::DrawOverlay(Renderer& renderer, GeometryBatch& batch) {
+  UIDrawContext ctx{batch, renderer.Textures(), fonts_, 1, renderer.Backend().Sdl(), Renderer::Generation()};
+  Walk walk;
+  walk.mode = Walk::Mode::Draw;
+  walk.draw = &ctx;
+  ctx.scale = ScaleFor(CanvasSize(), settings_);
+  WalkAll(walk);
+}
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+#include "engine/ui/UIText.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
+#include "engine/render/GeometryBatch.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/FontCache.h"
+
+namespace engine {
+namespace {
+constexpr const char* kAlignmentNames[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+                                           "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+int Column(TextAlignment a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
+int Row(TextAlignment a) { return static_cast<int>(a) / 3; }     // 0 upper, 1 middle, 2 lower
+}  // namespace
+
+UIText::UIText() {
+  // Labels usually sit on a button or panel image, which should get the pointer instead.
+  raycastTarget = false;
+}
+
+UIText::~UIText() { ReleaseTexture(); }
+
+const char* UIText::AlignmentName(TextAlignment a) { return kAlignmentNames[static_cast<int>(a)]; }
+
+void UIText::ReleaseTexture() {
+  // A texture of a renderer that is gone was freed with it.
+  if (texture_ && textureGeneration_ == Renderer::Generation()) SDL_DestroyTexture(texture_);
+  texture_ = nullptr;
+  textureWidth_ = textureHeight_ = 0;
+}
+
+Vec2 UIText::RenderedSize() const { return {static_cast<float>(textureWidth_), static_cast<float>(textureHeight_)}; }
+
+void UIText::DrawUI(UIDrawContext& ctx, const UIRect& rect, float alpha) {
+  const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * ctx.scale)));
+  const int wrapWidth = wrap ? std::max(1, static_cast<int>(std::lround(rect.Size().x))) : 0;
+  if (textureGeneration_ != ctx.rendererGeneration) {
+    ReleaseTexture();
+    renderedText_.clear();
+    renderedPixelSize_ = 0;
+  }
+  const bool stale = text != renderedText_ || pixelSize != renderedPixelSize_ || wrapWidth != renderedWrapWidth_ ||
+                     (Column(alignment) != Column(renderedAlignment_));
+  if (stale) {
+    ReleaseTexture();
+    textureGeneration_ = ctx.rendererGeneration;
+    renderedText_ = text;
+    renderedPixelSize_ = pixelSize;
+    renderedWrapWidth_ = wrapWidth;
+    renderedAlignment_ = alignment;
+    if (!text.empty() && ctx.sdl) {
+      if (TTF_Font* font = ctx.fonts.Get(pixelSize)) {
+        TTF_SetFontWrappedAlign(font, Column(alignment) == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                      : Column(alignment) == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                                               : TTF_WRAPPED_ALIGN_RIGHT);
+        // White, so the vertex colour tints it at draw time.
+        SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                              static_cast<Uint32>(wrapWidth));
+        if (!surface) {
+          Log::Error("UIText on \"" + GetGameObject().Name() + "\" could not be rendered: " + TTF_GetError());
+        } else {
+          texture_ = SDL_CreateTextureFromSurface(ctx.sdl, surface);
+          if (texture_) {
+            SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+            textureWidth_ = surface->w;
+            textureHeight_ = surface->h;
+            ++renders_;
+          } else {
+            Log::Error("UIText on \"" + GetGameObject().Name() + "\": no texture: " + SDL_GetError());
+          }
+          SDL_FreeSurface(surface);
+        }
+      }
+    }
+  }
+  renderedAlignment_ = alignment;
+  if (!texture_) return;
+  Color c = color;
+  c.a *= alpha;
+  if (c.a <= 0) return;
+
+  const float w = static_cast<float>(textureWidth_), h = static_cast<float>(textureHeight_);
+  const Vec2 room = rect.Size();
+  const float fx = Column(alignment) == 0 ? 0.0f : Column(alignment) == 1 ? 0.5f : 1.0f;
+  const float fy = Row(alignment) == 0 ? 0.0f : Row(alignment) == 1 ? 0.5f : 1.0f;
+  // Whole pixels keep the glyphs sharp.
+  const Vec2 tl{std::round(rect.min.x + (room.x - w) * fx), std::round(rect.min.y + (room.y - h) * fy)};
+  ctx.batch.SetTexture(texture_);
+  ctx.batch.TexturedQuad(tl, {tl.x + w, tl.y}, {tl.x + w, tl.y + h}, {tl.x, tl.y + h}, c);
+}
+
+void UIText::Reflect(FieldVisitor& v) {
+  v("text", text);
+  v("fontSize", fontSize);
+  std::string alignmentName = AlignmentName(alignment);
+  v("alignment", alignmentName);
+  if (v.IsReading()) {
+    bool found = false;
+    for (int i = 0; i < 9; ++i) {
+      if (alignmentName == kAlignmentNames[i]) {
+        alignment = static_cast<TextAlignment>(i);
+        found = true;
+      }
+    }
+    if (!found) Log::Error("UIText: unknown alignment \"" + alignmentName + "\"; UpperLeft is used");
+  }
+  v("wrap", wrap);
+  v("color", color);
+  v("raycastTarget", raycastTarget);
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+// Text in its rect with the UI font: UTF-8, several lines (at "\n" and, with `wrap`, at the rect's
+// width), aligned in the rect. The rendered text is kept in a texture until the text, its pixel
+// size, its wrap width or its alignment change; colour and alpha changes cost nothing.
+#include <cstdint>
+#include <string>
+
+#include "engine/ui/UIGraphic.h"
+
+struct SDL_Texture;
+
+namespace engine {
+
+enum class TextAlignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+class UIText final : public UIGraphic {
+ public:
+  UIText();
+  ~UIText() override;
+
+  std::string text;
+  // In reference units (scaled with the canvas like every UI size).
+  int fontSize = 32;
+  TextAlignment alignment = TextAlignment::UpperLeft;
+  bool wrap = true;
+
+  void SetText(std::string t) { text = std::move(t); }
+  [[nodiscard]] const std::string& Text() const { return text; }
+
+  // How many times the text was rendered into a texture (it should only change with the text).
+  [[nodiscard]] uint64_t RenderCount() const { return renders_; }
+  // The size in pixels of the text as last rendered ((0, 0) for none).
+  [[nodiscard]] Vec2 RenderedSize() const;
+
+  void DrawUI(UIDrawContext& ctx, const UIRect& rect, float alpha) override;
+  void Reflect(FieldVisitor& v) override;
+
+  [[nodiscard]] static const char* AlignmentName(TextAlignment a);
+
+ private:
+  void ReleaseTexture();
+  SDL_Texture* texture_ = nullptr;
+  uint64_t textureGeneration_ = 0;  // the renderer the texture belongs to
+  std::string renderedText_;
+  int renderedPixelSize_ = 0;
+  int renderedWrapWidth_ = -1;
+  TextAlignment renderedAlignment_ = TextAlignment::UpperLeft;
+  int textureWidth_ = 0;
+  int textureHeight_ = 0;
+  uint64_t renders_ = 0;
+};
+
+}  // namespace engine
