@@ -66,7 +66,8 @@ class SingletonBaseBehaviour : public engine::Component {
       return nullptr;
     }
     if (!initialized) {
-      created.OnInitialize();
+      // Through the base: subclasses keep their overrides protected.
+      static_cast<SingletonBaseBehaviour&>(created).OnInitialize();
       initialized = true;
     }
     instance = &created;

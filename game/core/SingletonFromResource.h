@@ -23,7 +23,8 @@ class SingletonFromResource : public engine::Component {
     if (!found) found = CreateInstanceInScene();
     if (!found) return nullptr;
     if (!initialized) {
-      found->OnInitialize();
+      // Through the base: subclasses keep their overrides protected.
+      static_cast<SingletonFromResource*>(found)->OnInitialize();
       initialized = true;
     }
     instance = found;

@@ -1,0 +1,74 @@
+// Scene loads at the end of the frame: survivors stay, everything else goes, a bad scene changes
+// nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string> gEvents;
+
+class SceneProbe final : public Component {
+ protected:
+  void Awake() override { gEvents.push_back("awake " + GetGameObject().Name()); }
+  void OnDestroy() override { gEvents.push_back("destroy " + GetGameObject().Name()); }
+};
+
+class SurvivorProbe final : public Component {
+ protected:
+  void Awake() override { GetGameObject().DontDestroyOnLoad(); }
+};
+
+class SceneLoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gEvents.clear();
+    Assets::SetRoot(std::string(NOZZLE_TEST_FIXTURES) + "/core");
+    TypeRegistry::Get().Component<SceneProbe>("SceneProbe");
+    TypeRegistry::Get().Component<SurvivorProbe>("SurvivorProbe");
+  }
+  World world;
+};
+}  // namespace
+
+TEST_F(SceneLoadTest, LoadKeepsSurvivorsAndDestroysTheRest) {
+  ASSERT_TRUE(world.LoadSceneNow("First"));
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"awake Scenery", "awake Leaf"}));
+  Ref<GameObject> keeper = world.FindByPath("Keeper");
+  Ref<GameObject> leaf = world.FindByPath("Scenery/Leaf");
+  ASSERT_TRUE(keeper);
+  ASSERT_TRUE(leaf);
+
+  gEvents.clear();
+  world.LoadScene("Second");
+  EXPECT_TRUE(leaf) << "the load waits for the end of the frame";
+  world.RunFrame(0.016f);
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"destroy Scenery", "destroy Leaf", "awake Newcomer"}));
+  EXPECT_TRUE(keeper);
+  EXPECT_FALSE(leaf);
+  EXPECT_EQ(world.ActiveSceneName(), "Second");
+  EXPECT_EQ(world.ObjectCount(), 2u);
+}
+
+TEST_F(SceneLoadTest, BadSceneLeavesTheCurrentOneAsItWas) {
+  ASSERT_TRUE(world.LoadSceneNow("First"));
+  const size_t before = world.ObjectCount();
+  gEvents.clear();
+  LogCapture capture;
+  world.LoadScene("Broken");
+  world.RunFrame(0.016f);
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "NoSuchType"));
+  EXPECT_TRUE(gEvents.empty());
+  EXPECT_EQ(world.ObjectCount(), before);
+  EXPECT_EQ(world.ActiveSceneName(), "First");
+
+  EXPECT_FALSE(world.LoadSceneNow("DoesNotExist"));
+  EXPECT_EQ(world.ObjectCount(), before);
+}
