@@ -39,7 +39,7 @@ PoissonDiscSampler::SampleRange PoissonDiscSampler::Samples() {
 size_t PoissonDiscSampler::CellIndex(GridPos g) const {
   const int cx = std::clamp(g.x, 0, columns_ - 1);
   const int cy = std::clamp(g.y, 0, rows_ - 1);
-  return static_cast<size_t>(cx) * static_cast<size_t>(rows_) + static_cast<size_t>(cy);
+  return static_cast<size_t>(cy) * static_cast<size_t>(columns_) + static_cast<size_t>(cx);
 }
 
 std::optional<Vec2> PoissonDiscSampler::NextSample() {
@@ -71,14 +71,18 @@ bool PoissonDiscSampler::IsFarEnough(Vec2 sample) const {
   const GridPos g(sample, cellSize);
   const int xmin = std::max(g.x - 2, 0), xmax = std::min(g.x + 2, columns_ - 1);
   const int ymin = std::max(g.y - 2, 0), ymax = std::min(g.y + 2, rows_ - 1);
+  // Every cell is read without early exits: the branches of a per-cell test mispredict often
+  // enough to cost more than the few extra reads.
+  bool tooClose = false;
   for (int y = ymin; y <= ymax; ++y) {
+    const Vec2* row = grid.data() + static_cast<size_t>(y) * static_cast<size_t>(columns_);
     for (int x = xmin; x <= xmax; ++x) {
-      const Vec2 s = grid[static_cast<size_t>(x) * static_cast<size_t>(rows_) + static_cast<size_t>(y)];
-      if (s.SqrLength() < kEmptyCell2) continue;
-      if ((s - sample).SqrLength() < radius2) return false;
+      const Vec2 s = row[x];
+      const bool occupied = s.SqrLength() >= kEmptyCell2;
+      tooClose |= occupied & ((s - sample).SqrLength() < radius2);
     }
   }
-  return true;
+  return !tooClose;
 }
 
 Vec2 PoissonDiscSampler::AddSample(Vec2 sample) {

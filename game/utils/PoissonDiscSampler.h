@@ -88,7 +88,7 @@ class PoissonDiscSampler final {
   float cellSize = 0;
   int columns_ = 0;
   int rows_ = 0;
-  std::vector<engine::Vec2> grid;  // columns_ x rows_, [column, row] at column * rows_ + row
+  std::vector<engine::Vec2> grid;  // cell [column, row] at row * columns_ + column, rows contiguous
   std::vector<engine::Vec2> activeSamples;
   bool firstPending_ = false;
 };
