@@ -19,7 +19,9 @@ struct Mat3 {
   [[nodiscard]] constexpr Vec3 Row(int r) const { return {At(r, 0), At(r, 1), At(r, 2)}; }
 
   constexpr Vec3 operator*(Vec3 v) const { return columns[0] * v.x + columns[1] * v.y + columns[2] * v.z; }
-  constexpr Mat3 operator*(const Mat3& o) const { return {*this * o.columns[0], *this * o.columns[1], *this * o.columns[2]}; }
+  constexpr Mat3 operator*(const Mat3& o) const {
+    return {*this * o.columns[0], *this * o.columns[1], *this * o.columns[2]};
+  }
   constexpr bool operator==(const Mat3&) const = default;
 
   [[nodiscard]] constexpr Mat3 Transposed() const { return {Row(0), Row(1), Row(2)}; }

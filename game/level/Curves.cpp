@@ -26,15 +26,16 @@ constexpr Mat4 kBezierBasis = FromRows({1, -3, 3, -1}, {0, 3, -6, 3}, {0, 0, 3, 
 constexpr Mat4 kBezierDerivativeBasis = FromRows({-3, 6, -3, 0}, {3, -12, 9, 0}, {0, 6, -9, 0}, {0, 0, 3, 0});
 constexpr Mat4 kBsplineBasis = FromRows({1.0f / 6, -0.5f, 0.5f, -1.0f / 6}, {2.0f / 3, 0, -1, 0.5f},
                                         {1.0f / 6, 0.5f, 0.5f, -0.5f}, {0, 0, 0, 1.0f / 6});
-constexpr Mat4 kCatmullRomBasis = FromRows({0, -0.5f, 1, -0.5f}, {1, 0, -2.5f, 1.5f}, {0, 0.5f, 2, -1.5f},
-                                           {0, 0, -0.5f, 0.5f});
+constexpr Mat4 kCatmullRomBasis =
+    FromRows({0, -0.5f, 1, -0.5f}, {1, 0, -2.5f, 1.5f}, {0, 0.5f, 2, -1.5f}, {0, 0, -0.5f, 0.5f});
 
 constexpr int kAveragePasses = 10;
 constexpr float kAverageBlend = 0.5f;
 
 Mat4 Geometry(const Vec3 (&p)[4]) {
-  return Mat4::FromColumns(CurveRelatedExtensions::ToVector4(p[0], 1), CurveRelatedExtensions::ToVector4(p[1], 1),
-                           CurveRelatedExtensions::ToVector4(p[2], 1), CurveRelatedExtensions::ToVector4(p[3], 1));
+  return Mat4::FromColumns(
+      CurveRelatedExtensions::ToVector4(p[0], 1), CurveRelatedExtensions::ToVector4(p[1], 1),
+      CurveRelatedExtensions::ToVector4(p[2], 1), CurveRelatedExtensions::ToVector4(p[3], 1));
 }
 
 size_t ResultCapacity(int steps, size_t count) { return static_cast<size_t>(steps) * count; }
@@ -59,7 +60,8 @@ Quat Curves::CurvePoint::ToQuaternion() const { return CurveRelatedExtensions::T
 
 bool Curves::Approx(Vec3 lhs, Vec3 rhs) { return (lhs - rhs).SqrLength() < 1e-8f; }
 
-void Curves::AppendSegment(CurvePoints& out, const Vec3 (&ctrl)[4], Vec3 initNormal, int steps, bool skipFirst) {
+void Curves::AppendSegment(CurvePoints& out, const Vec3 (&ctrl)[4], Vec3 initNormal, int steps,
+                           bool skipFirst) {
   const Mat4 g = Geometry(ctrl);
   const Mat4 q = g * kBezierBasis;
   const Mat4 d = g * kBezierDerivativeBasis;
@@ -88,7 +90,8 @@ Curves::CurvePoints Curves::CoreBezier(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, Vec3 
   return segment;
 }
 
-std::optional<Curves::CurvePoints> Curves::EvalBezier(const std::vector<Vec3>& P, int steps, Vec3 initNormal) {
+std::optional<Curves::CurvePoints> Curves::EvalBezier(const std::vector<Vec3>& P, int steps,
+                                                      Vec3 initNormal) {
   if (P.size() < 4 || P.size() % 3 != 1) {
     engine::Log::Error("evalBezier must be called with 3n+1 control points.");
     return std::nullopt;
@@ -155,7 +158,8 @@ std::optional<Curves::CurvePoints> Curves::EvalBspline(const std::vector<Vec3>& 
   return result;
 }
 
-std::optional<Curves::CurvePoints> Curves::EvalCRspline(const std::vector<Vec3>& P, int steps, Vec3 initNormal) {
+std::optional<Curves::CurvePoints> Curves::EvalCRspline(const std::vector<Vec3>& P, int steps,
+                                                        Vec3 initNormal) {
   if (P.size() < 4) {
     engine::Log::Error("evalCRspline must be called with 4 or more control points.");
     return std::nullopt;

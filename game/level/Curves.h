@@ -53,14 +53,14 @@ class Curves {
  protected:
   // The steps + 1 samples of one cubic Bezier segment; empty for negative steps, the start sample
   // alone for 0 steps. initNormal is used as passed, not normalised.
-  [[nodiscard]] static CurvePoints CoreBezier(engine::Vec3 p0, engine::Vec3 p1, engine::Vec3 p2, engine::Vec3 p3,
-                                              engine::Vec3 initNormal, int steps);
+  [[nodiscard]] static CurvePoints CoreBezier(engine::Vec3 p0, engine::Vec3 p1, engine::Vec3 p2,
+                                              engine::Vec3 p3, engine::Vec3 initNormal, int steps);
 
  private:
   // Samples one segment onto the end of out; skipFirst drops the sample that repeats the end of
   // the previous segment (it is still computed, since the next frame is carried from it).
-  static void AppendSegment(CurvePoints& out, const engine::Vec3 (&ctrl)[4], engine::Vec3 initNormal, int steps,
-                            bool skipFirst);
+  static void AppendSegment(CurvePoints& out, const engine::Vec3 (&ctrl)[4], engine::Vec3 initNormal,
+                            int steps, bool skipFirst);
   // Converts every window of four points with the basis change `conversion` into a Bezier
   // segment and chains the segments.
   static CurvePoints ChainWindows(const std::vector<engine::Vec3>& P, int steps, engine::Vec3 initNormal,

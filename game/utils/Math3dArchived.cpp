@@ -47,8 +47,8 @@ Vec3 Math3dArchived::RotateVectorFromTo(Quat from, Quat to, Vec3 vector) {
   return from * (SubtractRotation(to, from) * InverseTransformDirectionMath(from, vector));
 }
 
-bool Math3dArchived::PlanePlaneIntersection(Vec3& linePoint, Vec3& lineVec, Vec3 plane1Normal, Vec3 plane1Position,
-                                            Vec3 plane2Normal, Vec3 plane2Position) {
+bool Math3dArchived::PlanePlaneIntersection(Vec3& linePoint, Vec3& lineVec, Vec3 plane1Normal,
+                                            Vec3 plane1Position, Vec3 plane2Normal, Vec3 plane2Position) {
   linePoint = {};
   lineVec = Cross(plane1Normal, plane2Normal);
   const Vec3 dir = Cross(plane2Normal, lineVec);
@@ -84,8 +84,8 @@ bool Math3dArchived::LineLineIntersection(Vec3& intersection, Vec3 linePoint1, V
   return false;
 }
 
-bool Math3dArchived::ClosestPointsOnTwoLines(Vec3& closestPointLine1, Vec3& closestPointLine2, Vec3 linePoint1,
-                                             Vec3 lineVec1, Vec3 linePoint2, Vec3 lineVec2) {
+bool Math3dArchived::ClosestPointsOnTwoLines(Vec3& closestPointLine1, Vec3& closestPointLine2,
+                                             Vec3 linePoint1, Vec3 lineVec1, Vec3 linePoint2, Vec3 lineVec2) {
   closestPointLine1 = {};
   closestPointLine2 = {};
   const float a = Dot(lineVec1, lineVec1);
@@ -110,9 +110,12 @@ Vec3 Math3dArchived::ProjectPointOnLine(Vec3 linePoint, Vec3 lineVec, Vec3 point
 Vec3 Math3dArchived::ProjectPointOnLineSegment(Vec3 linePoint1, Vec3 linePoint2, Vec3 point) {
   const Vec3 p = ProjectPointOnLine(linePoint1, (linePoint2 - linePoint1).Normalized(), point);
   switch (PointOnWhichSideOfLineSegment(linePoint1, linePoint2, p)) {
-    case 0: return p;
-    case 1: return linePoint1;
-    default: return linePoint2;
+    case 0:
+      return p;
+    case 1:
+      return linePoint1;
+    default:
+      return linePoint2;
   }
 }
 
@@ -148,14 +151,17 @@ float Math3dArchived::SignedVectorAngle(Vec3 referenceVector, Vec3 otherVector, 
   return Dot(Cross(normal, referenceVector), otherVector) < 0 ? -angle : angle;
 }
 
-float Math3dArchived::AngleVectorPlane(Vec3 vector, Vec3 normal) { return kHalfPi - std::acos(Dot(vector, normal)); }
+float Math3dArchived::AngleVectorPlane(Vec3 vector, Vec3 normal) {
+  return kHalfPi - std::acos(Dot(vector, normal));
+}
 
 float Math3dArchived::DotProductAngle(Vec3 vec1, Vec3 vec2) {
   const double dot = static_cast<double>(Dot(vec1, vec2));
   return static_cast<float>(std::acos(std::clamp(dot, -1.0, 1.0)));
 }
 
-void Math3dArchived::PlaneFrom3Points(Vec3& planeNormal, Vec3& planePoint, Vec3 pointA, Vec3 pointB, Vec3 pointC) {
+void Math3dArchived::PlaneFrom3Points(Vec3& planeNormal, Vec3& planePoint, Vec3 pointA, Vec3 pointB,
+                                      Vec3 pointC) {
   planeNormal = {};
   planePoint = {};
   planeNormal = Cross(pointB - pointA, pointC - pointA).Normalized();
@@ -183,9 +189,9 @@ void Math3dArchived::LookRotationExtended(engine::Transform& sceneObjectInOut, V
   sceneObjectInOut.SetRotation(target * own.Inverse());
 }
 
-void Math3dArchived::PreciseAlign(engine::Transform& sceneObjectInOut, Vec3 alignWithVector, Vec3 alignWithNormal,
-                                  Vec3 alignWithPosition, Vec3 triangleForward, Vec3 triangleNormal,
-                                  Vec3 trianglePosition) {
+void Math3dArchived::PreciseAlign(engine::Transform& sceneObjectInOut, Vec3 alignWithVector,
+                                  Vec3 alignWithNormal, Vec3 alignWithPosition, Vec3 triangleForward,
+                                  Vec3 triangleNormal, Vec3 trianglePosition) {
   LookRotationExtended(sceneObjectInOut, alignWithVector, alignWithNormal, triangleForward, triangleNormal);
   const Vec3 world = sceneObjectInOut.TransformPoint(trianglePosition);
   sceneObjectInOut.SetPosition(sceneObjectInOut.Position() + (alignWithPosition - world));
@@ -284,7 +290,8 @@ std::vector<float> Math3dArchived::GetLineSplineIntersections(std::span<const Ve
   return found;
 }
 
-void Math3dArchived::SolveCubic(float a, float b, float c, float d, int& nRoots, float& x1, float& x2, float& x3) {
+void Math3dArchived::SolveCubic(float a, float b, float c, float d, int& nRoots, float& x1, float& x2,
+                                float& x3) {
   const float p = b / a;
   const float q = c / a;
   const float r = d / a;
@@ -316,9 +323,7 @@ void Math3dArchived::SolveCubic(float a, float b, float c, float d, int& nRoots,
   }
 }
 
-float Math3dArchived::CubeRoot(float d) {
-  return d < 0 ? -std::pow(-d, kThird) : std::pow(d, kThird);
-}
+float Math3dArchived::CubeRoot(float d) { return d < 0 ? -std::pow(-d, kThird) : std::pow(d, kThird); }
 
 Vec3 Math3dArchived::RotDiffToSpeedVec(Quat rotation, float deltaTime) {
   Vec3 e = rotation.EulerAngles();

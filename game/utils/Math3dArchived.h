@@ -31,13 +31,14 @@ class Math3dArchived final {
   [[nodiscard]] static engine::Quat AddRotation(engine::Quat A, engine::Quat B);
   [[nodiscard]] static engine::Vec3 TransformDirectionMath(engine::Quat rotation, engine::Vec3 vector);
   [[nodiscard]] static engine::Vec3 InverseTransformDirectionMath(engine::Quat rotation, engine::Vec3 vector);
-  [[nodiscard]] static engine::Vec3 RotateVectorFromTo(engine::Quat from, engine::Quat to, engine::Vec3 vector);
+  [[nodiscard]] static engine::Vec3 RotateVectorFromTo(engine::Quat from, engine::Quat to,
+                                                       engine::Vec3 vector);
 
   // Outputs start as zero. lineVec is the cross product of the normals even when the planes are
   // too near parallel (|den| <= 0.006) and the result is false.
-  static bool PlanePlaneIntersection(engine::Vec3& linePoint, engine::Vec3& lineVec, engine::Vec3 plane1Normal,
-                                     engine::Vec3 plane1Position, engine::Vec3 plane2Normal,
-                                     engine::Vec3 plane2Position);
+  static bool PlanePlaneIntersection(engine::Vec3& linePoint, engine::Vec3& lineVec,
+                                     engine::Vec3 plane1Normal, engine::Vec3 plane1Position,
+                                     engine::Vec3 plane2Normal, engine::Vec3 plane2Position);
   // False (and zero) when the line is parallel to the plane; lineVec need not be unit.
   static bool LinePlaneIntersection(engine::Vec3& intersection, engine::Vec3 linePoint, engine::Vec3 lineVec,
                                     engine::Vec3 planeNormal, engine::Vec3 planePoint);
@@ -52,8 +53,8 @@ class Math3dArchived final {
   // lineVec must be unit.
   [[nodiscard]] static engine::Vec3 ProjectPointOnLine(engine::Vec3 linePoint, engine::Vec3 lineVec,
                                                        engine::Vec3 point);
-  [[nodiscard]] static engine::Vec3 ProjectPointOnLineSegment(engine::Vec3 linePoint1, engine::Vec3 linePoint2,
-                                                              engine::Vec3 point);
+  [[nodiscard]] static engine::Vec3 ProjectPointOnLineSegment(engine::Vec3 linePoint1,
+                                                              engine::Vec3 linePoint2, engine::Vec3 point);
   // 0 within the segment (linePoint2 included), 1 behind linePoint1 (linePoint1 included),
   // 2 beyond linePoint2.
   [[nodiscard]] static int PointOnWhichSideOfLineSegment(engine::Vec3 linePoint1, engine::Vec3 linePoint2,
@@ -66,7 +67,8 @@ class Math3dArchived final {
   // planeNormal must be unit.
   [[nodiscard]] static float SignedDistancePlanePoint(engine::Vec3 planeNormal, engine::Vec3 planePoint,
                                                       engine::Vec3 point);
-  [[nodiscard]] static float SignedDotProduct(engine::Vec3 vectorA, engine::Vec3 vectorB, engine::Vec3 normal);
+  [[nodiscard]] static float SignedDotProduct(engine::Vec3 vectorA, engine::Vec3 vectorB,
+                                              engine::Vec3 normal);
   // Degrees, positive when otherVector lies counter-clockwise of referenceVector about normal.
   [[nodiscard]] static float SignedVectorAngle(engine::Vec3 referenceVector, engine::Vec3 otherVector,
                                                engine::Vec3 normal);
@@ -87,12 +89,14 @@ class Math3dArchived final {
   // Turns the object so that its own axes customForward and customUp lie along alignWithVector and
   // alignWithNormal.
   static void LookRotationExtended(engine::Transform& sceneObjectInOut, engine::Vec3 alignWithVector,
-                                   engine::Vec3 alignWithNormal, engine::Vec3 customForward, engine::Vec3 customUp);
+                                   engine::Vec3 alignWithNormal, engine::Vec3 customForward,
+                                   engine::Vec3 customUp);
   // As LookRotationExtended, then moves the object so its local point trianglePosition lands on
   // alignWithPosition.
   static void PreciseAlign(engine::Transform& sceneObjectInOut, engine::Vec3 alignWithVector,
-                           engine::Vec3 alignWithNormal, engine::Vec3 alignWithPosition, engine::Vec3 triangleForward,
-                           engine::Vec3 triangleNormal, engine::Vec3 trianglePosition);
+                           engine::Vec3 alignWithNormal, engine::Vec3 alignWithPosition,
+                           engine::Vec3 triangleForward, engine::Vec3 triangleNormal,
+                           engine::Vec3 trianglePosition);
   static void VectorsToTransform(engine::Transform& sceneObjectInOut, engine::Vec3 positionVector,
                                  engine::Vec3 directionVector, engine::Vec3 normalVector);
 
@@ -109,22 +113,23 @@ class Math3dArchived final {
   }
   // Pixels from the pointer to the edge of a screen circle of radius pixels around a world point.
   template <std::invocable<engine::Vec3> WorldToScreen>
-  [[nodiscard]] static float MouseDistanceToCircle(engine::Vec3 point, float radius, const WorldToScreen& worldToScreen,
-                                                   engine::Vec2 pointer) {
+  [[nodiscard]] static float MouseDistanceToCircle(engine::Vec3 point, float radius,
+                                                   const WorldToScreen& worldToScreen, engine::Vec2 pointer) {
     const engine::Vec3 s = worldToScreen(point);
     return engine::Vec3::Distance({s.x, s.y, 0}, {pointer, 0}) - radius;
   }
 
   // Corners in order around the rectangle.
-  [[nodiscard]] static bool IsLineInRectangle(engine::Vec3 linePoint1, engine::Vec3 linePoint2, engine::Vec3 rectA,
-                                              engine::Vec3 rectB, engine::Vec3 rectC, engine::Vec3 rectD);
+  [[nodiscard]] static bool IsLineInRectangle(engine::Vec3 linePoint1, engine::Vec3 linePoint2,
+                                              engine::Vec3 rectA, engine::Vec3 rectB, engine::Vec3 rectC,
+                                              engine::Vec3 rectD);
   // rectC is opposite rectA; rectB and rectD are next to it. Edges count as inside, and the test
   // is by distance, so a point slightly off the rectangle's plane can be inside.
   [[nodiscard]] static bool IsPointInRectangle(engine::Vec3 point, engine::Vec3 rectA, engine::Vec3 rectC,
                                                engine::Vec3 rectB, engine::Vec3 rectD);
   // True when the closest points of the two carrying lines lie within both segments.
-  [[nodiscard]] static bool AreLineSegmentsCrossing(engine::Vec3 pointA1, engine::Vec3 pointA2, engine::Vec3 pointB1,
-                                                    engine::Vec3 pointB2);
+  [[nodiscard]] static bool AreLineSegmentsCrossing(engine::Vec3 pointA1, engine::Vec3 pointA2,
+                                                    engine::Vec3 pointB1, engine::Vec3 pointB2);
 
   [[nodiscard]] static float LinearFunction2DBasic(float x, float Qx, float Qy);
   [[nodiscard]] static float LinearFunction2DFull(float x, float Px, float Py, float Qx, float Qy);

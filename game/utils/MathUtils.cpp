@@ -43,8 +43,9 @@ Mat3 MathUtils::CreateBarycentricTempMatrix(Vec3 rayDirection, Vec3 p0, Vec3 p1,
   return Mat3{p0 - p1, p0 - p2, rayDirection}.Inverse();
 }
 
-std::optional<MathUtils::RayHit> MathUtils::RayTriangleIntersect(const Mat3& barycentricTempMatrix, Vec3 rayOrigin,
-                                                                 Vec3 rayDirection, Vec3 p0, Vec3 p1, Vec3 p2) {
+std::optional<MathUtils::RayHit> MathUtils::RayTriangleIntersect(const Mat3& barycentricTempMatrix,
+                                                                 Vec3 rayOrigin, Vec3 rayDirection, Vec3 p0,
+                                                                 Vec3 p1, Vec3 p2) {
   // Solves p0 - origin = beta (p0 - p1) + gamma (p0 - p2) + t direction. Each test is written so
   // that a not-a-number value (a ray parallel to the plane) fails it.
   const Vec3 solved = barycentricTempMatrix * (p0 - rayOrigin);
@@ -65,15 +66,19 @@ std::optional<MathUtils::RayHit> MathUtils::RayTriangleIntersect(const Mat3& bar
   return hit;
 }
 
-std::optional<MathUtils::RayHit> MathUtils::RayTriangleIntersect(Vec3 rayOrigin, Vec3 rayDirection, Vec3 p0, Vec3 p1,
-                                                                 Vec3 p2) {
-  return RayTriangleIntersect(CreateBarycentricTempMatrix(rayDirection, p0, p1, p2), rayOrigin, rayDirection, p0, p1,
-                              p2);
+std::optional<MathUtils::RayHit> MathUtils::RayTriangleIntersect(Vec3 rayOrigin, Vec3 rayDirection, Vec3 p0,
+                                                                 Vec3 p1, Vec3 p2) {
+  return RayTriangleIntersect(CreateBarycentricTempMatrix(rayDirection, p0, p1, p2), rayOrigin, rayDirection,
+                              p0, p1, p2);
 }
 
 std::pair<Vec3, Vec3> MathUtils::GetTriangleAABB(Vec3 p0, Vec3 p1, Vec3 p2) {
-  auto lo = [](Vec3 a, Vec3 b) { return Vec3{std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fmin(a.z, b.z)}; };
-  auto hi = [](Vec3 a, Vec3 b) { return Vec3{std::fmax(a.x, b.x), std::fmax(a.y, b.y), std::fmax(a.z, b.z)}; };
+  auto lo = [](Vec3 a, Vec3 b) {
+    return Vec3{std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fmin(a.z, b.z)};
+  };
+  auto hi = [](Vec3 a, Vec3 b) {
+    return Vec3{std::fmax(a.x, b.x), std::fmax(a.y, b.y), std::fmax(a.z, b.z)};
+  };
   return {lo(lo(p0, p1), p2), hi(hi(p0, p1), p2)};
 }
 

@@ -86,10 +86,12 @@ class MathUtils final {
                                                                 engine::Vec3 p1, engine::Vec3 p2);
   // Both faces, edges and vertices count; a ray parallel to the plane never hits.
   [[nodiscard]] static std::optional<RayHit> RayTriangleIntersect(const engine::Mat3& barycentricTempMatrix,
-                                                                  engine::Vec3 rayOrigin, engine::Vec3 rayDirection,
-                                                                  engine::Vec3 p0, engine::Vec3 p1, engine::Vec3 p2);
-  [[nodiscard]] static std::optional<RayHit> RayTriangleIntersect(engine::Vec3 rayOrigin, engine::Vec3 rayDirection,
-                                                                  engine::Vec3 p0, engine::Vec3 p1, engine::Vec3 p2);
+                                                                  engine::Vec3 rayOrigin,
+                                                                  engine::Vec3 rayDirection, engine::Vec3 p0,
+                                                                  engine::Vec3 p1, engine::Vec3 p2);
+  [[nodiscard]] static std::optional<RayHit> RayTriangleIntersect(engine::Vec3 rayOrigin,
+                                                                  engine::Vec3 rayDirection, engine::Vec3 p0,
+                                                                  engine::Vec3 p1, engine::Vec3 p2);
 
   // Component-wise (min, max); a not-a-number component is ignored as by fmin and fmax.
   [[nodiscard]] static std::pair<engine::Vec3, engine::Vec3> GetTriangleAABB(engine::Vec3 p0, engine::Vec3 p1,

@@ -14,7 +14,8 @@ class PhysicsFormula final {
   }
 
   // Velocities of the two bodies after a perfectly elastic collision.
-  [[nodiscard]] static constexpr std::pair<float, float> ElasticCollision(float v1, float v2, float m1, float m2) {
+  [[nodiscard]] static constexpr std::pair<float, float> ElasticCollision(float v1, float v2, float m1,
+                                                                          float m2) {
     return {((m1 - m2) * v1 + 2 * m2 * v2) / (m1 + m2), (2 * m1 * v1 + (m2 - m1) * v2) / (m1 + m2)};
   }
 };

@@ -51,14 +51,16 @@ std::optional<Vec2> PoissonDiscSampler::NextSample() {
   }
   while (!activeSamples.empty()) {
     const size_t count = activeSamples.size();
-    const size_t i = std::min(static_cast<size_t>(engine::Random::Value() * static_cast<float>(count)), count - 1);
+    const size_t i =
+        std::min(static_cast<size_t>(engine::Random::Value() * static_cast<float>(count)), count - 1);
     const Vec2 s = activeSamples[i];
     for (int attempt = 0; attempt < k; ++attempt) {
       const float angle = kTwoPi * engine::Random::Value();
       // Uniform by area over the ring between radius and twice the radius.
       const float r = std::sqrt(radius2 + 3.0f * engine::Random::Value() * radius2);
       const Vec2 w = s + Vec2{std::cos(angle), std::sin(angle)} * r;
-      const bool inside = w.x >= rect.x && w.x < rect.x + rect.width && w.y >= rect.y && w.y < rect.y + rect.height;
+      const bool inside =
+          w.x >= rect.x && w.x < rect.x + rect.width && w.y >= rect.y && w.y < rect.y + rect.height;
       if (inside && IsFarEnough(w)) return AddSample(w);
     }
     activeSamples[i] = activeSamples.back();

@@ -55,8 +55,8 @@ TEST(Quat, EulerAppliesZThenXThenYAboutFixedAxes) {
   EXPECT_TRUE(Near(Quat::Euler(90, 90, 90) * Vec3{1, 0, 0}, {1, 0, 0}));
   const Vec3 angles[] = {{10, 20, 30}, {-45, 170, 5}, {80, -30, 200}};
   for (const Vec3& e : angles) {
-    const Quat expected = Quat::AngleAxis(e.y, {0, 1, 0}) * Quat::AngleAxis(e.x, {1, 0, 0}) *
-                          Quat::AngleAxis(e.z, {0, 0, 1});
+    const Quat expected =
+        Quat::AngleAxis(e.y, {0, 1, 0}) * Quat::AngleAxis(e.x, {1, 0, 0}) * Quat::AngleAxis(e.z, {0, 0, 1});
     EXPECT_TRUE(SameRotation(Quat::Euler(e), expected));
   }
 }
@@ -66,11 +66,8 @@ TEST(Quat, EulerAnglesInvertEulerInZeroTo360) {
     Vec3 in, out;
   };
   const Case cases[] = {
-      {{30, 40, 50}, {30, 40, 50}},
-      {{0, -90, 0}, {0, 270, 0}},
-      {{-10, 0, 0}, {350, 0, 0}},
-      {{20, 300, 181}, {20, 300, 181}},
-      {{0, 0, 0}, {0, 0, 0}},
+      {{30, 40, 50}, {30, 40, 50}},     {{0, -90, 0}, {0, 270, 0}}, {{-10, 0, 0}, {350, 0, 0}},
+      {{20, 300, 181}, {20, 300, 181}}, {{0, 0, 0}, {0, 0, 0}},
   };
   for (const Case& c : cases) EXPECT_TRUE(Near(Quat::Euler(c.in).EulerAngles(), c.out, 1e-3f)) << c.in.x;
   // At the gimbal pole the angles differ but must describe the same rotation.

@@ -15,15 +15,11 @@ TEST(Approximately, RelativeToTheLargerMagnitudeWithATinyFloor) {
     bool expected;
   };
   const Case cases[] = {
-      {1.0f, 1.0f, true},
-      {1.0f, 1.0000005f, true},   // within one part in a million
-      {1.0f, 1.00001f, false},
-      {1e6f, 1e6f + 0.5f, true},  // tolerance scales with the magnitude
-      {1e6f, 1e6f + 2.0f, false},
-      {0.0f, 0.0f, true},
+      {1.0f, 1.0f, true},         {1.0f, 1.0000005f, true},   // within one part in a million
+      {1.0f, 1.00001f, false},    {1e6f, 1e6f + 0.5f, true},  // tolerance scales with the magnitude
+      {1e6f, 1e6f + 2.0f, false}, {0.0f, 0.0f, true},
       {0.0f, FLT_TRUE_MIN, true},  // the floor keeps zero comparable
-      {0.0f, 1e-30f, false},
-      {-1.0f, 1.0f, false},
+      {0.0f, 1e-30f, false},      {-1.0f, 1.0f, false},
       {0.3f, 0.1f + 0.2f, true},
   };
   for (const Case& c : cases) {

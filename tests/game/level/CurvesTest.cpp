@@ -1,5 +1,3 @@
-#include "game/level/Curves.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "game/level/CurveRelatedExtensions.h"
+#include "game/level/Curves.h"
 
 using engine::Quat;
 using engine::Vec3;
@@ -22,16 +21,16 @@ struct SegmentSampler : Curves {
 testing::AssertionResult Near(Vec3 a, Vec3 b, float eps = 1e-5f) {
   if (std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps)
     return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y
-                                     << ", " << b.z << ")";
+  return testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
+                                     << b.y << ", " << b.z << ")";
 }
 
 testing::AssertionResult Near(Quat a, Quat b, float eps = 1e-5f) {
   if (std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps &&
       std::fabs(a.w - b.w) <= eps)
     return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ", " << a.w << ") vs (" << b.x
-                                     << ", " << b.y << ", " << b.z << ", " << b.w << ")";
+  return testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ", " << a.w << ") vs ("
+                                     << b.x << ", " << b.y << ", " << b.z << ", " << b.w << ")";
 }
 
 const Points kStraight = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
@@ -165,7 +164,8 @@ TEST(Curves, BsplineConvertsWindowsAndAveragingDropsTheLastPoint) {
   EXPECT_TRUE(Near(plain->back().V, (p[2] + p[3] * 4 + p[4]) / 6));
 
   for (int steps : {1, 3, 8}) {
-    EXPECT_EQ(Curves::EvalBspline(kStraight, steps, false, {0, 1, 0})->size(), static_cast<size_t>(steps) + 1);
+    EXPECT_EQ(Curves::EvalBspline(kStraight, steps, false, {0, 1, 0})->size(),
+              static_cast<size_t>(steps) + 1);
     EXPECT_EQ(Curves::EvalBspline(kStraight, steps, true, {0, 1, 0})->size(), static_cast<size_t>(steps));
   }
 

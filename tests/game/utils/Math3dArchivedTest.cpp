@@ -1,5 +1,3 @@
-#include "game/utils/Math3dArchived.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/math/Mat4.h"
+#include "game/utils/Math3dArchived.h"
 #include "tests/game/utils/UtilsTestUtil.h"
 
 using engine::Quat;
@@ -37,7 +36,7 @@ TEST(Math3dArchived, SolveCubicByBranch) {
     float x1, x2, x3;
   };
   const Case cases[] = {
-      {1, -6, 11, -6, 3, 3, 1, 2},  // three distinct roots
+      {1, -6, 11, -6, 3, 3, 1, 2},    // three distinct roots
       {2, -12, 22, -12, 3, 3, 1, 2},  // scaled: the same roots
       {1, 0, 0, -8, 1, 2, nan, nan},  // one real root
       {1, -3, 3, -1, 3, 1, 1, 1},     // triple root, D = 0
@@ -118,7 +117,8 @@ TEST(Math3dArchived, ClosestPointsAndLineIntersections) {
   Vec3 hit{9, 9, 9};
   EXPECT_TRUE(Math3dArchived::LineLineIntersection(hit, {0, 0, 0}, {1, 0, 0}, {1, -1, 0}, {0, 1, 0}));
   EXPECT_TRUE(Near(hit, {1, 0, 0}));
-  EXPECT_FALSE(Math3dArchived::LineLineIntersection(hit, {0, 0, 0}, {1, 0, 0}, {1, -1, 1}, {0, 1, 0}));  // skew
+  EXPECT_FALSE(
+      Math3dArchived::LineLineIntersection(hit, {0, 0, 0}, {1, 0, 0}, {1, -1, 1}, {0, 1, 0}));  // skew
   EXPECT_EQ(hit, Vec3{});
 
   // The line from the origin along (0, 0, 2) meets the plane z = 4 at (0, 0, 4), whatever the
@@ -135,7 +135,8 @@ TEST(Math3dArchived, ClosestPointsAndLineIntersections) {
   EXPECT_TRUE(Near(dir, {0, 1, 0}));
   EXPECT_NEAR(point.z, 2.0f, 1e-5f);
   EXPECT_NEAR(point.x, 3.0f, 1e-5f);
-  EXPECT_FALSE(Math3dArchived::PlanePlaneIntersection(point, dir, {0, 0, 1}, {0, 0, 0}, {0, 0, 2}, {0, 0, 5}));
+  EXPECT_FALSE(
+      Math3dArchived::PlanePlaneIntersection(point, dir, {0, 0, 1}, {0, 0, 0}, {0, 0, 2}, {0, 0, 5}));
   EXPECT_EQ(point, Vec3{});
 }
 
@@ -146,7 +147,8 @@ TEST(Math3dArchived, SegmentsAndRectangles) {
   };
   const Side sides[] = {{{-1, 0, 0}, 1}, {{0, 0, 0}, 1}, {{1, 0, 0}, 0}, {{2, 0, 0}, 0}, {{2.5f, 3, 0}, 2}};
   for (const Side& s : sides)
-    EXPECT_EQ(Math3dArchived::PointOnWhichSideOfLineSegment({0, 0, 0}, {2, 0, 0}, s.point), s.side) << s.point.x;
+    EXPECT_EQ(Math3dArchived::PointOnWhichSideOfLineSegment({0, 0, 0}, {2, 0, 0}, s.point), s.side)
+        << s.point.x;
   EXPECT_TRUE(Near(Math3dArchived::ProjectPointOnLineSegment({0, 0, 0}, {2, 0, 0}, {1, 5, 0}), {1, 0, 0}));
   EXPECT_TRUE(Near(Math3dArchived::ProjectPointOnLineSegment({0, 0, 0}, {2, 0, 0}, {-1, 5, 0}), {0, 0, 0}));
   EXPECT_TRUE(Near(Math3dArchived::ProjectPointOnLineSegment({0, 0, 0}, {2, 0, 0}, {7, 5, 0}), {2, 0, 0}));
@@ -164,23 +166,28 @@ TEST(Math3dArchived, SegmentsAndRectangles) {
       {{0, 0, 0}, {2, 0, 0}, {1, -1, 1}, {1, 1, 1}, true},   // closest points within both, 1 apart
   };
   for (const Crossing& c : crossings)
-    EXPECT_EQ(Math3dArchived::AreLineSegmentsCrossing(c.a1, c.a2, c.b1, c.b2), c.expected) << c.b1.x << c.b1.y;
+    EXPECT_EQ(Math3dArchived::AreLineSegmentsCrossing(c.a1, c.a2, c.b1, c.b2), c.expected)
+        << c.b1.x << c.b1.y;
 
   const Vec3 a{0, 0, 0}, b{1, 0, 0}, c{1, 1, 0}, d{0, 1, 0};
   struct Inside {
     Vec3 point;
     bool expected;
   };
-  const Inside points[] = {{{1, 0.5f, 0}, true},   {{1.2f, 0.5f, 0}, false}, {{0.5f, 0.5f, 0.3f}, true},
-                           {{0.5f, -0.1f, 0}, false}, {{0.1f, 0.9f, 0}, true}};
+  const Inside points[] = {{{1, 0.5f, 0}, true},
+                           {{1.2f, 0.5f, 0}, false},
+                           {{0.5f, 0.5f, 0.3f}, true},
+                           {{0.5f, -0.1f, 0}, false},
+                           {{0.1f, 0.9f, 0}, true}};
   for (const Inside& p : points)
-    EXPECT_EQ(Math3dArchived::IsPointInRectangle(p.point, a, c, b, d), p.expected) << p.point.x << "," << p.point.y;
+    EXPECT_EQ(Math3dArchived::IsPointInRectangle(p.point, a, c, b, d), p.expected)
+        << p.point.x << "," << p.point.y;
 
   // A long, thin rectangle: the width and height bounds must not be swapped.
   EXPECT_TRUE(Math3dArchived::IsPointInRectangle({3.5f, 0.4f, 0}, a, {4, 0.5f, 0}, {4, 0, 0}, {0, 0.5f, 0}));
   EXPECT_FALSE(Math3dArchived::IsPointInRectangle({0.2f, 0.7f, 0}, a, {4, 0.5f, 0}, {4, 0, 0}, {0, 0.5f, 0}));
 
-  EXPECT_TRUE(Math3dArchived::IsLineInRectangle({0.5f, 0.5f, 0}, {5, 5, 0}, a, b, c, d));  // one end inside
+  EXPECT_TRUE(Math3dArchived::IsLineInRectangle({0.5f, 0.5f, 0}, {5, 5, 0}, a, b, c, d));   // one end inside
   EXPECT_TRUE(Math3dArchived::IsLineInRectangle({-1, 0.5f, 0}, {2, 0.5f, 0}, a, b, c, d));  // passes through
   EXPECT_FALSE(Math3dArchived::IsLineInRectangle({-1, 2, 0}, {2, 2, 0}, a, b, c, d));
 }
@@ -218,7 +225,8 @@ TEST(Math3dArchived, RotationsAndMatrices) {
   EXPECT_TRUE(SameRotation(Math3dArchived::AddRotation(a, Math3dArchived::SubtractRotation(b, a)), b));
   EXPECT_TRUE(SameRotation(Math3dArchived::AddRotation(a, b), a * b));
   const Vec3 v{1, -2, 0.5f};
-  EXPECT_TRUE(Near(Math3dArchived::InverseTransformDirectionMath(a, Math3dArchived::TransformDirectionMath(a, v)), v));
+  EXPECT_TRUE(Near(
+      Math3dArchived::InverseTransformDirectionMath(a, Math3dArchived::TransformDirectionMath(a, v)), v));
   // A vector fixed to a body turned from `from` to `to` turns with it.
   EXPECT_TRUE(Near(Math3dArchived::RotateVectorFromTo(a, b, v), b * (a.Inverse() * v)));
   EXPECT_TRUE(Near(Math3dArchived::GetForwardVector(a), a * Vec3{0, 0, 1}));

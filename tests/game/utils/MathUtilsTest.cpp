@@ -1,5 +1,3 @@
-#include "game/utils/MathUtils.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "game/utils/MathUtils.h"
 #include "game/utils/PIDController.h"
 #include "game/utils/PhysicsFormula.h"
 #include "tests/game/utils/UtilsTestUtil.h"
@@ -41,8 +40,8 @@ TEST(MathUtils, Interpolate) {
     float expected;
   };
   const Case cases[] = {
-      {2, 8, 0.5f, Method::Linear, 5},  {2, 8, 0.5f, Method::Log, 4},  {2, 8, 1.5f, Method::Linear, 8},
-      {2, 8, 1.5f, Method::Log, 16},    {2, 8, -1, Method::Linear, 2}, {2, 8, 0, Method::Log, 2},
+      {2, 8, 0.5f, Method::Linear, 5}, {2, 8, 0.5f, Method::Log, 4},  {2, 8, 1.5f, Method::Linear, 8},
+      {2, 8, 1.5f, Method::Log, 16},   {2, 8, -1, Method::Linear, 2}, {2, 8, 0, Method::Log, 2},
       {1, 100, 0.5f, Method::Log, 10},
   };
   for (const Case& c : cases)

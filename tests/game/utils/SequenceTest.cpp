@@ -50,8 +50,10 @@ TEST(LowDiscrepancySequence, HaltonIsTheRadicalInverse) {
   EXPECT_FLOAT_EQ(LowDiscrepancySequence::GenerateHalton(3, 2), 0.75f);
   for (int b : {2, 3, 5, 7}) EXPECT_EQ(LowDiscrepancySequence::GenerateHalton(0, b), 0.0f);
   for (int i = 0; i < 2000; i += 7) {
-    EXPECT_NEAR(LowDiscrepancySequence::GenerateHalton(i, 2), BitReversed(static_cast<uint32_t>(i)), 1e-6) << i;
-    for (int b : {3, 5, 7, 10}) EXPECT_NEAR(LowDiscrepancySequence::GenerateHalton(i, b), RadicalInverse(i, b), 1e-6);
+    EXPECT_NEAR(LowDiscrepancySequence::GenerateHalton(i, 2), BitReversed(static_cast<uint32_t>(i)), 1e-6)
+        << i;
+    for (int b : {3, 5, 7, 10})
+      EXPECT_NEAR(LowDiscrepancySequence::GenerateHalton(i, b), RadicalInverse(i, b), 1e-6);
   }
 }
 
@@ -79,7 +81,8 @@ TEST(LowDiscrepancySequence, BaseBelowTwoIsRefusedInsteadOfLoopingForever) {
 }
 
 TEST(LowDiscrepancySequence, CosineHemisphere) {
-  for (float y : {0.0f, 0.3f, 1.0f}) EXPECT_TRUE(Near(LowDiscrepancySequence::SquareToSemisphereCosineDist(0, y), {0, 0, 1}));
+  for (float y : {0.0f, 0.3f, 1.0f})
+    EXPECT_TRUE(Near(LowDiscrepancySequence::SquareToSemisphereCosineDist(0, y), {0, 0, 1}));
   // Inputs are clamped first.
   EXPECT_TRUE(Near(LowDiscrepancySequence::SquareToSemisphereCosineDist(-2, 0.4f), {0, 0, 1}));
   EXPECT_EQ(LowDiscrepancySequence::SquareToSemisphereCosineDist(1.5f, 2),
@@ -110,8 +113,8 @@ TEST(LowDiscrepancySequence, ShirleyChiuMapsTheSquareOntoTheDisk) {
     Vec2 in, out;
   };
   const Case cases[] = {
-      {{0.5f, 0.5f}, {0, 0}}, {{1, 0.5f}, {1, 0}},  {{0.5f, 1}, {0, 1}}, {{0, 0.5f}, {-1, 0}},
-      {{0.5f, 0}, {0, -1}},   {{1, 1}, {h, h}},     {{0, 0}, {-h, -h}},  {{2, 0.5f}, {1, 0}},
+      {{0.5f, 0.5f}, {0, 0}}, {{1, 0.5f}, {1, 0}}, {{0.5f, 1}, {0, 1}}, {{0, 0.5f}, {-1, 0}},
+      {{0.5f, 0}, {0, -1}},   {{1, 1}, {h, h}},    {{0, 0}, {-h, -h}},  {{2, 0.5f}, {1, 0}},
   };
   for (const Case& c : cases) EXPECT_TRUE(Near(Probe::MapToDisk(c.in), c.out)) << c.in.x << "," << c.in.y;
   for (const Vec2& p : LowDiscrepancySequence::GenerateHammersley2D(500, 3)) {
@@ -129,7 +132,8 @@ TEST(LowDiscrepancySequence, FormBasis) {
   EXPECT_EQ(z.Column(2), (engine::Vec4{0, 0, 1, 0}));
   EXPECT_EQ(z.Column(3), (engine::Vec4{0, 0, 0, 1}));
 
-  const Vec3 normals[] = {{1, 0, 0}, {0, -1, 0}, Vec3{1, 2, 3}.Normalized(), Vec3{-0.2f, 0.1f, -0.9f}.Normalized()};
+  const Vec3 normals[] = {
+      {1, 0, 0}, {0, -1, 0}, Vec3{1, 2, 3}.Normalized(), Vec3{-0.2f, 0.1f, -0.9f}.Normalized()};
   for (const Vec3& n : normals) {
     const engine::Mat4 m = VantleUtils::FormBasis(n);
     const Vec3 b1 = m.Column(0).XYZ(), b2 = m.Column(1).XYZ();
@@ -160,7 +164,8 @@ TEST(PoissonDiscSampler, PointsAreInsideAndApartForEverySeed) {
         ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
         ASSERT_TRUE(p.x >= 0 && p.x < c.width && p.y >= 0 && p.y < c.height) << p.x << "," << p.y;
         for (size_t j = i + 1; j < points.size(); ++j)
-          ASSERT_GE((points[j] - p).SqrLength(), c.radius * c.radius) << "seed " << seed << ": " << i << ", " << j;
+          ASSERT_GE((points[j] - p).SqrLength(), c.radius * c.radius)
+              << "seed " << seed << ": " << i << ", " << j;
       }
       // Bridson fills the area: no point of a coarse probe grid is 2 radii from every sample.
       for (float x = 0.5f; x < c.width; x += 1.0f) {

@@ -9,8 +9,8 @@
 inline testing::AssertionResult Near(engine::Vec3 a, engine::Vec3 b, float eps = 1e-5f) {
   if (std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps)
     return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y
-                                     << ", " << b.z << ")";
+  return testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
+                                     << b.y << ", " << b.z << ")";
 }
 
 inline testing::AssertionResult Near(engine::Vec2 a, engine::Vec2 b, float eps = 1e-5f) {
@@ -19,6 +19,6 @@ inline testing::AssertionResult Near(engine::Vec2 a, engine::Vec2 b, float eps =
 
 inline testing::AssertionResult SameRotation(engine::Quat a, engine::Quat b, float eps = 1e-5f) {
   if (std::fabs(std::fabs(engine::Quat::Dot(a, b)) - 1.0f) <= eps) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ", " << a.w << ") vs (" << b.x
-                                     << ", " << b.y << ", " << b.z << ", " << b.w << ")";
+  return testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ", " << a.w << ") vs ("
+                                     << b.x << ", " << b.y << ", " << b.z << ", " << b.w << ")";
 }
