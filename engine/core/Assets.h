@@ -17,15 +17,22 @@ class Transform;
 
 class Assets final {
  public:
-  // The folder every asset path is relative to (the data path). Set by the program and tests.
+  // The folder every asset path is relative to. Set by the program and tests; until then (or when
+  // set to "") it is Paths::DataPath().
   static void SetRoot(std::string root);
   [[nodiscard]] static const std::string& Root();
+  // True for a relative path that stays inside the assets folder ("data/engines/Main"): no
+  // leading '/', no backslash, no empty, "." or ".." segment. Every load refuses other paths.
+  [[nodiscard]] static bool IsValidPath(std::string_view assetPath);
   // Full file path of an asset path: Root()/<path>.json.
   [[nodiscard]] static std::string FileOf(std::string_view assetPath);
 
   // Loads (or returns the loaded) data asset at `assetPath` ("data/engines/Main"). Null, with an
   // error line naming the file and key, when the file is missing or bad.
   [[nodiscard]] static std::shared_ptr<DataAsset> Load(std::string_view assetPath);
+  // Same without the error line: the reason goes to `error` (for loaders that report it in their
+  // own message).
+  [[nodiscard]] static std::shared_ptr<DataAsset> Load(std::string_view assetPath, std::string& error);
   template <class T>
   [[nodiscard]] static std::shared_ptr<T> LoadAs(std::string_view assetPath) {
     return std::dynamic_pointer_cast<T>(Load(assetPath));

@@ -16,7 +16,7 @@ struct ProjectSettings {
   float maximumDeltaTime = 0.25f;
   Vec2 gravity{0, -9.81f};
   std::vector<std::string> tags{"Untagged", "Player", "StartPosition", "MainCamera"};
-  std::array<std::string, 32> layers{};  // names; layer 0 is "Default"
+  std::array<std::string, 32> layers{"Default"};  // names, "" for an unnamed layer
   // Raw JSON text of each module section ("input", "ui", "audio", "render"), "" when absent.
   std::string inputJson;
   std::string uiJson;

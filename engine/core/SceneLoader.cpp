@@ -1,0 +1,459 @@
+// Scene and template files.
+//
+// A scene (assets/scenes/<name>.json):   {"version": 1, "objects": [entry, ...]}
+// A template (assets/<path>.json):        {"version": 1, "root": entry}
+// An entry:
+//   {"name": "Checkpoint A", "tag": "Untagged", "layer": 0 or "LayerName", "active": true,
+//    "position": [x, y, z], "rotation": degrees about z or [x, y, z, w], "scale": [x, y, z],
+//    "surviveSceneLoad": false,
+//    "template": "templates/Token",            (optional: the entry is an instance of that tree)
+//    "components": [{"type": "Name", "enabled": true, ...fields}],
+//    "children": [entry, ...]}
+// For a template instance the entry's own keys override the template root's; a component entry
+// whose type matches a component of the template root (the n-th entry of a type matches the n-th
+// component of that type) overrides those fields, any other is added; children are added.
+//
+// References ({"object": "A/B"}) are paths relative to the file they are written in: in a scene
+// from its root objects ("Lighting", "Level/Door"), in a template from below its root ("Nozzle/
+// Left"), where "." is the root itself. They are resolved once the file's whole tree exists.
+//
+// Everything is built under an inactive staging object, so setting "active" or "enabled" runs no
+// hook; the caller wakes the finished tree. On an error the staging object is destroyed with all
+// that was built.
+#include "engine/core/SceneLoader.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <unordered_map>
+
+#include "engine/core/Assets.h"
+#include "engine/core/EditorEvent.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/JsonFieldReader.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+namespace {
+
+// Templates may use templates, but not without end: a self-including template is reported by
+// name, and chains of distinct templates stop here.
+constexpr size_t kMaxTemplateDepth = 16;
+// Templates used many times by templates used many times multiply; a file may not make more.
+constexpr size_t kMaxObjects = 50000;
+
+std::string LastSegment(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+// The objects references of one file resolve against, and the references read from it.
+struct Scope {
+  std::string file;
+  GameObject* templateRoot = nullptr;  // set for a template; a scene uses the staging children
+  Transform* sceneRoots = nullptr;
+  std::vector<PendingRef> pending;
+};
+
+class Builder {
+ public:
+  Builder(std::vector<GameObject*>& created, Transform& staging) : created_(created), staging_(staging) {}
+
+  bool BuildScene(const json& root, const std::string& file);
+  GameObject* BuildTemplate(std::string_view templatePath, Transform& parent, std::string_view includedFrom);
+
+  [[nodiscard]] const std::string& Error() const { return error_; }
+  [[nodiscard]] const std::vector<Handle>& Survivors() const { return survivors_; }
+
+ private:
+  // `defaultName` names an object whose entry gives no name and uses no template.
+  GameObject* BuildEntry(const json& entry, Transform& parent, const std::string& parentPath, Scope& scope,
+                         std::string_view defaultName = "GameObject");
+  bool ReadComponents(const json& list, GameObject& object, bool isInstance, const std::string& path, Scope& scope);
+  bool Resolve(Scope& scope);
+  GameObject* Lookup(const Scope& scope, std::string_view path) const;
+  const json* TemplateJson(std::string_view templatePath, const std::string& file);
+  bool Fail(std::string message) {
+    if (error_.empty()) error_ = std::move(message);
+    return false;
+  }
+
+  std::vector<GameObject*>& created_;
+  Transform& staging_;
+  std::string error_;
+  std::vector<std::string> templateStack_;
+  std::unordered_map<std::string, json> templates_;  // parsed once per build
+  std::vector<Handle> survivors_;
+};
+
+bool Builder::BuildScene(const json& root, const std::string& file) {
+  if (!JsonFieldReader::CheckVersion(root, file, error_)) return false;
+  for (const auto& item : root.items()) {
+    if (item.key() != "version" && item.key() != "objects")
+      return Fail(JsonFieldReader::Where(file, "", item.key()) + ": unknown key" +
+                  (item.key() == "root" ? " (\"root\" belongs in a template; a scene lists \"objects\")" : ""));
+  }
+  Scope scope;
+  scope.file = file;
+  scope.sceneRoots = &staging_;
+  if (auto it = root.find("objects"); it != root.end()) {
+    if (!it->is_array())
+      return Fail(JsonFieldReader::Where(file, "", "objects") + ": expected an array, got " +
+                  JsonFieldReader::KindName(*it));
+    for (const json& entry : *it)
+      if (!BuildEntry(entry, staging_, "", scope)) return false;
+  }
+  return Resolve(scope);
+}
+
+const json* Builder::TemplateJson(std::string_view templatePath, const std::string& file) {
+  const std::string key(templatePath);
+  if (auto it = templates_.find(key); it != templates_.end()) return &it->second;
+  json root;
+  if (!JsonFieldReader::ParseFile(file, root, error_)) return nullptr;
+  if (!JsonFieldReader::CheckVersion(root, file, error_)) return nullptr;
+  for (const auto& item : root.items()) {
+    if (item.key() == "version" || item.key() == "root") continue;
+    const char* hint = item.key() == "type"      ? " (this file is a data asset, not a template)"
+                       : item.key() == "objects" ? " (this file is a scene, not a template)"
+                                                 : "";
+    Fail(JsonFieldReader::Where(file, "", item.key()) + ": unknown key" + hint);
+    return nullptr;
+  }
+  auto rootIt = root.find("root");
+  if (rootIt == root.end()) {
+    Fail(JsonFieldReader::Where(file, "", "root") + ": missing");
+    return nullptr;
+  }
+  if (!rootIt->is_object()) {
+    Fail(JsonFieldReader::Where(file, "", "root") + ": expected an object, got " + JsonFieldReader::KindName(*rootIt));
+    return nullptr;
+  }
+  return &templates_.emplace(key, std::move(root)).first->second;
+}
+
+GameObject* Builder::BuildTemplate(std::string_view templatePath, Transform& parent, std::string_view includedFrom) {
+  const std::string suffix = includedFrom.empty() ? "" : " (used by " + std::string(includedFrom) + ")";
+  if (!Assets::IsValidPath(templatePath)) {
+    Fail("\"" + std::string(templatePath) + "\": not a template path (relative to the assets folder)" + suffix);
+    return nullptr;
+  }
+  const std::string file = Assets::FileOf(templatePath);
+  if (std::find(templateStack_.begin(), templateStack_.end(), templatePath) != templateStack_.end()) {
+    Fail(file + ": template \"" + std::string(templatePath) + "\" includes itself" + suffix);
+    return nullptr;
+  }
+  if (templateStack_.size() >= kMaxTemplateDepth) {
+    Fail(file + ": templates nested more than " + std::to_string(kMaxTemplateDepth) + " deep" + suffix);
+    return nullptr;
+  }
+  const json* root = TemplateJson(templatePath, file);
+  if (!root) {
+    if (!suffix.empty()) error_ += suffix;
+    return nullptr;
+  }
+  templateStack_.emplace_back(templatePath);
+  Scope scope;
+  scope.file = file;
+  // A template root without a name is named after its file.
+  GameObject* object = BuildEntry(root->at("root"), parent, "", scope, LastSegment(templatePath));
+  if (object) {
+    scope.templateRoot = object;
+    if (!Resolve(scope)) object = nullptr;
+  }
+  templateStack_.pop_back();
+  if (!object && !suffix.empty()) error_ += suffix;
+  return object;
+}
+
+GameObject* Builder::BuildEntry(const json& entry, Transform& parent, const std::string& parentPath, Scope& scope,
+                                std::string_view defaultName) {
+  const std::string& file = scope.file;
+  if (!entry.is_object()) {
+    Fail(JsonFieldReader::Where(file, parentPath, "") + ": expected an object entry, got " +
+         JsonFieldReader::KindName(entry));
+    return nullptr;
+  }
+  // The path in messages uses the name the entry gives, else the template's, else the default.
+  const auto nameIt = entry.find("name");
+  const auto templateIt = entry.find("template");
+  std::string name(defaultName);
+  if (nameIt != entry.end() && nameIt->is_string()) name = nameIt->get<std::string>();
+  else if (templateIt != entry.end() && templateIt->is_string()) name = LastSegment(templateIt->get<std::string>());
+  const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+
+  GameObject* object = nullptr;
+  const bool isInstance = templateIt != entry.end();
+  if (isInstance) {
+    if (!templateIt->is_string()) {
+      Fail(JsonFieldReader::Where(file, path, "template") + ": expected a template path, got " +
+           JsonFieldReader::KindName(*templateIt));
+      return nullptr;
+    }
+    object = BuildTemplate(templateIt->get<std::string>(), parent, JsonFieldReader::Where(file, path, "template"));
+    if (!object) return nullptr;
+  } else {
+    object = &World::Get().CreateObject(name, &parent);
+    created_.push_back(object);
+  }
+  if (created_.size() > kMaxObjects) {
+    Fail(JsonFieldReader::Where(file, path, "") + ": more than " + std::to_string(kMaxObjects) + " objects");
+    return nullptr;
+  }
+
+  Transform& t = object->GetTransform();
+  std::string objectName = object->Name(), tag = object->Tag();
+  bool active = object->ActiveSelf(), survive = false;
+  Vec3 position = t.LocalPosition(), scale = t.LocalScale();
+  Quat rotation = t.LocalRotation();
+  JsonReadContext context;
+  context.file = file;
+  context.pending = &scope.pending;
+  const auto fields = [&](FieldVisitor& v) {
+    v("name", objectName);
+    v("tag", tag);
+    v("active", active);
+    v("position", position);
+    v("rotation", rotation);
+    v("scale", scale);
+    v("surviveSceneLoad", survive);
+  };
+  if (!JsonFieldReader::Read(entry, fields, context, path, "", {"layer", "template", "components", "children"},
+                             error_))
+    return nullptr;
+  object->SetName(std::move(objectName));
+  object->SetTag(std::move(tag));
+  object->SetActive(active);  // under the inactive staging object: no hooks
+  t.SetLocalPosition(position);
+  t.SetLocalRotation(rotation);
+  t.SetLocalScale(scale);
+  if (survive) survivors_.push_back(object->GetHandle());
+
+  if (auto it = entry.find("layer"); it != entry.end()) {
+    int layer = -1;
+    if (it->is_string()) {
+      layer = ProjectSettings::Current().LayerIndex(it->get<std::string>());
+      if (layer < 0) {
+        Fail(JsonFieldReader::Where(file, path, "layer") + ": unknown layer \"" + it->get<std::string>() + "\"");
+        return nullptr;
+      }
+    } else if (it->is_number_integer()) {  // unsigned numbers count as integers too
+      const bool inRange = it->is_number_unsigned() ? it->get<uint64_t>() <= 31
+                                                    : it->get<int64_t>() >= 0 && it->get<int64_t>() <= 31;
+      if (!inRange) {
+        Fail(JsonFieldReader::Where(file, path, "layer") + ": expected 0..31, got " + it->dump());
+        return nullptr;
+      }
+      layer = static_cast<int>(it->get<int64_t>());
+    } else {
+      Fail(JsonFieldReader::Where(file, path, "layer") + ": expected a layer number 0..31 or a layer name, got " +
+           (it->is_number() ? it->dump() : std::string(JsonFieldReader::KindName(*it))));
+      return nullptr;
+    }
+    object->SetLayer(layer);
+  }
+
+  if (auto it = entry.find("components"); it != entry.end())
+    if (!ReadComponents(*it, *object, isInstance, path, scope)) return nullptr;
+
+  if (auto it = entry.find("children"); it != entry.end()) {
+    if (!it->is_array()) {
+      Fail(JsonFieldReader::Where(file, path, "children") + ": expected an array, got " +
+           JsonFieldReader::KindName(*it));
+      return nullptr;
+    }
+    for (const json& child : *it)
+      if (!BuildEntry(child, t, path, scope)) return nullptr;
+  }
+  return object;
+}
+
+bool Builder::ReadComponents(const json& list, GameObject& object, bool isInstance, const std::string& path,
+                             Scope& scope) {
+  const std::string& file = scope.file;
+  if (!list.is_array())
+    return Fail(JsonFieldReader::Where(file, path, "components") + ": expected an array, got " +
+                JsonFieldReader::KindName(list));
+  // The template's components an entry may override, in order; each is overridden at most once.
+  std::vector<Component*> overridable;
+  if (isInstance)
+    for (const auto& c : object.Components())
+      if (c.get() != &object.GetTransform()) overridable.push_back(c.get());
+
+  for (size_t i = 0; i < list.size(); ++i) {
+    const json& entry = list[i];
+    const std::string key = "components[" + std::to_string(i) + "]";
+    if (!entry.is_object())
+      return Fail(JsonFieldReader::Where(file, path, key) + ": expected an object, got " +
+                  JsonFieldReader::KindName(entry));
+    auto typeIt = entry.find("type");
+    if (typeIt == entry.end()) return Fail(JsonFieldReader::Where(file, path, key + ".type") + ": missing");
+    if (!typeIt->is_string())
+      return Fail(JsonFieldReader::Where(file, path, key + ".type") + ": expected a type name, got " +
+                  JsonFieldReader::KindName(*typeIt));
+    const std::string typeName = typeIt->get<std::string>();
+
+    Component* component = nullptr;
+    auto match = std::find_if(overridable.begin(), overridable.end(),
+                              [&typeName](Component* c) { return c && c->TypeName() == typeName; });
+    if (match != overridable.end()) {
+      component = *match;
+      *match = nullptr;
+    } else {
+      const TypeInfo* info = TypeRegistry::Get().Find(typeName);
+      if (!info) return Fail(JsonFieldReader::Where(file, path, key + ".type") + ": unknown type \"" + typeName + "\"");
+      if (info->type == typeid(Transform))
+        return Fail(JsonFieldReader::Where(file, path, key + ".type") +
+                    ": every object has its Transform; set \"position\", \"rotation\" and \"scale\" on the object");
+      if (!info->createComponent)
+        return Fail(JsonFieldReader::Where(file, path, key + ".type") + ": \"" + typeName +
+                    "\" is not a component type");
+      component = &object.AddComponent(info->createComponent(), /*wake*/ false);
+    }
+
+    bool enabled = component->Enabled();
+    JsonReadContext context;
+    context.file = file;
+    context.pending = &scope.pending;
+    const auto fields = [component, &enabled](FieldVisitor& v) {
+      v("enabled", enabled);
+      component->Reflect(v);
+    };
+    if (!JsonFieldReader::Read(entry, fields, context, path, typeName + ".", {"type"}, error_)) return false;
+    component->SetEnabled(enabled);  // under the inactive staging object: no hooks
+  }
+  return true;
+}
+
+GameObject* Builder::Lookup(const Scope& scope, std::string_view path) const {
+  if (path.empty()) return nullptr;
+  if (scope.templateRoot) {
+    if (path == ".") return scope.templateRoot;
+    Transform* t = scope.templateRoot->GetTransform().Find(path);
+    return t ? &t->GetGameObject() : nullptr;
+  }
+  const size_t slash = path.find('/');
+  const std::string_view first = path.substr(0, slash);
+  for (Transform* root : scope.sceneRoots->Children()) {
+    if (root->GetGameObject().Name() != first) continue;
+    if (slash == std::string_view::npos) return &root->GetGameObject();
+    if (Transform* t = root->Find(path.substr(slash + 1))) return &t->GetGameObject();
+  }
+  return nullptr;
+}
+
+bool Builder::Resolve(Scope& scope) {
+  for (PendingRef& p : scope.pending) {
+    GameObject* target = Lookup(scope, p.path);
+    if (!target)
+      return Fail(p.where + ": no object \"" + p.path + "\" in this " + (scope.templateRoot ? "template" : "scene") +
+                  (scope.templateRoot && p.path != "." ? " (paths start below the root; \".\" is the root)" : ""));
+    if (p.event) {
+      EventBinding& binding = p.event->Bindings()[p.bindingIndex];
+      *p.slot = target->GetHandle();
+      const std::string reason = EditorEventBase::Validate(binding, p.event->ArgKind());
+      if (!reason.empty()) return Fail(p.where + ": " + reason);
+      // A whole number given to a float method is that float.
+      if (const int32_t* i = std::get_if<int32_t>(&binding.arg)) {
+        const TypeInfo* info = TypeRegistry::Get().Find(binding.component);
+        const BindableMethod* m = info ? info->FindMethod(binding.method) : nullptr;
+        if (m && m->kind == BindArgKind::Float) binding.arg = static_cast<float>(*i);
+      }
+      continue;
+    }
+    if (p.wantsObject) {
+      *p.slot = target->GetHandle();
+      continue;
+    }
+    Component* found = nullptr;
+    if (!p.component.empty()) {
+      found = target->GetComponent(p.component);
+      if (!found) return Fail(p.where + ": object \"" + p.path + "\" has no component \"" + p.component + "\"");
+      if (p.accepts && !p.accepts(found))
+        return Fail(p.where + ": \"" + p.component + "\" is not the type this field holds");
+    } else {
+      // Without a component name, the object's first component of the field's type.
+      for (const auto& c : target->Components()) {
+        if (!p.accepts || p.accepts(c.get())) {
+          found = c.get();
+          break;
+        }
+      }
+      if (!found) return Fail(p.where + ": object \"" + p.path + "\" has no component of the type this field holds");
+    }
+    *p.slot = found->GetHandle();
+  }
+  scope.pending.clear();
+  return true;
+}
+
+// Builds under an inactive staging object, then moves the finished roots under `parent`.
+template <class Build>
+bool RunBuild(Transform* parent, std::vector<GameObject*>& created, std::string& error, Build build) {
+  created.clear();
+  error.clear();
+  if (!World::Exists()) {
+    error = "no world to build objects in";
+    return false;
+  }
+  World& world = World::Get();
+  GameObject& staging = world.CreateObject("(loading)");
+  staging.SetActive(false);
+  Builder builder(created, staging.GetTransform());
+  const bool ok = build(builder, staging.GetTransform());
+  if (ok) {
+    const std::vector<Transform*> roots = staging.GetTransform().Children();
+    for (Transform* root : roots) root->SetParent(parent, false);
+    for (Handle h : builder.Survivors())
+      if (auto* o = static_cast<GameObject*>(Object::Resolve(h))) o->DontDestroyOnLoad();
+  } else {
+    created.clear();
+    error = builder.Error();
+  }
+  world.DestroyImmediate(staging);
+  return ok;
+}
+
+}  // namespace
+
+bool SceneLoader::BuildScene(std::string_view sceneName, std::vector<GameObject*>& created, std::string& error) {
+  const std::string assetPath = "scenes/" + std::string(sceneName);
+  if (!Assets::IsValidPath(assetPath)) {
+    created.clear();
+    error = "\"" + std::string(sceneName) + "\": not a scene name";
+    return false;
+  }
+  const std::string file = Assets::FileOf(assetPath);
+  json root;
+  if (!JsonFieldReader::ParseFile(file, root, error)) {
+    created.clear();
+    return false;
+  }
+  return RunBuild(nullptr, created, error,
+                  [&root, &file](Builder& b, Transform&) { return b.BuildScene(root, file); });
+}
+
+bool SceneLoader::BuildTemplate(std::string_view templatePath, Transform* parent, std::vector<GameObject*>& created,
+                                std::string& error) {
+  return RunBuild(parent, created, error, [templatePath](Builder& b, Transform& staging) {
+    return b.BuildTemplate(templatePath, staging, "") != nullptr;
+  });
+}
+
+bool SceneLoader::BuildSceneFromText(std::string_view text, std::string_view fileName,
+                                     std::vector<GameObject*>& created, std::string& error) {
+  json root;
+  if (!JsonFieldReader::Parse(text, fileName, root, error)) {
+    created.clear();
+    return false;
+  }
+  const std::string file(fileName);
+  return RunBuild(nullptr, created, error,
+                  [&root, &file](Builder& b, Transform&) { return b.BuildScene(root, file); });
+}
+
+}  // namespace engine
