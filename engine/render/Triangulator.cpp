@@ -17,6 +17,12 @@ bool InTriangle(P p, P a, P b, P c, double eps) {
 }
 
 bool Same(P a, P b, double eps) { return std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps; }
+
+// Segments ab and cd cross at a point inside both (touching ends do not count).
+bool Cross(P a, P b, P c, P d, double eps) {
+  const double d1 = Cross(a, b, c), d2 = Cross(a, b, d), d3 = Cross(c, d, a), d4 = Cross(c, d, b);
+  return ((d1 > eps && d2 < -eps) || (d1 < -eps && d2 > eps)) && ((d3 > eps && d4 < -eps) || (d3 < -eps && d4 > eps));
+}
 }  // namespace
 
 double Triangulator::SignedArea(std::span<const Vec2> points) {
@@ -64,6 +70,16 @@ TriangulationStatus Triangulator::Triangulate(std::span<const Vec2> points, std:
   if (twice < 0) std::reverse(ring.begin(), ring.end());
 
   TriangulationStatus status = TriangulationStatus::Ok;
+  // Ear clipping itself cannot see crossing edges; look for them once, up front.
+  for (size_t i = 0, m = ring.size(); i < m && status == TriangulationStatus::Ok; ++i) {
+    for (size_t j = i + 2; j < m; ++j) {
+      if (i == 0 && j == m - 1) continue;  // neighbours through the closing edge
+      if (Cross(at(ring[i]), at(ring[(i + 1) % m]), at(ring[j]), at(ring[(j + 1) % m]), areaEps)) {
+        status = TriangulationStatus::NotSimple;
+        break;
+      }
+    }
+  }
   indices.reserve((ring.size() - 2) * 3);
 
   auto isEar = [&](size_t pos) {

@@ -1,0 +1,252 @@
+// Frames drawn into an offscreen surface: sprites, shapes, sort order, the light, gizmos and
+// screenshots, read back pixel by pixel.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Application.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/math/Quat.h"
+#include "engine/render/GlobalLight2D.h"
+#include "engine/render/Gizmos.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/SpriteShapeRenderer.h"
+#include "tests/engine/render/OffscreenFixture.h"
+
+using namespace engine;
+using nozzle_test::Offscreen;
+using nozzle_test::PixelNear;
+
+namespace {
+
+constexpr Color kBlue{0, 0, 1, 1};
+constexpr Color kRed{1, 0, 0, 1};
+constexpr Color kGreen{0, 1, 0, 1};
+
+// 320 x 180 at size 5: 18 pixels per unit, world origin at pixel (160, 90).
+class OffscreenTest : public ::testing::Test {
+ protected:
+  SpriteRenderer& AddSprite(const char* name, Vec2 at, Vec2 size, Color color, SpriteShape shape = SpriteShape::Rectangle) {
+    GameObject& o = f.world->CreateObject(name);
+    o.GetTransform().SetPosition({at.x, at.y, 0});
+    auto& s = o.AddComponent<SpriteRenderer>();
+    s.size = size;
+    s.color = color;
+    s.shape = shape;
+    return s;
+  }
+  Offscreen f;
+  Camera& camera = f.AddCamera({0, 0}, 5, kBlue);
+};
+
+TEST_F(OffscreenTest, SpriteCoversItsRectOverTheClearColour) {
+  AddSprite("Box", {0, 0}, {2, 2}, kRed);
+  f.Frame();
+  EXPECT_TRUE(PixelNear(f.At(160, 90), 255, 0, 0));
+  EXPECT_TRUE(PixelNear(f.At(143, 73), 255, 0, 0)) << "just inside the top-left corner";
+  EXPECT_TRUE(PixelNear(f.At(140, 70), 0, 0, 255)) << "just outside";
+  EXPECT_TRUE(PixelNear(f.At(5, 5), 0, 0, 255));
+}
+
+TEST_F(OffscreenTest, SpritesFollowTheCamera) {
+  AddSprite("Box", {5, 0}, {2, 2}, kRed);
+  f.Frame();
+  EXPECT_TRUE(PixelNear(f.At(250, 90), 255, 0, 0));
+  camera.GetTransform().SetPosition({5, 0, -10});
+  f.Frame();
+  EXPECT_TRUE(PixelNear(f.At(160, 90), 255, 0, 0));
+  EXPECT_TRUE(PixelNear(f.At(250, 90), 0, 0, 255));
+}
+
+TEST_F(OffscreenTest, SortingOrderDecidesWhatIsOnTop) {
+  auto& top = AddSprite("Disc", {0, 0}, {2, 2}, kGreen, SpriteShape::Circle);
+  top.sortingOrder = 1;
+  AddSprite("Box", {0, 0}, {2, 2}, kRed);  // made later, but below
+  f.Frame();
+  EXPECT_TRUE(PixelNear(f.At(160, 90), 0, 255, 0));
+  EXPECT_TRUE(PixelNear(f.At(144, 74), 255, 0, 0)) << "the box's corner lies outside the disc";
+  top.sortingOrder = -1;
+  f.Frame();
+  EXPECT_TRUE(PixelNear(f.At(160, 90), 255, 0, 0));
+}
+
+TEST_F(OffscreenTest, AlphaBlendsAndTheLightDimsOnlyTheWorld) {
+  auto& box = AddSprite("Box", {0, 0}, {2, 2}, {1, 0, 0, 0.5f});
+  f.Frame();
+  EXPECT_TRUE(PixelNear(f.At(160, 90), 128, 0, 127));
+  box.SetAlpha(1);
+  auto& light = f.world->CreateObject("Light").AddComponent<GlobalLight2D>();
+  light.intensity = 0.5f;
+  f.Frame();
+  EXPECT_TRUE(PixelNear(f.At(160, 90), 128, 0, 0));
+  EXPECT_TRUE(PixelNear(f.At(5, 5), 0, 0, 255)) << "the clear colour is not lit";
+  light.GetGameObject().SetActive(false);
+  f.Frame();
+  EXPECT_TRUE(PixelNear(f.At(160, 90), 255, 0, 0));
+}
+
+TEST_F(OffscreenTest, RotationAndScaleApplyToTheShape) {
+  auto& box = AddSprite("Box", {0, 0}, {2, 2}, kRed);
+  box.GetTransform().SetRotation(Quat::FromZ(45));
+  f.Frame();
+  // The corner of the unturned square is now outside; the tip of the diamond reaches further.
+  EXPECT_TRUE(PixelNear(f.At(144, 74), 0, 0, 255));
+  EXPECT_TRUE(PixelNear(f.At(160, 90 - 24), 255, 0, 0));
+  box.GetTransform().SetRotation({});
+  box.GetTransform().SetLocalScale({3, 1, 1});
+  f.Frame();
+  EXPECT_TRUE(PixelNear(f.At(160 + 50, 90), 255, 0, 0));
+  EXPECT_TRUE(PixelNear(f.At(160, 90 + 25), 0, 0, 255));
+}
+
+TEST_F(OffscreenTest, PolygonSpriteFillsItsConcaveOutline) {
+  auto& s = AddSprite("L", {0, 0}, {1, 1}, kGreen, SpriteShape::Polygon);
+  s.points = {{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}};
+  f.Frame();
+  EXPECT_TRUE(PixelNear(f.At(160 + 45, 90 - 9), 0, 255, 0)) << "in the foot of the L";
+  EXPECT_TRUE(PixelNear(f.At(160 + 9, 90 - 45), 0, 255, 0)) << "in the stem";
+  EXPECT_TRUE(PixelNear(f.At(160 + 36, 90 - 36), 0, 0, 255)) << "in the notch";
+}
+
+TEST_F(OffscreenTest, ShapeRendererFillsAndStrokesAndDrawsNothingWhenDegenerate) {
+  GameObject& o = f.world->CreateObject("Shape");
+  auto& shape = o.AddComponent<SpriteShapeRenderer>();
+  shape.fillColor = kGreen;
+  const Vec3 l[] = {{0, 0, 0}, {3, 0, 0}, {3, 1, 0}, {1, 1, 0}, {1, 3, 0}, {0, 3, 0}};
+  for (int i = 0; i < 6; ++i) shape.InsertPointAt(i, l[i]);
+  f.Frame();
+  EXPECT_TRUE(PixelNear(f.At(160 + 45, 90 - 9), 0, 255, 0));
+  EXPECT_TRUE(PixelNear(f.At(160 + 36, 90 - 36), 0, 0, 255));
+
+  shape.outlineWidth = 0.5f;  // 9 pixels
+  shape.outlineColor = kRed;
+  f.Frame();
+  EXPECT_TRUE(PixelNear(f.At(160 + 27, 90 - 1), 255, 0, 0)) << "on the bottom edge";
+  EXPECT_TRUE(PixelNear(f.At(160 + 27, 90 + 3), 255, 0, 0)) << "the stroke straddles the edge";
+  EXPECT_TRUE(PixelNear(f.At(160 + 45, 90 - 9), 0, 255, 0)) << "the fill inside the stroke";
+
+  shape.Clear();
+  shape.InsertPointAt(0, {0, 0, 0});
+  shape.InsertPointAt(1, {2, 2, 0});
+  shape.InsertPointAt(2, {4, 4, 0});
+  shape.outlineWidth = 0;
+  f.Frame();
+  for (int x = 150; x < 240; x += 3)
+    for (int y = 10; y < 100; y += 3) ASSERT_TRUE(PixelNear(f.At(x, y), 0, 0, 255)) << x << ", " << y;
+}
+
+TEST_F(OffscreenTest, TexturesLoadOnceAndMissingOnesFallBackToTheColour) {
+  const std::filesystem::path root = std::filesystem::temp_directory_path() / ("nozzle-render-" + std::to_string(getpid()));
+  std::filesystem::create_directories(root / "sprites");
+  SDL_Surface* png = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(png, nullptr, SDL_MapRGBA(png->format, 255, 255, 0, 255));
+  ASSERT_EQ(IMG_SavePNG(png, (root / "sprites/Yellow.png").c_str()), 0);
+  SDL_FreeSurface(png);
+  Assets::SetRoot(root.string());
+
+  auto& yellow = AddSprite("Yellow", {-3, 0}, {2, 2}, {1, 1, 1, 1});
+  yellow.sprite = "sprites/Yellow.png";
+  auto& tinted = AddSprite("Tinted", {3, 0}, {2, 2}, {1, 0, 0, 1});
+  tinted.sprite = "sprites/Yellow.png";
+  auto& missing = AddSprite("Missing", {0, 3}, {2, 2}, kGreen);
+  missing.sprite = "sprites/Nothing.png";
+  LogCapture log;
+  f.Frame();
+  f.Frame();
+  EXPECT_TRUE(PixelNear(f.At(160 - 54, 90), 255, 255, 0));
+  EXPECT_TRUE(PixelNear(f.At(160 + 54, 90), 255, 0, 0)) << "the colour tints the texture";
+  EXPECT_TRUE(PixelNear(f.At(160, 90 - 54), 0, 255, 0)) << "a missing texture draws the flat shape";
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u) << "reported once, not every frame";
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "sprites/Nothing.png"));
+  EXPECT_EQ(f.renderer->Textures().LoadedCount(), 2u);
+  std::filesystem::remove_all(root);
+}
+
+class GizmoDrawer final : public Component {
+ protected:
+  void OnDrawGizmos() override {
+    Gizmos::SetColor({1, 1, 0, 1});
+    Gizmos::DrawLine({-4, 0, 0}, {4, 0, 0});
+    Gizmos::SetColor({0, 1, 0, 1});
+    Gizmos::DrawSphere({0, 3, 0}, 1);
+    Gizmos::DrawWireSphere({0, -3, 0}, 1);
+    Gizmos::DrawRay({-4, 4, 0}, {0, -1, 0});
+  }
+};
+
+TEST_F(OffscreenTest, GizmosAreDrawnOverTheWorldOnlyWhenOn) {
+  AddSprite("Box", {0, 0}, {2, 2}, kRed);
+  f.world->CreateObject("Gizmos").AddComponent<GizmoDrawer>();
+  Gizmos::DrawLine({0, 0, 0}, {1, 1, 0});  // outside any collection: ignored
+  Gizmos::SetEnabled(false);
+  f.Frame();
+  EXPECT_TRUE(PixelNear(f.At(160, 90), 255, 0, 0));
+  EXPECT_TRUE(Gizmos::Commands().empty());
+
+  Gizmos::SetEnabled(true);
+  f.Frame();
+  EXPECT_EQ(Gizmos::Commands().size(), 4u);
+  EXPECT_TRUE(PixelNear(f.At(160, 90), 255, 255, 0)) << "the line crosses the sprite";
+  EXPECT_TRUE(PixelNear(f.At(160, 90 - 54), 0, 255, 0)) << "solid sphere centre";
+  EXPECT_TRUE(PixelNear(f.At(160, 90 + 54), 0, 0, 255)) << "wire sphere centre is empty";
+  EXPECT_TRUE(PixelNear(f.At(160, 90 + 54 + 18), 0, 255, 0)) << "wire sphere rim";
+  EXPECT_TRUE(PixelNear(f.At(160 - 72, 90 - 63), 0, 255, 0)) << "the ray";
+  Gizmos::SetEnabled(false);
+}
+
+class FrameColour final : public Component {
+ protected:
+  void Update() override {
+    GetComponent<SpriteRenderer>()->color = {static_cast<float>(Time::FrameCount()) / 10.0f, 0, 0, 1};
+  }
+};
+
+TEST_F(OffscreenTest, ScreenshotWritesTheRequestedFrame) {
+  auto& box = AddSprite("Box", {0, 0}, {2, 2}, kRed);
+  box.GetGameObject().AddComponent<FrameColour>();
+  const std::string path = (std::filesystem::temp_directory_path() / ("nozzle-shot-" + std::to_string(getpid()) + ".png")).string();
+  f.renderer->RequestScreenshot(path, 3);
+  for (int i = 0; i < 5; ++i) f.Frame();
+  EXPECT_EQ(f.renderer->ScreenshotsWritten(), 1);
+  EXPECT_FALSE(f.renderer->ScreenshotPending());
+
+  SDL_Surface* shot = IMG_Load(path.c_str());
+  ASSERT_NE(shot, nullptr) << IMG_GetError();
+  EXPECT_EQ(shot->w, 320);
+  EXPECT_EQ(shot->h, 180);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+  const auto* px = static_cast<const Uint8*>(rgba->pixels) + 90 * rgba->pitch + 160 * 4;
+  EXPECT_NEAR(px[0], 77, 2) << "frame 3 is 0.3 red";
+  EXPECT_EQ(px[2], 0);
+  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(shot);
+  std::filesystem::remove(path);
+}
+
+TEST_F(OffscreenTest, ScreenshotToABadPathFailsLoudly) {
+  f.renderer->RequestScreenshot("/nonexistent-dir/x/shot.png", 1);
+  LogCapture log;
+  f.Frame();
+  EXPECT_TRUE(f.renderer->ScreenshotFailed());
+  EXPECT_EQ(f.renderer->ScreenshotsWritten(), 0);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "/nonexistent-dir/x/shot.png"));
+}
+
+TEST_F(OffscreenTest, QuitAfterScreenshotEndsTheRun) {
+  f.renderer->SetQuitAfterScreenshot(true);
+  const std::string path = (std::filesystem::temp_directory_path() / ("nozzle-quit-" + std::to_string(getpid()) + ".png")).string();
+  f.renderer->RequestScreenshot(path, 2);
+  f.Frame();
+  EXPECT_FALSE(f.world->QuitRequested());
+  f.Frame();
+  EXPECT_TRUE(f.world->QuitRequested());
+  EXPECT_TRUE(Application::QuitRequested());
+  std::filesystem::remove(path);
+}
+
+}  // namespace
