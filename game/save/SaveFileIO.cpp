@@ -1,0 +1,189 @@
+#include "game/save/SaveFileIO.h"
+
+#include <cmath>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "engine/core/EditorEvent.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+
+namespace {
+
+using nlohmann::json;
+
+constexpr engine::JsonReadOptions kLenient{.strict = false};
+
+// Walks a record and zeroes what JSON cannot hold. Everything that is not a float is left alone.
+class NonFiniteScrubber final : public engine::FieldVisitor {
+ public:
+  size_t replaced = 0;
+
+  void Field(const engine::FieldKey&, bool&) override {}
+  void Field(const engine::FieldKey&, int32_t&) override {}
+  void Field(const engine::FieldKey&, uint32_t&) override {}
+  void Field(const engine::FieldKey&, float& value) override { Fix(value); }
+  void Field(const engine::FieldKey&, double& value) override {
+    if (!std::isfinite(value)) {
+      value = 0;
+      ++replaced;
+    }
+  }
+  void Field(const engine::FieldKey&, std::string&) override {}
+  void Field(const engine::FieldKey&, engine::Vec2& value) override { Fix(value.x, value.y); }
+  void Field(const engine::FieldKey&, engine::Vec3& value) override { Fix(value.x, value.y, value.z); }
+  void Field(const engine::FieldKey&, engine::Vec4& value) override {
+    Fix(value.x, value.y, value.z, value.w);
+  }
+  void Field(const engine::FieldKey&, engine::Quat& value) override {
+    Fix(value.x, value.y, value.z, value.w);
+  }
+  void Field(const engine::FieldKey&, engine::Color& value) override {
+    Fix(value.r, value.g, value.b, value.a);
+  }
+  void Field(const engine::FieldKey&, engine::FloatCurve& value) override {
+    for (auto& k : value.Keys()) Fix(k.time, k.value, k.inTangent, k.outTangent);
+  }
+  void Field(const engine::FieldKey&, std::vector<std::string>&) override {}
+  void Field(const engine::FieldKey&, std::vector<float>& value) override {
+    for (float& f : value) Fix(f);
+  }
+  void Field(const engine::FieldKey&, std::vector<int32_t>&) override {}
+  void Field(const engine::FieldKey&, std::vector<engine::Vec2>& value) override {
+    for (auto& p : value) Fix(p.x, p.y);
+  }
+  void Field(const engine::FieldKey&, std::vector<engine::Vec3>& value) override {
+    for (auto& p : value) Fix(p.x, p.y, p.z);
+  }
+  void Field(const engine::FieldKey&, engine::RefField) override {}
+  void Field(const engine::FieldKey&, engine::AssetField) override {}
+  void Field(const engine::FieldKey&, engine::EditorEventBase&) override {}
+  void Struct(const engine::FieldKey&, const std::function<void(engine::FieldVisitor&)>& reflect) override {
+    reflect(*this);
+  }
+  void List(const engine::FieldKey&, size_t size, const std::function<void(size_t)>&,
+            const std::function<void(size_t, engine::FieldVisitor&)>& element) override {
+    for (size_t i = 0; i < size; ++i) element(i, *this);
+  }
+  void RefList(const engine::FieldKey&, size_t, const std::function<void(size_t)>&,
+               const std::function<engine::RefField(size_t)>&) override {}
+  [[nodiscard]] bool IsReading() const override { return false; }
+
+ private:
+  template <class... F>
+  void Fix(F&... values) {
+    auto one = [this](float& f) {
+      if (!std::isfinite(f)) {
+        f = 0;
+        ++replaced;
+      }
+    };
+    (one(values), ...);
+  }
+};
+
+// The binary layout: these bytes, then one CBOR map {"type": <tag>, "value": <the record>}.
+constexpr std::string_view kBinaryMagic{"NZSAVE\x01", 7};
+
+// Refuses CBOR nested deeper than a data file may be, before the recursive parser sees it.
+class DepthLimit final : public nlohmann::json_sax<json> {
+ public:
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return ++depth_ <= engine::kMaxJsonDepth; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return --depth_ >= 0; }
+  bool start_array(std::size_t) override { return ++depth_ <= engine::kMaxJsonDepth; }
+  bool end_array() override { return --depth_ >= 0; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+
+ private:
+  int depth_ = 0;
+};
+
+}  // namespace
+
+std::string SaveFileIO::RootPath(SaveFilePathType type) {
+  switch (type) {
+    case SaveFilePathType::UnderPersistentDataPath:
+      return engine::Paths::PersistentDataPath();
+    case SaveFilePathType::UnderDataPath:
+      return engine::Paths::DataPath();
+    case SaveFilePathType::UnderTemporaryCachePath:
+      return engine::Paths::TemporaryCachePath();
+    case SaveFilePathType::Absolute:
+      break;
+  }
+  return "";
+}
+
+bool SaveFileIO::Exists(const std::string& path) { return engine::Files::Exists(path); }
+
+bool SaveFileIO::Write(const std::string& path, std::string_view content) {
+  const engine::WriteResult result = engine::Files::WriteAll(path, content);
+  if (!result.ok) engine::Log::Error("Cannot write the save file " + path + ": " + result.error);
+  return result.ok;
+}
+
+size_t SaveFileIO::ReplaceNonFinite(const engine::ReflectFn& reflect) {
+  NonFiniteScrubber scrubber;
+  reflect(scrubber);
+  return scrubber.replaced;
+}
+
+std::string SaveFileIO::ToJson(const engine::ReflectFn& reflect, bool pretty) {
+  return engine::WriteJsonFields(reflect, {.pretty = pretty, .vectorsAsObjects = true});
+}
+
+bool SaveFileIO::ReadJsonFile(const std::string& path, const engine::ReflectFn& reflect) {
+  const std::optional<std::string> text = engine::Files::ReadAll(path, engine::kMaxJsonBytes);
+  if (!text || text->empty()) return false;
+  std::string error;
+  return engine::ReadJsonFields(*text, reflect, kLenient, error);
+}
+
+std::string SaveFileIO::ToBinary(const engine::ReflectFn& reflect, std::string_view typeTag) {
+  json value = json::parse(ToJson(reflect, false), nullptr, /*allow_exceptions=*/false);
+  json doc = json::object();
+  doc["type"] = std::string(typeTag);
+  doc["value"] = std::move(value);
+  std::vector<std::uint8_t> bytes = json::to_cbor(doc);
+  std::string out(kBinaryMagic);
+  out.append(bytes.begin(), bytes.end());
+  return out;
+}
+
+bool SaveFileIO::ReadBinaryFile(const std::string& path, const engine::ReflectFn& reflect,
+                                std::string_view typeTag) {
+  const std::optional<std::string> bytes = engine::Files::ReadAll(path, engine::kMaxJsonBytes);
+  if (!bytes || bytes->size() <= kBinaryMagic.size() || !bytes->starts_with(kBinaryMagic)) return false;
+  const auto begin = bytes->begin() + static_cast<std::ptrdiff_t>(kBinaryMagic.size());
+  // One value from the start; trailing bytes are not ours and are ignored.
+  DepthLimit limit;
+  if (!json::sax_parse(begin, bytes->end(), &limit, json::input_format_t::cbor, /*strict=*/false))
+    return false;
+  const json doc = json::from_cbor(begin, bytes->end(), /*strict=*/false, /*allow_exceptions=*/false);
+  if (!doc.is_object()) return false;
+  const auto type = doc.find("type");
+  const auto value = doc.find("value");
+  if (type == doc.end() || !type->is_string() || type->get_ref<const std::string&>() != typeTag) return false;
+  if (value == doc.end() || !value->is_object()) return false;
+  // Strings in CBOR need not be UTF-8; such a file is damaged, not a record.
+  std::string text;
+  try {
+    text = value->dump();
+  } catch (const json::exception&) {
+    return false;
+  }
+  std::string error;
+  return engine::ReadJsonFields(text, reflect, kLenient, error);
+}

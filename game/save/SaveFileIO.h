@@ -1,0 +1,39 @@
+#pragma once
+// The untemplated work behind the save-file assets: root folders, whole-file replacement and the
+// JSON and binary layouts of a reflected record. Kept here so the templates stay light.
+#include <string>
+#include <string_view>
+
+#include "engine/core/JsonIO.h"
+#include "game/save/SaveFilePathType.h"
+
+class SaveFileIO final {
+ public:
+  // The folder a path type stands for; "" for Absolute and for any value outside the enumeration.
+  [[nodiscard]] static std::string RootPath(SaveFilePathType type);
+  // A regular file exists at `path`.
+  [[nodiscard]] static bool Exists(const std::string& path);
+
+  // Replaces the file whole: a temporary file beside it is written, flushed and renamed over it,
+  // so a failed write leaves the old file as it was. On failure an error line names the path and
+  // the system's reason, and false is returned. The folder is not created.
+  [[nodiscard]] static bool Write(const std::string& path, std::string_view content);
+
+  // Sets every float and double that is not finite to 0, so the written file holds plain numbers
+  // and reads back. Returns how many were replaced.
+  static size_t ReplaceNonFinite(const engine::ReflectFn& reflect);
+
+  // The record as one JSON object; vectors and rotations as {"x", "y", ...} objects.
+  [[nodiscard]] static std::string ToJson(const engine::ReflectFn& reflect, bool pretty);
+  // Reads the whole file and parses it into the fields: present keys set them, unknown keys are
+  // ignored. False, with nothing logged, when the file is missing, empty, unreadable or not a JSON
+  // object.
+  [[nodiscard]] static bool ReadJsonFile(const std::string& path, const engine::ReflectFn& reflect);
+
+  // The record in the binary layout, tagged with `typeTag` so a file of another type is refused.
+  [[nodiscard]] static std::string ToBinary(const engine::ReflectFn& reflect, std::string_view typeTag);
+  // Reads one value of the binary layout from the start of the file (what follows is ignored).
+  // False, with nothing logged, when the file is missing or does not hold a value tagged `typeTag`.
+  [[nodiscard]] static bool ReadBinaryFile(const std::string& path, const engine::ReflectFn& reflect,
+                                           std::string_view typeTag);
+};

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the save types that data files name ("GameSave").
+void RegisterSaveTypes();
