@@ -1,9 +1,13 @@
 #include "app/RegisterAllTypes.h"
 
 #include "engine/core/CoreTypes.h"
+#include "game/core/GameCoreTypes.h"
+#include "game/save/SaveTypes.h"
 
 // Every module's type registration, engine modules first, then the game's. A module that adds
 // components or data assets adds its Register...Types() call to this list (and its header above).
 void RegisterAllTypes() {
   engine::RegisterCoreTypes();
+  RegisterSaveTypes();
+  RegisterGameCoreTypes();
 }

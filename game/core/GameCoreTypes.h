@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the game-flow types that scenes name ("GameInstance", "BGMManager").
+void RegisterGameCoreTypes();

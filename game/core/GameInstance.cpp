@@ -1,0 +1,49 @@
+#include "game/core/GameInstance.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+void GameInstance::Reflect(engine::FieldVisitor& v) {
+  v("gameSave", gameSave);
+  v("bgmManager", bgmManager);
+  v("mainLevelSceneName", mainLevelSceneName);
+}
+
+void GameInstance::OnAwake() { StartUpGame(); }
+
+void GameInstance::StartUpGame() {
+  if (!gameSave) {
+    engine::Log::Warning("GameInstance has no GameSave asset; there is no save to load");
+    return;
+  }
+  gameSave->Load();
+}
+
+void GameInstance::StartNewGame() {
+  startLevelMode_ = ::StartLevelMode::NewGame;
+  if (!gameSave) {
+    engine::Log::Error("GameInstance has no GameSave asset; the new game starts without a save");
+  } else {
+    gameSave->ResetToDefault();
+    // The player asked to play: a failed write (already logged) does not keep them in the menu.
+    // The reset record is in memory, so this run starts fresh; the old file stays on disk until a
+    // checkpoint saves successfully.
+    if (!gameSave->Save())
+      engine::Log::Warning(
+          "The new game was not saved; the previous save file stays until the next checkpoint");
+  }
+  engine::World::Get().LoadScene(mainLevelSceneName);
+}
+
+void GameInstance::StartSavedGame() {
+  startLevelMode_ = ::StartLevelMode::ContinueSavedGame;
+  engine::World::Get().LoadScene(mainLevelSceneName);
+}
+
+bool GameInstance::SaveToFile() {
+  if (!gameSave) {
+    engine::Log::Error("GameInstance has no GameSave asset; nothing was saved");
+    return false;
+  }
+  return gameSave->Save();
+}
