@@ -1,0 +1,125 @@
+#pragma once
+// Input: keyboard, gamepads, mouse and touch, latched once per frame.
+//
+// Events reach Input through HandleEvent, which the window backend calls for every SDL event it
+// polls. Input never pumps SDL events itself. Whatever arrived since the previous frame is latched
+// in BeginFrame (step 1 of the frame), so for the whole frame every query gives the same answer:
+//  - "down" is true in exactly one frame per press, "up" in exactly one frame per release;
+//  - a press and release that both arrive between two frames still reads as down and held for one
+//    frame, then up in the next, so a quick tap is never lost;
+//  - key repeats are ignored.
+// Poll events before World::RunFrame (or in a subsystem added before Input); events that arrive
+// after BeginFrame count for the next frame.
+//
+// Named buttons come from the "input" section of project.json:
+//   "input": { "buttons": [
+//     { "name": "Fire", "keys": ["Space", "Return"], "gamepadButtons": ["a", "righttrigger"] } ] }
+// "keys" are SDL key names ("Space", "Left Alt", "R"), "gamepadButtons" SDL game controller button
+// names ("a", "dpleft", "start"); "lefttrigger" and "righttrigger" count as buttons when pulled past
+// half-way. A named button is held while any of its keys or any connected pad's bound button is.
+//
+// Pointers: the mouse (left button) is pointer 0, touch fingers 1..kMaxTouchPointers. Every
+// down, move and up arrives in PointerEvents() of the frame, in arrival order (moves of one pointer
+// are merged into one per frame). The primary pointer is the mouse, or the finger that touched
+// while no other pointer was down.
+//
+// Everything here runs on the main thread. The static queries act on the current Input (the one
+// made last and still alive); without one they answer false.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Subsystem.h"
+#include "engine/input/Key.h"
+#include "engine/input/PointerEvent.h"
+#include "engine/math/Vec.h"
+
+union SDL_Event;
+
+namespace engine {
+
+class HeadlessInput;
+
+class Input final : public Subsystem {
+ public:
+  Input();
+  ~Input() override;
+  Input(const Input&) = delete;
+  Input& operator=(const Input&) = delete;
+
+  // Reads the named buttons of a project.json "input" section (its JSON text; "" means no buttons).
+  // A bad entry is skipped with an error line naming the file, the entry and the key; the rest load.
+  // Returns false when anything was skipped.
+  [[nodiscard]] bool LoadButtons(std::string_view sectionJson, std::string_view fileName = "project.json");
+  // Defines or replaces one named button in code. Unknown key or pad names are skipped with an
+  // error line; returns false then.
+  bool DefineButton(std::string_view name, const std::vector<std::string>& keys,
+                    const std::vector<std::string>& gamepadButtons);
+
+  // Starts SDL's game controller subsystem so connected and later plugged pads are reported
+  // (SDL then sends SDL_CONTROLLERDEVICEADDED for each). False, with a warning, when SDL cannot.
+  bool OpenGamepads();
+  // Pads open now (connected and not yet removed).
+  [[nodiscard]] int GamepadCount() const;
+
+  // Size of the window in window coordinates; touch positions (which SDL gives as fractions of the
+  // window) are scaled by it when the event's window cannot be asked. 1280x720 until set.
+  void SetWindowSize(Vec2 size);
+
+  // Latches everything received since the last frame; scripted headless input is applied first.
+  void BeginFrame() override;
+
+  // --- the facade (current Input) ---
+  [[nodiscard]] static Input* Current();
+  // Feeds one SDL event. Events Input does not use are ignored.
+  static void HandleEvent(const SDL_Event& event);
+
+  // Named buttons. Asking for a name that was never defined logs one warning per name and reads false.
+  [[nodiscard]] static bool GetButtonDown(std::string_view name);
+  [[nodiscard]] static bool GetButton(std::string_view name);
+  [[nodiscard]] static bool GetButtonUp(std::string_view name);
+  [[nodiscard]] static bool HasButton(std::string_view name);
+
+  [[nodiscard]] static bool GetKeyDown(Key key);
+  [[nodiscard]] static bool GetKey(Key key);
+  [[nodiscard]] static bool GetKeyUp(Key key);
+
+  // The primary pointer: went down, is down, was released in this frame.
+  [[nodiscard]] static bool GetPointerDown();
+  [[nodiscard]] static bool GetPointer();
+  [[nodiscard]] static bool GetPointerUp();
+  // Where the primary pointer is (or was last), else where the mouse last was.
+  [[nodiscard]] static Vec2 PointerPosition();
+
+  // This frame's pointer events; valid until the next BeginFrame.
+  [[nodiscard]] static std::span<const PointerEvent> PointerEvents();
+  // Pointers down at the start of this frame (after its events); valid until the next BeginFrame.
+  [[nodiscard]] static std::span<const ActivePointer> ActivePointers();
+
+ private:
+  friend class HeadlessInput;
+  struct State;
+  [[nodiscard]] static State* CurrentState();
+
+  // Scripted input (HeadlessInput): queued, applied at the next BeginFrame.
+  enum class ScriptKind : uint8_t {
+    HoldButton,
+    ReleaseButton,
+    HoldKey,
+    ReleaseKey,
+    PointerDown,
+    PointerMove,
+    PointerUp
+  };
+  // `index` is a button index, a scancode or a pointer id; `frames` -1 holds until released.
+  void QueueScript(ScriptKind kind, int index, int frames, Vec2 position);
+  [[nodiscard]] int ButtonIndex(std::string_view name) const;
+
+  std::unique_ptr<State> state_;
+  Input* previous_ = nullptr;
+};
+
+}  // namespace engine
