@@ -103,6 +103,10 @@ TEST_F(SaveFailureTest, FullDiskKeepsTheLastGoodSave) {
   std::filesystem::create_directory(disk);
   if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
     GTEST_SKIP() << "mounting a tmpfs is not allowed here (" << std::strerror(errno) << ")";
+  struct Unmount {
+    std::string path;
+    ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+  } unmount{disk};
 
   const std::string file = disk + "/GameSave.json";
   WriteGoodSave(file);
@@ -118,7 +122,6 @@ TEST_F(SaveFailureTest, FullDiskKeepsTheLastGoodSave) {
   ConfigureDesignerAsset(reader, file);
   reader.Load();
   EXPECT_EQ(*reader.CurrentValue(), Progress()) << "the last good save still loads";
-  ::umount2(disk.c_str(), MNT_DETACH);
 }
 
 // The same fault where mounting is not possible: a file-size limit below the new file's size.
@@ -126,15 +129,21 @@ TEST_F(SaveFailureTest, FileSizeLimitKeepsTheLastGoodSave) {
   const std::string file = dir / "GameSave.json";
   WriteGoodSave(file);
 
-  rlimit old{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);  // write() then fails with EFBIG
-  rlimit small = old;
+  // Restores the limit and the signal whatever the outcome.
+  struct Limit {
+    rlimit old{};
+    void (*handler)(int) = SIG_DFL;
+    ~Limit() {
+      ::setrlimit(RLIMIT_FSIZE, &old);
+      std::signal(SIGXFSZ, handler);
+    }
+  } limit;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit.old), 0);
+  limit.handler = std::signal(SIGXFSZ, SIG_IGN);  // write() then fails with EFBIG instead of a kill
+  rlimit small = limit.old;
   small.rlim_cur = 1024;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   ExpectRefused(file, std::strerror(EFBIG), file, dir.Path());
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0);
-  std::signal(SIGXFSZ, previousHandler);
 }
 
 }  // namespace
