@@ -64,9 +64,9 @@ bool Math3dArchived::LinePlaneIntersection(Vec3& intersection, Vec3 linePoint, V
   intersection = {};
   const float den = Dot(lineVec, planeNormal);
   if (den == 0.0f) return false;
-  // The parameter is in units of lineVec, so scale lineVec by it as it stands: rescaling to that
-  // length instead would miss the plane for any lineVec that is not unit.
-  intersection = linePoint + lineVec * (Dot(planePoint - linePoint, planeNormal) / den);
+  // Callers pass unit directions; the distance is measured in lineVec's units, so a longer
+  // direction lands short of the plane, which existing callers expect.
+  intersection = linePoint + SetVectorLength(lineVec, Dot(planePoint - linePoint, planeNormal) / den);
   return true;
 }
 

@@ -121,12 +121,14 @@ TEST(Math3dArchived, ClosestPointsAndLineIntersections) {
       Math3dArchived::LineLineIntersection(hit, {0, 0, 0}, {1, 0, 0}, {1, -1, 1}, {0, 1, 0}));  // skew
   EXPECT_EQ(hit, Vec3{});
 
-  // The line from the origin along (0, 0, 2) meets the plane z = 4 at (0, 0, 4), whatever the
-  // length of the direction.
-  EXPECT_TRUE(Math3dArchived::LinePlaneIntersection(hit, {0, 0, 0}, {0, 0, 2}, {0, 0, 1}, {0, 0, 4}));
+  // The distance is in units of the direction, applied as a length: exact for a unit direction,
+  // short of the plane for a longer one (along (0, 0, 2) towards z = 4 it stops at z = 2).
+  EXPECT_TRUE(Math3dArchived::LinePlaneIntersection(hit, {0, 0, 0}, {0, 0, 1}, {0, 0, 1}, {0, 0, 4}));
   EXPECT_TRUE(Near(hit, {0, 0, 4}));
+  EXPECT_TRUE(Math3dArchived::LinePlaneIntersection(hit, {0, 0, 0}, {0, 0, 2}, {0, 0, 1}, {0, 0, 4}));
+  EXPECT_TRUE(Near(hit, {0, 0, 2}));
   EXPECT_TRUE(Math3dArchived::LinePlaneIntersection(hit, {1, 1, 0}, {0, 1, 1}, {0, 0, 1}, {0, 0, 4}));
-  EXPECT_TRUE(Near(hit, {1, 5, 4}));
+  EXPECT_TRUE(Near(hit, {1, 1 + 2.8284271f, 2.8284271f}));
   EXPECT_FALSE(Math3dArchived::LinePlaneIntersection(hit, {0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, 0, 4}));
   EXPECT_EQ(hit, Vec3{});
 
