@@ -28,6 +28,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/EditorEvent.h"
+#include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonFieldReader.h"
 #include "engine/core/ProjectSettings.h"
@@ -137,23 +138,30 @@ const json* Builder::TemplateJson(std::string_view templatePath, const std::stri
 }
 
 GameObject* Builder::BuildTemplate(std::string_view templatePath, Transform& parent, std::string_view includedFrom) {
-  const std::string suffix = includedFrom.empty() ? "" : " (used by " + std::string(includedFrom) + ")";
+  // A template that cannot be used is the fault of the entry naming it; a fault inside a template
+  // is the template file's, and the entry that used it follows.
+  const std::string at = includedFrom.empty() ? "" : std::string(includedFrom) + ": ";
+  const std::string usedBy = includedFrom.empty() ? "" : " (used by " + std::string(includedFrom) + ")";
   if (!Assets::IsValidPath(templatePath)) {
-    Fail("\"" + std::string(templatePath) + "\": not a template path (relative to the assets folder)" + suffix);
+    Fail(at + "\"" + std::string(templatePath) + "\": not a template path (relative to the assets folder)");
     return nullptr;
   }
   const std::string file = Assets::FileOf(templatePath);
   if (std::find(templateStack_.begin(), templateStack_.end(), templatePath) != templateStack_.end()) {
-    Fail(file + ": template \"" + std::string(templatePath) + "\" includes itself" + suffix);
+    Fail(at + "template \"" + std::string(templatePath) + "\" includes itself");
     return nullptr;
   }
   if (templateStack_.size() >= kMaxTemplateDepth) {
-    Fail(file + ": templates nested more than " + std::to_string(kMaxTemplateDepth) + " deep" + suffix);
+    Fail(at + "templates nested more than " + std::to_string(kMaxTemplateDepth) + " deep");
+    return nullptr;
+  }
+  if (!templates_.contains(std::string(templatePath)) && !Files::Exists(file)) {
+    Fail(at + file + ": no such template file");
     return nullptr;
   }
   const json* root = TemplateJson(templatePath, file);
   if (!root) {
-    if (!suffix.empty()) error_ += suffix;
+    error_ += usedBy;
     return nullptr;
   }
   templateStack_.emplace_back(templatePath);
@@ -166,7 +174,8 @@ GameObject* Builder::BuildTemplate(std::string_view templatePath, Transform& par
     if (!Resolve(scope)) object = nullptr;
   }
   templateStack_.pop_back();
-  if (!object && !suffix.empty()) error_ += suffix;
+  // Only the innermost template adds its user; outer ones see an error that already has one.
+  if (!object && error_.find(" (used by ") == std::string::npos) error_ += usedBy;
   return object;
 }
 
