@@ -1,5 +1,7 @@
 // The nozzle program: reads the command line and hands over to Program.
 #include <CLI/CLI.hpp>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -10,6 +12,8 @@ int main(int argc, char** argv) {
   ProgramOptions options;
   int64_t frames = 0;
   int64_t atFrame = 0;
+  const CLI::Validator nonNegative =
+      CLI::Range(int64_t{0}, std::numeric_limits<int64_t>::max()).description("");
 
   CLI::App cli{"Nozzle: fly a craft through a side-scrolling physics level by firing its engines.", "nozzle"};
   cli.set_version_flag("--version", std::string("nozzle ") + NOZZLE_VERSION);
@@ -18,7 +22,7 @@ int main(int argc, char** argv) {
   cli.add_flag("--headless", options.headless, "Run without a window or sound");
   CLI::Option* framesOption = cli.add_option("--frames", frames, "Run N frames of 1/60 s, then exit")
                                   ->type_name("N")
-                                  ->check(CLI::NonNegativeNumber);
+                                  ->check(nonNegative);
   cli.add_option("--data-dir", options.dataDir, "Keep saves and preferences in DIR (default ~/.local/share/nozzle)")
       ->type_name("DIR");
   cli.add_flag("--editor", options.editor, "Turn on editor facilities (gizmos, editor start-up)");
@@ -27,7 +31,7 @@ int main(int argc, char** argv) {
       cli.add_option("--screenshot", options.screenshot, "Write a PNG screenshot to FILE")->type_name("FILE");
   CLI::Option* atFrameOption = cli.add_option("--at-frame", atFrame, "Frame at which --screenshot is taken")
                                    ->type_name("N")
-                                   ->check(CLI::NonNegativeNumber)
+                                   ->check(nonNegative)
                                    ->needs(screenshotOption);
 
   try {
