@@ -32,13 +32,21 @@ Renderer::Renderer(std::unique_ptr<RenderBackend> backend)
   ++gGeneration;
 }
 
-Renderer::~Renderer() { ++gGeneration; }
-
-void Renderer::AddOverlay(RenderOverlay& overlay) {
-  if (std::find(overlays_.begin(), overlays_.end(), &overlay) == overlays_.end()) overlays_.push_back(&overlay);
+Renderer::~Renderer() {
+  for (RenderOverlay* overlay : overlays_) overlay->attached_ = nullptr;
+  ++gGeneration;
 }
 
-void Renderer::RemoveOverlay(RenderOverlay& overlay) { std::erase(overlays_, &overlay); }
+void Renderer::AddOverlay(RenderOverlay& overlay) {
+  if (overlay.attached_ && overlay.attached_ != this) overlay.attached_->RemoveOverlay(overlay);
+  if (std::find(overlays_.begin(), overlays_.end(), &overlay) == overlays_.end()) overlays_.push_back(&overlay);
+  overlay.attached_ = this;
+}
+
+void Renderer::RemoveOverlay(RenderOverlay& overlay) {
+  std::erase(overlays_, &overlay);
+  if (overlay.attached_ == this) overlay.attached_ = nullptr;
+}
 
 void Renderer::RequestScreenshot(std::string path, uint64_t frame) {
   screenshotPath_ = std::move(path);

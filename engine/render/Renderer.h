@@ -39,7 +39,7 @@ class Renderer final : public Subsystem {
   [[nodiscard]] Vec2 ScreenSize() const { return backend_->LogicalSize(); }
   [[nodiscard]] TextureCache& Textures() { return textures_; }
 
-  // Overlays are not owned; remove one before it is destroyed.
+  // Overlays are not owned; one that goes first removes itself (see RenderOverlay).
   void AddOverlay(RenderOverlay& overlay);
   void RemoveOverlay(RenderOverlay& overlay);
 

@@ -62,14 +62,20 @@ struct UISystem::Walk {
 };
 
 UISystem::UISystem(Renderer& renderer, UISettings settings)
-    : renderer_(renderer), settings_(std::move(settings)), fonts_(settings_.font) {
+    : settings_(std::move(settings)), fonts_(settings_.font) {
   canvases_.reserve(64);
-  renderer_.AddOverlay(*this);
+  renderer.AddOverlay(*this);
+  lastCanvasSize_ = renderer.ScreenSize();
 }
 
-UISystem::~UISystem() { renderer_.RemoveOverlay(*this); }
+UISystem::~UISystem() {
+  if (Renderer* r = AttachedRenderer()) r->RemoveOverlay(*this);
+}
 
-Vec2 UISystem::CanvasSize() const { return renderer_.ScreenSize(); }
+Vec2 UISystem::CanvasSize() const {
+  const Renderer* r = AttachedRenderer();
+  return r ? r->ScreenSize() : lastCanvasSize_;
+}
 
 float UISystem::ScaleFor(Vec2 canvasSize, const UISettings& settings) {
   const Vec2 ref = settings.referenceResolution;

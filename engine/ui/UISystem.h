@@ -24,7 +24,7 @@ class UIButton;
 
 class UISystem final : public Subsystem, public RenderOverlay {
  public:
-  // Draws through `renderer`, which must outlive this system (add the Renderer first).
+  // Draws through `renderer` while it exists (add the Renderer to the World first).
   UISystem(Renderer& renderer, UISettings settings);
   ~UISystem() override;
   UISystem(const UISystem&) = delete;
@@ -57,7 +57,7 @@ class UISystem final : public Subsystem, public RenderOverlay {
   void SortCanvases();
   void WalkAll(Walk& walk);
 
-  Renderer& renderer_;
+  Vec2 lastCanvasSize_{1280, 720};
   UISettings settings_;
   FontCache fonts_;
   std::vector<Canvas*> canvases_;

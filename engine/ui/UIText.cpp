@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -60,9 +61,21 @@ void UIText::DrawUI(UIDrawContext& ctx, const UIRect& rect, float alpha) {
         TTF_SetFontWrappedAlign(font, Column(alignment) == 0   ? TTF_WRAPPED_ALIGN_LEFT
                                       : Column(alignment) == 1 ? TTF_WRAPPED_ALIGN_CENTER
                                                                : TTF_WRAPPED_ALIGN_RIGHT);
+        // Break at the rect's width only when some line needs it; otherwise the texture is as wide
+        // as the widest line, so its alignment in the rect is exact.
+        Uint32 wrapAt = 0;
+        if (wrapWidth > 0) {
+          size_t start = 0;
+          while (start <= text.size()) {
+            const size_t end = std::min(text.find('\n', start), text.size());
+            int w = 0, h = 0;
+            if (TTF_SizeUTF8(font, text.substr(start, end - start).c_str(), &w, &h) == 0 && w > wrapWidth)
+              wrapAt = static_cast<Uint32>(wrapWidth);
+            start = end + 1;
+          }
+        }
         // White, so the vertex colour tints it at draw time.
-        SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                              static_cast<Uint32>(wrapWidth));
+        SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, wrapAt);
         if (!surface) {
           Log::Error("UIText on \"" + GetGameObject().Name() + "\" could not be rendered: " + TTF_GetError());
         } else {

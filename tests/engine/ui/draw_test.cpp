@@ -1,0 +1,105 @@
+// What the UI puts on screen: group alpha in the drawn colour, cached text, and a fixture scene
+// with a lit sprite, a shape and UI over them.
+#include <gtest/gtest.h>
+
+#include "engine/core/Assets.h"
+#include "engine/core/CoreTypes.h"
+#include "engine/render/GlobalLight2D.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIText.h"
+#include "engine/ui/UiTypes.h"
+#include "tests/engine/ui/UiFixture.h"
+
+using namespace engine;
+using nozzle_test::PixelNear;
+using nozzle_test::UiWorld;
+
+namespace {
+
+TEST(UiDraw, GroupAlphaMultipliesDownToTheDrawnColour) {
+  UiWorld f;
+  f.AddCamera({0, 0}, 5, {0, 0, 0, 1});
+  GameObject& outer = f.AddRect("Outer", {0, 0}, {200, 100});
+  auto& outerGroup = outer.AddComponent<CanvasGroup>();
+  outerGroup.alpha = 0.5f;
+  GameObject& inner = f.AddRect("Inner", {0, 0}, {100, 50}, &outer);
+  inner.AddComponent<CanvasGroup>().alpha = 0.5f;
+  inner.AddComponent<UIImage>().color = {1, 1, 1, 1};
+  GameObject& side = f.AddRect("Side", {70, 0}, {40, 40}, &outer);
+  side.AddComponent<UIImage>().color = {1, 1, 1, 0.5f};
+  f.Frame();
+  EXPECT_TRUE(PixelNear(f.At(160, 90), 64, 64, 64)) << "0.5 * 0.5";
+  EXPECT_TRUE(PixelNear(f.At(230, 90), 64, 64, 64)) << "0.5 group * 0.5 colour alpha";
+  outerGroup.alpha = 0;
+  f.Frame();
+  EXPECT_TRUE(PixelNear(f.At(160, 90), 0, 0, 0));
+  outerGroup.alpha = 1;
+  outerGroup.SetEnabled(false);  // a disabled group does not fade
+  f.Frame();
+  EXPECT_TRUE(PixelNear(f.At(160, 90), 128, 128, 128));
+}
+
+TEST(UiDraw, TextIsRenderedOnceUntilItChanges) {
+  UiWorld f;
+  f.AddCamera({0, 0}, 5, {0, 0, 0, 1});
+  GameObject& o = f.AddRect("Text", {0, 0}, {300, 100});
+  auto& text = o.AddComponent<UIText>();
+  text.text = "Tokens 3";
+  text.fontSize = 24;
+  text.alignment = TextAlignment::MiddleCenter;
+  f.Frame();
+  f.Frame();
+  EXPECT_EQ(text.RenderCount(), 1u);
+  const Vec2 single = text.RenderedSize();
+  EXPECT_GT(single.x, 40);
+  EXPECT_LT(single.x, 300);
+
+  int lit = 0;
+  for (int x = 10; x < 310; ++x)
+    for (int y = 40; y < 140; ++y) lit += f.At(x, y).r > 128 ? 1 : 0;
+  EXPECT_GT(lit, 50) << "glyphs on screen";
+
+  text.color = {1, 0, 0, 0.5f};
+  f.Frame();
+  EXPECT_EQ(text.RenderCount(), 1u) << "colour is applied when drawing";
+  text.SetText("Tokens 4\nand a second line");
+  f.Frame();
+  EXPECT_EQ(text.RenderCount(), 2u);
+  EXPECT_GT(text.RenderedSize().y, single.y * 1.5f) << "two lines";
+  text.SetText("");
+  f.Frame();
+  EXPECT_EQ(text.RenderedSize(), (Vec2{0, 0}));
+}
+
+TEST(UiDraw, FixtureSceneShowsLitWorldUnderUnlitUi) {
+  RegisterCoreTypes();
+  RegisterRenderTypes();
+  RegisterUiTypes();
+  UiWorld f(1280, 720, UISettings{});
+  f.world->DestroyImmediate(*f.canvas);
+  Assets::SetRoot(NOZZLE_TEST_FIXTURES);
+  ASSERT_TRUE(f.world->LoadSceneNow("RenderShowcase"));
+  f.Frame();
+  // 72 pixels per unit; the sprite spans x 280..568, the badge 266..346 over its left edge.
+  EXPECT_TRUE(PixelNear(f.At(450, 360), 128, 0, 0)) << "the sprite at half light";
+  EXPECT_TRUE(PixelNear(f.At(320, 360), 0, 0, 255)) << "the UI image over the sprite, unlit";
+  EXPECT_TRUE(PixelNear(f.At(270, 360), 0, 0, 255)) << "the UI image beside it";
+  EXPECT_TRUE(PixelNear(f.At(784, 576), 0, 128, 0)) << "inside the filled outline, lit";
+  EXPECT_TRUE(PixelNear(f.At(1000, 360), 26, 26, 77)) << "in the outline's notch: the clear colour";
+  int glyph = 0;
+  for (int x = 400; x < 880; ++x)
+    for (int y = 13; y < 93; ++y) {
+      const auto p = f.At(x, y);
+      glyph += (p.r > 100 && p.g > 100 && p.b < 70) ? 1 : 0;
+    }
+  EXPECT_GT(glyph, 100) << "the half-transparent yellow title";
+
+  GlobalLight2D::Current()->intensity = 1;
+  f.Frame();
+  EXPECT_TRUE(PixelNear(f.At(450, 360), 255, 0, 0));
+  EXPECT_TRUE(PixelNear(f.At(320, 360), 0, 0, 255));
+}
+
+}  // namespace
