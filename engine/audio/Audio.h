@@ -1,0 +1,57 @@
+#pragma once
+// The audio subsystem: owns the backend that AudioSource plays through and the listener pose that
+// pans one-shots at world points. Make one per run with Create (SDL_mixer, or silent when headless
+// or without a sound device) and add it to the World; tests may hand it a backend of their own.
+// Main thread only.
+#include <memory>
+#include <string_view>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioListenerPose.h"
+#include "engine/core/Subsystem.h"
+#include "engine/math/Vec.h"
+
+namespace engine {
+
+class SilentAudioBackend;
+
+class Audio final : public Subsystem {
+ public:
+  explicit Audio(std::unique_ptr<AudioBackend> backend);
+  ~Audio() override;
+  Audio(const Audio&) = delete;
+  Audio& operator=(const Audio&) = delete;
+
+  // The subsystem for a run. `sectionJson` is project.json's "audio" section ("" for defaults):
+  // {"channels": 64, "frequency": 48000, "chunkSize": 1024}. Headless runs, and runs where no
+  // sound device opens, get the silent backend and one information line; a bad section is an
+  // error line and the defaults.
+  [[nodiscard]] static std::unique_ptr<Audio> Create(std::string_view sectionJson, bool headless,
+                                                     std::string_view fileName = "project.json");
+
+  [[nodiscard]] AudioBackend& Backend() { return *backend_; }
+  // The backend when it is the silent one (tests read its record), else null.
+  [[nodiscard]] SilentAudioBackend* Silent();
+
+  // Ages the voices by the real frame time (sound goes on while the game is paused).
+  void AfterRoutines(float delta, float unscaledDelta) override;
+
+  // The current Audio (made last and alive), or null.
+  [[nodiscard]] static Audio* Current();
+  // The backend sources use: the current Audio's. Without an Audio subsystem a process-wide silent
+  // backend stands in, after one warning, so sources still behave.
+  [[nodiscard]] static AudioBackend& CurrentBackend();
+
+  // The listener; kept across scenes and Audio subsystems.
+  static void SetListenerPose(const AudioListenerPose& pose);
+  [[nodiscard]] static const AudioListenerPose& ListenerPose();
+  // Pan of a world point heard from the listener: its sideways offset in the listener's frame over
+  // the half width, clamped to -1 (left edge or beyond) .. 1 (right edge or beyond).
+  [[nodiscard]] static float PanOf(Vec3 worldPoint);
+
+ private:
+  std::unique_ptr<AudioBackend> backend_;
+  Audio* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,133 @@
+#include "engine/audio/MixerAudioBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+int MixVolume(float volume) {
+  return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * static_cast<float>(MIX_MAX_VOLUME)));
+}
+
+// Balance rather than constant power: a centred sound keeps its full volume on both sides and a
+// panned one fades out on the far side only.
+void ApplyPan(int channel, float pan) {
+  pan = std::clamp(pan, -1.0f, 1.0f);
+  const auto left = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f - pan)));
+  const auto right = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f + pan)));
+  Mix_SetPanning(channel, left, right);  // 255, 255 removes the effect from the channel
+}
+
+}  // namespace
+
+std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(const MixerSettings& settings, std::string& error,
+                                                           bool allowDummyDriver) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  const char* driver = SDL_GetCurrentAudioDriver();
+  const std::string_view driverName = driver ? driver : "";
+  if (!allowDummyDriver && (driverName == "dummy" || driverName == "disk")) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    error = "SDL's audio driver is \"" + std::string(driverName) + "\"";
+    return nullptr;
+  }
+  if (Mix_OpenAudioDevice(settings.frequency, MIX_DEFAULT_FORMAT, 2, settings.chunkSize, nullptr,
+                          SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
+    error = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend());
+  const int channels = Mix_AllocateChannels(std::max(32, settings.channels));
+  backend->channels_.resize(static_cast<size_t>(std::max(channels, 0)));
+  return backend;
+}
+
+MixerAudioBackend::~MixerAudioBackend() {
+  Mix_HaltChannel(-1);
+  for (auto& [path, chunk] : chunks_)
+    if (chunk) Mix_FreeChunk(chunk);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClip& clip) {
+  if (auto it = chunks_.find(clip.FilePath()); it != chunks_.end()) return it->second;
+  Mix_Chunk* chunk = Mix_LoadWAV(clip.FilePath().c_str());
+  if (!chunk) Log::Error("Audio: cannot load " + clip.Name() + ": " + Mix_GetError());
+  chunks_.emplace(clip.FilePath(), chunk);
+  return chunk;
+}
+
+void MixerAudioBackend::Prepare(const AudioClip& clip) {
+  if (clip.IsLoaded()) (void)ChunkFor(clip);
+}
+
+int MixerAudioBackend::ChannelOf(VoiceId voice) const {
+  if (voice == 0) return -1;
+  for (size_t c = 0; c < channels_.size(); ++c)
+    if (channels_[c].voice == voice) return static_cast<int>(c);
+  return -1;
+}
+
+VoiceId MixerAudioBackend::Play(const AudioClip& clip, const PlayRequest& request) {
+  Mix_Chunk* chunk = ChunkFor(clip);
+  if (!chunk) return 0;
+  int channel = -1;
+  for (size_t c = 0; c < channels_.size() && channel < 0; ++c)
+    if (!Mix_Playing(static_cast<int>(c))) channel = static_cast<int>(c);
+  if (channel < 0) {
+    if (!warnedBusy_)
+      Log::Warning("Audio: all " + std::to_string(channels_.size()) +
+                   " channels are busy; new sounds are dropped");
+    warnedBusy_ = true;
+    return 0;
+  }
+  // Volume and pan are set before the channel starts, so its first samples already have them.
+  Mix_Volume(channel, MixVolume(request.volume));
+  ApplyPan(channel, request.pan);
+  if (Mix_PlayChannel(channel, chunk, request.loop ? -1 : 0) < 0) {
+    Log::Warning("Audio: cannot play " + clip.Name() + ": " + Mix_GetError());
+    return 0;
+  }
+  channels_[static_cast<size_t>(channel)] = {++nextVoice_, request.sourceId};
+  return nextVoice_;
+}
+
+void MixerAudioBackend::Stop(VoiceId voice) {
+  const int c = ChannelOf(voice);
+  if (c < 0) return;
+  Mix_HaltChannel(c);
+  channels_[static_cast<size_t>(c)] = {};
+}
+
+void MixerAudioBackend::StopSource(uint32_t sourceId) {
+  if (sourceId == 0) return;
+  for (size_t c = 0; c < channels_.size(); ++c) {
+    if (channels_[c].sourceId != sourceId) continue;
+    Mix_HaltChannel(static_cast<int>(c));
+    channels_[c] = {};
+  }
+}
+
+bool MixerAudioBackend::IsPlaying(VoiceId voice) const {
+  const int c = ChannelOf(voice);
+  return c >= 0 && Mix_Playing(c) != 0;
+}
+
+void MixerAudioBackend::SetVolume(VoiceId voice, float volume) {
+  const int c = ChannelOf(voice);
+  if (c >= 0) Mix_Volume(c, MixVolume(volume));
+}
+
+}  // namespace engine

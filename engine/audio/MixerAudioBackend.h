@@ -1,0 +1,58 @@
+#pragma once
+// Plays through SDL_mixer on the sound device. Every sound, music included, plays on one of a
+// fixed set of mixing channels; a looping source simply loops its channel. There are enough channels
+// that rapid shots overlap; when every channel is busy the new sound is dropped with one warning.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+
+struct Mix_Chunk;
+
+namespace engine {
+
+struct MixerSettings {
+  int channels = 64;      // mixing channels (at least 32)
+  int frequency = 48000;  // device sample rate, Hz
+  int chunkSize = 1024;   // samples per device buffer: latency against the risk of gaps
+};
+
+class MixerAudioBackend final : public AudioBackend {
+ public:
+  // Opens the sound device. Null, with the reason in `error`, when there is none. SDL's "dummy"
+  // driver (a machine without sound) counts as none unless `allowDummyDriver` (tests of the mixer
+  // path itself).
+  [[nodiscard]] static std::unique_ptr<MixerAudioBackend> Open(const MixerSettings& settings,
+                                                               std::string& error,
+                                                               bool allowDummyDriver = false);
+  ~MixerAudioBackend() override;
+
+  [[nodiscard]] const char* Name() const override { return "SDL_mixer"; }
+  void Prepare(const AudioClip& clip) override;
+  VoiceId Play(const AudioClip& clip, const PlayRequest& request) override;
+  void Stop(VoiceId voice) override;
+  void StopSource(uint32_t sourceId) override;
+  [[nodiscard]] bool IsPlaying(VoiceId voice) const override;
+  void SetVolume(VoiceId voice, float volume) override;
+
+  [[nodiscard]] int ChannelCount() const { return static_cast<int>(channels_.size()); }
+
+ private:
+  MixerAudioBackend() = default;
+  struct Channel {
+    VoiceId voice = 0;
+    uint32_t sourceId = 0;
+  };
+  Mix_Chunk* ChunkFor(const AudioClip& clip);
+  [[nodiscard]] int ChannelOf(VoiceId voice) const;
+
+  std::vector<Channel> channels_;
+  // Samples by file, loaded once; null marks a file that failed, so it is not retried every shot.
+  std::unordered_map<std::string, Mix_Chunk*> chunks_;
+  VoiceId nextVoice_ = 0;
+  bool warnedBusy_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,362 @@
+// Clips, sources, one-shots at points, the silent record and the SDL_mixer backend.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/audio/MixerAudioBackend.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/core/Assets.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// A folder of test files, removed afterwards.
+class TempAssets final {
+ public:
+  TempAssets() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "nozzle-audio-XXXXXX").string();
+    if (mkdtemp(pattern.data())) root_ = pattern;
+    std::filesystem::create_directories(root_ + "/audio");
+  }
+  ~TempAssets() {
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+  TempAssets(const TempAssets&) = delete;
+  TempAssets& operator=(const TempAssets&) = delete;
+  [[nodiscard]] const std::string& Root() const { return root_; }
+
+  // A 16-bit mono WAV of `seconds` of a quiet square wave at 22050 Hz.
+  std::string WriteWav(const std::string& relative, double seconds) const {
+    const uint32_t rate = 22050;
+    const auto frames = static_cast<uint32_t>(seconds * rate);
+    std::vector<int16_t> samples(frames);
+    for (uint32_t i = 0; i < frames; ++i) samples[i] = (i / 50) % 2 ? 2000 : -2000;
+    const uint32_t dataBytes = frames * 2;
+    std::ofstream out(root_ + "/" + relative, std::ios::binary);
+    auto u32 = [&out](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&out](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + dataBytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);  // PCM
+    u16(1);  // mono
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(dataBytes);
+    out.write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(dataBytes));
+    return root_ + "/" + relative;
+  }
+  void WriteText(const std::string& relative, const std::string& text) const {
+    std::ofstream(root_ + "/" + relative) << text;
+  }
+
+ private:
+  std::string root_;
+};
+
+class AudioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    assets.WriteWav("audio/Shot.wav", 0.1);
+    assets.WriteWav("audio/Theme.wav", 0.5);
+    Assets::SetRoot(assets.Root());
+    shot = AudioClip::Load("audio/Shot.wav");
+    theme = AudioClip::Load("audio/Theme.wav");
+    ASSERT_TRUE(shot && theme);
+    audio = &world.AddSubsystem(std::make_unique<Audio>(std::make_unique<SilentAudioBackend>()));
+    silent = audio->Silent();
+    ASSERT_NE(silent, nullptr);
+  }
+  void TearDown() override {
+    AudioClip::ClearCache();
+    Assets::Clear();
+  }
+
+  AudioSource& MakeSource(const char* name = "Speaker") {
+    auto& source = world.CreateObject(name).AddComponent<AudioSource>();
+    return source;
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) world.RunFrame(kFrame);
+  }
+  std::vector<AudioAction> Actions() const {
+    std::vector<AudioAction> out;
+    for (const auto& r : silent->Records()) out.push_back(r.action);
+    return out;
+  }
+
+  TempAssets assets;
+  World world;
+  Audio* audio = nullptr;
+  SilentAudioBackend* silent = nullptr;
+  std::shared_ptr<AudioClip> shot, theme;
+};
+
+}  // namespace
+
+TEST_F(AudioTest, ClipsAreLoadedOncePerPathAndKnowTheirLength) {
+  EXPECT_EQ(AudioClip::Load("audio/Shot.wav"), shot);
+  EXPECT_EQ(shot->Name(), "audio/Shot.wav");
+  EXPECT_NEAR(shot->Length(), 0.1f, 1e-4f);
+  EXPECT_NEAR(theme->Length(), 0.5f, 1e-4f);
+
+  LogCapture log;
+  EXPECT_EQ(AudioClip::Load("audio/Missing.wav"), nullptr);
+  EXPECT_EQ(AudioClip::Load("../outside.wav"), nullptr);
+  assets.WriteText("audio/Fake.wav", "not a wave file");
+  EXPECT_EQ(AudioClip::Load("audio/Fake.wav"), nullptr);
+  EXPECT_EQ(log.Count(LogLevel::Error), 3u);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "audio/Missing.wav"));
+}
+
+TEST_F(AudioTest, TwoOverlappingOneShotsAreBothRecordedAndPlayTogether) {
+  AudioSource& source = MakeSource();
+  source.SetVolume(0.8f);
+  source.PlayOneShot(shot.get(), 0.5f);
+  Frames(2);
+  source.PlayOneShot(shot.get(), 1.0f);
+  EXPECT_EQ(silent->PlayingCount(), 2u);
+  EXPECT_FALSE(source.IsPlaying());  // one-shots are not the source's own clip
+
+  const auto records = silent->Records();
+  ASSERT_EQ(records.size(), 2u);
+  for (const auto& r : records) {
+    EXPECT_EQ(r.action, AudioAction::PlayOneShot);
+    EXPECT_EQ(r.clip, "audio/Shot.wav");
+    EXPECT_EQ(r.sourceId, source.SourceId());
+    EXPECT_FALSE(r.looping);
+    EXPECT_EQ(r.pan, 0.0f);
+  }
+  EXPECT_FLOAT_EQ(records[0].volume, 0.4f);
+  EXPECT_FLOAT_EQ(records[1].volume, 0.8f);
+
+  // 0.1 s clips: the first ends two frames before the second.
+  Frames(4);
+  EXPECT_EQ(silent->PlayingCount(), 1u);
+  Frames(2);
+  EXPECT_EQ(silent->PlayingCount(), 0u);
+  EXPECT_EQ(silent->Records().size(), 2u);  // ending by itself is no stop
+}
+
+TEST_F(AudioTest, SourcePlaysItsClipFromTheStartStopsAndRecordsClipChanges) {
+  AudioSource& music = MakeSource("Music");
+  music.SetClip(theme);
+  music.SetLoop(true);
+  music.Play();
+  EXPECT_TRUE(music.IsPlaying());
+  Frames(60);  // past the clip's length: it loops
+  EXPECT_TRUE(music.IsPlaying());
+
+  music.SetClip(theme);  // the same clip: nothing happens
+  music.Play();          // restarts: a cut and a new play
+  music.SetClip(shot);   // a new clip cuts the old one
+  EXPECT_FALSE(music.IsPlaying());
+  music.SetLoop(false);
+  music.Play();
+  Frames(7);
+  EXPECT_FALSE(music.IsPlaying());  // 0.1 s without loop has ended
+  music.Stop();                     // nothing plays: nothing to record
+  music.SetClip(nullptr);
+
+  EXPECT_EQ(Actions(),
+            (std::vector<AudioAction>{AudioAction::ClipChange, AudioAction::Play, AudioAction::Stop,
+                                      AudioAction::Play, AudioAction::Stop, AudioAction::ClipChange,
+                                      AudioAction::Play, AudioAction::ClipChange}));
+  const auto r = silent->Records();
+  EXPECT_EQ(r[0].clip, "audio/Theme.wav");
+  EXPECT_TRUE(r[1].looping);
+  EXPECT_EQ(r[5].clip, "audio/Shot.wav");
+  EXPECT_FALSE(r[6].looping);
+  EXPECT_EQ(r[7].clip, "");
+  EXPECT_EQ(music.Clip().Get(), nullptr);
+}
+
+TEST_F(AudioTest, SoundPlaysOnWhileGameTimeIsStopped) {
+  AudioSource& source = MakeSource();
+  source.SetClip(shot);
+  source.Play();
+  Time::SetTimeScale(0);
+  Frames(7);
+  EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST_F(AudioTest, DisablingOrDestroyingASourceCutsEverythingItPlays) {
+  AudioSource& a = MakeSource("A");
+  a.SetClip(theme);
+  a.SetLoop(true);
+  a.Play();
+  a.PlayOneShot(shot.get());
+  AudioSource& b = MakeSource("B");
+  b.PlayOneShot(shot.get());
+  silent->ClearRecords();
+
+  a.SetEnabled(false);
+  EXPECT_EQ(silent->PlayingCount(), 1u);  // b's one-shot
+  EXPECT_EQ(Actions(), (std::vector<AudioAction>{AudioAction::Stop, AudioAction::Stop}));
+
+  LogCapture log;
+  a.Play();  // refused while disabled
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "disabled"));
+  EXPECT_EQ(silent->PlayingCount(), 1u);
+
+  // Play on awake: enabling with a clip starts it.
+  a.SetEnabled(true);
+  EXPECT_TRUE(a.IsPlaying());
+
+  world.Destroy(a.GetGameObject());
+  Frames(1);
+  EXPECT_EQ(silent->PlayingCount(), 1u);
+}
+
+TEST_F(AudioTest, OneShotAtAPointIsPannedByItsSideOfTheListener) {
+  struct Case {
+    AudioListenerPose listener;
+    Vec3 point;
+    float pan;
+  };
+  const std::vector<Case> cases = {
+      {{{10, 0}, 0, 5}, {5, 0, 0}, -1.0f},     // at the left edge
+      {{{10, 0}, 0, 5}, {12.5f, 0, 0}, 0.5f},  // half-way to the right edge
+      {{{10, 0}, 0, 5}, {10, 40, 0}, 0.0f},    // straight above: centred
+      {{{10, 0}, 0, 5}, {40, 0, 0}, 1.0f},     // beyond the right edge: clamped
+      {{{0, 0}, 90, 4}, {0, 2, 0}, 0.5f},      // turned a quarter left: "up" is to its right
+      {{{0, 0}, 0, 0}, {3, 0, 0}, 0.0f},       // no width: centred rather than divided by zero
+  };
+  for (const auto& c : cases) {
+    Audio::SetListenerPose(c.listener);
+    EXPECT_NEAR(Audio::PanOf(c.point), c.pan, 1e-5f) << c.point.x << "," << c.point.y;
+  }
+
+  Audio::SetListenerPose({{0, 0}, 0, 10});
+  AudioSource::PlayClipAtPoint(shot.get(), {-5, 0, 0}, 0.7f);
+  AudioSource::PlayClipAtPoint(shot.get(), {5, 3, 0});
+  const auto r = silent->Records();
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0].action, AudioAction::PlayAtPoint);
+  EXPECT_EQ(r[0].sourceId, 0u);
+  EXPECT_FLOAT_EQ(r[0].pan, -0.5f);
+  EXPECT_FLOAT_EQ(r[0].volume, 0.7f);
+  EXPECT_FLOAT_EQ(r[1].pan, 0.5f);
+  EXPECT_FLOAT_EQ(r[1].volume, 1.0f);
+}
+
+TEST_F(AudioTest, SourceAndClipComeFromData) {
+  RegisterAudioTypes();
+  assets.WriteText("audio/Theme.json", R"({"version": 1, "type": "AudioClip"})");
+  assets.WriteText("audio/Other.json", R"({"version": 1, "type": "AudioClip", "file": "audio/Shot.wav"})");
+  const auto themeAsset = Assets::LoadAs<AudioClip>("audio/Theme");
+  ASSERT_TRUE(themeAsset);
+  EXPECT_TRUE(themeAsset->IsLoaded());
+  EXPECT_EQ(themeAsset->Name(), "audio/Theme.wav");
+  ASSERT_TRUE(Assets::LoadAs<AudioClip>("audio/Other"));
+  EXPECT_NEAR(Assets::LoadAs<AudioClip>("audio/Other")->Length(), 0.1f, 1e-4f);
+
+  std::vector<GameObject*> created;
+  std::string error;
+  ASSERT_TRUE(SceneLoader::BuildSceneFromText(R"({"version": 1, "objects": [{"name": "Music", "components": [
+      {"type": "AudioSource", "clip": {"asset": "audio/Theme"}, "loop": true, "volume": 0.25}]}]})",
+                                              "music.json", created, error))
+      << error;
+  world.WakeObjects(created);
+  auto* source = created[0]->GetComponent<AudioSource>();
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(source->Clip().Get(), themeAsset.get());
+  EXPECT_TRUE(source->Loop());
+  EXPECT_FLOAT_EQ(source->Volume(), 0.25f);
+  EXPECT_TRUE(source->IsPlaying());  // play on awake by default
+  ASSERT_FALSE(silent->Records().empty());
+  EXPECT_EQ(silent->Records().back().action, AudioAction::Play);
+}
+
+TEST(AudioCreate, HeadlessOrWithoutADeviceIsSilentWithOneLine) {
+  {
+    LogCapture log;
+    auto audio = Audio::Create("", true);
+    EXPECT_NE(audio->Silent(), nullptr);
+    EXPECT_EQ(log.Entries().size(), 1u);
+  }
+  {
+    // SDL's dummy driver stands for a machine without a sound card.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    LogCapture log;
+    auto audio = Audio::Create(R"({"channels": 40})", false);
+    EXPECT_NE(audio->Silent(), nullptr);
+    EXPECT_EQ(log.Entries().size(), 1u);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "no sound device"));
+  }
+  {
+    LogCapture log;
+    auto audio = Audio::Create(R"({"channels": 8, "volume": 1})", true);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "project.json: audio: channels"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "project.json: audio: volume: unknown key"));
+  }
+}
+
+TEST(AudioWithoutSubsystem, SourcesFallBackToSilenceWithOneWarning) {
+  World world;
+  TempAssets assets;
+  auto clip = AudioClip::LoadFile(assets.WriteWav("audio/Beep.wav", 0.2));
+  ASSERT_TRUE(clip);
+  LogCapture log;
+  auto& source = world.CreateObject("S").AddComponent<AudioSource>();
+  source.SetClip(clip);
+  source.Play();
+  source.PlayOneShot(clip.get());
+  EXPECT_TRUE(source.IsPlaying());
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+}
+
+// The real backend on SDL's dummy device: channels mix in a thread that discards the output.
+TEST(MixerBackend, OneShotsOverlapOnSeparateChannels) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::string error;
+  auto mixer = MixerAudioBackend::Open({}, error, true);
+  if (!mixer) GTEST_SKIP() << "SDL_mixer cannot open the dummy device: " << error;
+  EXPECT_GE(mixer->ChannelCount(), 32);
+
+  TempAssets assets;
+  auto clip = AudioClip::LoadFile(assets.WriteWav("audio/Long.wav", 5.0));
+  ASSERT_TRUE(clip);
+  const VoiceId a = mixer->Play(*clip, {AudioAction::PlayOneShot, 1, 1.0f, -0.5f, false});
+  const VoiceId b = mixer->Play(*clip, {AudioAction::PlayOneShot, 1, 0.5f, 0.5f, false});
+  const VoiceId c = mixer->Play(*clip, {AudioAction::Play, 2, 1.0f, 0, true});
+  ASSERT_NE(a, 0u);
+  ASSERT_NE(b, 0u);
+  EXPECT_NE(a, b);
+  EXPECT_TRUE(mixer->IsPlaying(a));
+  EXPECT_TRUE(mixer->IsPlaying(b));
+
+  mixer->Stop(a);
+  EXPECT_FALSE(mixer->IsPlaying(a));
+  EXPECT_TRUE(mixer->IsPlaying(b));
+  mixer->StopSource(1);
+  EXPECT_FALSE(mixer->IsPlaying(b));
+  EXPECT_TRUE(mixer->IsPlaying(c));
+
+  LogCapture log;
+  auto missing = std::make_shared<AudioClip>();  // never loaded: no file behind it
+  EXPECT_EQ(mixer->Play(*missing, {}), 0u);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+}
