@@ -1,0 +1,119 @@
+#pragma once
+// Base of the 2D colliders. A collider's shapes sit on the body of the nearest Rigidbody2D at or
+// above its object (at the collider's place relative to that body), or, without one, on a static
+// body of its own that follows its object's Transform. The object's scale (its lossy scale) scales
+// the shapes; `offset` moves them in the object's local space.
+//
+// A trigger (`isTrigger`, a Box2D sensor) does not push; overlaps involving at least one trigger
+// give OnTriggerEnter, OnTriggerStay and OnTriggerExit (see PhysicsWorld.h). The collider takes part
+// while the component is enabled and its object active.
+//
+// Data: "offset" [x, y], "isTrigger", "density", "friction", "bounciness", and each shape's own
+// keys. Geometry that Box2D cannot take (not finite, degenerate, too many points) is refused with
+// an error line naming the object; the collider then has no shape until it is given a good one.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vec.h"
+
+class b2Body;
+class b2Fixture;
+
+namespace engine {
+
+class PhysicsWorld;
+class Rigidbody2D;
+class Transform;
+
+class Collider2D : public Component {
+ public:
+  ~Collider2D() override;
+
+  [[nodiscard]] Vec2 Offset() const { return offset_; }
+  void SetOffset(Vec2 offset);
+  [[nodiscard]] bool IsTrigger() const { return isTrigger_; }
+  void SetIsTrigger(bool isTrigger);
+  // Kilograms per square unit; only weighs when the body uses auto mass. Not negative.
+  [[nodiscard]] float Density() const { return density_; }
+  void SetDensity(float density);
+  // Coulomb friction coefficient, not negative.
+  [[nodiscard]] float Friction() const { return friction_; }
+  void SetFriction(float friction);
+  // Restitution: 0 no bounce, 1 a full bounce. Not negative.
+  [[nodiscard]] float Bounciness() const { return bounciness_; }
+  void SetBounciness(float bounciness);
+
+  // The nearest Rigidbody2D at or above this object (the body these shapes move with), or null
+  // when the collider sits on a static body of its own.
+  [[nodiscard]] Rigidbody2D* AttachedRigidbody() const;
+  // True while the collider is in the simulation with at least one shape.
+  [[nodiscard]] bool HasShape() const { return !fixtures_.empty(); }
+
+  void Reflect(FieldVisitor& v) override;
+
+ protected:
+  Collider2D() = default;
+
+  // One convex polygon, circle or open chain, in the object's local space before offset and
+  // scale.
+  struct Piece {
+    enum class Kind : uint8_t { Polygon, Circle, Chain };
+    Kind kind = Kind::Polygon;
+    std::vector<Vec2> points;  // a circle's centre is points[0]
+    float radius = 0;
+  };
+  // The shape's pieces. False with a reason when the fields describe no valid shape.
+  [[nodiscard]] virtual bool BuildPieces(std::vector<Piece>& out, std::string& error) const = 0;
+  // Checks one piece as Box2D needs it (before offset and scale). False with a reason.
+  [[nodiscard]] static bool CheckPiece(const Piece& piece, std::string& error);
+  // Shape fields changed: the shapes are made again (an overlap that goes on is not reported anew).
+  void ShapeChanged();
+  // An error line naming the collider, for refused values.
+  void RefuseValue(std::string_view what) const;
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  friend class PhysicsWorld;
+  friend class Rigidbody2D;
+
+  // Makes the shapes on the nearest Rigidbody2D other than `skip` (one that is going), or on a
+  // static body of its own. Only while live.
+  void Build(const Rigidbody2D* skip = nullptr);
+  // Removes the shapes (and the own static body). Overlaps end with deferred exits.
+  void Release();
+  // Called each step before Box2D: follows code moves, a new parent body or a new scale.
+  void SyncFromTransform();
+  void ForgetBox2D();
+  [[nodiscard]] Rigidbody2D* ResolveBody(const Rigidbody2D* skip) const;
+  // Maps a point of this object's local space into the body's frame: the chain of local poses up
+  // to the body's object, then that object's lossy scale.
+  [[nodiscard]] Vec2 ToBodyFrame(Vec2 local, const Transform& frame) const;
+  void ComputeMap(const Transform& frame, float (&map)[6]) const;
+
+  Vec2 offset_{};
+  bool isTrigger_ = false;
+  float density_ = 1;
+  float friction_ = 0.4f;
+  float bounciness_ = 0;
+
+  PhysicsWorld* physics_ = nullptr;
+  Ref<Rigidbody2D> attached_;
+  b2Body* body_ = nullptr;
+  bool ownsBody_ = false;
+  bool live_ = false;  // between OnEnable and OnDisable
+  bool warnedNoWorld_ = false;
+  std::vector<b2Fixture*> fixtures_;
+  float map_[6] = {};  // body-frame images of (0,0), (1,0), (0,1) when the shapes were made
+  uint64_t syncedVersion_ = 0;
+  Vec2 ownPosition_{};  // pose given to the own static body
+  float ownAngle_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+// Layer masks: 32 bits, bit n for layer n (0..31). Data files keep a mask as one integer; -1 (all
+// bits) is every layer. Layer names come from project.json.
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class LayerMask final {
+ public:
+  static constexpr uint32_t kEverything = 0xFFFFFFFFu;
+  static constexpr uint32_t kNothing = 0;
+
+  // True when `layer` is in 0..31 and its bit is set. A mask read from data as a signed integer
+  // passes through static_cast<uint32_t> unchanged.
+  [[nodiscard]] static constexpr bool Contains(uint32_t mask, int layer) {
+    return layer >= 0 && layer < 32 && (mask & (1u << static_cast<uint32_t>(layer))) != 0;
+  }
+  // The bit of one layer; 0 (with an error line) outside 0..31.
+  [[nodiscard]] static uint32_t Bit(int layer);
+  // The layer of a name in the project settings, or -1.
+  [[nodiscard]] static int NameToLayer(std::string_view name);
+  // The project's name of a layer; "" for an unnamed or invalid one.
+  [[nodiscard]] static std::string LayerToName(int layer);
+  // The mask of the named layers. An unknown name is left out with an error line.
+  [[nodiscard]] static uint32_t GetMask(std::initializer_list<std::string_view> names);
+};
+
+}  // namespace engine

@@ -1,0 +1,249 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/ContactRecorder.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace engine {
+namespace {
+
+constexpr int32 kVelocityIterations = 8;
+constexpr int32 kPositionIterations = 3;
+constexpr size_t kNoPair = static_cast<size_t>(-1);
+
+bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+Collider2D* ResolveCollider(Handle h) { return static_cast<Collider2D*>(Object::Resolve(h)); }
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() : PhysicsWorld(ProjectSettings::Current().gravity) {}
+
+PhysicsWorld::PhysicsWorld(Vec2 gravity) {
+  if (!Finite(gravity)) {
+    Log::Error("Physics gravity is not finite; using the default");
+    gravity = ProjectSettings{}.gravity;
+  }
+  world_ = std::make_unique<b2World>(b2Vec2(gravity.x, gravity.y));
+  recorder_ = std::make_unique<ContactRecorder>(*this);
+  world_->SetContactListener(recorder_.get());
+  // Room for a level's worth of trigger traffic, so steps do not allocate.
+  events_.reserve(256);
+  pairs_.reserve(256);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Components that outlive the physics let go of the Box2D objects it is about to free.
+  for (Rigidbody2D* body : bodies_) body->ForgetBox2D();
+  for (Collider2D* collider : colliders_) collider->ForgetBox2D();
+  world_->SetContactListener(nullptr);
+  world_.reset();
+}
+
+PhysicsWorld* PhysicsWorld::Find() { return World::Exists() ? World::Get().GetSubsystem<PhysicsWorld>() : nullptr; }
+
+Vec2 PhysicsWorld::Gravity() const {
+  const b2Vec2 g = world_->GetGravity();
+  return {g.x, g.y};
+}
+
+void PhysicsWorld::SetGravity(Vec2 gravity) {
+  if (!Finite(gravity)) {
+    Log::Error("Physics gravity is not finite; it stays as it was");
+    return;
+  }
+  world_->SetGravity(b2Vec2(gravity.x, gravity.y));
+}
+
+int PhysicsWorld::BodyCount() const { return world_->GetBodyCount(); }
+
+size_t PhysicsWorld::TriggerOverlapCount() const {
+  return static_cast<size_t>(std::count_if(pairs_.begin(), pairs_.end(), [](const TriggerPair& p) {
+    return p.state == PairState::Touching && ResolveCollider(p.a) && ResolveCollider(p.b);
+  }));
+}
+
+void PhysicsWorld::FixedStep(float fixedDelta) {
+  if (!std::isfinite(fixedDelta) || fixedDelta <= 0) return;
+  ++stepCount_;
+  SyncFromTransforms();
+  world_->Step(fixedDelta, kVelocityIterations, kPositionIterations);
+  WriteBack();
+  DispatchTriggers();
+}
+
+void PhysicsWorld::SyncFromTransforms() {
+  // No hooks run here, so neither list changes under the loops (a collider that moves to a new
+  // body may only append a body, after the body loop is done).
+  for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->SyncFromTransform();
+  for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->SyncFromTransform();
+}
+
+void PhysicsWorld::WriteBack() {
+  for (Rigidbody2D* body : bodies_) body->WriteBackToTransform();
+}
+
+void PhysicsWorld::RecordContact(Collider2D& a, Collider2D& b, bool begin) {
+  if (quiet_ > 0) return;
+  // The trigger first, so the zone hears about a visitor before the visitor about the zone.
+  if (!a.IsTrigger() && b.IsTrigger()) {
+    events_.push_back({b.GetHandle(), a.GetHandle(), begin});
+  } else {
+    events_.push_back({a.GetHandle(), b.GetHandle(), begin});
+  }
+}
+
+void PhysicsWorld::Register(Rigidbody2D& body) {
+  if (std::find(bodies_.begin(), bodies_.end(), &body) == bodies_.end()) bodies_.push_back(&body);
+}
+void PhysicsWorld::Unregister(Rigidbody2D& body) { std::erase(bodies_, &body); }
+void PhysicsWorld::Register(Collider2D& collider) {
+  if (std::find(colliders_.begin(), colliders_.end(), &collider) == colliders_.end()) colliders_.push_back(&collider);
+}
+void PhysicsWorld::Unregister(Collider2D& collider) { std::erase(colliders_, &collider); }
+
+void PhysicsWorld::CollidersOn(const b2Body* body, std::vector<Collider2D*>& out) const {
+  for (Collider2D* c : colliders_)
+    if (c->body_ == body && !c->fixtures_.empty()) out.push_back(c);
+}
+
+void PhysicsWorld::DeferExits(const Collider2D& collider) {
+  const Handle h = collider.GetHandle();
+  for (TriggerPair& p : pairs_) {
+    if (p.state == PairState::Touching && (p.a == h || p.b == h)) {
+      p.state = PairState::ExitPending;
+      p.contacts = 0;
+    }
+  }
+}
+
+void PhysicsWorld::SendExitsNow(const Collider2D& collider) {
+  const Handle h = collider.GetHandle();
+  ++dispatchDepth_;
+  for (size_t i = 0; i < pairs_.size(); ++i) {
+    const TriggerPair& p = pairs_[i];
+    if (p.state != PairState::Gone && (p.a == h || p.b == h)) SendExit(i);
+  }
+  --dispatchDepth_;
+  if (dispatchDepth_ == 0) CompactPairs();
+}
+
+void PhysicsWorld::DispatchTriggers() {
+  if (!World::Exists()) {
+    events_.clear();
+    return;
+  }
+  ++dispatchDepth_;
+  // Index loops throughout: hooks may disable, destroy or add colliders while we go. Only steps
+  // add pairs, so indices stay valid until the compaction at the end.
+  for (size_t i = 0; i < events_.size(); ++i) {
+    const ContactEvent e = events_[i];
+    if (e.begin) {
+      ProcessBegin(e);
+    } else {
+      ProcessEnd(e);
+    }
+  }
+  events_.clear();
+  for (size_t i = 0; i < pairs_.size(); ++i)
+    if (pairs_[i].state == PairState::ExitPending) SendExit(i);
+  for (size_t i = 0; i < pairs_.size(); ++i)
+    if (pairs_[i].state == PairState::Touching && pairs_[i].beganStep < stepCount_) SendStay(i);
+  --dispatchDepth_;
+  if (dispatchDepth_ == 0) CompactPairs();
+}
+
+size_t PhysicsWorld::FindPair(Handle a, Handle b) const {
+  for (size_t i = 0; i < pairs_.size(); ++i) {
+    const TriggerPair& p = pairs_[i];
+    if (p.state != PairState::Gone && ((p.a == a && p.b == b) || (p.a == b && p.b == a))) return i;
+  }
+  return kNoPair;
+}
+
+void PhysicsWorld::ProcessBegin(const ContactEvent& e) {
+  if (!ResolveCollider(e.a) || !ResolveCollider(e.b)) return;
+  const size_t i = FindPair(e.a, e.b);
+  if (i != kNoPair) {
+    TriggerPair& p = pairs_[i];
+    if (p.state == PairState::Touching) {
+      ++p.contacts;  // another piece of the same collider
+    } else {
+      // Its shapes were remade (or it was switched off and on) before the exit went out: the
+      // overlap simply goes on.
+      p.state = PairState::Touching;
+      p.contacts = 1;
+    }
+    return;
+  }
+  TriggerPair p;
+  p.a = e.a;
+  p.b = e.b;
+  p.contacts = 1;
+  p.beganStep = stepCount_;
+  pairs_.push_back(p);
+  SendEnter(pairs_.size() - 1);
+}
+
+void PhysicsWorld::ProcessEnd(const ContactEvent& e) {
+  const size_t i = FindPair(e.a, e.b);
+  if (i == kNoPair || pairs_[i].state != PairState::Touching) return;
+  if (--pairs_[i].contacts > 0) return;
+  SendExit(i);
+}
+
+void PhysicsWorld::SendEnter(size_t i) {
+  World& world = World::Get();
+  pairs_[i].enteredA = true;
+  Collider2D* a = ResolveCollider(pairs_[i].a);
+  Collider2D* b = ResolveCollider(pairs_[i].b);
+  if (a && b) world.SendTriggerEnter(a->GetGameObject(), *b);
+  // The first side's hook may have destroyed either collider.
+  pairs_[i].enteredB = true;
+  a = ResolveCollider(pairs_[i].a);
+  b = ResolveCollider(pairs_[i].b);
+  if (a && b) world.SendTriggerEnter(b->GetGameObject(), *a);
+}
+
+void PhysicsWorld::SendExit(size_t i) {
+  World& world = World::Get();
+  pairs_[i].state = PairState::Gone;
+  const Handle ha = pairs_[i].a, hb = pairs_[i].b;
+  const bool toA = pairs_[i].enteredA, toB = pairs_[i].enteredB;
+  Collider2D* a = ResolveCollider(ha);
+  Collider2D* b = ResolveCollider(hb);
+  if (a && b && toA) world.SendTriggerExit(a->GetGameObject(), *b);
+  a = ResolveCollider(ha);
+  b = ResolveCollider(hb);
+  if (a && b && toB) world.SendTriggerExit(b->GetGameObject(), *a);
+}
+
+void PhysicsWorld::SendStay(size_t i) {
+  World& world = World::Get();
+  Collider2D* a = ResolveCollider(pairs_[i].a);
+  Collider2D* b = ResolveCollider(pairs_[i].b);
+  if (!a || !b) return;
+  world.SendTriggerStay(a->GetGameObject(), *b);
+  // The first side may have ended the overlap (switched a collider off, say).
+  if (pairs_[i].state != PairState::Touching) return;
+  a = ResolveCollider(pairs_[i].a);
+  b = ResolveCollider(pairs_[i].b);
+  if (a && b) world.SendTriggerStay(b->GetGameObject(), *a);
+}
+
+void PhysicsWorld::CompactPairs() {
+  std::erase_if(pairs_, [](const TriggerPair& p) {
+    return p.state == PairState::Gone || !ResolveCollider(p.a) || !ResolveCollider(p.b);
+  });
+}
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+#pragma once
+// The 2D physics of a World: one Box2D world stepped in the fixed step. Add it to the World with
+// World::AddSubsystem before the first scene loads; Rigidbody2D and the colliders find it there.
+//
+// One physics step (FixedStep), after every FixedUpdate of that fixed step:
+//   1. bodies and colliders whose Transform was set by code since the last step are moved to it;
+//   2. Box2D steps (8 velocity and 3 position iterations);
+//   3. dynamic and kinematic bodies write their pose back to their Transform (x, y and the turn
+//      about z; z and the other axes' turns are not changed);
+//   4. trigger callbacks: enter and exit for overlaps that began or ended in this step, then the
+//      deferred exits of colliders disabled since the last step, then one stay per overlap that
+//      began in an earlier step. Each goes to the components of both colliders' objects, with the
+//      other collider as the argument. Nothing runs inside a Box2D callback.
+// A collider that is disabled (or whose object is deactivated) while inside a trigger gets its
+// exit at the next step, unless it is back inside by then; a collider being destroyed gets it at
+// once, while it still exists. Time scale 0 runs no steps, so no callbacks.
+// Objects destroyed in the meantime are skipped; a trigger callback is only ever given a live
+// collider.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Subsystem.h"
+#include "engine/math/Vec.h"
+
+class b2World;
+class b2Body;
+
+namespace engine {
+
+class Collider2D;
+class Rigidbody2D;
+class ContactRecorder;
+
+class PhysicsWorld final : public Subsystem {
+ public:
+  // Gravity from ProjectSettings::Current().
+  PhysicsWorld();
+  // Non-finite gravity is refused with an error line (the project default is used).
+  explicit PhysicsWorld(Vec2 gravity);
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // The PhysicsWorld of the current World, or null when there is no World or none was added.
+  [[nodiscard]] static PhysicsWorld* Find();
+
+  // One physics step of `fixedDelta` seconds (see above). Non-positive or non-finite steps are
+  // ignored. Called by the World; tests may call it directly.
+  void FixedStep(float fixedDelta) override;
+
+  // World units per second squared. Non-finite values are refused with an error line.
+  [[nodiscard]] Vec2 Gravity() const;
+  void SetGravity(Vec2 gravity);
+
+  // Steps run since creation.
+  [[nodiscard]] uint64_t StepCount() const { return stepCount_; }
+  // Box2D bodies alive: one per Rigidbody2D that has a body, one per collider without a
+  // Rigidbody2D above it.
+  [[nodiscard]] int BodyCount() const;
+  // Collider pairs currently overlapping with at least one trigger among them.
+  [[nodiscard]] size_t TriggerOverlapCount() const;
+
+ private:
+  friend class Rigidbody2D;
+  friend class Collider2D;
+  friend class ContactRecorder;
+
+  enum class PairState : uint8_t { Touching, ExitPending, Gone };
+  struct ContactEvent {
+    Handle a, b;
+    bool begin = false;
+  };
+  struct TriggerPair {
+    Handle a, b;  // a is a trigger (the zone hears first)
+    int contacts = 0;
+    uint64_t beganStep = 0;
+    PairState state = PairState::Touching;
+    bool enteredA = false, enteredB = false;  // which sides heard the enter (and so hear the exit)
+  };
+
+  [[nodiscard]] b2World& Box2D() { return *world_; }
+  // Contact end reports caused by our own calls outside the step (destroying fixtures, disabling
+  // bodies) are not recorded; the callers mark the overlaps themselves.
+  void BeginQuietEdit() { ++quiet_; }
+  void EndQuietEdit() { --quiet_; }
+  void RecordContact(Collider2D& a, Collider2D& b, bool begin);
+
+  void Register(Rigidbody2D& body);
+  void Unregister(Rigidbody2D& body);
+  void Register(Collider2D& collider);
+  void Unregister(Collider2D& collider);
+
+  // The overlaps of `collider` end: their exits wait for the next step's dispatch.
+  void DeferExits(const Collider2D& collider);
+  // Sends the waiting exits of `collider` now (it is about to be destroyed).
+  void SendExitsNow(const Collider2D& collider);
+  // Every built collider whose fixtures sit on `body`.
+  void CollidersOn(const b2Body* body, std::vector<Collider2D*>& out) const;
+
+  void SyncFromTransforms();
+  void WriteBack();
+  void DispatchTriggers();
+  void ProcessBegin(const ContactEvent& e);
+  void ProcessEnd(const ContactEvent& e);
+  void SendEnter(size_t pairIndex);
+  void SendExit(size_t pairIndex);
+  void SendStay(size_t pairIndex);
+  [[nodiscard]] size_t FindPair(Handle a, Handle b) const;
+  void CompactPairs();
+
+  std::unique_ptr<b2World> world_;
+  std::unique_ptr<ContactRecorder> recorder_;
+  std::vector<Rigidbody2D*> bodies_;
+  std::vector<Collider2D*> colliders_;
+  std::vector<ContactEvent> events_;
+  std::vector<TriggerPair> pairs_;
+  uint64_t stepCount_ = 0;
+  int quiet_ = 0;
+  int dispatchDepth_ = 0;
+};
+
+}  // namespace engine

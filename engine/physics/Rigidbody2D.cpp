@@ -1,0 +1,390 @@
+#include "engine/physics/Rigidbody2D.h"
+
+#include <box2d/box2d.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Transform.h"
+#include "engine/math/MathFunctions.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+namespace {
+
+bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
+
+b2BodyType ToB2(RigidbodyType2D type) {
+  switch (type) {
+    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
+    case RigidbodyType2D::Static: return b2_staticBody;
+    case RigidbodyType2D::Dynamic: break;
+  }
+  return b2_dynamicBody;
+}
+
+bool ValidType(RigidbodyType2D type) {
+  const auto raw = static_cast<int32_t>(type);
+  return raw >= 0 && raw <= 2;
+}
+
+// Angle in (-pi, pi], to compare a body's unbounded angle with a Transform's.
+float Wrap(float radians) { return std::remainder(radians, 2 * kPi); }
+
+}  // namespace
+
+Rigidbody2D::~Rigidbody2D() {
+  // Normally OnDestroy has done this; here for a body made for a collider before this woke.
+  if (body_) DestroyBody(false);
+}
+
+void Rigidbody2D::Reflect(FieldVisitor& v) {
+  v("bodyType", bodyType_);
+  v("mass", mass_);
+  v("useAutoMass", useAutoMass_);
+  v("gravityScale", gravityScale_);
+  v({"linearDrag", {"drag"}}, linearDrag_);
+  v("angularDrag", angularDrag_);
+  v("fixedRotation", fixedRotation_);
+}
+
+bool Rigidbody2D::Refuse(bool bad, const char* what) const {
+  if (bad) Log::Error("Rigidbody2D on \"" + GetGameObject().Name() + "\": " + what + "; nothing changed");
+  return bad;
+}
+
+void Rigidbody2D::SanitizeSettings() {
+  // Data files cannot hold NaN, but a huge number turns into infinity as a float.
+  const std::string where = "Rigidbody2D on \"" + GetGameObject().Name() + "\": ";
+  if (!ValidType(bodyType_)) {
+    Log::Error(where + "bodyType " + std::to_string(static_cast<int32_t>(bodyType_)) +
+               " is not 0 (Dynamic), 1 (Kinematic) or 2 (Static); using Dynamic");
+    bodyType_ = RigidbodyType2D::Dynamic;
+  }
+  if (!std::isfinite(mass_) || mass_ <= 0) {
+    Log::Error(where + "mass must be positive and finite; using 1");
+    mass_ = 1;
+  }
+  if (!std::isfinite(gravityScale_)) {
+    Log::Error(where + "gravityScale is not finite; using 1");
+    gravityScale_ = 1;
+  }
+  if (!std::isfinite(linearDrag_) || linearDrag_ < 0) {
+    Log::Error(where + "linearDrag must be finite and not negative; using 0");
+    linearDrag_ = 0;
+  }
+  if (!std::isfinite(angularDrag_) || angularDrag_ < 0) {
+    Log::Error(where + "angularDrag must be finite and not negative; using 0");
+    angularDrag_ = 0;
+  }
+}
+
+void Rigidbody2D::Awake() {
+  SanitizeSettings();
+  EnsureBody();
+}
+
+void Rigidbody2D::OnEnable() {
+  if (!EnsureBody()) return;
+  if (!body_->IsEnabled()) {
+    // It may have been moved while it was out of the simulation.
+    syncedVersion_ = GetTransform().PoseVersion() - 1;
+    body_->SetEnabled(true);
+    SyncFromTransform();
+  }
+}
+
+void Rigidbody2D::OnDisable() {
+  if (!body_ || !physics_ || !body_->IsEnabled()) return;
+  for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext())
+    physics_->DeferExits(*reinterpret_cast<Collider2D*>(f->GetUserData().pointer));
+  physics_->BeginQuietEdit();
+  body_->SetEnabled(false);
+  physics_->EndQuietEdit();
+}
+
+void Rigidbody2D::OnDestroy() { DestroyBody(true); }
+
+void Rigidbody2D::ForgetBox2D() {
+  body_ = nullptr;
+  physics_ = nullptr;
+}
+
+b2Body* Rigidbody2D::EnsureBody() {
+  if (body_) return body_;
+  if (!physics_) physics_ = PhysicsWorld::Find();
+  if (!physics_) {
+    if (!warnedNoWorld_)
+      Log::Warning("Rigidbody2D on \"" + GetGameObject().Name() + "\": no PhysicsWorld; it is not simulated");
+    warnedNoWorld_ = true;
+    return nullptr;
+  }
+  SanitizeSettings();
+  const Transform& t = GetTransform();
+  Vec3 p = t.Position();
+  float angle = t.Rotation().ZDegrees() * kDeg2Rad;
+  if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(angle)) {
+    Log::Error("Rigidbody2D on \"" + GetGameObject().Name() + "\": its pose is not finite; the body starts at the origin");
+    p = {};
+    angle = 0;
+  }
+  b2BodyDef def;
+  def.type = ToB2(bodyType_);
+  def.position.Set(p.x, p.y);
+  def.angle = angle;
+  def.linearVelocity = ToB2(velocity_);
+  def.angularVelocity = angularVelocity_ * kDeg2Rad;
+  def.linearDamping = linearDrag_;
+  def.angularDamping = angularDrag_;
+  def.gravityScale = gravityScale_;
+  def.fixedRotation = fixedRotation_;
+  def.enabled = IsActiveAndEnabled() && !GetGameObject().IsDestroyPending();
+  def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+  body_ = physics_->Box2D().CreateBody(&def);
+  physics_->Register(*this);
+  syncedVersion_ = t.PoseVersion();
+  writtenPosition_ = {p.x, p.y};
+  writtenAngle_ = angle;
+  RefreshMass();
+
+  // Colliders below that were woken first sit on static bodies of their own: they move over.
+  std::vector<Collider2D*> below;
+  GetGameObject().GetComponentsInChildren<Collider2D>(below);
+  for (Collider2D* c : below) {
+    if (c->live_ && c->attached_.Get() != c->ResolveBody(nullptr)) {
+      c->Release();
+      c->Build();
+    }
+  }
+  return body_;
+}
+
+void Rigidbody2D::DestroyBody(bool moveColliders) {
+  if (!body_) return;
+  if (!physics_) {
+    body_ = nullptr;
+    return;
+  }
+  std::vector<Collider2D*> riders;
+  physics_->CollidersOn(body_, riders);
+  for (Collider2D* c : riders) c->Release();
+  physics_->BeginQuietEdit();
+  physics_->Box2D().DestroyBody(body_);
+  physics_->EndQuietEdit();
+  body_ = nullptr;
+  physics_->Unregister(*this);
+  // Colliders that stay go to the next body up, or to static bodies of their own.
+  if (moveColliders)
+    for (Collider2D* c : riders) c->Build(this);
+}
+
+void Rigidbody2D::RefreshMass() {
+  if (!body_ || body_->GetType() != b2_dynamicBody) return;
+  // Sum the solid shapes, at their density with auto mass, else at an even density that only
+  // fixes how the set mass is spread. Triggers weigh nothing.
+  float total = 0, inertia = 0;
+  b2Vec2 moment(0, 0);
+  for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) {
+    if (f->IsSensor()) continue;
+    const float density = useAutoMass_ ? f->GetDensity() : 1.0f;
+    if (density <= 0) continue;
+    b2MassData md;
+    f->GetShape()->ComputeMass(&md, density);
+    total += md.mass;
+    moment += md.mass * md.center;
+    inertia += md.I;
+  }
+  b2MassData out;
+  if (total > 0) {
+    const b2Vec2 center = (1.0f / total) * moment;
+    const float target = useAutoMass_ ? total : mass_;
+    const float aboutCenter = inertia - total * b2Dot(center, center);
+    out.mass = target;
+    out.center = center;
+    out.I = aboutCenter * (target / total) + target * b2Dot(center, center);
+  } else {
+    // No solid shape: a point mass at the body's origin, which cannot be spun.
+    out.mass = useAutoMass_ ? 1.0f : mass_;
+    out.center.SetZero();
+    out.I = 0;
+  }
+  body_->SetMassData(&out);
+}
+
+void Rigidbody2D::SyncFromTransform() {
+  if (!body_ || !body_->IsEnabled()) return;
+  const Transform& t = GetTransform();
+  const uint64_t version = t.PoseVersion();
+  if (version == syncedVersion_) return;
+  syncedVersion_ = version;
+  const Vec3 p = t.Position();
+  const float angle = t.Rotation().ZDegrees() * kDeg2Rad;
+  if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(angle)) {
+    Log::Error("Rigidbody2D on \"" + GetGameObject().Name() +
+               "\": its position set by code is not finite; the body stays where it was");
+    WritePose();
+    return;
+  }
+  // A parent's write-back also counts as a change; only a real move teleports the body.
+  const b2Vec2 at = body_->GetPosition();
+  const float tolerance = 1e-6f * (1.0f + std::fabs(at.x) + std::fabs(at.y));
+  if (std::fabs(at.x - p.x) <= tolerance && std::fabs(at.y - p.y) <= tolerance &&
+      std::fabs(Wrap(body_->GetAngle() - angle)) <= 1e-6f)
+    return;
+  body_->SetTransform(b2Vec2(p.x, p.y), angle);
+  body_->SetAwake(true);
+  writtenPosition_ = {p.x, p.y};
+  writtenAngle_ = angle;
+}
+
+void Rigidbody2D::WriteBackToTransform() {
+  if (!body_ || !body_->IsEnabled() || body_->GetType() == b2_staticBody) return;
+  const b2Vec2 p = body_->GetPosition();
+  if (p.x == writtenPosition_.x && p.y == writtenPosition_.y && body_->GetAngle() == writtenAngle_) return;
+  WritePose();
+}
+
+void Rigidbody2D::WritePose() {
+  const b2Vec2 p = body_->GetPosition();
+  const float angle = body_->GetAngle();
+  Transform& t = GetTransform();
+  const float z = t.Position().z;
+  t.SetPosition({p.x, p.y, std::isfinite(z) ? z : 0.0f});
+  t.SetRotation(Quat::FromZ(angle * kRad2Deg));
+  writtenPosition_ = {p.x, p.y};
+  writtenAngle_ = angle;
+  syncedVersion_ = t.PoseVersion();
+}
+
+void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
+  if (Refuse(!ValidType(type), "bodyType is not Dynamic, Kinematic or Static")) return;
+  bodyType_ = type;
+  if (!body_ || !physics_) return;
+  // Box2D drops the body's contacts; overlaps that go on are picked up again by the next step.
+  for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext())
+    physics_->DeferExits(*reinterpret_cast<Collider2D*>(f->GetUserData().pointer));
+  physics_->BeginQuietEdit();
+  body_->SetType(ToB2(type));
+  physics_->EndQuietEdit();
+  RefreshMass();
+}
+
+float Rigidbody2D::Mass() const {
+  if (useAutoMass_ && body_ && body_->GetType() == b2_dynamicBody) return body_->GetMass();
+  return mass_;
+}
+
+void Rigidbody2D::SetMass(float mass) {
+  if (Refuse(!std::isfinite(mass) || mass <= 0, "mass must be positive and finite")) return;
+  mass_ = mass;
+  RefreshMass();
+}
+
+void Rigidbody2D::SetUseAutoMass(bool useAutoMass) {
+  useAutoMass_ = useAutoMass;
+  RefreshMass();
+}
+
+void Rigidbody2D::SetGravityScale(float scale) {
+  if (Refuse(!std::isfinite(scale), "gravityScale is not finite")) return;
+  gravityScale_ = scale;
+  if (body_) {
+    body_->SetGravityScale(scale);
+    body_->SetAwake(true);
+  }
+}
+
+void Rigidbody2D::SetLinearDrag(float drag) {
+  if (Refuse(!std::isfinite(drag) || drag < 0, "linearDrag must be finite and not negative")) return;
+  linearDrag_ = drag;
+  if (body_) body_->SetLinearDamping(drag);
+}
+
+void Rigidbody2D::SetAngularDrag(float drag) {
+  if (Refuse(!std::isfinite(drag) || drag < 0, "angularDrag must be finite and not negative")) return;
+  angularDrag_ = drag;
+  if (body_) body_->SetAngularDamping(drag);
+}
+
+void Rigidbody2D::SetFixedRotation(bool fixed) {
+  fixedRotation_ = fixed;
+  if (!body_) return;
+  body_->SetFixedRotation(fixed);  // resets Box2D's own mass data
+  RefreshMass();
+}
+
+Vec2 Rigidbody2D::Velocity() const {
+  if (!body_) return velocity_;
+  const b2Vec2 v = body_->GetLinearVelocity();
+  return {v.x, v.y};
+}
+
+void Rigidbody2D::SetVelocity(Vec2 velocity) {
+  if (Refuse(!Finite(velocity), "velocity is not finite")) return;
+  velocity_ = velocity;
+  if (body_) body_->SetLinearVelocity(ToB2(velocity));
+}
+
+float Rigidbody2D::AngularVelocity() const {
+  return body_ ? body_->GetAngularVelocity() * kRad2Deg : angularVelocity_;
+}
+
+void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
+  if (Refuse(!std::isfinite(degreesPerSecond), "angular velocity is not finite")) return;
+  angularVelocity_ = degreesPerSecond;
+  if (body_) body_->SetAngularVelocity(degreesPerSecond * kDeg2Rad);
+}
+
+void Rigidbody2D::AddForce(Vec2 force) {
+  if (Refuse(!Finite(force), "force is not finite")) return;
+  if (body_) body_->ApplyForceToCenter(ToB2(force), true);
+}
+
+void Rigidbody2D::AddForceAtPosition(Vec2 force, Vec2 worldPoint) {
+  if (Refuse(!Finite(force) || !Finite(worldPoint), "force or its point is not finite")) return;
+  if (!body_) return;
+  // The point is measured from where the object is now, even if code moved it this frame.
+  SyncFromTransform();
+  body_->ApplyForce(ToB2(force), ToB2(worldPoint), true);
+}
+
+void Rigidbody2D::AddTorque(float torque) {
+  if (Refuse(!std::isfinite(torque), "torque is not finite")) return;
+  if (body_) body_->ApplyTorque(torque, true);
+}
+
+Vec2 Rigidbody2D::Position() const {
+  if (!body_ || GetTransform().PoseVersion() != syncedVersion_) return GetTransform().Position().XY();
+  const b2Vec2 p = body_->GetPosition();
+  return {p.x, p.y};
+}
+
+float Rigidbody2D::Rotation() const {
+  if (!body_ || GetTransform().PoseVersion() != syncedVersion_) return GetTransform().Rotation().ZDegrees();
+  return body_->GetAngle() * kRad2Deg;
+}
+
+Vec2 Rigidbody2D::WorldCenterOfMass() const {
+  if (!body_) return Position();
+  const b2Vec2 local = body_->GetLocalCenter();
+  const float angle = Rotation() * kDeg2Rad;
+  const Vec2 at = Position();
+  const float c = std::cos(angle), s = std::sin(angle);
+  return {at.x + c * local.x - s * local.y, at.y + s * local.x + c * local.y};
+}
+
+bool Rigidbody2D::IsSleeping() const { return body_ && !body_->IsAwake(); }
+
+void Rigidbody2D::WakeUp() {
+  if (body_) body_->SetAwake(true);
+}
+
+bool Rigidbody2D::IsSimulated() const { return body_ && body_->IsEnabled(); }
+
+}  // namespace engine

@@ -1,0 +1,129 @@
+#pragma once
+// A 2D rigid body on Box2D. The body follows its object's Transform: a pose set by code moves the
+// body before the next physics step, and after each step a dynamic or kinematic body writes its
+// pose back (x, y and the turn about z).
+//
+// Units: world units (metres), seconds, kilograms; angles in degrees and angular velocity in
+// degrees per second, like every rotation of the engine; forces in newtons, torques in
+// newton-metres. Values that are not finite (and masses that are not positive, drags that are
+// negative) are refused with an error line and change nothing: they never reach Box2D.
+//
+// The body is simulated while the component is enabled and its object active. Its colliders are
+// the Collider2D components on its object and below it, down to the next Rigidbody2D. Mass is the
+// `mass` field, spread over the colliders' shapes as if of even density (triggers weigh nothing);
+// with `useAutoMass` the colliders' densities give the mass instead.
+//
+// Data: "bodyType" (0 Dynamic, 1 Kinematic, 2 Static), "mass", "useAutoMass", "gravityScale",
+// "linearDrag" (old name "drag"), "angularDrag", "fixedRotation".
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/math/Vec.h"
+
+class b2Body;
+
+namespace engine {
+
+class PhysicsWorld;
+
+enum class RigidbodyType2D : int32_t { Dynamic = 0, Kinematic = 1, Static = 2 };
+
+class Rigidbody2D final : public Component {
+ public:
+  Rigidbody2D() = default;
+  ~Rigidbody2D() override;
+
+  [[nodiscard]] RigidbodyType2D BodyType() const { return bodyType_; }
+  void SetBodyType(RigidbodyType2D type);
+
+  // Kilograms; must be positive. With useAutoMass, Mass() reads the mass the densities give.
+  [[nodiscard]] float Mass() const;
+  void SetMass(float mass);
+  [[nodiscard]] bool UseAutoMass() const { return useAutoMass_; }
+  void SetUseAutoMass(bool useAutoMass);
+  [[nodiscard]] float GravityScale() const { return gravityScale_; }
+  void SetGravityScale(float scale);
+  // Box2D damping: each step v ← v / (1 + step × drag), the same for the angular velocity.
+  [[nodiscard]] float LinearDrag() const { return linearDrag_; }
+  void SetLinearDrag(float drag);
+  [[nodiscard]] float AngularDrag() const { return angularDrag_; }
+  void SetAngularDrag(float drag);
+  // No turning at all (setting it stops the body's spin).
+  [[nodiscard]] bool FixedRotation() const { return fixedRotation_; }
+  void SetFixedRotation(bool fixed);
+
+  // World units per second.
+  [[nodiscard]] Vec2 Velocity() const;
+  void SetVelocity(Vec2 velocity);
+  // Degrees per second, counter-clockwise positive.
+  [[nodiscard]] float AngularVelocity() const;
+  void SetAngularVelocity(float degreesPerSecond);
+
+  // A force (newtons) acting over the next physics step only: the velocity changes by
+  // force × step ÷ mass. At the centre of mass it adds no spin; at a world point away from the
+  // centre it also adds spin. Only dynamic bodies respond; the body wakes.
+  void AddForce(Vec2 force);
+  void AddForceAtPosition(Vec2 force, Vec2 worldPoint);
+  // Newton-metres over the next step, counter-clockwise positive.
+  void AddTorque(float torque);
+
+  // The body's pose in the world: its object's position (x, y) and turn about z in degrees.
+  [[nodiscard]] Vec2 Position() const;
+  [[nodiscard]] float Rotation() const;
+  [[nodiscard]] Vec2 WorldCenterOfMass() const;
+
+  // A body that came to rest sleeps until something touches it, a force acts or a value is set.
+  [[nodiscard]] bool IsSleeping() const;
+  void WakeUp();
+
+  // True while the body takes part in the simulation.
+  [[nodiscard]] bool IsSimulated() const;
+
+  void Reflect(FieldVisitor& v) override;
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  friend class PhysicsWorld;
+  friend class Collider2D;
+
+  // The Box2D body, made on first need (also by a collider woken before this component); null
+  // without a PhysicsWorld.
+  b2Body* EnsureBody();
+  // Frees the body; its colliders move to the next body up (or to static bodies of their own)
+  // when `moveColliders`.
+  void DestroyBody(bool moveColliders);
+  // Recomputes the mass after the fixtures or the mass settings changed.
+  void RefreshMass();
+  // Moves the body to the Transform when code set it since the last sync.
+  void SyncFromTransform();
+  void WriteBackToTransform();
+  void WritePose();
+  void SanitizeSettings();
+  void ForgetBox2D();
+  [[nodiscard]] bool Refuse(bool bad, const char* what) const;
+
+  RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
+  float mass_ = 1;
+  bool useAutoMass_ = false;
+  float gravityScale_ = 1;
+  float linearDrag_ = 0;
+  float angularDrag_ = 0.05f;
+  bool fixedRotation_ = false;
+
+  PhysicsWorld* physics_ = nullptr;
+  b2Body* body_ = nullptr;
+  uint64_t syncedVersion_ = 0;
+  Vec2 writtenPosition_{};
+  float writtenAngle_ = 0;  // radians, as Box2D keeps it
+  // Velocities set before a body exists, handed over when it is made.
+  Vec2 velocity_{};
+  float angularVelocity_ = 0;
+  bool warnedNoWorld_ = false;
+};
+
+}  // namespace engine

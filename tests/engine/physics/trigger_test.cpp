@@ -1,0 +1,265 @@
+// Trigger phases: enter, stay and exit after the step, to both objects, one per collider pair;
+// exits for colliders switched off or destroyed inside; nothing at time scale 0.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "physics_test_support.h"
+
+using namespace engine;
+using physics_test::Heard;
+using physics_test::Journal;
+using physics_test::PhysicsTest;
+using physics_test::TriggerProbe;
+
+namespace {
+
+// Notes its object's height at the start of every fixed step: the pose Box2D tests overlaps with.
+class HeightLog final : public Component {
+ public:
+  std::vector<float> heights;
+
+ protected:
+  void FixedUpdate() override { heights.push_back(GetTransform().Position().y); }
+};
+
+class CountFixedUpdates final : public Component {
+ public:
+  int count = 0;
+
+ protected:
+  void FixedUpdate() override { ++count; }
+};
+
+class TriggerTest : public PhysicsTest {};
+
+using PhaseList = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(TriggerTest, FallingThroughAZoneGivesEnterThenAStayPerOverlappingStepThenExit) {
+  // Zone 4 × 1 at the origin; a unit box falls through it from y = 3.
+  Zone("Zone", {0, 0}, {4, 1});
+  Rigidbody2D& box = Body("Box", {0.2f, 3}, 1);
+  auto& heights = box.GetGameObject().AddComponent<HeightLog>();
+  Steps(90);
+  ASSERT_LT(box.Position().y, -2) << "the box has left the zone";
+
+  // Box2D's polygons carry a 0.01 skin each: they overlap while the centres are nearer than
+  // 1 + 0.02 vertically.
+  std::vector<uint64_t> overlapping;
+  for (size_t i = 0; i < heights.heights.size(); ++i) {
+    const float gap = std::fabs(heights.heights[i]) - 1.02f;
+    ASSERT_GT(std::fabs(gap), 1e-3f) << "ambiguous fixture: step " << i + 1 << " grazes the edge";
+    if (gap < 0) overlapping.push_back(i + 1);
+  }
+  ASSERT_GT(overlapping.size(), 5u);
+  for (size_t i = 1; i < overlapping.size(); ++i) ASSERT_EQ(overlapping[i], overlapping[i - 1] + 1);
+  const uint64_t first = overlapping.front(), last = overlapping.back();
+
+  for (const char* listener : {"Zone", "Box"}) {
+    SCOPED_TRACE(listener);
+    const std::vector<Heard> heard = [&] {
+      std::vector<Heard> out;
+      for (const Heard& h : Journal())
+        if (h.listener == listener) out.push_back(h);
+      return out;
+    }();
+    ASSERT_EQ(heard.size(), overlapping.size() + 1);
+    EXPECT_EQ(heard.front().phase, "enter");
+    EXPECT_EQ(heard.front().step, first);
+    for (size_t i = 1; i + 1 < heard.size(); ++i) {
+      EXPECT_EQ(heard[i].phase, "stay");
+      EXPECT_EQ(heard[i].step, first + i);
+    }
+    EXPECT_EQ(heard.back().phase, "exit");
+    EXPECT_EQ(heard.back().step, last + 1);
+    EXPECT_EQ(heard.front().other, std::string(listener) == "Zone" ? "Box" : "Zone");
+  }
+  // The zone hears each phase before the visitor does.
+  EXPECT_EQ(Journal().front().listener, "Zone");
+  EXPECT_EQ(physics.TriggerOverlapCount(), 0u);
+}
+
+TEST_F(TriggerTest, ColliderOnAChildRidesTheParentBodyAndEachColliderEntersOnce) {
+  Zone("Zone", {0, 0}, {4, 1});
+  Rigidbody2D& craft = Body("Craft", {0, 3}, 1);
+  GameObject& wing = Make("Wing", {0, 0}, &craft.GetTransform());
+  wing.GetTransform().SetLocalPosition({1.5f, 0, 0});
+  auto& wingBox = wing.AddComponent<BoxCollider2D>();
+  EXPECT_EQ(wingBox.AttachedRigidbody(), &craft);
+  EXPECT_EQ(craft.GetComponent<BoxCollider2D>()->AttachedRigidbody(), &craft);
+  EXPECT_EQ(physics.BodyCount(), 2) << "the zone's own static body and the craft's; none for the wing";
+
+  std::vector<Rigidbody2D*> bodiesSeen;
+  physics_test::TriggerProbe* zoneProbe = world.FindByPath("Zone")->GetComponent<TriggerProbe>();
+  zoneProbe->onHeard = [&](const char* phase, Collider2D& other) {
+    if (std::string(phase) == "enter") bodiesSeen.push_back(other.AttachedRigidbody());
+  };
+  Steps(60);
+  // The wing falls with the craft and keeps its place on it.
+  EXPECT_NEAR(wing.GetTransform().Position().x - craft.Position().x, 1.5f, 1e-4f);
+  std::vector<std::string> enters, exits;
+  for (const Heard& h : Journal()) {
+    if (h.listener != "Zone") continue;
+    if (h.phase == "enter") enters.push_back(h.other);
+    if (h.phase == "exit") exits.push_back(h.other);
+  }
+  std::sort(enters.begin(), enters.end());
+  std::sort(exits.begin(), exits.end());
+  EXPECT_EQ(enters, (std::vector<std::string>{"Craft", "Wing"}));
+  EXPECT_EQ(exits, (std::vector<std::string>{"Craft", "Wing"}));
+  EXPECT_EQ(bodiesSeen, (std::vector<Rigidbody2D*>{&craft, &craft}));
+}
+
+TEST_F(TriggerTest, ConvexPiecesOfOnePolygonEnterAsOneCollider) {
+  Zone("Zone", {0, 0}, {6, 1});
+  GameObject& ell = Make("Ell", {0, 3});
+  ell.AddComponent<Rigidbody2D>().SetFixedRotation(true);
+  ell.AddComponent<PolygonCollider2D>().SetPieces({{{{0, 0}, {2, 0}, {2, 1}, {0, 1}}}, {{{0, 1}, {1, 1}, {1, 2}, {0, 2}}}});
+  ell.AddComponent<TriggerProbe>();
+  Steps(80);
+  const PhaseList zone = Phases("Zone");
+  ASSERT_GT(zone.size(), 2u);
+  EXPECT_EQ(zone.front(), "enter");
+  EXPECT_EQ(std::count(zone.begin(), zone.end(), "enter"), 1);
+  EXPECT_EQ(std::count(zone.begin(), zone.end(), "exit"), 1);
+  EXPECT_EQ(zone.back(), "exit");
+}
+
+TEST_F(TriggerTest, SwitchingAColliderOffInsideGivesItsExitAtTheNextStep) {
+  Zone("Zone", {0, 0}, {4, 4});
+  Rigidbody2D& visitor = Body("Visitor", {0, 0});
+  Steps(3);
+  EXPECT_EQ(Phases("Zone"), (PhaseList{"enter", "stay", "stay"}));
+  auto* box = visitor.GetComponent<BoxCollider2D>();
+
+  // Off and on again before a step: the overlap simply goes on.
+  box->SetEnabled(false);
+  box->SetEnabled(true);
+  Steps(1);
+  EXPECT_EQ(Phases("Zone"), (PhaseList{"enter", "stay", "stay", "stay"}));
+
+  Journal().clear();
+  box->SetEnabled(false);
+  EXPECT_TRUE(Journal().empty()) << "nothing is called from inside the switch";
+  Steps(1);
+  EXPECT_EQ(Journal(), (std::vector<Heard>{{"Zone", "exit", "Visitor", 5}, {"Visitor", "exit", "Zone", 5}}));
+  Steps(2);
+  EXPECT_EQ(Journal().size(), 2u);
+
+  box->SetEnabled(true);
+  Steps(1);
+  EXPECT_EQ(Phases("Zone"), (PhaseList{"exit", "enter"}));
+
+  // Deactivating the object: the zone hears the exit; the inactive object's components do not.
+  Journal().clear();
+  visitor.GetGameObject().SetActive(false);
+  Steps(1);
+  EXPECT_EQ(Journal(), (std::vector<Heard>{{"Zone", "exit", "Visitor", 9}}));
+  EXPECT_EQ(physics.TriggerOverlapCount(), 0u);
+}
+
+TEST_F(TriggerTest, DestroyingAColliderInsideGivesItsExitWhileItStillExists) {
+  Zone("Zone", {0, 0}, {4, 4});
+  Rigidbody2D& visitor = Body("Visitor", {0, 0});
+  Body("Other", {1.2f, 0});
+  Steps(2);
+  const int bodies = physics.BodyCount();
+  std::string exitedWith;
+  world.FindByPath("Zone")->GetComponent<TriggerProbe>()->onHeard = [&](const char* phase, Collider2D& other) {
+    if (std::string(phase) == "exit") exitedWith = other.GetGameObject().Name() + " " + other.TypeName();
+  };
+  Journal().clear();
+  Destroy(visitor.GetGameObject());
+  Steps(1);  // the step still sees it; the destroy at the end of the frame gives the exit
+  EXPECT_EQ(HeardBy("Zone").back().phase, "exit");
+  EXPECT_EQ(HeardBy("Zone").back().other, "Visitor");
+  EXPECT_EQ(exitedWith.substr(0, 7), "Visitor");
+  EXPECT_EQ(physics.BodyCount(), bodies - 1) << "its body went with it";
+
+  // Destroying the zone: the visitor left inside hears the exit.
+  Journal().clear();
+  Destroy(*world.FindByPath("Zone"));
+  Steps(1);
+  EXPECT_EQ(Phases("Other"), (PhaseList{"stay", "exit"}));
+  Steps(3);
+  EXPECT_EQ(Phases("Other"), (PhaseList{"stay", "exit"}));
+  EXPECT_EQ(physics.BodyCount(), 1);
+}
+
+TEST_F(TriggerTest, HooksMaySwitchOffOrDestroyWhatTheyHear) {
+  // A token that vanishes when it is touched: both sides hear the enter, then both the exit.
+  BoxCollider2D& token = Zone("Token", {0, 0}, {1, 1});
+  token.GetGameObject().GetComponent<TriggerProbe>()->onHeard = [&token](const char* phase, Collider2D&) {
+    if (std::string(phase) == "enter") {
+      token.SetEnabled(false);
+      token.GetGameObject().SetActive(false);
+    }
+  };
+  Body("Player", {0, 0});
+  Steps(3);
+  EXPECT_EQ(Journal(), (std::vector<Heard>{{"Token", "enter", "Player", 1},
+                                           {"Player", "enter", "Token", 1},
+                                           {"Player", "exit", "Token", 1}}));
+
+  // A zone that destroys its visitor at once: no hook ever sees a freed collider.
+  Journal().clear();
+  Zone("Shredder", {10, 0}, {4, 2});
+  Rigidbody2D& victim = Body("Victim", {10, 0});
+  Body("Bystander", {11.2f, 0});
+  GameObject* victimObject = &victim.GetGameObject();
+  world.FindByPath("Shredder")->GetComponent<TriggerProbe>()->onHeard = [&](const char* phase, Collider2D& other) {
+    if (std::string(phase) == "enter" && other.GetGameObject().Name() == "Victim") world.DestroyImmediate(*victimObject);
+  };
+  Steps(3);
+  const PhaseList shredder = Phases("Shredder");
+  EXPECT_EQ(std::count(shredder.begin(), shredder.end(), "enter"), 2);
+  EXPECT_EQ(HeardBy("Victim").size(), 0u);
+  EXPECT_EQ(Phases("Bystander"), (PhaseList{"enter", "stay", "stay"}));
+}
+
+TEST_F(TriggerTest, NoFixedStepAndNoTriggerCallbackAtTimeScaleZero) {
+  Zone("Zone", {0, 0}, {4, 4});
+  Rigidbody2D& visitor = Body("Visitor", {0, 0}, 1);
+  auto& counter = visitor.GetGameObject().AddComponent<CountFixedUpdates>();
+  Steps(2);
+  ASSERT_EQ(Phases("Visitor"), (PhaseList{"enter", "stay"}));
+  const uint64_t steps = physics.StepCount();
+  const Vec2 at = visitor.Position();
+  const int fixedUpdates = counter.count;
+
+  Time::SetTimeScale(0);
+  for (int frame = 0; frame < 120; ++frame) world.RunFrame(1.0f / 60.0f);
+  EXPECT_EQ(physics.StepCount(), steps);
+  EXPECT_EQ(counter.count, fixedUpdates);
+  EXPECT_EQ(Journal().size(), 4u) << "no stays while time stands";
+  EXPECT_EQ(visitor.Position(), at);
+
+  Time::SetTimeScale(1);
+  world.RunFrame(0.02f);
+  EXPECT_EQ(physics.StepCount(), steps + 1);
+  EXPECT_EQ(Phases("Visitor").back(), "stay");
+}
+
+TEST_F(TriggerTest, ZoneMovedByCodeOntoABodyEntersAtTheNextStep) {
+  BoxCollider2D& zone = Zone("Zone", {50, 0}, {2, 2});
+  Body("Resting", {0, 0});
+  Steps(2);
+  EXPECT_TRUE(Journal().empty());
+  zone.GetTransform().SetPosition({1.2f, 0, 0});
+  Steps(1);
+  EXPECT_EQ(Phases("Zone"), (PhaseList{"enter"}));
+  // Growing the zone remakes its shape; the overlap goes on without a new enter.
+  zone.SetSize({3, 3});
+  Steps(1);
+  EXPECT_EQ(Phases("Zone"), (PhaseList{"enter", "stay"}));
+  zone.GetTransform().SetLocalScale({0.1f, 0.1f, 1});  // shrinks away from the body
+  Steps(1);
+  EXPECT_EQ(Phases("Zone"), (PhaseList{"enter", "stay", "exit"}));
+}
