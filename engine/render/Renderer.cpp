@@ -90,7 +90,7 @@ void Renderer::Render() {
     }
   }
   backend_->Present();
-  if (camera && cameraListener_) cameraListener_(camera->GetTransform().Position());
+  if (camera && cameraListener_) cameraListener_(*camera);
 }
 
 void Renderer::DrawWorld(Camera& camera) {

@@ -54,8 +54,8 @@ class Renderer final : public Subsystem {
   // Asks the program to quit once the requested screenshot is written (headless screenshot runs).
   void SetQuitAfterScreenshot(bool quit) { quitAfterScreenshot_ = quit; }
 
-  // Called after each frame with the main camera's world position (the audio listener).
-  void SetCameraListener(std::function<void(Vec3)> listener) { cameraListener_ = std::move(listener); }
+  // Called after each frame with the camera that drew the world (the audio listener follows it).
+  void SetCameraListener(std::function<void(const Camera&)> listener) { cameraListener_ = std::move(listener); }
 
  private:
   void DrawWorld(Camera& camera);
@@ -66,7 +66,7 @@ class Renderer final : public Subsystem {
   GeometryBatch batch_;
   std::vector<WorldDrawable*> drawList_;
   std::vector<RenderOverlay*> overlays_;
-  std::function<void(Vec3)> cameraListener_;
+  std::function<void(const Camera&)> cameraListener_;
   std::string screenshotPath_;
   uint64_t screenshotFrame_ = 0;
   int screenshotsWritten_ = 0;
