@@ -9,12 +9,9 @@ if ! tools/install-deps.sh; then
   exit 1
 fi
 
+# The tests need no display: SDL's dummy video and audio drivers stand in for a window and a
+# sound card.
 jobs="$(nproc)"
-# Window tests need a display; a virtual one stands in when there is none.
-wrap=()
-if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null 2>&1; then
-  wrap=(xvfb-run -a -s "-screen 0 1280x720x24")
-fi
 
 summary=()
 failed=0
@@ -26,7 +23,7 @@ for preset in release debug-asan; do
     continue
   fi
   echo "== $preset: tests"
-  if "${wrap[@]}" ctest --preset "$preset" -j"$jobs" --no-tests=error; then
+  if ctest --preset "$preset" -j"$jobs" --no-tests=error; then
     summary+=("$preset: tests passed")
   else
     summary+=("$preset: tests FAILED")
