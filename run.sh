@@ -5,5 +5,6 @@ cd "$(dirname "${BASH_SOURCE[0]}")"
 
 tools/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j"$(nproc)"
+# Only the program: starting the game should not wait for (or fail on) the test programs.
+cmake --build --preset release -j"$(nproc)" --target nozzle
 exec build/release/app/nozzle "$@"
