@@ -632,10 +632,6 @@ void Input::HandleEvent(const SDL_Event& e) {
       }
       break;
     }
-    case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && e.window.data1 > 0 && e.window.data2 > 0)
-        s->windowSize = {static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)};
-      break;
     default:
       break;
   }

@@ -65,8 +65,9 @@ class Input final : public Subsystem {
   // Pads open now (connected and not yet removed).
   [[nodiscard]] int GamepadCount() const;
 
-  // Size of the window in window coordinates; touch positions (which SDL gives as fractions of the
-  // window) are scaled by it when the event's window cannot be asked. 1280x720 until set.
+  // The size of the area that pointer positions are measured in (the window, or the logical area
+  // a letterboxing window backend maps mouse positions into). Touch positions, which SDL gives as
+  // fractions, are scaled by it unless the event names a window Input can ask. 1280x720 until set.
   void SetWindowSize(Vec2 size);
 
   // Latches everything received since the last frame; scripted headless input is applied first.
