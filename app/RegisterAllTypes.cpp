@@ -1,6 +1,8 @@
 #include "app/RegisterAllTypes.h"
 
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/CoreTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "game/core/GameCoreTypes.h"
 #include "game/save/SaveTypes.h"
 
@@ -8,6 +10,8 @@
 // components or data assets adds its Register...Types() call to this list (and its header above).
 void RegisterAllTypes() {
   engine::RegisterCoreTypes();
+  engine::RegisterPhysicsTypes();
+  engine::RegisterAudioTypes();
   RegisterSaveTypes();
   RegisterGameCoreTypes();
 }
