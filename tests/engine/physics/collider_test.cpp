@@ -1,0 +1,222 @@
+// Collider geometry checks, attachment to bodies that come and go, data files, layer masks and
+// the developer scene.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/EdgeCollider2D.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "physics_test_support.h"
+
+using namespace engine;
+using physics_test::PhysicsTest;
+
+namespace {
+
+class ColliderTest : public PhysicsTest {
+ protected:
+  ColliderTest() { RegisterPhysicsTypes(); }
+
+  // Builds a scene from text and wakes it, as a scene load does.
+  std::vector<GameObject*> Load(const std::string& text) {
+    std::vector<GameObject*> created;
+    std::string error;
+    EXPECT_TRUE(SceneLoader::BuildSceneFromText(text, "test.json", created, error)) << error;
+    world.WakeObjects(created);
+    return created;
+  }
+};
+
+}  // namespace
+
+TEST_F(ColliderTest, PolygonPiecesBox2DCannotTakeAreRefused) {
+  struct Case {
+    const char* name;
+    std::vector<Vec2> points;
+    const char* error;  // "" when the piece is fine
+  };
+  const std::vector<Case> cases = {
+      {"square", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, ""},
+      {"clockwise triangle", {{0, 0}, {0, 1}, {1, 0}}, ""},
+      {"collinear point on an edge", {{0, 0}, {0.5f, 0}, {1, 0}, {1, 1}, {0, 1}}, ""},
+      {"octagon", {{1, 0}, {0.7f, 0.7f}, {0, 1}, {-0.7f, 0.7f}, {-1, 0}, {-0.7f, -0.7f}, {0, -1}, {0.7f, -0.7f}}, ""},
+      {"nine points",
+       {{1, 0}, {0.77f, 0.64f}, {0.17f, 0.98f}, {-0.5f, 0.87f}, {-0.94f, 0.34f}, {-0.94f, -0.34f}, {-0.5f, -0.87f},
+        {0.17f, -0.98f}, {0.77f, -0.64f}},
+       "at most 8"},
+      {"two points", {{0, 0}, {1, 0}}, "at least 3"},
+      {"all on a line", {{0, 0}, {1, 1}, {2, 2}}, "no area"},
+      {"repeated point", {{0, 0}, {1, 0}, {1, 0.001f}, {0, 1}}, "closer than"},
+      {"concave arrow", {{0, 0}, {2, 1}, {0, 2}, {0.5f, 1}}, "not convex"},
+      {"bow tie", {{0, 0}, {1, 1}, {1, 0}, {0, 1}}, "not convex"},
+      {"not finite", {{0, 0}, {1, 0}, {std::numeric_limits<float>::infinity(), 1}}, "not finite"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject& o = Make(c.name, {0, 0});
+    auto& polygon = o.AddComponent<PolygonCollider2D>();
+    ASSERT_TRUE(polygon.HasShape()) << "the default unit square";
+    LogCapture log;
+    polygon.SetPoints(c.points);
+    if (std::string(c.error).empty()) {
+      EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+      EXPECT_EQ(polygon.Pieces()[0].points.size(), c.points.size());
+    } else {
+      EXPECT_TRUE(log.Contains(LogLevel::Error, c.error));
+      EXPECT_EQ(polygon.Pieces()[0].points.size(), 4u) << "the old shape stays";
+    }
+    EXPECT_TRUE(polygon.HasShape());
+  }
+}
+
+TEST_F(ColliderTest, GeometryThatScaleMakesDegenerateLeavesNoShape) {
+  GameObject& flat = Make("Flat", {0, 0});
+  flat.GetTransform().SetLocalScale({1, 0, 1});
+  LogCapture log;
+  auto& box = flat.AddComponent<BoxCollider2D>();
+  EXPECT_FALSE(box.HasShape());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "BoxCollider2D on \"Flat\""));
+  EXPECT_EQ(physics.BodyCount(), 0);
+  flat.GetTransform().SetLocalScale({1, 1, 1});
+  Steps(1);
+  EXPECT_TRUE(box.HasShape()) << "a good scale brings the shape back";
+
+  auto& edge = Make("Edge", {0, 0}).AddComponent<EdgeCollider2D>();
+  edge.SetPoints({{0, 0}});
+  edge.SetPoints({{0, 0}, {0.001f, 0}});
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "at least 2 points"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "closer than"));
+  EXPECT_EQ(edge.Points().size(), 2u);
+  EXPECT_TRUE(edge.HasShape());
+}
+
+TEST_F(ColliderTest, CollidersMoveBetweenBodiesAsRigidbodiesComeAndGo) {
+  GameObject& craft = Make("Craft", {0, 5});
+  auto& hull = craft.AddComponent<BoxCollider2D>();
+  GameObject& nose = Make("Nose", {0, 0}, &craft.GetTransform());
+  nose.GetTransform().SetLocalPosition({0.8f, 0, 0});
+  auto& tip = nose.AddComponent<CircleCollider2D>();
+  EXPECT_EQ(hull.AttachedRigidbody(), nullptr);
+  EXPECT_EQ(physics.BodyCount(), 2) << "a static body each";
+
+  auto& rb = craft.AddComponent<Rigidbody2D>();
+  EXPECT_EQ(hull.AttachedRigidbody(), &rb);
+  EXPECT_EQ(tip.AttachedRigidbody(), &rb);
+  EXPECT_EQ(physics.BodyCount(), 1);
+  Steps(10);
+  EXPECT_LT(rb.Position().y, 5) << "falls with both shapes";
+  EXPECT_NEAR(nose.GetTransform().Position().x - craft.GetTransform().Position().x, 0.8f, 1e-3f);
+
+  // A body of the nose's own takes the tip; the hull stays on the craft's.
+  auto& noseBody = nose.AddComponent<Rigidbody2D>();
+  EXPECT_EQ(tip.AttachedRigidbody(), &noseBody);
+  EXPECT_EQ(hull.AttachedRigidbody(), &rb);
+
+  Destroy(rb);
+  Steps(1);
+  EXPECT_EQ(hull.AttachedRigidbody(), nullptr);
+  EXPECT_TRUE(hull.HasShape());
+  EXPECT_EQ(physics.BodyCount(), 2) << "the hull's own static body and the nose's body";
+  const float y = craft.GetTransform().Position().y;
+  Steps(5);
+  EXPECT_EQ(craft.GetTransform().Position().y, y) << "no body: the craft stays put";
+}
+
+TEST_F(ColliderTest, DataFilesSetBodiesAndRefuseBadValues) {
+  LogCapture log;
+  Load(R"({"version": 1, "objects": [
+    {"name": "Lift", "position": [0, 2, 0], "components": [
+      {"type": "Rigidbody2D", "bodyType": 1, "drag": 0.5, "angularDrag": 2, "fixedRotation": true},
+      {"type": "CircleCollider2D", "radius": 0.25, "offset": [0, 1], "isTrigger": true}]},
+    {"name": "Odd", "components": [
+      {"type": "Rigidbody2D", "bodyType": 7, "mass": -3},
+      {"type": "PolygonCollider2D", "pieces": [{"points": [[0, 0], [2, 1], [0, 2], [0.5, 1]]}]}]}]})");
+  auto* lift = world.FindByPath("Lift")->GetComponent<Rigidbody2D>();
+  EXPECT_EQ(lift->BodyType(), RigidbodyType2D::Kinematic);
+  EXPECT_EQ(lift->LinearDrag(), 0.5f) << "the old key name still reads";
+  EXPECT_EQ(lift->AngularDrag(), 2);
+  EXPECT_TRUE(lift->FixedRotation());
+  auto* circle = world.FindByPath("Lift")->GetComponent<CircleCollider2D>();
+  EXPECT_TRUE(circle->IsTrigger());
+  EXPECT_EQ(circle->Offset(), (Vec2{0, 1}));
+  EXPECT_EQ(circle->Radius(), 0.25f);
+
+  auto* odd = world.FindByPath("Odd")->GetComponent<Rigidbody2D>();
+  EXPECT_EQ(odd->BodyType(), RigidbodyType2D::Dynamic);
+  EXPECT_EQ(odd->Mass(), 1);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "bodyType 7"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "mass must be positive"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "PolygonCollider2D on \"Odd\": a polygon piece is not convex"));
+  EXPECT_FALSE(world.FindByPath("Odd")->GetComponent<PolygonCollider2D>()->HasShape());
+}
+
+TEST_F(ColliderTest, LayerMasks) {
+  ProjectSettings settings;
+  settings.layers[0] = "Default";
+  settings.layers[4] = "Water";
+  settings.layers[31] = "Last";
+  ProjectSettings::SetCurrent(settings);
+  struct Case {
+    uint32_t mask;
+    int layer;
+    bool in;
+  };
+  const Case cases[] = {{LayerMask::kEverything, 0, true},   {LayerMask::kEverything, 31, true},
+                        {static_cast<uint32_t>(-1), 17, true}, {LayerMask::kNothing, 0, false},
+                        {0x10, 4, true},                       {0x10, 5, false},
+                        {LayerMask::kEverything, 32, false},   {LayerMask::kEverything, -1, false}};
+  for (const Case& c : cases) EXPECT_EQ(LayerMask::Contains(c.mask, c.layer), c.in) << c.mask << " " << c.layer;
+
+  EXPECT_EQ(LayerMask::NameToLayer("Water"), 4);
+  EXPECT_EQ(LayerMask::NameToLayer(""), -1) << "unnamed layers are not found by an empty name";
+  EXPECT_EQ(LayerMask::LayerToName(31), "Last");
+  LogCapture log;
+  EXPECT_EQ(LayerMask::GetMask({"Default", "Water", "Last", "Lava"}), 0x80000011u);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "\"Lava\""));
+  EXPECT_EQ(LayerMask::Bit(40), 0u);
+}
+
+TEST_F(ColliderTest, DeveloperSceneLogsItsTriggerPhasesAndUnloadTakesItsBodies) {
+  Assets::SetRoot(NOZZLE_TEST_FIXTURES);
+  LogCapture log;
+  ASSERT_TRUE(world.LoadSceneNow("FallThroughTrigger"));
+  EXPECT_EQ(physics.BodyCount(), 3);
+  for (int frame = 0; frame < 300; ++frame) world.RunFrame(1.0f / 60.0f);
+
+  std::vector<std::string> zone, box;
+  for (const LogEntry& e : log.Entries()) {
+    if (e.text.rfind("Zone: trigger ", 0) == 0) zone.push_back(e.text.substr(14));
+    if (e.text.rfind("Box: trigger ", 0) == 0) box.push_back(e.text.substr(13));
+  }
+  ASSERT_GT(zone.size(), 3u);
+  EXPECT_EQ(zone.front(), "enter Box");
+  EXPECT_EQ(zone.back(), "exit Box");
+  for (size_t i = 1; i + 1 < zone.size(); ++i) EXPECT_EQ(zone[i], "stay Box");
+  EXPECT_EQ(box, (std::vector<std::string>{"enter Zone", "exit Zone"})) << "its logger skips stays";
+  auto* rb = world.FindByPath("Box")->GetComponent<Rigidbody2D>();
+  EXPECT_NEAR(rb->Position().y, 1, 0.03f) << "resting on the floor";
+
+  // The program runs a copy as a developer scene (nozzle --scene DevFallThroughTrigger).
+  auto text = [](const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(text(std::string(NOZZLE_SOURCE_ASSETS) + "/scenes/DevFallThroughTrigger.json"),
+            text(std::string(NOZZLE_TEST_FIXTURES) + "/scenes/FallThroughTrigger.json"));
+
+  // Loading it again replaces every body rather than adding to them.
+  ASSERT_TRUE(world.LoadSceneNow("FallThroughTrigger"));
+  EXPECT_EQ(physics.BodyCount(), 3);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
