@@ -43,7 +43,8 @@ const std::string& Assets::Root() {
 
 bool Assets::IsValidPath(std::string_view assetPath) {
   if (assetPath.empty() || assetPath.front() == '/') return false;
-  if (assetPath.find('\\') != std::string_view::npos || assetPath.find('\0') != std::string_view::npos) return false;
+  if (assetPath.find('\\') != std::string_view::npos || assetPath.find('\0') != std::string_view::npos)
+    return false;
   size_t start = 0;
   while (start <= assetPath.size()) {
     size_t end = assetPath.find('/', start);
@@ -95,7 +96,8 @@ std::shared_ptr<DataAsset> Assets::Load(std::string_view assetPath, std::string&
     return nullptr;
   }
   if (!typeIt->is_string()) {
-    error = JsonFieldReader::Where(file, "", "type") + ": expected a string, got " + JsonFieldReader::KindName(*typeIt);
+    error = JsonFieldReader::Where(file, "", "type") + ": expected a string, got " +
+            JsonFieldReader::KindName(*typeIt);
     return nullptr;
   }
   const std::string typeName = typeIt->get<std::string>();
@@ -146,7 +148,8 @@ void Assets::Clear() {
   s.inLoadOrder.clear();
 }
 
-GameObject* Assets::Instantiate(std::string_view templatePath, Vec3 position, Quat rotation, Transform* parent) {
+GameObject* Assets::Instantiate(std::string_view templatePath, Vec3 position, Quat rotation,
+                                Transform* parent) {
   if (!World::Exists()) {
     Log::Error("Template \"" + std::string(templatePath) + "\" was not instantiated: there is no world");
     return nullptr;

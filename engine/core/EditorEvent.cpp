@@ -18,13 +18,20 @@ BindArgKind KindOfValue(const BindValue& v) {
 
 const char* KindName(BindArgKind kind) {
   switch (kind) {
-    case BindArgKind::None: return "nothing";
-    case BindArgKind::Bool: return "a bool";
-    case BindArgKind::Int: return "an int";
-    case BindArgKind::Float: return "a float";
-    case BindArgKind::String: return "a string";
-    case BindArgKind::Vec2: return "a Vec2";
-    case BindArgKind::Component: return "a component";
+    case BindArgKind::None:
+      return "nothing";
+    case BindArgKind::Bool:
+      return "a bool";
+    case BindArgKind::Int:
+      return "an int";
+    case BindArgKind::Float:
+      return "a float";
+    case BindArgKind::String:
+      return "a string";
+    case BindArgKind::Vec2:
+      return "a Vec2";
+    case BindArgKind::Component:
+      return "a component";
   }
   return "an unknown kind";
 }
@@ -48,7 +55,8 @@ std::string EditorEventBase::Validate(const EventBinding& binding, BindArgKind e
            "; give it an \"arg\"";
   }
   if (method->kind == BindArgKind::None) return what + " takes no argument";
-  if (constant == method->kind || (constant == BindArgKind::Int && method->kind == BindArgKind::Float)) return "";
+  if (constant == method->kind || (constant == BindArgKind::Int && method->kind == BindArgKind::Float))
+    return "";
   return what + " takes " + KindName(method->kind) + ", not " + KindName(constant);
 }
 
@@ -60,14 +68,15 @@ void EditorEventBase::InvokeBindings(const BindValue& eventArg) const {
     if (!target) continue;  // destroyed since the binding was made
     Component* component = target->GetComponent(binding.component);
     if (!component) {
-      Log::Warning("Event binding skipped: \"" + target->Name() + "\" has no component \"" + binding.component +
-                   "\"");
+      Log::Warning("Event binding skipped: \"" + target->Name() + "\" has no component \"" +
+                   binding.component + "\"");
       continue;
     }
-    const BindableMethod* method = component->Type() ? component->Type()->FindMethod(binding.method) : nullptr;
+    const BindableMethod* method =
+        component->Type() ? component->Type()->FindMethod(binding.method) : nullptr;
     if (!method) {
-      Log::Error("Event binding skipped: \"" + binding.component + "\" has no bindable method \"" + binding.method +
-                 "\"");
+      Log::Error("Event binding skipped: \"" + binding.component + "\" has no bindable method \"" +
+                 binding.method + "\"");
       continue;
     }
     BindValue value;

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/core/Assets.h"
 #include "engine/core/EditorEvent.h"
@@ -122,7 +122,8 @@ bool ToString(const json& j, std::string& out, std::string& reason) {
 
 // Fills `out[0..n)` from [a, b, ...] (at least `minCount` numbers) or from {"x": a, ...} with the
 // component names given; components an object leaves out keep their values.
-bool ToFloats(const json& j, float* out, const char* const* names, size_t n, size_t minCount, std::string& reason) {
+bool ToFloats(const json& j, float* out, const char* const* names, size_t n, size_t minCount,
+              std::string& reason) {
   float tmp[4];
   std::copy(out, out + n, tmp);
   const std::string expected = std::to_string(minCount) + (minCount == n ? "" : " to " + std::to_string(n));
@@ -151,7 +152,8 @@ bool ToFloats(const json& j, float* out, const char* const* names, size_t n, siz
       }
     }
   } else {
-    reason = "expected an array of " + expected + " numbers or an object, got " + JsonFieldReader::KindName(j);
+    reason =
+        "expected an array of " + expected + " numbers or an object, got " + JsonFieldReader::KindName(j);
     return false;
   }
   std::copy(tmp, tmp + n, out);
@@ -193,7 +195,8 @@ bool ToQuat(const json& j, Quat& q, std::string& reason) {
   float f[4] = {q.x, q.y, q.z, q.w};
   if (!ToFloats(j, f, kXyzw, 4, 4, reason)) {
     if (!j.is_array() && !j.is_object())
-      reason = std::string("expected degrees, [x, y, z, w] or an object, got ") + JsonFieldReader::KindName(j);
+      reason =
+          std::string("expected degrees, [x, y, z, w] or an object, got ") + JsonFieldReader::KindName(j);
     return false;
   }
   q = {f[0], f[1], f[2], f[3]};
@@ -229,8 +232,8 @@ bool ToTangent(const json& j, float& out, std::string& reason) {
 bool ToKeyframe(const json& j, Keyframe& k, std::string& reason) {
   if (j.is_array()) {
     if (j.size() != 2 && j.size() != 4) {
-      reason = "expected [time, value] or [time, value, inTangent, outTangent], got " + std::to_string(j.size()) +
-               " numbers";
+      reason = "expected [time, value] or [time, value, inTangent, outTangent], got " +
+               std::to_string(j.size()) + " numbers";
       return false;
     }
     if (!ToFloat(j[0], k.time, reason) || !ToFloat(j[1], k.value, reason)) return false;
@@ -289,7 +292,8 @@ bool ToCurve(const json& j, FloatCurve& curve, std::string& reason) {
     keys = &*it;
   }
   if (!keys->is_array()) {
-    reason = std::string("expected {\"keys\": [...]} or a list of keys, got ") + JsonFieldReader::KindName(*keys);
+    reason =
+        std::string("expected {\"keys\": [...]} or a list of keys, got ") + JsonFieldReader::KindName(*keys);
     return false;
   }
   std::vector<Keyframe> out(keys->size());
@@ -398,9 +402,12 @@ bool JsonFieldReader::Parse(std::string_view text, std::string_view file, json& 
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (inString) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') inString = false;
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
     } else if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {
@@ -429,7 +436,8 @@ bool JsonFieldReader::Parse(std::string_view text, std::string_view file, json& 
   } catch (const json::exception& e) {
     std::string what = e.what();
     // "[json.exception.parse_error.101] parse error at line 1, ..." reads better without the tag.
-    if (const size_t close = what.find("] "); what.rfind("[json.exception.", 0) == 0 && close != std::string::npos)
+    if (const size_t close = what.find("] ");
+        what.rfind("[json.exception.", 0) == 0 && close != std::string::npos)
       what.erase(0, close + 2);
     error = Where(file, "", "") + ": not valid JSON: " + what;
     return false;
@@ -450,7 +458,8 @@ bool JsonFieldReader::CheckVersion(const json& root, std::string_view file, std:
   }
   auto it = root.find("version");
   if (it == root.end()) {
-    error = Where(file, "", "version") + ": missing (this build reads version " + std::to_string(kDataVersion) + ")";
+    error = Where(file, "", "version") + ": missing (this build reads version " +
+            std::to_string(kDataVersion) + ")";
     return false;
   }
   if (!it->is_number()) {
@@ -458,8 +467,8 @@ bool JsonFieldReader::CheckVersion(const json& root, std::string_view file, std:
     return false;
   }
   if (it->get<double>() != static_cast<double>(kDataVersion)) {
-    error = Where(file, "", "version") + ": unsupported version " + it->dump() + " (this build reads version " +
-            std::to_string(kDataVersion) + ")";
+    error = Where(file, "", "version") + ": unsupported version " + it->dump() +
+            " (this build reads version " + std::to_string(kDataVersion) + ")";
     return false;
   }
   return true;
@@ -478,15 +487,22 @@ std::string JsonFieldReader::Where(std::string_view file, std::string_view objec
 const char* JsonFieldReader::KindName(const json& value) {
   if (IsNonFiniteMarker(value)) return "a non-finite number";
   switch (value.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return "a boolean";
+    case json::value_t::null:
+      return "null";
+    case json::value_t::boolean:
+      return "a boolean";
     case json::value_t::number_integer:
     case json::value_t::number_unsigned:
-    case json::value_t::number_float: return "a number";
-    case json::value_t::string: return "a string";
-    case json::value_t::array: return "an array";
-    case json::value_t::object: return "an object";
-    default: return "an unsupported value";
+    case json::value_t::number_float:
+      return "a number";
+    case json::value_t::string:
+      return "a string";
+    case json::value_t::array:
+      return "an array";
+    case json::value_t::object:
+      return "an object";
+    default:
+      return "an unsupported value";
   }
 }
 
@@ -494,8 +510,9 @@ bool JsonFieldReader::Read(const json& object, const ReflectFn& reflect, JsonRea
                            std::string_view objectPath, std::string_view keyPrefix,
                            std::initializer_list<std::string_view> reserved, std::string& error) {
   if (!object.is_object()) {
-    error = Where(context.file, objectPath, keyPrefix.empty() ? "" : keyPrefix.substr(0, keyPrefix.size() - 1)) +
-            ": expected an object, got " + KindName(object);
+    error =
+        Where(context.file, objectPath, keyPrefix.empty() ? "" : keyPrefix.substr(0, keyPrefix.size() - 1)) +
+        ": expected an object, got " + KindName(object);
     return false;
   }
   JsonFieldReader reader(object, context, std::string(objectPath), std::string(keyPrefix));
@@ -510,7 +527,10 @@ bool JsonFieldReader::Read(const json& object, const ReflectFn& reflect, JsonRea
 
 JsonFieldReader::JsonFieldReader(const json& object, JsonReadContext& context, std::string objectPath,
                                  std::string keyPrefix)
-    : object_(object), context_(context), objectPath_(std::move(objectPath)), keyPrefix_(std::move(keyPrefix)) {}
+    : object_(object),
+      context_(context),
+      objectPath_(std::move(objectPath)),
+      keyPrefix_(std::move(keyPrefix)) {}
 
 JsonFieldReader::~JsonFieldReader() = default;
 
@@ -787,7 +807,10 @@ void JsonFieldReader::Field(const FieldKey& key, EditorEventBase& event) {
         return;
       }
     }
-    const char* missing = !hasObject ? "object" : !hasComponent ? "component" : !hasMethod ? "method" : nullptr;
+    const char* missing = !hasObject      ? "object"
+                          : !hasComponent ? "component"
+                          : !hasMethod    ? "method"
+                                          : nullptr;
     if (missing) {
       Fail(itemKey, std::string("missing \"") + missing + "\"");
       return;

@@ -1,10 +1,9 @@
 #pragma once
 // Reads reflected fields from a parsed JSON object. Private to the data-reading sources (JsonIO,
 // SceneLoader, Assets, ProjectSettings); everything else goes through JsonIO.h.
-#include <nlohmann/json_fwd.hpp>
-
 #include <cstddef>
 #include <initializer_list>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,17 +48,20 @@ class JsonFieldReader final : public FieldVisitor {
   // Reads and parses a whole file (refused beyond kMaxJsonBytes). Errors start with the path.
   [[nodiscard]] static bool ParseFile(const std::string& path, nlohmann::json& out, std::string& error);
   // A data file's "version": present, a number, and one this build reads (kDataVersion).
-  [[nodiscard]] static bool CheckVersion(const nlohmann::json& root, std::string_view file, std::string& error);
+  [[nodiscard]] static bool CheckVersion(const nlohmann::json& root, std::string_view file,
+                                         std::string& error);
 
   // Reads the fields `reflect` lists from `object`. `reserved` keys belong to the caller and are
   // neither read nor reported as unknown. `keyPrefix` ("CheckPoint.") starts every key named in
   // an error. On failure (strict mode, or a non-object) returns false with the error.
-  [[nodiscard]] static bool Read(const nlohmann::json& object, const ReflectFn& reflect, JsonReadContext& context,
-                                 std::string_view objectPath, std::string_view keyPrefix,
-                                 std::initializer_list<std::string_view> reserved, std::string& error);
+  [[nodiscard]] static bool Read(const nlohmann::json& object, const ReflectFn& reflect,
+                                 JsonReadContext& context, std::string_view objectPath,
+                                 std::string_view keyPrefix, std::initializer_list<std::string_view> reserved,
+                                 std::string& error);
 
   // "a: b: c" from the parts that are not empty.
-  [[nodiscard]] static std::string Where(std::string_view file, std::string_view objectPath, std::string_view key);
+  [[nodiscard]] static std::string Where(std::string_view file, std::string_view objectPath,
+                                         std::string_view key);
   // True for the value Parse puts in place of a number beyond the double range.
   [[nodiscard]] static bool IsNonFiniteMarker(const nlohmann::json& value);
   // A short name of a JSON value's type ("a string", "null").

@@ -71,7 +71,8 @@ class JsonFieldWriter final : public FieldVisitor {
   void Field(const FieldKey& key, FloatCurve& value) override {
     ojson keys = ojson::array();
     for (const Keyframe& k : value.Keys())
-      keys.push_back({FloatValue(k.time), FloatValue(k.value), TangentValue(k.inTangent), TangentValue(k.outTangent)});
+      keys.push_back(
+          {FloatValue(k.time), FloatValue(k.value), TangentValue(k.inTangent), TangentValue(k.outTangent)});
     Put(key, ojson{{"keys", std::move(keys)}});
   }
   void Field(const FieldKey& key, std::vector<std::string>& value) override { Put(key, value); }
@@ -98,9 +99,12 @@ class JsonFieldWriter final : public FieldVisitor {
       std::visit(
           [&entry, this](const auto& arg) {
             using A = std::decay_t<decltype(arg)>;
-            if constexpr (std::is_same_v<A, float>) entry["arg"] = FloatValue(arg);
-            else if constexpr (std::is_same_v<A, Vec2>) entry["arg"] = Vec(arg);
-            else if constexpr (std::is_same_v<A, bool> || std::is_same_v<A, int32_t> || std::is_same_v<A, std::string>)
+            if constexpr (std::is_same_v<A, float>)
+              entry["arg"] = FloatValue(arg);
+            else if constexpr (std::is_same_v<A, Vec2>)
+              entry["arg"] = Vec(arg);
+            else if constexpr (std::is_same_v<A, bool> || std::is_same_v<A, int32_t> ||
+                               std::is_same_v<A, std::string>)
               entry["arg"] = arg;
             // A component or no constant: nothing to write.
           },
@@ -141,8 +145,10 @@ class JsonFieldWriter final : public FieldVisitor {
     ojson v = asObjects_ ? ojson::object() : ojson::array();
     size_t i = 0;
     for (float f : values) {
-      if (asObjects_) v[std::string(1, names[i])] = FloatValue(f);
-      else v.push_back(FloatValue(f));
+      if (asObjects_)
+        v[std::string(1, names[i])] = FloatValue(f);
+      else
+        v.push_back(FloatValue(f));
       ++i;
     }
     return v;

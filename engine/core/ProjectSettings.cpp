@@ -46,7 +46,8 @@ std::optional<ProjectSettings> ProjectSettings::Load(const std::string& path) {
     v("tags", s.tags);
     v("layers", layerNames);
   };
-  if (!JsonFieldReader::Read(root, fields, context, "", "", {"version", "input", "ui", "audio", "render"}, error)) {
+  if (!JsonFieldReader::Read(root, fields, context, "", "", {"version", "input", "ui", "audio", "render"},
+                             error)) {
     Log::Error(error);
     return std::nullopt;
   }
@@ -54,7 +55,8 @@ std::optional<ProjectSettings> ProjectSettings::Load(const std::string& path) {
     Log::Error(JsonFieldReader::Where(path, "", key) + ": " + std::string(reason));
     return std::nullopt;
   };
-  if (!(s.fixedTimestep >= kMinFixedTimestep)) return fail("fixedTimestep", "must be at least 0.0001 seconds");
+  if (!(s.fixedTimestep >= kMinFixedTimestep))
+    return fail("fixedTimestep", "must be at least 0.0001 seconds");
   if (!(s.maximumDeltaTime > 0)) return fail("maximumDeltaTime", "must be greater than 0");
   if (hasLayers) {
     if (layerNames.size() > s.layers.size()) return fail("layers", "at most 32 layer names");

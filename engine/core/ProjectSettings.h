@@ -26,7 +26,9 @@ struct ProjectSettings {
   // Index of a named layer, or -1.
   [[nodiscard]] int LayerIndex(std::string_view name) const;
 
-  // Reads the file; an error line naming the file and key and nullopt when it is bad.
+  // Reads the file; an error line naming the file and key and nullopt when it is bad (unknown
+  // keys, wrong types, a fixed step under 0.0001 s, a maximum delta not above 0, more than 32
+  // layers, a module section that is not an object).
   [[nodiscard]] static std::optional<ProjectSettings> Load(const std::string& path);
   // The settings the program runs with (set once at start-up; defaults until then).
   [[nodiscard]] static const ProjectSettings& Current();

@@ -74,7 +74,8 @@ class Builder {
   // `defaultName` names an object whose entry gives no name and uses no template.
   GameObject* BuildEntry(const json& entry, Transform& parent, const std::string& parentPath, Scope& scope,
                          std::string_view defaultName = "GameObject");
-  bool ReadComponents(const json& list, GameObject& object, bool isInstance, const std::string& path, Scope& scope);
+  bool ReadComponents(const json& list, GameObject& object, bool isInstance, const std::string& path,
+                      Scope& scope);
   bool Resolve(Scope& scope);
   GameObject* Lookup(const Scope& scope, std::string_view path) const;
   const json* TemplateJson(std::string_view templatePath, const std::string& file);
@@ -95,8 +96,9 @@ bool Builder::BuildScene(const json& root, const std::string& file) {
   if (!JsonFieldReader::CheckVersion(root, file, error_)) return false;
   for (const auto& item : root.items()) {
     if (item.key() != "version" && item.key() != "objects")
-      return Fail(JsonFieldReader::Where(file, "", item.key()) + ": unknown key" +
-                  (item.key() == "root" ? " (\"root\" belongs in a template; a scene lists \"objects\")" : ""));
+      return Fail(
+          JsonFieldReader::Where(file, "", item.key()) + ": unknown key" +
+          (item.key() == "root" ? " (\"root\" belongs in a template; a scene lists \"objects\")" : ""));
   }
   Scope scope;
   scope.file = file;
@@ -131,13 +133,15 @@ const json* Builder::TemplateJson(std::string_view templatePath, const std::stri
     return nullptr;
   }
   if (!rootIt->is_object()) {
-    Fail(JsonFieldReader::Where(file, "", "root") + ": expected an object, got " + JsonFieldReader::KindName(*rootIt));
+    Fail(JsonFieldReader::Where(file, "", "root") + ": expected an object, got " +
+         JsonFieldReader::KindName(*rootIt));
     return nullptr;
   }
   return &templates_.emplace(key, std::move(root)).first->second;
 }
 
-GameObject* Builder::BuildTemplate(std::string_view templatePath, Transform& parent, std::string_view includedFrom) {
+GameObject* Builder::BuildTemplate(std::string_view templatePath, Transform& parent,
+                                   std::string_view includedFrom) {
   // A template that cannot be used is the fault of the entry naming it; a fault inside a template
   // is the template file's, and the entry that used it follows.
   const std::string at = includedFrom.empty() ? "" : std::string(includedFrom) + ": ";
@@ -179,8 +183,8 @@ GameObject* Builder::BuildTemplate(std::string_view templatePath, Transform& par
   return object;
 }
 
-GameObject* Builder::BuildEntry(const json& entry, Transform& parent, const std::string& parentPath, Scope& scope,
-                                std::string_view defaultName) {
+GameObject* Builder::BuildEntry(const json& entry, Transform& parent, const std::string& parentPath,
+                                Scope& scope, std::string_view defaultName) {
   const std::string& file = scope.file;
   if (!entry.is_object()) {
     Fail(JsonFieldReader::Where(file, parentPath, "") + ": expected an object entry, got " +
@@ -191,8 +195,10 @@ GameObject* Builder::BuildEntry(const json& entry, Transform& parent, const std:
   const auto nameIt = entry.find("name");
   const auto templateIt = entry.find("template");
   std::string name(defaultName);
-  if (nameIt != entry.end() && nameIt->is_string()) name = nameIt->get<std::string>();
-  else if (templateIt != entry.end() && templateIt->is_string()) name = LastSegment(templateIt->get<std::string>());
+  if (nameIt != entry.end() && nameIt->is_string())
+    name = nameIt->get<std::string>();
+  else if (templateIt != entry.end() && templateIt->is_string())
+    name = LastSegment(templateIt->get<std::string>());
   const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
 
   GameObject* object = nullptr;
@@ -203,7 +209,8 @@ GameObject* Builder::BuildEntry(const json& entry, Transform& parent, const std:
            JsonFieldReader::KindName(*templateIt));
       return nullptr;
     }
-    object = BuildTemplate(templateIt->get<std::string>(), parent, JsonFieldReader::Where(file, path, "template"));
+    object =
+        BuildTemplate(templateIt->get<std::string>(), parent, JsonFieldReader::Where(file, path, "template"));
     if (!object) return nullptr;
   } else {
     object = &World::Get().CreateObject(name, &parent);
@@ -231,8 +238,8 @@ GameObject* Builder::BuildEntry(const json& entry, Transform& parent, const std:
     v("scale", scale);
     v("surviveSceneLoad", survive);
   };
-  if (!JsonFieldReader::Read(entry, fields, context, path, "", {"layer", "template", "components", "children"},
-                             error_))
+  if (!JsonFieldReader::Read(entry, fields, context, path, "",
+                             {"layer", "template", "components", "children"}, error_))
     return nullptr;
   object->SetName(std::move(objectName));
   object->SetTag(std::move(tag));
@@ -247,7 +254,8 @@ GameObject* Builder::BuildEntry(const json& entry, Transform& parent, const std:
     if (it->is_string()) {
       layer = ProjectSettings::Current().LayerIndex(it->get<std::string>());
       if (layer < 0) {
-        Fail(JsonFieldReader::Where(file, path, "layer") + ": unknown layer \"" + it->get<std::string>() + "\"");
+        Fail(JsonFieldReader::Where(file, path, "layer") + ": unknown layer \"" + it->get<std::string>() +
+             "\"");
         return nullptr;
       }
     } else if (it->is_number_integer()) {  // unsigned numbers count as integers too
@@ -259,7 +267,8 @@ GameObject* Builder::BuildEntry(const json& entry, Transform& parent, const std:
       }
       layer = static_cast<int>(it->get<int64_t>());
     } else {
-      Fail(JsonFieldReader::Where(file, path, "layer") + ": expected a layer number 0..31 or a layer name, got " +
+      Fail(JsonFieldReader::Where(file, path, "layer") +
+           ": expected a layer number 0..31 or a layer name, got " +
            (it->is_number() ? it->dump() : std::string(JsonFieldReader::KindName(*it))));
       return nullptr;
     }
@@ -314,10 +323,13 @@ bool Builder::ReadComponents(const json& list, GameObject& object, bool isInstan
       *match = nullptr;
     } else {
       const TypeInfo* info = TypeRegistry::Get().Find(typeName);
-      if (!info) return Fail(JsonFieldReader::Where(file, path, key + ".type") + ": unknown type \"" + typeName + "\"");
+      if (!info)
+        return Fail(JsonFieldReader::Where(file, path, key + ".type") + ": unknown type \"" + typeName +
+                    "\"");
       if (info->type == typeid(Transform))
-        return Fail(JsonFieldReader::Where(file, path, key + ".type") +
-                    ": every object has its Transform; set \"position\", \"rotation\" and \"scale\" on the object");
+        return Fail(
+            JsonFieldReader::Where(file, path, key + ".type") +
+            ": every object has its Transform; set \"position\", \"rotation\" and \"scale\" on the object");
       if (!info->createComponent)
         return Fail(JsonFieldReader::Where(file, path, key + ".type") + ": \"" + typeName +
                     "\" is not a component type");
@@ -359,8 +371,9 @@ bool Builder::Resolve(Scope& scope) {
   for (PendingRef& p : scope.pending) {
     GameObject* target = Lookup(scope, p.path);
     if (!target)
-      return Fail(p.where + ": no object \"" + p.path + "\" in this " + (scope.templateRoot ? "template" : "scene") +
-                  (scope.templateRoot && p.path != "." ? " (paths start below the root; \".\" is the root)" : ""));
+      return Fail(
+          p.where + ": no object \"" + p.path + "\" in this " + (scope.templateRoot ? "template" : "scene") +
+          (scope.templateRoot && p.path != "." ? " (paths start below the root; \".\" is the root)" : ""));
     if (p.event) {
       EventBinding& binding = p.event->Bindings()[p.bindingIndex];
       *p.slot = target->GetHandle();
@@ -381,7 +394,8 @@ bool Builder::Resolve(Scope& scope) {
     Component* found = nullptr;
     if (!p.component.empty()) {
       found = target->GetComponent(p.component);
-      if (!found) return Fail(p.where + ": object \"" + p.path + "\" has no component \"" + p.component + "\"");
+      if (!found)
+        return Fail(p.where + ": object \"" + p.path + "\" has no component \"" + p.component + "\"");
       if (p.accepts && !p.accepts(found))
         return Fail(p.where + ": \"" + p.component + "\" is not the type this field holds");
     } else {
@@ -392,7 +406,8 @@ bool Builder::Resolve(Scope& scope) {
           break;
         }
       }
-      if (!found) return Fail(p.where + ": object \"" + p.path + "\" has no component of the type this field holds");
+      if (!found)
+        return Fail(p.where + ": object \"" + p.path + "\" has no component of the type this field holds");
     }
     *p.slot = found->GetHandle();
   }
@@ -429,7 +444,8 @@ bool RunBuild(Transform* parent, std::vector<GameObject*>& created, std::string&
 
 }  // namespace
 
-bool SceneLoader::BuildScene(std::string_view sceneName, std::vector<GameObject*>& created, std::string& error) {
+bool SceneLoader::BuildScene(std::string_view sceneName, std::vector<GameObject*>& created,
+                             std::string& error) {
   const std::string assetPath = "scenes/" + std::string(sceneName);
   if (!Assets::IsValidPath(assetPath)) {
     created.clear();
@@ -446,8 +462,8 @@ bool SceneLoader::BuildScene(std::string_view sceneName, std::vector<GameObject*
                   [&root, &file](Builder& b, Transform&) { return b.BuildScene(root, file); });
 }
 
-bool SceneLoader::BuildTemplate(std::string_view templatePath, Transform* parent, std::vector<GameObject*>& created,
-                                std::string& error) {
+bool SceneLoader::BuildTemplate(std::string_view templatePath, Transform* parent,
+                                std::vector<GameObject*>& created, std::string& error) {
   return RunBuild(parent, created, error, [templatePath](Builder& b, Transform& staging) {
     return b.BuildTemplate(templatePath, staging, "") != nullptr;
   });

@@ -1,6 +1,15 @@
 #pragma once
 // Builds object trees from scene and template files. Used by World::LoadSceneNow and
 // Assets::Instantiate; everything it builds is woken by the caller's World.
+//   scene    assets/scenes/<name>.json  {"version": 1, "objects": [entry, ...]}
+//   template assets/<path>.json         {"version": 1, "root": entry}
+//   entry    {"name", "tag", "layer" (0..31 or a layer name), "active", "position", "rotation"
+//            (degrees about z or [x, y, z, w]), "scale", "surviveSceneLoad", "template",
+//            "components": [{"type": "Name", "enabled", ...fields}], "children": [entry, ...]}
+// An entry with "template" is that template's tree with the entry's values over it: a component
+// entry of a type the template root has overrides its fields (n-th entry of a type, n-th
+// component), others are added, and so are children. References are paths from the file's own
+// root objects (a template's start below its root; "." is the root). Unknown keys are errors.
 #include <string>
 #include <string_view>
 #include <vector>

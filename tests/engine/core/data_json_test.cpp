@@ -114,7 +114,8 @@ void ExpectSameRecord(const Record& a, const Record& b) {
   EXPECT_TRUE(Same(a.v2, b.v2));
   EXPECT_TRUE(Same(a.v3, b.v3));
   EXPECT_TRUE(Same(a.v4.x, b.v4.x) && Same(a.v4.y, b.v4.y) && Same(a.v4.z, b.v4.z) && Same(a.v4.w, b.v4.w));
-  EXPECT_TRUE(Same(a.rot.x, b.rot.x) && Same(a.rot.y, b.rot.y) && Same(a.rot.z, b.rot.z) && Same(a.rot.w, b.rot.w));
+  EXPECT_TRUE(Same(a.rot.x, b.rot.x) && Same(a.rot.y, b.rot.y) && Same(a.rot.z, b.rot.z) &&
+              Same(a.rot.w, b.rot.w));
   EXPECT_EQ(a.tint, b.tint);
   EXPECT_EQ(a.curve, b.curve);
   EXPECT_EQ(a.names, b.names);
@@ -176,7 +177,8 @@ TEST(DataJson, WritesVectorsAsArraysOrObjects) {
   EXPECT_NE(arrays.find("\"v3\":[1.0,2.0,3.0]"), std::string::npos) << arrays;
   const std::string objects = WriteJson(r, {false, true});
   EXPECT_NE(objects.find("\"v3\":{\"x\":1.0,\"y\":2.0,\"z\":3.0}"), std::string::npos) << objects;
-  EXPECT_NE(objects.find("\"tint\":{\"r\":0.5,\"g\":0.25,\"b\":0.0,\"a\":1.0}"), std::string::npos) << objects;
+  EXPECT_NE(objects.find("\"tint\":{\"r\":0.5,\"g\":0.25,\"b\":0.0,\"a\":1.0}"), std::string::npos)
+      << objects;
   // Fields come out in the order the type lists them.
   EXPECT_LT(arrays.find("\"flag\""), arrays.find("\"count\""));
   EXPECT_LT(arrays.find("\"count\""), arrays.find("\"mask\""));
@@ -194,7 +196,8 @@ TEST(DataJson, ReadsVectorsRotationsAndColoursFromArraysAndObjects) {
   EXPECT_EQ(r.v4, (Vec4{4, 3, 2, 1}));
   EXPECT_EQ(r.tint, (Color{0.1f, 0.2f, 0.3f, 1})) << "[r, g, b] keeps alpha";
   EXPECT_EQ(r.rot, Quat::FromZ(90)) << "a number is degrees about z";
-  ASSERT_TRUE(ReadJson(R"({"rot": {"x": 0, "y": 0, "z": 1, "w": 0}, "tint": {"a": 0.5}})", r, Strict(), error));
+  ASSERT_TRUE(
+      ReadJson(R"({"rot": {"x": 0, "y": 0, "z": 1, "w": 0}, "tint": {"a": 0.5}})", r, Strict(), error));
   EXPECT_EQ(r.rot, (Quat{0, 0, 1, 0}));
   EXPECT_EQ(r.tint.a, 0.5f);
 }
@@ -311,7 +314,8 @@ TEST(DataJson, StrictErrorsNameFileObjectKeyAndReason) {
     Record r;
     std::string error;
     EXPECT_FALSE(ReadJson(c.text, r, Strict(), error)) << c.text;
-    EXPECT_EQ(error.rfind(std::string("record.json: Save: ") + c.where + ": ", 0), 0u) << c.text << " -> " << error;
+    EXPECT_EQ(error.rfind(std::string("record.json: Save: ") + c.where + ": ", 0), 0u)
+        << c.text << " -> " << error;
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << " -> " << error;
   }
 }

@@ -68,8 +68,9 @@ TEST_F(DataScene, TemplateInstanceTakesTheEntryOverrides) {
   EXPECT_EQ(Find("Lighting").Layer(), 4) << "a layer given by name";
 
   // Woken once the whole scene exists; nothing on the inactive Door.
-  EXPECT_EQ(Hooks(), (std::vector<std::string>{"awake Lighting Receiver", "awake Token 3 Probe", "enable Token 3 Probe",
-                                               "awake Sprite Receiver", "awake Token 3 Receiver", "awake Switch Probe",
+  EXPECT_EQ(Hooks(), (std::vector<std::string>{"awake Lighting Receiver", "awake Token 3 Probe",
+                                               "enable Token 3 Probe", "awake Sprite Receiver",
+                                               "awake Token 3 Receiver", "awake Switch Probe",
                                                "enable Switch Probe"}));
 }
 
@@ -85,11 +86,14 @@ TEST_F(DataScene, ReferencesResolveBetweenObjectsAndAreWrittenAsPaths) {
   EXPECT_FALSE(probe->others[1]);
   EXPECT_EQ(probe->others[2].Get(), &Find("Token 3/Sprite"));
   ASSERT_TRUE(probe->tuning);
-  EXPECT_EQ(probe->tuning.Get(), Assets::LoadAs<TestTuning>("data/engines/Main").get()) << "assets are shared";
+  EXPECT_EQ(probe->tuning.Get(), Assets::LoadAs<TestTuning>("data/engines/Main").get())
+      << "assets are shared";
 
   const std::string text = WriteJsonFields([probe](FieldVisitor& v) { probe->Reflect(v); }, {false, false});
-  EXPECT_NE(text.find(R"("receiver":{"object":"Lighting","component":"Receiver"})"), std::string::npos) << text;
-  EXPECT_NE(text.find(R"("others":[{"object":"Level"},null,{"object":"Token 3/Sprite"}])"), std::string::npos);
+  EXPECT_NE(text.find(R"("receiver":{"object":"Lighting","component":"Receiver"})"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find(R"("others":[{"object":"Level"},null,{"object":"Token 3/Sprite"}])"),
+            std::string::npos);
   EXPECT_NE(text.find(R"("tuning":{"asset":"data/engines/Main"})"), std::string::npos);
   EXPECT_NE(text.find(R"({"object":"Lighting","component":"Receiver","method":"SetLabel","arg":"lit"})"),
             std::string::npos);
@@ -148,8 +152,10 @@ TEST_F(DataScene, InstantiateSetsThePoseWakesAndKeepsReferencesInsideEachInstanc
   EXPECT_EQ(a->GetTransform().Rotation(), Quat::FromZ(45));
   EXPECT_EQ(b->GetTransform().Parent(), &anchor.GetTransform());
   EXPECT_EQ(b->GetTransform().Position(), (Vec3{3, 4, 0})) << "the pose is a world pose";
-  EXPECT_EQ(a->GetComponent<Probe>()->receiver.Get(), a->GetTransform().Find("Sprite")->GetGameObject().GetComponent<Receiver>());
-  EXPECT_EQ(b->GetComponent<Probe>()->receiver.Get(), b->GetTransform().Find("Sprite")->GetGameObject().GetComponent<Receiver>());
+  EXPECT_EQ(a->GetComponent<Probe>()->receiver.Get(),
+            a->GetTransform().Find("Sprite")->GetGameObject().GetComponent<Receiver>());
+  EXPECT_EQ(b->GetComponent<Probe>()->receiver.Get(),
+            b->GetTransform().Find("Sprite")->GetGameObject().GetComponent<Receiver>());
   EXPECT_EQ(b->GetComponent<Probe>()->self.Get(), b);
   EXPECT_EQ(Hooks().size(), 6u) << "both instances woke before Instantiate returned";
 
@@ -198,8 +204,11 @@ const BadFile kBadFiles[] = {
     {"BadTemplateChild", "Crate/Lid", "Probe.speeed", "unknown key"},
     {"UnknownBindingMethod", "Door", "Probe.onPoke[0]", "\"Receiver\" has no bindable method \"Explode\""},
     {"BindingArgumentKind", "Door", "Probe.onPoke[0]", "Receiver.SetValue takes a float, not a string"},
-    {"BindingWithoutComponent", "Door", "Probe.onPoke[0]", "object \"Lighting\" has no component \"Receiver\""},
+    {"BindingWithoutComponent", "Door", "Probe.onPoke[0]",
+     "object \"Lighting\" has no component \"Receiver\""},
     {"MissingAsset", "Door", "Probe.tuning", "asset \"data/engines/Nothing\" could not be loaded"},
+    {"WrongAssetType", "Door", "Probe.other",
+     "asset \"data/engines/Main\" is a TestTuning, not the type this field holds"},
     {"TransformComponent", "Door", "components[0].type", "every object has its Transform"},
 };
 }  // namespace
@@ -216,14 +225,16 @@ TEST_F(DataScene, EveryBadFileGivesItsErrorAndLeavesTheWorldAsItWas) {
     EXPECT_TRUE(created.empty());
     EXPECT_NE(error.find(bad.reason), std::string::npos) << error;
     // A fault inside a template names the template's file; the scene's file comes after it.
-    const bool inTemplate = std::string(bad.name) == "SelfIncludingTemplate" || std::string(bad.name) == "BadTemplateChild";
+    const bool inTemplate =
+        std::string(bad.name) == "SelfIncludingTemplate" || std::string(bad.name) == "BadTemplateChild";
     const std::string file = inTemplate ? "" : Assets::FileOf(std::string("scenes/bad/") + bad.name);
     std::string where = file;
     for (const char* part : {bad.objectPath, bad.key})
       if (*part) where += (where.empty() ? "" : ": ") + std::string(part);
     EXPECT_NE(error.find(where + ": "), std::string::npos) << "expected \"" << where << "\" in: " << error;
     if (inTemplate) {
-      EXPECT_NE(error.find(Assets::FileOf(std::string("scenes/bad/") + bad.name)), std::string::npos) << error;
+      EXPECT_NE(error.find(Assets::FileOf(std::string("scenes/bad/") + bad.name)), std::string::npos)
+          << error;
     }
 
     LogCapture log;
@@ -239,12 +250,14 @@ TEST_F(DataScene, EveryBadFileGivesItsErrorAndLeavesTheWorldAsItWas) {
 TEST_F(DataScene, HostileTextIsRefusedWithoutCrashing) {
   std::string deep = R"({"version": 1, "objects": [)";
   for (int i = 0; i < 5000; ++i) deep += R"({"name": "A", "children": [)";
-  std::string huge = R"({"version": 1, "objects": [], "padding": ")" + std::string(kMaxJsonBytes + 1, ' ') + "\"}";
+  std::string huge =
+      R"({"version": 1, "objects": [], "padding": ")" + std::string(kMaxJsonBytes + 1, ' ') + "\"}";
   struct Case {
     const std::string& text;
     const char* reason;
   };
-  for (const Case& c : {Case{deep, "nested deeper than 64 levels"}, Case{huge, "larger than 16777216 bytes"}}) {
+  for (const Case& c :
+       {Case{deep, "nested deeper than 64 levels"}, Case{huge, "larger than 16777216 bytes"}}) {
     std::vector<GameObject*> created;
     std::string error;
     EXPECT_FALSE(SceneLoader::BuildSceneFromText(c.text, "hostile.json", created, error));
