@@ -32,7 +32,8 @@ inline constexpr int kMaxJsonDepth = 64;
 using ReflectFn = std::function<void(FieldVisitor&)>;
 
 // Parses `text` as one JSON object and reads it into the fields that `reflect` lists. On failure
-// returns false and sets `error` to "<file>: <object path>: <key>: <reason>".
+// returns false and sets `error` to "<file>: <object path>: <key>: <reason>"; the fields read
+// before the fault keep their new values, so a caller discards the record or reads a fresh one.
 [[nodiscard]] bool ReadJsonFields(std::string_view text, const ReflectFn& reflect,
                                   const JsonReadOptions& options, std::string& error);
 // Numbers: integer fields must hold whole numbers in their range; a number that is not finite
