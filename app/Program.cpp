@@ -119,10 +119,13 @@ void Program::RunFrames(engine::World& world, const BackendState& backends) {
     } else {
       // Headless until quit: real-time pace, so an idle server does not spin a core.
       world.RunFrame(kHeadlessDelta);
-      nextHeadlessFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kHeadlessDelta));
+      nextHeadlessFrame +=
+          std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kHeadlessDelta));
       const auto now = Clock::now();
-      if (nextHeadlessFrame > now) std::this_thread::sleep_until(nextHeadlessFrame);
-      else nextHeadlessFrame = now;  // fell behind: do not try to catch up
+      if (nextHeadlessFrame > now)
+        std::this_thread::sleep_until(nextHeadlessFrame);
+      else
+        nextHeadlessFrame = now;  // fell behind: do not try to catch up
     }
   }
 }

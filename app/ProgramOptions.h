@@ -5,12 +5,12 @@
 #include <string>
 
 struct ProgramOptions {
-  std::string scene;               // "" starts the project's first scene
-  bool headless = false;           // no window, no sound card
-  std::optional<int64_t> frames;   // run this many frames of 1/60 s, then exit
-  std::string dataDir;             // "" keeps saves in the per-user data folder
-  bool editor = false;             // editor facilities (gizmos, editor-only start-up paths)
+  std::string scene;              // "" starts the project's first scene
+  bool headless = false;          // no window, no sound card
+  std::optional<int64_t> frames;  // run this many frames of 1/60 s, then exit
+  std::string dataDir;            // "" keeps saves in the per-user data folder
+  bool editor = false;            // editor facilities (gizmos, editor-only start-up paths)
   bool fullscreen = false;
-  std::string screenshot;          // "" takes none; else a PNG written at frame `atFrame`
+  std::string screenshot;  // "" takes none; else a PNG written at frame `atFrame`
   std::optional<int64_t> atFrame;
 };

@@ -17,13 +17,15 @@ int main(int argc, char** argv) {
 
   CLI::App cli{"Nozzle: fly a craft through a side-scrolling physics level by firing its engines.", "nozzle"};
   cli.set_version_flag("--version", std::string("nozzle ") + NOZZLE_VERSION);
-  cli.add_option("--scene", options.scene, "Start in this scene (a name under assets/scenes/) instead of the first")
+  cli.add_option("--scene", options.scene,
+                 "Start in this scene (a name under assets/scenes/) instead of the first")
       ->type_name("NAME");
   cli.add_flag("--headless", options.headless, "Run without a window or sound");
   CLI::Option* framesOption = cli.add_option("--frames", frames, "Run N frames of 1/60 s, then exit")
                                   ->type_name("N")
                                   ->check(nonNegative);
-  cli.add_option("--data-dir", options.dataDir, "Keep saves and preferences in DIR (default ~/.local/share/nozzle)")
+  cli.add_option("--data-dir", options.dataDir,
+                 "Keep saves and preferences in DIR (default ~/.local/share/nozzle)")
       ->type_name("DIR");
   cli.add_flag("--editor", options.editor, "Turn on editor facilities (gizmos, editor start-up)");
   cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen");

@@ -32,9 +32,12 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 // control characters (which no real address contains and a launcher might misread).
 bool IsWebAddress(std::string_view url) {
   size_t rest = 0;
-  if (StartsWithNoCase(url, "https://")) rest = 8;
-  else if (StartsWithNoCase(url, "http://")) rest = 7;
-  else return false;
+  if (StartsWithNoCase(url, "https://"))
+    rest = 8;
+  else if (StartsWithNoCase(url, "http://"))
+    rest = 7;
+  else
+    return false;
   if (url.size() <= rest || url[rest] == '/') return false;
   for (char c : url) {
     const auto u = static_cast<unsigned char>(c);

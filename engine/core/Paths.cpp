@@ -103,9 +103,7 @@ const std::string& Paths::PersistentDataPath() {
   return f.path;
 }
 
-void Paths::SetPersistentDataPath(std::string dir) {
-  Persistent() = {Absolute(std::move(dir)), false};
-}
+void Paths::SetPersistentDataPath(std::string dir) { Persistent() = {Absolute(std::move(dir)), false}; }
 
 const std::string& Paths::DataPath() {
   Folder& f = Data();
@@ -131,9 +129,7 @@ const std::string& Paths::TemporaryCachePath() {
   return f.path;
 }
 
-void Paths::SetTemporaryCachePath(std::string dir) {
-  Cache() = {Absolute(std::move(dir)), false};
-}
+void Paths::SetTemporaryCachePath(std::string dir) { Cache() = {Absolute(std::move(dir)), false}; }
 
 std::string Paths::Join(std::string_view a, std::string_view b) {
   if (!b.empty() && b.front() == '/') return std::string(b);

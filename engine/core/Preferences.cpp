@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <limits>
 #include <map>
-#include <vector>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"

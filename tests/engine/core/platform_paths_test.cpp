@@ -73,8 +73,10 @@ TEST(PlatformPaths, CacheFolderFollowsXdgRules) {
       {"", dir / ".cache/nozzle"},
   };
   for (const auto& c : cases) {
-    if (c.xdgCache) setenv("XDG_CACHE_HOME", c.xdgCache, 1);
-    else unsetenv("XDG_CACHE_HOME");
+    if (c.xdgCache)
+      setenv("XDG_CACHE_HOME", c.xdgCache, 1);
+    else
+      unsetenv("XDG_CACHE_HOME");
     Paths::SetTemporaryCachePath("");
     EXPECT_EQ(Paths::TemporaryCachePath(), c.expected) << (c.xdgCache ? c.xdgCache : "(unset)");
   }
