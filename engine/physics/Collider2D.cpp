@@ -46,8 +46,8 @@ bool CheckPolygon(const std::vector<Vec2>& pts, std::string& why) {
     return false;
   }
   if (n > static_cast<size_t>(b2_maxPolygonVertices)) {
-    why = "a polygon piece has " + std::to_string(n) + " points; at most " + std::to_string(b2_maxPolygonVertices) +
-          " (split it into convex pieces)";
+    why = "a polygon piece has " + std::to_string(n) + " points; at most " +
+          std::to_string(b2_maxPolygonVertices) + " (split it into convex pieces)";
     return false;
   }
   for (Vec2 p : pts) {
@@ -117,10 +117,13 @@ void AddChain(b2Body& body, b2FixtureDef& def, const std::vector<b2Vec2>& v, std
 
 bool Collider2D::CheckPiece(const Piece& piece, std::string& error) {
   switch (piece.kind) {
-    case Piece::Kind::Polygon: return CheckPolygon(piece.points, error);
-    case Piece::Kind::Chain: return CheckChain(piece.points, error);
+    case Piece::Kind::Polygon:
+      return CheckPolygon(piece.points, error);
+    case Piece::Kind::Chain:
+      return CheckChain(piece.points, error);
     case Piece::Kind::Circle:
-      if (piece.points.size() == 1 && Finite(piece.points[0]) && std::isfinite(piece.radius) && piece.radius > 0)
+      if (piece.points.size() == 1 && Finite(piece.points[0]) && std::isfinite(piece.radius) &&
+          piece.radius > 0)
         return true;
       error = "a circle needs a finite centre and a positive, finite radius";
       return false;
@@ -203,7 +206,8 @@ void Collider2D::Awake() { physics_ = PhysicsWorld::Find(); }
 void Collider2D::OnEnable() {
   if (!physics_) physics_ = PhysicsWorld::Find();
   if (!physics_) {
-    if (!warnedNoWorld_) Log::Warning("Collider on \"" + GetGameObject().Name() + "\": no PhysicsWorld; it does nothing");
+    if (!warnedNoWorld_)
+      Log::Warning("Collider on \"" + GetGameObject().Name() + "\": no PhysicsWorld; it does nothing");
     warnedNoWorld_ = true;
     return;
   }
@@ -269,8 +273,8 @@ void Collider2D::Build(const Rigidbody2D* skip) {
   ComputeMap(frame, map_);
   syncedVersion_ = GetTransform().PoseVersion();
 
-  if (!Finite(offset_) || !std::isfinite(density_) || density_ < 0 || !std::isfinite(friction_) || friction_ < 0 ||
-      !std::isfinite(bounciness_) || bounciness_ < 0) {
+  if (!Finite(offset_) || !std::isfinite(density_) || density_ < 0 || !std::isfinite(friction_) ||
+      friction_ < 0 || !std::isfinite(bounciness_) || bounciness_ < 0) {
     RefuseValue("offset, density, friction and bounciness must be finite and not negative; no shape is made");
     return;
   }
@@ -343,7 +347,9 @@ void Collider2D::Build(const Rigidbody2D* skip) {
         fixtures_.push_back(body->CreateFixture(&def));
         break;
       }
-      case Piece::Kind::Chain: AddChain(*body, def, v, fixtures_); break;
+      case Piece::Kind::Chain:
+        AddChain(*body, def, v, fixtures_);
+        break;
     }
   }
   if (rbBody) rb->RefreshMass();

@@ -49,7 +49,9 @@ PhysicsWorld::~PhysicsWorld() {
   world_.reset();
 }
 
-PhysicsWorld* PhysicsWorld::Find() { return World::Exists() ? World::Get().GetSubsystem<PhysicsWorld>() : nullptr; }
+PhysicsWorld* PhysicsWorld::Find() {
+  return World::Exists() ? World::Get().GetSubsystem<PhysicsWorld>() : nullptr;
+}
 
 Vec2 PhysicsWorld::Gravity() const {
   const b2Vec2 g = world_->GetGravity();
@@ -107,7 +109,8 @@ void PhysicsWorld::Register(Rigidbody2D& body) {
 }
 void PhysicsWorld::Unregister(Rigidbody2D& body) { std::erase(bodies_, &body); }
 void PhysicsWorld::Register(Collider2D& collider) {
-  if (std::find(colliders_.begin(), colliders_.end(), &collider) == colliders_.end()) colliders_.push_back(&collider);
+  if (std::find(colliders_.begin(), colliders_.end(), &collider) == colliders_.end())
+    colliders_.push_back(&collider);
 }
 void PhysicsWorld::Unregister(Collider2D& collider) { std::erase(colliders_, &collider); }
 

@@ -22,9 +22,12 @@ b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
 
 b2BodyType ToB2(RigidbodyType2D type) {
   switch (type) {
-    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-    case RigidbodyType2D::Static: return b2_staticBody;
-    case RigidbodyType2D::Dynamic: break;
+    case RigidbodyType2D::Kinematic:
+      return b2_kinematicBody;
+    case RigidbodyType2D::Static:
+      return b2_staticBody;
+    case RigidbodyType2D::Dynamic:
+      break;
   }
   return b2_dynamicBody;
 }
@@ -130,7 +133,8 @@ b2Body* Rigidbody2D::EnsureBody() {
   Vec3 p = t.Position();
   float angle = t.Rotation().ZDegrees() * kDeg2Rad;
   if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(angle)) {
-    Log::Error("Rigidbody2D on \"" + GetGameObject().Name() + "\": its pose is not finite; the body starts at the origin");
+    Log::Error("Rigidbody2D on \"" + GetGameObject().Name() +
+               "\": its pose is not finite; the body starts at the origin");
     p = {};
     angle = 0;
   }

@@ -50,10 +50,19 @@ TEST_F(ColliderTest, PolygonPiecesBox2DCannotTakeAreRefused) {
       {"square", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, ""},
       {"clockwise triangle", {{0, 0}, {0, 1}, {1, 0}}, ""},
       {"collinear point on an edge", {{0, 0}, {0.5f, 0}, {1, 0}, {1, 1}, {0, 1}}, ""},
-      {"octagon", {{1, 0}, {0.7f, 0.7f}, {0, 1}, {-0.7f, 0.7f}, {-1, 0}, {-0.7f, -0.7f}, {0, -1}, {0.7f, -0.7f}}, ""},
+      {"octagon",
+       {{1, 0}, {0.7f, 0.7f}, {0, 1}, {-0.7f, 0.7f}, {-1, 0}, {-0.7f, -0.7f}, {0, -1}, {0.7f, -0.7f}},
+       ""},
       {"nine points",
-       {{1, 0}, {0.77f, 0.64f}, {0.17f, 0.98f}, {-0.5f, 0.87f}, {-0.94f, 0.34f}, {-0.94f, -0.34f}, {-0.5f, -0.87f},
-        {0.17f, -0.98f}, {0.77f, -0.64f}},
+       {{1, 0},
+        {0.77f, 0.64f},
+        {0.17f, 0.98f},
+        {-0.5f, 0.87f},
+        {-0.94f, 0.34f},
+        {-0.94f, -0.34f},
+        {-0.5f, -0.87f},
+        {0.17f, -0.98f},
+        {0.77f, -0.64f}},
        "at most 8"},
       {"two points", {{0, 0}, {1, 0}}, "at least 3"},
       {"all on a line", {{0, 0}, {1, 1}, {2, 2}}, "no area"},
@@ -172,11 +181,16 @@ TEST_F(ColliderTest, LayerMasks) {
     int layer;
     bool in;
   };
-  const Case cases[] = {{LayerMask::kEverything, 0, true},   {LayerMask::kEverything, 31, true},
-                        {static_cast<uint32_t>(-1), 17, true}, {LayerMask::kNothing, 0, false},
-                        {0x10, 4, true},                       {0x10, 5, false},
-                        {LayerMask::kEverything, 32, false},   {LayerMask::kEverything, -1, false}};
-  for (const Case& c : cases) EXPECT_EQ(LayerMask::Contains(c.mask, c.layer), c.in) << c.mask << " " << c.layer;
+  const Case cases[] = {{LayerMask::kEverything, 0, true},
+                        {LayerMask::kEverything, 31, true},
+                        {static_cast<uint32_t>(-1), 17, true},
+                        {LayerMask::kNothing, 0, false},
+                        {0x10, 4, true},
+                        {0x10, 5, false},
+                        {LayerMask::kEverything, 32, false},
+                        {LayerMask::kEverything, -1, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(LayerMask::Contains(c.mask, c.layer), c.in) << c.mask << " " << c.layer;
 
   EXPECT_EQ(LayerMask::NameToLayer("Water"), 4);
   EXPECT_EQ(LayerMask::NameToLayer(""), -1) << "unnamed layers are not found by an empty name";

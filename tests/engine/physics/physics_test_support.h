@@ -44,15 +44,16 @@ class TriggerProbe final : public Component {
  private:
   void Note(const char* phase, Collider2D& other) {
     const PhysicsWorld* physics = PhysicsWorld::Find();
-    Journal().push_back({GetGameObject().Name(), phase, other.GetGameObject().Name(),
-                         physics ? physics->StepCount() : 0});
+    Journal().push_back(
+        {GetGameObject().Name(), phase, other.GetGameObject().Name(), physics ? physics->StepCount() : 0});
     if (onHeard) onHeard(phase, other);
   }
 };
 
 class PhysicsTest : public ::testing::Test {
  protected:
-  explicit PhysicsTest(Vec2 gravity = {0, -10}) : physics(world.AddSubsystem(std::make_unique<PhysicsWorld>(gravity))) {
+  explicit PhysicsTest(Vec2 gravity = {0, -10})
+      : physics(world.AddSubsystem(std::make_unique<PhysicsWorld>(gravity))) {
     Journal().clear();
   }
 

@@ -121,7 +121,8 @@ TEST_F(TriggerTest, ConvexPiecesOfOnePolygonEnterAsOneCollider) {
   Zone("Zone", {0, 0}, {6, 1});
   GameObject& ell = Make("Ell", {0, 3});
   ell.AddComponent<Rigidbody2D>().SetFixedRotation(true);
-  ell.AddComponent<PolygonCollider2D>().SetPieces({{{{0, 0}, {2, 0}, {2, 1}, {0, 1}}}, {{{0, 1}, {1, 1}, {1, 2}, {0, 2}}}});
+  ell.AddComponent<PolygonCollider2D>().SetPieces(
+      {{{{0, 0}, {2, 0}, {2, 1}, {0, 1}}}, {{{0, 1}, {1, 1}, {1, 2}, {0, 2}}}});
   ell.AddComponent<TriggerProbe>();
   Steps(80);
   const PhaseList zone = Phases("Zone");
@@ -172,7 +173,8 @@ TEST_F(TriggerTest, DestroyingAColliderInsideGivesItsExitWhileItStillExists) {
   Steps(2);
   const int bodies = physics.BodyCount();
   std::string exitedWith;
-  world.FindByPath("Zone")->GetComponent<TriggerProbe>()->onHeard = [&](const char* phase, Collider2D& other) {
+  world.FindByPath("Zone")->GetComponent<TriggerProbe>()->onHeard = [&](const char* phase,
+                                                                        Collider2D& other) {
     if (std::string(phase) == "exit") exitedWith = other.GetGameObject().Name() + " " + other.TypeName();
   };
   Journal().clear();
@@ -214,8 +216,10 @@ TEST_F(TriggerTest, HooksMaySwitchOffOrDestroyWhatTheyHear) {
   Rigidbody2D& victim = Body("Victim", {10, 0});
   Body("Bystander", {11.2f, 0});
   GameObject* victimObject = &victim.GetGameObject();
-  world.FindByPath("Shredder")->GetComponent<TriggerProbe>()->onHeard = [&](const char* phase, Collider2D& other) {
-    if (std::string(phase) == "enter" && other.GetGameObject().Name() == "Victim") world.DestroyImmediate(*victimObject);
+  world.FindByPath("Shredder")->GetComponent<TriggerProbe>()->onHeard = [&](const char* phase,
+                                                                            Collider2D& other) {
+    if (std::string(phase) == "enter" && other.GetGameObject().Name() == "Victim")
+      world.DestroyImmediate(*victimObject);
   };
   Steps(3);
   const PhaseList shredder = Phases("Shredder");
