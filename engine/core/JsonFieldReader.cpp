@@ -41,11 +41,16 @@ bool ToFloat(const json& j, float& out, std::string& reason) {
   double d = 0;
   if (!ToDouble(j, d, reason)) return false;
   // Converting a double beyond the float range is undefined, and an infinity would slip through.
-  if (std::fabs(d) > static_cast<double>(FLT_MAX)) {
+  // The shortest text of the largest float (3.4028235e38) reads as a double just above it; every
+  // double up to half a float step past it rounds to the largest float, so it is taken as that.
+  constexpr double kLargest = static_cast<double>(FLT_MAX);
+  constexpr double kRoundsToLargest = kLargest + 0x1p103;
+  const double magnitude = std::fabs(d);
+  if (magnitude >= kRoundsToLargest) {
     reason = "too large for a float";
     return false;
   }
-  out = static_cast<float>(d);
+  out = magnitude > kLargest ? std::copysign(FLT_MAX, static_cast<float>(d > 0 ? 1 : -1)) : static_cast<float>(d);
   return true;
 }
 

@@ -20,15 +20,23 @@ class Recorder : public Component {
  public:
   std::string tag = "r";
 
+ private:
+  void Rec(const char* hook) {
+    std::string line = tag;
+    line += '.';
+    line += hook;
+    gLog.push_back(std::move(line));
+  }
+
  protected:
-  void Awake() override { gLog.push_back(tag + ".Awake"); }
-  void OnEnable() override { gLog.push_back(tag + ".OnEnable"); }
-  void Start() override { gLog.push_back(tag + ".Start"); }
-  void Update() override { gLog.push_back(tag + ".Update"); }
-  void LateUpdate() override { gLog.push_back(tag + ".LateUpdate"); }
-  void FixedUpdate() override { gLog.push_back(tag + ".FixedUpdate"); }
-  void OnDisable() override { gLog.push_back(tag + ".OnDisable"); }
-  void OnDestroy() override { gLog.push_back(tag + ".OnDestroy"); }
+  void Awake() override { Rec("Awake"); }
+  void OnEnable() override { Rec("OnEnable"); }
+  void Start() override { Rec("Start"); }
+  void Update() override { Rec("Update"); }
+  void LateUpdate() override { Rec("LateUpdate"); }
+  void FixedUpdate() override { Rec("FixedUpdate"); }
+  void OnDisable() override { Rec("OnDisable"); }
+  void OnDestroy() override { Rec("OnDestroy"); }
 };
 
 class Early final : public Recorder {};
@@ -136,7 +144,7 @@ TEST_F(LifecycleTest, RefReadsAsNoneAfterDestroyEvenWhenSlotIsReused) {
   EXPECT_FALSE(componentRef);
   EXPECT_EQ(componentRef.Get(), nullptr);
   // New objects reuse freed slots; the old handles must stay dead.
-  for (int i = 0; i < 8; ++i) world.CreateObject("N" + std::to_string(i)).AddComponent<Recorder>();
+  for (int i = 0; i < 8; ++i) world.CreateObject(std::to_string(i)).AddComponent<Recorder>();
   EXPECT_FALSE(objectRef);
   EXPECT_FALSE(componentRef);
 }
