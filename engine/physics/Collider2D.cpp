@@ -353,6 +353,7 @@ void Collider2D::Build(const Rigidbody2D* skip) {
     }
   }
   if (rbBody) rb->RefreshMass();
+  physics_->WakeAround(*body);
 }
 
 void Collider2D::Release() {
@@ -412,6 +413,7 @@ void Collider2D::SyncFromTransform() {
   body_->SetTransform(b2Vec2(p.x, p.y), angle);
   ownPosition_ = {p.x, p.y};
   ownAngle_ = angle;
+  physics_->WakeAround(*body_);
 }
 
 }  // namespace engine

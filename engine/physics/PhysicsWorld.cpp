@@ -24,6 +24,23 @@ bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 Collider2D* ResolveCollider(Handle h) { return static_cast<Collider2D*>(Object::Resolve(h)); }
 
+// Collects the sleeping bodies whose shapes' boxes overlap a region; they are woken after the
+// query, outside Box2D's callback.
+class SleeperQuery final : public b2QueryCallback {
+ public:
+  explicit SleeperQuery(std::vector<b2Body*>& out) : out_(out) {}
+  bool ReportFixture(b2Fixture* fixture) override {
+    b2Body* body = fixture->GetBody();
+    if (body->GetType() != b2_staticBody && !body->IsAwake() &&
+        std::find(out_.begin(), out_.end(), body) == out_.end())
+      out_.push_back(body);
+    return true;
+  }
+
+ private:
+  std::vector<b2Body*>& out_;
+};
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() : PhysicsWorld(ProjectSettings::Current().gravity) {}
@@ -81,6 +98,20 @@ void PhysicsWorld::FixedStep(float fixedDelta) {
   world_->Step(fixedDelta, kVelocityIterations, kPositionIterations);
   WriteBack();
   DispatchTriggers();
+}
+
+void PhysicsWorld::WakeAround(b2Body& body) {
+  if (body.GetType() != b2_staticBody) {
+    body.SetAwake(true);  // an awake body updates all its contacts itself
+    return;
+  }
+  if (!body.IsEnabled()) return;
+  toWake_.clear();
+  SleeperQuery query(toWake_);
+  for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
+    for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child)
+      world_->QueryAABB(&query, f->GetAABB(child));
+  for (b2Body* sleeper : toWake_) sleeper->SetAwake(true);
 }
 
 void PhysicsWorld::SyncFromTransforms() {

@@ -15,7 +15,8 @@
 // exit at the next step, unless it is back inside by then; a collider being destroyed gets it at
 // once, while it still exists. Time scale 0 runs no steps, so no callbacks.
 // Objects destroyed in the meantime are skipped; a trigger callback is only ever given a live
-// collider.
+// collider. As in Box2D, only pairs with a dynamic body among them meet: two static or kinematic
+// bodies (or colliders without a Rigidbody2D) never overlap each other.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -99,6 +100,10 @@ class PhysicsWorld final : public Subsystem {
   // Every built collider whose fixtures sit on `body`.
   void CollidersOn(const b2Body* body, std::vector<Collider2D*>& out) const;
 
+  // Box2D leaves contacts between a sleeping body and a static one alone, so a shape that appears
+  // or moves without a simulated body of its own wakes the bodies it may now touch.
+  void WakeAround(b2Body& body);
+
   void SyncFromTransforms();
   void WriteBack();
   void DispatchTriggers();
@@ -116,6 +121,7 @@ class PhysicsWorld final : public Subsystem {
   std::vector<Collider2D*> colliders_;
   std::vector<ContactEvent> events_;
   std::vector<TriggerPair> pairs_;
+  std::vector<b2Body*> toWake_;
   uint64_t stepCount_ = 0;
   int quiet_ = 0;
   int dispatchDepth_ = 0;

@@ -100,6 +100,7 @@ void Rigidbody2D::OnEnable() {
     syncedVersion_ = GetTransform().PoseVersion() - 1;
     body_->SetEnabled(true);
     SyncFromTransform();
+    physics_->WakeAround(*body_);
   }
 }
 
@@ -242,7 +243,7 @@ void Rigidbody2D::SyncFromTransform() {
       std::fabs(Wrap(body_->GetAngle() - angle)) <= 1e-6f)
     return;
   body_->SetTransform(b2Vec2(p.x, p.y), angle);
-  body_->SetAwake(true);
+  physics_->WakeAround(*body_);
   writtenPosition_ = {p.x, p.y};
   writtenAngle_ = angle;
 }
@@ -277,6 +278,7 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
   body_->SetType(ToB2(type));
   physics_->EndQuietEdit();
   RefreshMass();
+  physics_->WakeAround(*body_);
 }
 
 float Rigidbody2D::Mass() const {

@@ -267,3 +267,30 @@ TEST_F(TriggerTest, ZoneMovedByCodeOntoABodyEntersAtTheNextStep) {
   Steps(1);
   EXPECT_EQ(Phases("Zone"), (PhaseList{"enter", "stay", "exit"}));
 }
+
+TEST_F(TriggerTest, ZonesReachBodiesThatHaveFallenAsleep) {
+  Rigidbody2D& sleeper = Body("Sleeper", {0, 0});
+  BoxCollider2D& chaser = Zone("Chaser", {30, 0}, {2, 2});
+  BoxCollider2D& hidden = Zone("Hidden", {-0.5f, 0}, {1, 1});
+  hidden.SetEnabled(false);
+  Steps(60);
+  ASSERT_TRUE(sleeper.IsSleeping());
+
+  // A zone moved by code onto the sleeping body.
+  chaser.GetTransform().SetPosition({0.5f, 0, 0});
+  Steps(1);
+  EXPECT_EQ(Phases("Chaser"), (PhaseList{"enter"}));
+  // A zone switched on around it.
+  Steps(60);
+  ASSERT_TRUE(sleeper.IsSleeping());
+  hidden.SetEnabled(true);
+  Steps(1);
+  EXPECT_EQ(Phases("Hidden"), (PhaseList{"enter"}));
+  // A zone remade around it: the overlap goes on.
+  Steps(60);
+  ASSERT_TRUE(sleeper.IsSleeping());
+  Journal().clear();
+  hidden.SetSize({1.5f, 1.5f});
+  Steps(2);
+  EXPECT_EQ(Phases("Hidden"), (PhaseList{"stay", "stay"}));
+}
