@@ -3,6 +3,8 @@
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
 #include "game/core/GameCoreTypes.h"
 #include "game/save/SaveTypes.h"
 
@@ -12,6 +14,8 @@ void RegisterAllTypes() {
   engine::RegisterCoreTypes();
   engine::RegisterPhysicsTypes();
   engine::RegisterAudioTypes();
+  engine::RegisterRenderTypes();
+  engine::RegisterUiTypes();
   RegisterSaveTypes();
   RegisterGameCoreTypes();
 }

@@ -31,7 +31,7 @@ class GeometryBatch final {
   void Triangle(uint32_t a, uint32_t b, uint32_t c);
 
   // Shapes in screen pixels.
-  void Quad(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color);  // corners in order around the quad
+  void Quad(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color);          // corners in order around the quad
   void TexturedQuad(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color);  // uv (0,0) (1,0) (1,1) (0,1)
   // A line of `width` pixels (at least 1) between two points; nothing for a zero-length line.
   void Line(Vec2 a, Vec2 b, float width, Color color);
@@ -57,6 +57,8 @@ class GeometryBatch final {
 };
 
 // Colour components multiplied (the light on a sprite, a group alpha on a UI colour).
-[[nodiscard]] constexpr Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+[[nodiscard]] constexpr Color Multiply(Color a, Color b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 }  // namespace engine

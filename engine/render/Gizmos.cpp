@@ -26,11 +26,15 @@ void Gizmos::SetColor(Color color) { S().color = color; }
 Color Gizmos::GetColor() { return S().color; }
 
 void Gizmos::DrawLine(Vec3 from, Vec3 to) { Add({GizmoCommand::Kind::Line, from, to, 0, {}}); }
-void Gizmos::DrawRay(Vec3 from, Vec3 direction) { Add({GizmoCommand::Kind::Line, from, from + direction, 0, {}}); }
+void Gizmos::DrawRay(Vec3 from, Vec3 direction) {
+  Add({GizmoCommand::Kind::Line, from, from + direction, 0, {}});
+}
 void Gizmos::DrawWireSphere(Vec3 center, float radius) {
   Add({GizmoCommand::Kind::WireSphere, center, center, radius, {}});
 }
-void Gizmos::DrawSphere(Vec3 center, float radius) { Add({GizmoCommand::Kind::Sphere, center, center, radius, {}}); }
+void Gizmos::DrawSphere(Vec3 center, float radius) {
+  Add({GizmoCommand::Kind::Sphere, center, center, radius, {}});
+}
 
 bool Gizmos::Enabled() { return S().enabled; }
 void Gizmos::SetEnabled(bool enabled) { S().enabled = enabled; }

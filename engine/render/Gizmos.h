@@ -11,8 +11,8 @@ namespace engine {
 struct GizmoCommand {
   enum class Kind { Line, WireSphere, Sphere };
   Kind kind = Kind::Line;
-  Vec3 a;         // line start, or sphere centre
-  Vec3 b;         // line end
+  Vec3 a;  // line start, or sphere centre
+  Vec3 b;  // line end
   float radius = 0;
   Color color;
 };

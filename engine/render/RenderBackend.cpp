@@ -60,7 +60,8 @@ SDL_Surface* RenderBackend::CaptureFrame() {
     Log::Error(std::string("Cannot capture the frame: ") + SDL_GetError());
     return nullptr;
   }
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) != 0) {
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) !=
+      0) {
     Log::Error(std::string("Cannot read the frame's pixels: ") + SDL_GetError());
     SDL_FreeSurface(surface);
     return nullptr;

@@ -38,7 +38,9 @@ class RenderBackend {
   [[nodiscard]] static std::unique_ptr<RenderBackend> Create(const BackendOptions& options);
 
   [[nodiscard]] SDL_Renderer* Sdl() const { return renderer_; }
-  [[nodiscard]] Vec2 LogicalSize() const { return {static_cast<float>(logicalWidth_), static_cast<float>(logicalHeight_)}; }
+  [[nodiscard]] Vec2 LogicalSize() const {
+    return {static_cast<float>(logicalWidth_), static_cast<float>(logicalHeight_)};
+  }
   [[nodiscard]] virtual bool IsWindow() const = 0;
 
   // Receives every polled SDL event (the input module's HandleEvent).

@@ -27,13 +27,18 @@ RenderSettings RenderSettings::Parse(std::string_view json) {
     return settings;
   }
   const Vec2 r = read.logicalResolution;
-  if (!(r.x >= 1 && r.y >= 1 && r.x <= 16384 && r.y <= 16384) || r.x != std::floor(r.x) || r.y != std::floor(r.y)) {
-    Log::Error("project.json: render: logicalResolution: must be two whole numbers from 1 to 16384; 1280 x 720 is used");
+  if (!(r.x >= 1 && r.y >= 1 && r.x <= 16384 && r.y <= 16384) || r.x != std::floor(r.x) ||
+      r.y != std::floor(r.y)) {
+    Log::Error(
+        "project.json: render: logicalResolution: must be two whole numbers from 1 to 16384; 1280 x 720 is "
+        "used");
     read.logicalResolution = settings.logicalResolution;
   }
   return read;
 }
 
-RenderSettings RenderSettings::FromProject(const ProjectSettings& project) { return Parse(project.renderJson); }
+RenderSettings RenderSettings::FromProject(const ProjectSettings& project) {
+  return Parse(project.renderJson);
+}
 
 }  // namespace engine

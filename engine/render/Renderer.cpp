@@ -12,8 +12,8 @@
 #include "engine/core/World.h"
 #include "engine/math/MathFunctions.h"
 #include "engine/render/Camera.h"
-#include "engine/render/GlobalLight2D.h"
 #include "engine/render/Gizmos.h"
+#include "engine/render/GlobalLight2D.h"
 #include "engine/render/RenderOverlay.h"
 #include "engine/render/WorldDrawable.h"
 
@@ -33,13 +33,17 @@ Renderer::Renderer(std::unique_ptr<RenderBackend> backend)
 }
 
 Renderer::~Renderer() {
+  if (!screenshotPath_.empty())
+    Log::Error("Screenshot " + screenshotPath_ + " was not written: the run ended at frame " +
+               std::to_string(Time::FrameCount()) + ", before frame " + std::to_string(screenshotFrame_));
   for (RenderOverlay* overlay : overlays_) overlay->attached_ = nullptr;
   ++gGeneration;
 }
 
 void Renderer::AddOverlay(RenderOverlay& overlay) {
   if (overlay.attached_ && overlay.attached_ != this) overlay.attached_->RemoveOverlay(overlay);
-  if (std::find(overlays_.begin(), overlays_.end(), &overlay) == overlays_.end()) overlays_.push_back(&overlay);
+  if (std::find(overlays_.begin(), overlays_.end(), &overlay) == overlays_.end())
+    overlays_.push_back(&overlay);
   overlay.attached_ = this;
 }
 
@@ -80,7 +84,8 @@ void Renderer::Render() {
     if (frame) SDL_FreeSurface(frame);
     if (ok) {
       ++screenshotsWritten_;
-      Log::Info("Screenshot of frame " + std::to_string(Time::FrameCount()) + " written to " + screenshotPath_);
+      Log::Info("Screenshot of frame " + std::to_string(Time::FrameCount()) + " written to " +
+                screenshotPath_);
     }
     screenshotFailed_ = !ok;
     screenshotPath_.clear();
@@ -94,7 +99,8 @@ void Renderer::Render() {
 }
 
 void Renderer::DrawWorld(Camera& camera) {
-  DrawContext ctx{batch_, textures_, camera.WorldToScreenMatrix(), camera.PixelsPerUnit(), GlobalLight2D::CurrentTint()};
+  DrawContext ctx{batch_, textures_, camera.WorldToScreenMatrix(), camera.PixelsPerUnit(),
+                  GlobalLight2D::CurrentTint()};
   if (ctx.pixelsPerUnit <= 0) return;
   const auto enabled = WorldDrawable::ActiveDrawables();
   drawList_.assign(enabled.begin(), enabled.end());

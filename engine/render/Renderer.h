@@ -55,7 +55,9 @@ class Renderer final : public Subsystem {
   void SetQuitAfterScreenshot(bool quit) { quitAfterScreenshot_ = quit; }
 
   // Called after each frame with the camera that drew the world (the audio listener follows it).
-  void SetCameraListener(std::function<void(const Camera&)> listener) { cameraListener_ = std::move(listener); }
+  void SetCameraListener(std::function<void(const Camera&)> listener) {
+    cameraListener_ = std::move(listener);
+  }
 
  private:
   void DrawWorld(Camera& camera);

@@ -14,9 +14,12 @@ namespace engine {
 
 const char* SpriteRenderer::ShapeName(SpriteShape s) {
   switch (s) {
-    case SpriteShape::Circle: return "Circle";
-    case SpriteShape::Polygon: return "Polygon";
-    case SpriteShape::Rectangle: break;
+    case SpriteShape::Circle:
+      return "Circle";
+    case SpriteShape::Polygon:
+      return "Polygon";
+    case SpriteShape::Rectangle:
+      break;
   }
   return "Rectangle";
 }
@@ -27,7 +30,8 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
   if (c.a <= 0) return;
   const float hx = size.x * 0.5f, hy = size.y * 0.5f;
   // Screen y runs down, so local (-x, +y) is the texture's top-left corner.
-  const Vec2 tl = m.Apply({-hx, hy}), tr = m.Apply({hx, hy}), br = m.Apply({hx, -hy}), bl = m.Apply({-hx, -hy});
+  const Vec2 tl = m.Apply({-hx, hy}), tr = m.Apply({hx, hy}), br = m.Apply({hx, -hy}),
+             bl = m.Apply({-hx, -hy});
 
   if (!sprite.empty()) {
     if (SDL_Texture* texture = ctx.textures.Get(sprite)) {
@@ -76,10 +80,15 @@ void SpriteRenderer::Reflect(FieldVisitor& v) {
   std::string shapeName = ShapeName(shape);
   v("shape", shapeName);
   if (v.IsReading()) {
-    if (shapeName == "Rectangle") shape = SpriteShape::Rectangle;
-    else if (shapeName == "Circle") shape = SpriteShape::Circle;
-    else if (shapeName == "Polygon") shape = SpriteShape::Polygon;
-    else Log::Error("SpriteRenderer: unknown shape \"" + shapeName + "\" (Rectangle, Circle or Polygon); drawn as a rectangle");
+    if (shapeName == "Rectangle")
+      shape = SpriteShape::Rectangle;
+    else if (shapeName == "Circle")
+      shape = SpriteShape::Circle;
+    else if (shapeName == "Polygon")
+      shape = SpriteShape::Polygon;
+    else
+      Log::Error("SpriteRenderer: unknown shape \"" + shapeName +
+                 "\" (Rectangle, Circle or Polygon); drawn as a rectangle");
   }
   v("sprite", sprite);
   v("color", color);

@@ -10,7 +10,9 @@
 
 namespace engine {
 namespace {
-std::string Where(const SpriteShapeRenderer& s) { return "SpriteShapeRenderer on \"" + s.GetGameObject().Name() + "\""; }
+std::string Where(const SpriteShapeRenderer& s) {
+  return "SpriteShapeRenderer on \"" + s.GetGameObject().Name() + "\"";
+}
 }  // namespace
 
 Vec3 SpriteShapeRenderer::GetPoint(int index) const {
@@ -29,8 +31,8 @@ void SpriteShapeRenderer::Clear() {
 
 void SpriteShapeRenderer::InsertPointAt(int index, Vec3 point) {
   if (index < 0 || index > PointCount()) {
-    Log::Error(Where(*this) + ": cannot insert at " + std::to_string(index) + " (" + std::to_string(PointCount()) +
-               " points)");
+    Log::Error(Where(*this) + ": cannot insert at " + std::to_string(index) + " (" +
+               std::to_string(PointCount()) + " points)");
     return;
   }
   points_.insert(points_.begin() + index, point);
@@ -39,8 +41,8 @@ void SpriteShapeRenderer::InsertPointAt(int index, Vec3 point) {
 
 void SpriteShapeRenderer::SetPoint(int index, Vec3 point) {
   if (index < 0 || index >= PointCount()) {
-    Log::Error(Where(*this) + ": cannot set point " + std::to_string(index) + " (" + std::to_string(PointCount()) +
-               " points)");
+    Log::Error(Where(*this) + ": cannot set point " + std::to_string(index) + " (" +
+               std::to_string(PointCount()) + " points)");
     return;
   }
   if (points_[static_cast<size_t>(index)] == point) return;

@@ -1,8 +1,8 @@
 #pragma once
 // Tween bindings for sprites: the colour alpha of a SpriteRenderer, for fades.
 //   Tweens::To(SpriteTweens::Alpha(sprite), 0, 1).OnComplete(...);
-#include "engine/tween/TweenSequence.h"
 #include "engine/tween/TweenProperty.h"
+#include "engine/tween/TweenSequence.h"
 
 namespace engine {
 

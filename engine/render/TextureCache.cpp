@@ -23,7 +23,8 @@ SDL_Texture* TextureCache::Get(std::string_view assetPath) {
   const std::string file = Paths::Join(Assets::Root(), assetPath);
   SDL_Texture* texture = IMG_LoadTexture(renderer_, file.c_str());
   if (!texture) {
-    Log::Error("Sprite \"" + std::string(assetPath) + "\" could not be loaded from " + file + ": " + IMG_GetError());
+    Log::Error("Sprite \"" + std::string(assetPath) + "\" could not be loaded from " + file + ": " +
+               IMG_GetError());
   } else {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   }

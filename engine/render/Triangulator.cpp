@@ -21,7 +21,8 @@ bool Same(P a, P b, double eps) { return std::fabs(a.x - b.x) <= eps && std::fab
 // Segments ab and cd cross at a point inside both (touching ends do not count).
 bool Cross(P a, P b, P c, P d, double eps) {
   const double d1 = Cross(a, b, c), d2 = Cross(a, b, d), d3 = Cross(c, d, a), d4 = Cross(c, d, b);
-  return ((d1 > eps && d2 < -eps) || (d1 < -eps && d2 > eps)) && ((d3 > eps && d4 < -eps) || (d3 < -eps && d4 > eps));
+  return ((d1 > eps && d2 < -eps) || (d1 < -eps && d2 > eps)) &&
+         ((d3 > eps && d4 < -eps) || (d3 < -eps && d4 > eps));
 }
 }  // namespace
 

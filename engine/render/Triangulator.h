@@ -20,7 +20,8 @@ class Triangulator final {
   // `indices` is replaced by triples of indices into `points`, every triangle counter-clockwise
   // (x right, y up). Repeated points and points on a straight edge are absorbed. O(n^2) or worse:
   // meant for outlines that change rarely, not per frame.
-  [[nodiscard]] static TriangulationStatus Triangulate(std::span<const Vec2> points, std::vector<uint32_t>& indices);
+  [[nodiscard]] static TriangulationStatus Triangulate(std::span<const Vec2> points,
+                                                       std::vector<uint32_t>& indices);
 
   // Signed area, positive for counter-clockwise outlines.
   [[nodiscard]] static double SignedArea(std::span<const Vec2> points);

@@ -10,7 +10,8 @@ namespace {
 WindowBackend* gOpen = nullptr;
 }  // namespace
 
-WindowBackend::WindowBackend(int logicalWidth, int logicalHeight) : RenderBackend(logicalWidth, logicalHeight) {}
+WindowBackend::WindowBackend(int logicalWidth, int logicalHeight)
+    : RenderBackend(logicalWidth, logicalHeight) {}
 
 std::unique_ptr<WindowBackend> WindowBackend::TryCreate(const BackendOptions& options, std::string& reason) {
   if (gOpen) {
@@ -78,7 +79,8 @@ void WindowBackend::AdjustEvent(SDL_Event& event) {
 void WindowBackend::OnEvent(const SDL_Event& event) {
   if (event.type == SDL_KEYDOWN && !event.key.repeat) {
     const SDL_Keycode key = event.key.keysym.sym;
-    const bool altEnter = (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT) != 0;
+    const bool altEnter =
+        (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT) != 0;
     if (key == SDLK_F11 || altEnter) SetFullscreen(!IsFullscreen());
   } else if (event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(window_)) {
     if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && focused_) {

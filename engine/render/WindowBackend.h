@@ -19,7 +19,8 @@ namespace engine {
 class WindowBackend final : public RenderBackend {
  public:
   // The window, or null with the reason (no display, no renderer) in `reason`.
-  [[nodiscard]] static std::unique_ptr<WindowBackend> TryCreate(const BackendOptions& options, std::string& reason);
+  [[nodiscard]] static std::unique_ptr<WindowBackend> TryCreate(const BackendOptions& options,
+                                                                std::string& reason);
   ~WindowBackend() override;
 
   [[nodiscard]] bool IsWindow() const override { return true; }

@@ -11,10 +11,12 @@ UIRect RectTransform::Layout(const UIRect& parent, float scale) const {
   const Vec2 aMax{parentSize.x * anchorMax.x, parentSize.y * anchorMax.y};
   const Vec2 span = aMax - aMin;
   const Vec2 rectSize = span + size * scale;
-  const Vec2 pivotAt{aMin.x + span.x * pivot.x + offset.x * scale, aMin.y + span.y * pivot.y + offset.y * scale};
+  const Vec2 pivotAt{aMin.x + span.x * pivot.x + offset.x * scale,
+                     aMin.y + span.y * pivot.y + offset.y * scale};
   const Vec2 lowerLeft{pivotAt.x - rectSize.x * pivot.x, pivotAt.y - rectSize.y * pivot.y};
   const Vec2 upperRight = lowerLeft + rectSize;
-  return {{parent.min.x + lowerLeft.x, parent.max.y - upperRight.y}, {parent.min.x + upperRight.x, parent.max.y - lowerLeft.y}};
+  return {{parent.min.x + lowerLeft.x, parent.max.y - upperRight.y},
+          {parent.min.x + upperRight.x, parent.max.y - lowerLeft.y}};
 }
 
 void RectTransform::Reflect(FieldVisitor& v) {

@@ -11,7 +11,9 @@ struct UIRect {
   [[nodiscard]] constexpr Vec2 Size() const { return max - min; }
   [[nodiscard]] constexpr Vec2 Center() const { return (min + max) * 0.5f; }
   // Half-open on the far edges, so two rects that share an edge never both contain a point.
-  [[nodiscard]] constexpr bool Contains(Vec2 p) const { return p.x >= min.x && p.x < max.x && p.y >= min.y && p.y < max.y; }
+  [[nodiscard]] constexpr bool Contains(Vec2 p) const {
+    return p.x >= min.x && p.x < max.x && p.y >= min.y && p.y < max.y;
+  }
   constexpr bool operator==(const UIRect&) const = default;
 };
 

@@ -15,8 +15,9 @@
 
 namespace engine {
 namespace {
-constexpr const char* kAlignmentNames[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                                           "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+constexpr const char* kAlignmentNames[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                                           "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                           "LowerLeft",  "LowerCenter",  "LowerRight"};
 int Column(TextAlignment a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
 int Row(TextAlignment a) { return static_cast<int>(a) / 3; }     // 0 upper, 1 middle, 2 lower
 }  // namespace
@@ -37,7 +38,9 @@ void UIText::ReleaseTexture() {
   textureWidth_ = textureHeight_ = 0;
 }
 
-Vec2 UIText::RenderedSize() const { return {static_cast<float>(textureWidth_), static_cast<float>(textureHeight_)}; }
+Vec2 UIText::RenderedSize() const {
+  return {static_cast<float>(textureWidth_), static_cast<float>(textureHeight_)};
+}
 
 void UIText::DrawUI(UIDrawContext& ctx, const UIRect& rect, float alpha) {
   const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * ctx.scale)));
@@ -47,8 +50,8 @@ void UIText::DrawUI(UIDrawContext& ctx, const UIRect& rect, float alpha) {
     renderedText_.clear();
     renderedPixelSize_ = 0;
   }
-  const bool stale = text != renderedText_ || pixelSize != renderedPixelSize_ || wrapWidth != renderedWrapWidth_ ||
-                     (Column(alignment) != Column(renderedAlignment_));
+  const bool stale = text != renderedText_ || pixelSize != renderedPixelSize_ ||
+                     wrapWidth != renderedWrapWidth_ || (Column(alignment) != Column(renderedAlignment_));
   if (stale) {
     ReleaseTexture();
     textureGeneration_ = ctx.rendererGeneration;
@@ -75,7 +78,8 @@ void UIText::DrawUI(UIDrawContext& ctx, const UIRect& rect, float alpha) {
           }
         }
         // White, so the vertex colour tints it at draw time.
-        SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, wrapAt);
+        SDL_Surface* surface =
+            TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, wrapAt);
         if (!surface) {
           Log::Error("UIText on \"" + GetGameObject().Name() + "\" could not be rendered: " + TTF_GetError());
         } else {

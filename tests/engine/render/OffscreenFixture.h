@@ -44,11 +44,12 @@ struct Offscreen {
 };
 
 // Channels within `tolerance` of the expected 0..255 values (alpha is not compared).
-inline ::testing::AssertionResult PixelNear(engine::SurfaceBackend::Pixel p, int r, int g, int b, int tolerance = 3) {
+inline ::testing::AssertionResult PixelNear(engine::SurfaceBackend::Pixel p, int r, int g, int b,
+                                            int tolerance = 3) {
   if (std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance)
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "pixel is (" << p.r << ", " << p.g << ", " << p.b << "), expected (" << r
-                                       << ", " << g << ", " << b << ")";
+  return ::testing::AssertionFailure() << "pixel is (" << p.r << ", " << p.g << ", " << p.b << "), expected ("
+                                       << r << ", " << g << ", " << b << ")";
 }
 
 }  // namespace nozzle_test

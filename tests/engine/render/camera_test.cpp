@@ -1,10 +1,11 @@
 // The camera's world/screen mapping under moves, turns and size changes, and which camera is main.
+#include "engine/render/Camera.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/math/Quat.h"
-#include "engine/render/Camera.h"
 
 using namespace engine;
 
@@ -41,7 +42,8 @@ class CameraTest : public ::testing::Test {
  protected:
   Camera& MakeCamera(const MappingCase& c) {
     GameObject& o = world.CreateObject("Camera");
-    o.GetTransform().SetPositionAndRotation({c.cameraPosition.x, c.cameraPosition.y, -10}, Quat::FromZ(c.cameraDegrees));
+    o.GetTransform().SetPositionAndRotation({c.cameraPosition.x, c.cameraPosition.y, -10},
+                                            Quat::FromZ(c.cameraDegrees));
     auto& cam = o.AddComponent<Camera>();
     cam.orthographicSize = c.orthographicSize;
     cam.SetScreenSize(c.screen);

@@ -12,8 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/math/Quat.h"
-#include "engine/render/GlobalLight2D.h"
 #include "engine/render/Gizmos.h"
+#include "engine/render/GlobalLight2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteShapeRenderer.h"
 #include "tests/engine/render/OffscreenFixture.h"
@@ -31,7 +31,8 @@ constexpr Color kGreen{0, 1, 0, 1};
 // 320 x 180 at size 5: 18 pixels per unit, world origin at pixel (160, 90).
 class OffscreenTest : public ::testing::Test {
  protected:
-  SpriteRenderer& AddSprite(const char* name, Vec2 at, Vec2 size, Color color, SpriteShape shape = SpriteShape::Rectangle) {
+  SpriteRenderer& AddSprite(const char* name, Vec2 at, Vec2 size, Color color,
+                            SpriteShape shape = SpriteShape::Rectangle) {
     GameObject& o = f.world->CreateObject(name);
     o.GetTransform().SetPosition({at.x, at.y, 0});
     auto& s = o.AddComponent<SpriteRenderer>();
@@ -141,7 +142,8 @@ TEST_F(OffscreenTest, ShapeRendererFillsAndStrokesAndDrawsNothingWhenDegenerate)
 }
 
 TEST_F(OffscreenTest, TexturesLoadOnceAndMissingOnesFallBackToTheColour) {
-  const std::filesystem::path root = std::filesystem::temp_directory_path() / ("nozzle-render-" + std::to_string(getpid()));
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("nozzle-render-" + std::to_string(getpid()));
   std::filesystem::create_directories(root / "sprites");
   SDL_Surface* png = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_FillRect(png, nullptr, SDL_MapRGBA(png->format, 255, 255, 0, 255));
@@ -209,7 +211,9 @@ class FrameColour final : public Component {
 TEST_F(OffscreenTest, ScreenshotWritesTheRequestedFrame) {
   auto& box = AddSprite("Box", {0, 0}, {2, 2}, kRed);
   box.GetGameObject().AddComponent<FrameColour>();
-  const std::string path = (std::filesystem::temp_directory_path() / ("nozzle-shot-" + std::to_string(getpid()) + ".png")).string();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("nozzle-shot-" + std::to_string(getpid()) + ".png"))
+          .string();
   f.renderer->RequestScreenshot(path, 3);
   for (int i = 0; i < 5; ++i) f.Frame();
   EXPECT_EQ(f.renderer->ScreenshotsWritten(), 1);
@@ -239,7 +243,9 @@ TEST_F(OffscreenTest, ScreenshotToABadPathFailsLoudly) {
 
 TEST_F(OffscreenTest, QuitAfterScreenshotEndsTheRun) {
   f.renderer->SetQuitAfterScreenshot(true);
-  const std::string path = (std::filesystem::temp_directory_path() / ("nozzle-quit-" + std::to_string(getpid()) + ".png")).string();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("nozzle-quit-" + std::to_string(getpid()) + ".png"))
+          .string();
   f.renderer->RequestScreenshot(path, 2);
   f.Frame();
   EXPECT_FALSE(f.world->QuitRequested());

@@ -30,7 +30,9 @@ bool InsidePolygon(const std::vector<Vec2>& poly, Vec2 p) {
   return inside;
 }
 
-bool StrictlyInTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) { return Cross(a, b, p) > 0 && Cross(b, c, p) > 0 && Cross(c, a, p) > 0; }
+bool StrictlyInTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
+  return Cross(a, b, p) > 0 && Cross(b, c, p) > 0 && Cross(c, a, p) > 0;
+}
 
 // The triangles tile the outline: same total area, all counter-clockwise, and every sample point
 // (chosen off every edge) lies in exactly one triangle if it is inside the outline, else in none.
@@ -77,15 +79,38 @@ TEST(Triangulator, ConcaveOutlinesAreCoveredExactly) {
       {"square", {{0, 0}, {2, 0}, {2, 2}, {0, 2}}, 2},
       {"L shape", {{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}}, 4},
       {"L shape clockwise", {{0, 3}, {1, 3}, {1, 1}, {3, 1}, {3, 0}, {0, 0}}, 4},
-      {"comb", {{0, 0}, {5, 0}, {5, 3}, {4, 3}, {4, 1}, {3, 1}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}, 6},
-      {"star", {{0, 3}, {0.7f, 1}, {3, 1}, {1.1f, -0.4f}, {1.8f, -2.6f}, {0, -1.2f}, {-1.8f, -2.6f}, {-1.1f, -0.4f},
-                {-3, 1}, {-0.7f, 1}}, 8},
+      {"comb",
+       {{0, 0}, {5, 0}, {5, 3}, {4, 3}, {4, 1}, {3, 1}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}},
+       6},
+      {"star",
+       {{0, 3},
+        {0.7f, 1},
+        {3, 1},
+        {1.1f, -0.4f},
+        {1.8f, -2.6f},
+        {0, -1.2f},
+        {-1.8f, -2.6f},
+        {-1.1f, -0.4f},
+        {-3, 1},
+        {-0.7f, 1}},
+       8},
       // A point in the middle of an edge and a repeated point add no triangles.
       {"collinear and repeated points", {{0, 0}, {1, 0}, {2, 0}, {2, 0}, {2, 2}, {0, 2}}, 2},
       // The circle generator's inner variant: an arc carved into a square block.
       {"carved block",
-       {{-1.53f, 3.70f}, {-3.70f, 1.53f}, {-3.70f, -1.53f}, {-1.53f, -3.70f}, {1.53f, -3.70f}, {3.70f, -1.53f},
-        {3.70f, 1.53f}, {1.53f, 3.70f}, {1.53f, 4.70f}, {5, 4.70f}, {5, -5.30f}, {-5, -5.30f}, {-5, 4.70f},
+       {{-1.53f, 3.70f},
+        {-3.70f, 1.53f},
+        {-3.70f, -1.53f},
+        {-1.53f, -3.70f},
+        {1.53f, -3.70f},
+        {3.70f, -1.53f},
+        {3.70f, 1.53f},
+        {1.53f, 3.70f},
+        {1.53f, 4.70f},
+        {5, 4.70f},
+        {5, -5.30f},
+        {-5, -5.30f},
+        {-5, 4.70f},
         {-1.53f, 4.70f}},
        12},
   };

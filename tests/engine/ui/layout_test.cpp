@@ -47,10 +47,23 @@ TEST(UiLayout, ScaleFollowsTheReferenceResolution) {
 TEST(UiLayout, RectsAtTwoScreenSizes) {
   const std::vector<RectCase> cases = {
       // A 200 x 100 button centred, 50 units above the centre.
-      {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {0, 50},
-       {{573.333f, 293.333f}, {706.667f, 360}}, {}},
+      {"centred",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {200, 100},
+       {0, 50},
+       {{573.333f, 293.333f}, {706.667f, 360}},
+       {}},
       // Bottom-right corner button with its pivot on its own corner, 20 units in from the edges.
-      {"bottom-right", {1, 0}, {1, 0}, {1, 0}, {150, 150}, {-20, 20}, {{1266.667f - 100, 606.667f}, {1266.667f, 706.667f}}, {}},
+      {"bottom-right",
+       {1, 0},
+       {1, 0},
+       {1, 0},
+       {150, 150},
+       {-20, 20},
+       {{1266.667f - 100, 606.667f}, {1266.667f, 706.667f}},
+       {}},
       // Stretched across the top with 10-unit margins and 80 units high.
       {"top bar", {0, 1}, {1, 1}, {0.5f, 1}, {-20, 80}, {0, 0}, {{6.667f, 0}, {1273.333f, 53.333f}}, {}},
       // Full stretch: the whole screen at any size.
