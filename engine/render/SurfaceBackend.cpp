@@ -13,12 +13,14 @@ SurfaceBackend::SurfaceBackend(int width, int height)
     : RenderBackend(std::max(width, 1), std::max(height, 1)) {
   SDL_InitSubSystem(SDL_INIT_EVENTS);
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    // Over any SDL_VIDEODRIVER in the environment: a headless run must never open a window.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
       startedVideo_ = true;
     } else {
       Log::Warning(std::string("The dummy video driver did not start: ") + SDL_GetError());
     }
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   }
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, logicalWidth_, logicalHeight_, 32, SDL_PIXELFORMAT_RGBA32);
   if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/render/Window.h"
 
@@ -18,8 +20,22 @@ std::unique_ptr<WindowBackend> WindowBackend::TryCreate(const BackendOptions& op
     reason = "a window is already open";
     return nullptr;
   }
+  const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+  // Probing for a desktop that is not there only prints the libraries' own complaints.
+  if (!chosen && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+    reason = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return nullptr;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     reason = SDL_GetError();
+    return nullptr;
+  }
+  // Without a display SDL may fall back on a driver that shows nothing; a window there is only
+  // wanted when someone chose that driver on purpose (tests choose "dummy").
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && !(chosen && driver == chosen)) {
+    reason = "no display to show a window on";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   std::unique_ptr<WindowBackend> b(new WindowBackend(options.logicalWidth, options.logicalHeight));
@@ -46,6 +62,10 @@ std::unique_ptr<WindowBackend> WindowBackend::TryCreate(const BackendOptions& op
   if (SDL_RenderSetLogicalSize(b->renderer_, options.logicalWidth, options.logicalHeight) != 0)
     Log::Warning(std::string("Letterboxing is not available: ") + SDL_GetError());
   SDL_SetRenderDrawBlendMode(b->renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(b->renderer_, &info);
+  Log::Info(std::string("Window: ") + SDL_GetCurrentVideoDriver() + " video, " +
+            (info.name ? info.name : "?") + " renderer");
   gOpen = b.get();
   return b;
 }

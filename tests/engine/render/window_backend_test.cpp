@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Gizmos.h"
@@ -148,14 +149,24 @@ TEST_F(WindowBackendTest, PointerPositionsArriveInLogicalPixels) {
 TEST(WindowBackend, WithoutADisplayTheProgramGoesHeadless) {
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  Application::SetHeadless(false);
-  BackendOptions o;
-  auto b = RenderBackend::Create(o);
-  ASSERT_NE(b, nullptr);
-  EXPECT_FALSE(b->IsWindow());
-  EXPECT_NE(b->Sdl(), nullptr) << "headless frames still render";
-  EXPECT_TRUE(Application::IsHeadless());
+  // No driver chosen (SDL's own fallbacks show nothing), and a desktop driver chosen in vain.
+  for (const char* driver : {static_cast<const char*>(nullptr), "x11"}) {
+    SCOPED_TRACE(driver ? driver : "none");
+    if (driver) {
+      setenv("SDL_VIDEODRIVER", driver, 1);
+    } else {
+      unsetenv("SDL_VIDEODRIVER");
+    }
+    Application::SetHeadless(false);
+    LogCapture log;
+    auto b = RenderBackend::Create(BackendOptions{});
+    ASSERT_NE(b, nullptr);
+    EXPECT_FALSE(b->IsWindow());
+    EXPECT_NE(b->Sdl(), nullptr) << "headless frames still render";
+    EXPECT_TRUE(Application::IsHeadless());
+    EXPECT_EQ(log.Entries().size(), 1u) << "one clear line";
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "running headless"));
+  }
 }
 
 }  // namespace
