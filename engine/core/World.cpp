@@ -37,7 +37,8 @@ World::~World() {
   for (size_t i = 0; i < objects_.size(); ++i)
     if (objects_[i] && !objects_[i]->GetTransform().Parent()) DestroyNow(*objects_[i]);
   objects_.clear();
-  subsystems_.clear();
+  // Reverse order: a later subsystem may draw or read through an earlier one.
+  while (!subsystems_.empty()) subsystems_.pop_back();
   gCurrent = previous_;
 }
 
