@@ -18,7 +18,7 @@ struct EventBinding {
   Ref<GameObject> target;
   std::string component;  // registered type name
   std::string method;
-  BindValue arg;          // monostate: no constant
+  BindValue arg;  // monostate: no constant
 };
 
 class EditorEventBase {

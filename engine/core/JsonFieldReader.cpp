@@ -50,7 +50,8 @@ bool ToFloat(const json& j, float& out, std::string& reason) {
     reason = "too large for a float";
     return false;
   }
-  out = magnitude > kLargest ? std::copysign(FLT_MAX, static_cast<float>(d > 0 ? 1 : -1)) : static_cast<float>(d);
+  out = magnitude > kLargest ? std::copysign(FLT_MAX, static_cast<float>(d > 0 ? 1 : -1))
+                             : static_cast<float>(d);
   return true;
 }
 

@@ -91,7 +91,7 @@ class FieldVisitor {
       auto raw = static_cast<int32_t>(value);
       Field(key, raw);
       value = static_cast<T>(raw);
-    } else if constexpr (requires(FieldVisitor& v) { value.Reflect(v); }) {
+    } else if constexpr (requires(FieldVisitor & v) { value.Reflect(v); }) {
       Struct(key, [&value](FieldVisitor& v) { value.Reflect(v); });
     } else {
       Field(key, value);
@@ -99,9 +99,8 @@ class FieldVisitor {
   }
 
   template <class T>
-  void operator()(const FieldKey& key, std::vector<T>& list)
-    requires(requires(T& t, FieldVisitor& v) { t.Reflect(v); })
-  {
+  void operator()(const FieldKey& key,
+                  std::vector<T>& list) requires(requires(T& t, FieldVisitor& v) { t.Reflect(v); }) {
     List(
         key, list.size(), [&list](size_t n) { list.resize(n); },
         [&list](size_t i, FieldVisitor& v) { list[i].Reflect(v); });

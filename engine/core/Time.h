@@ -6,11 +6,11 @@ namespace engine {
 
 class Time final {
  public:
-  [[nodiscard]] static float DeltaTime();          // scaled; the fixed step inside FixedUpdate
+  [[nodiscard]] static float DeltaTime();  // scaled; the fixed step inside FixedUpdate
   [[nodiscard]] static float UnscaledDeltaTime();
-  [[nodiscard]] static float FixedDeltaTime();     // seconds per physics step (0.02 by default)
+  [[nodiscard]] static float FixedDeltaTime();  // seconds per physics step (0.02 by default)
   [[nodiscard]] static float TimeScale();
-  [[nodiscard]] static double TimeSinceStart();    // scaled seconds
+  [[nodiscard]] static double TimeSinceStart();  // scaled seconds
   [[nodiscard]] static double UnscaledTimeSinceStart();
   [[nodiscard]] static uint64_t FrameCount();
   [[nodiscard]] static bool InFixedStep();

@@ -31,7 +31,9 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   return {div(p.x, localScale_.x), div(p.y, localScale_.y), div(p.z, localScale_.z)};
 }
 
-Vec3 Transform::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vec3 Transform::Position() const {
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
 
 Quat Transform::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
 
@@ -41,9 +43,7 @@ Vec3 Transform::LossyScale() const {
 
 void Transform::SetPosition(Vec3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
-void Transform::SetRotation(Quat r) {
-  SetLocalRotation(parent_ ? parent_->Rotation().Inverse() * r : r);
-}
+void Transform::SetRotation(Quat r) { SetLocalRotation(parent_ ? parent_->Rotation().Inverse() * r : r); }
 
 void Transform::SetPositionAndRotation(Vec3 p, Quat r) {
   SetPosition(p);

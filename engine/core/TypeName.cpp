@@ -20,9 +20,12 @@ std::string SimpleTypeName(const std::type_info& type) {
   int depth = 0;
   size_t start = 0;
   for (size_t i = 0; i < full.size(); ++i) {
-    if (full[i] == '<') ++depth;
-    else if (full[i] == '>') --depth;
-    else if (depth == 0 && full[i] == ':' && i + 1 < full.size() && full[i + 1] == ':') start = i + 2;
+    if (full[i] == '<')
+      ++depth;
+    else if (full[i] == '>')
+      --depth;
+    else if (depth == 0 && full[i] == ':' && i + 1 < full.size() && full[i + 1] == ':')
+      start = i + 2;
   }
   return full.substr(start);
 }

@@ -70,12 +70,18 @@ namespace detail {
 template <class A>
 constexpr BindArgKind KindOf() {
   using D = std::remove_cvref_t<A>;
-  if constexpr (std::is_same_v<D, bool>) return BindArgKind::Bool;
-  else if constexpr (std::is_same_v<D, int32_t>) return BindArgKind::Int;
-  else if constexpr (std::is_same_v<D, float>) return BindArgKind::Float;
-  else if constexpr (std::is_same_v<D, std::string>) return BindArgKind::String;
-  else if constexpr (std::is_same_v<D, Vec2>) return BindArgKind::Vec2;
-  else return BindArgKind::Component;
+  if constexpr (std::is_same_v<D, bool>)
+    return BindArgKind::Bool;
+  else if constexpr (std::is_same_v<D, int32_t>)
+    return BindArgKind::Int;
+  else if constexpr (std::is_same_v<D, float>)
+    return BindArgKind::Float;
+  else if constexpr (std::is_same_v<D, std::string>)
+    return BindArgKind::String;
+  else if constexpr (std::is_same_v<D, Vec2>)
+    return BindArgKind::Vec2;
+  else
+    return BindArgKind::Component;
 }
 }  // namespace detail
 
@@ -100,7 +106,9 @@ class TypeBuilder {
     BindableMethod m{std::move(name), detail::KindOf<A>(), nullptr, nullptr};
     if constexpr (std::is_pointer_v<D>) {
       using C = std::remove_pointer_t<D>;
-      m.acceptsComponent = [](engine::Component* c) { return c == nullptr || dynamic_cast<C*>(c) != nullptr; };
+      m.acceptsComponent = [](engine::Component* c) {
+        return c == nullptr || dynamic_cast<C*>(c) != nullptr;
+      };
       m.call = [fn](engine::Component& self, const BindValue& v) {
         auto* p = std::get_if<engine::Component*>(&v);
         (static_cast<T&>(self).*fn)(p ? dynamic_cast<C*>(*p) : nullptr);

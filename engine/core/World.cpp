@@ -116,9 +116,7 @@ void World::ProcessStarts() {
 }
 
 namespace {
-bool Runs(const Component* c) {
-  return c && c->Enabled() && !c->GetGameObject().IsDestroyPending();
-}
+bool Runs(const Component* c) { return c && c->Enabled() && !c->GetGameObject().IsDestroyPending(); }
 }  // namespace
 
 void World::FixedUpdatePass() {
@@ -320,7 +318,8 @@ std::vector<GameObject*> World::RootObjects() const {
 }
 
 size_t World::ObjectCount() const {
-  return static_cast<size_t>(std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return o != nullptr; }));
+  return static_cast<size_t>(
+      std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return o != nullptr; }));
 }
 
 void World::LoadScene(std::string name) { pendingScene_ = std::move(name); }

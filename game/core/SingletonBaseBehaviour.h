@@ -60,7 +60,8 @@ class SingletonBaseBehaviour : public engine::Component {
     engine::GameObject& object = engine::World::Get().CreateObject("SingletonInstance");
     T& created = object.AddComponent<T>();  // its creation hook registers it
     if (!created.AllowCreateOnDemand()) {
-      engine::Log::Error(engine::QualifiedTypeName(typeid(T)) + " is not allowed to create on demand! Destroy it!");
+      engine::Log::Error(engine::QualifiedTypeName(typeid(T)) +
+                         " is not allowed to create on demand! Destroy it!");
       engine::World::Get().Destroy(object);
       instance.Reset();
       return nullptr;

@@ -61,7 +61,8 @@ class SingletonFromResource : public engine::Component {
 
  private:
   static T* CreateInstanceInScene() {
-    engine::GameObject* object = engine::Assets::Instantiate("resources/" + engine::SimpleTypeName(typeid(T)));
+    engine::GameObject* object =
+        engine::Assets::Instantiate("resources/" + engine::SimpleTypeName(typeid(T)));
     if (!object) return nullptr;
     T* created = object->GetComponent<T>();
     if (!created) {

@@ -98,11 +98,12 @@ TEST_F(LifecycleTest, ExecutionOrderDecidesAcrossObjects) {
   a.AddComponent(std::move(late), false);
   b.AddComponent(std::move(early), false);
   world.WakeObjects({&a, &b});
-  EXPECT_EQ(Take(), (std::vector<std::string>{"early.Awake", "early.OnEnable", "late.Awake", "late.OnEnable"}));
+  EXPECT_EQ(Take(),
+            (std::vector<std::string>{"early.Awake", "early.OnEnable", "late.Awake", "late.OnEnable"}));
   world.RunFrame(0.02f);
-  EXPECT_EQ(Take(), (std::vector<std::string>{"early.Start", "late.Start", "early.FixedUpdate", "late.FixedUpdate",
-                                              "early.Update", "late.Update", "early.LateUpdate",
-                                              "late.LateUpdate"}));
+  EXPECT_EQ(Take(),
+            (std::vector<std::string>{"early.Start", "late.Start", "early.FixedUpdate", "late.FixedUpdate",
+                                      "early.Update", "late.Update", "early.LateUpdate", "late.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectWakesOnFirstActivation) {
@@ -128,8 +129,8 @@ TEST_F(LifecycleTest, DisabledComponentGetsNoUpdatesAndStartsLater) {
   EXPECT_TRUE(Take().empty());
   r.SetEnabled(true);
   world.RunFrame(0.02f);
-  EXPECT_EQ(Take(), (std::vector<std::string>{"r.OnEnable", "r.Start", "r.FixedUpdate", "r.Update",
-                                              "r.LateUpdate"}));
+  EXPECT_EQ(Take(),
+            (std::vector<std::string>{"r.OnEnable", "r.Start", "r.FixedUpdate", "r.Update", "r.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, RefReadsAsNoneAfterDestroyEvenWhenSlotIsReused) {
