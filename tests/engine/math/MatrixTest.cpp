@@ -3,7 +3,7 @@
 #include "engine/math/Bool3.h"
 #include "engine/math/Mat3.h"
 #include "engine/math/Mat4.h"
-#include "tests/engine/math/MathTestUtil.h"
+#include "tests/support/NearAssertions.h"
 
 using engine::Mat3;
 using engine::Mat4;

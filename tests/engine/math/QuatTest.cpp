@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/math/Quat.h"
-#include "tests/engine/math/MathTestUtil.h"
+#include "tests/support/NearAssertions.h"
 
 using engine::Quat;
 using engine::Vec3;

@@ -6,7 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Mat4.h"
 #include "game/utils/Math3dArchived.h"
-#include "tests/game/utils/UtilsTestUtil.h"
+#include "tests/support/NearAssertions.h"
 
 using engine::Quat;
 using engine::Vec2;

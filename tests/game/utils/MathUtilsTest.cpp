@@ -11,7 +11,7 @@
 #include "game/utils/MathUtils.h"
 #include "game/utils/PIDController.h"
 #include "game/utils/PhysicsFormula.h"
-#include "tests/game/utils/UtilsTestUtil.h"
+#include "tests/support/NearAssertions.h"
 
 using engine::Vec2;
 using engine::Vec3;

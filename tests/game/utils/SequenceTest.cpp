@@ -8,7 +8,7 @@
 #include "engine/core/Random.h"
 #include "game/utils/LowDiscrepancySequence.h"
 #include "game/utils/PoissonDiscSampler.h"
-#include "tests/game/utils/UtilsTestUtil.h"
+#include "tests/support/NearAssertions.h"
 
 using engine::Vec2;
 using engine::Vec3;

@@ -1,4 +1,5 @@
 #pragma once
+// Vector and rotation comparisons with a tolerance, reporting the whole value on failure.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +18,7 @@ inline testing::AssertionResult Near(engine::Vec2 a, engine::Vec2 b, float eps =
   return Near(engine::Vec3{a, 0}, engine::Vec3{b, 0}, eps);
 }
 
+// Same rotation: q and -q are equal rotations.
 inline testing::AssertionResult SameRotation(engine::Quat a, engine::Quat b, float eps = 1e-5f) {
   if (std::fabs(std::fabs(engine::Quat::Dot(a, b)) - 1.0f) <= eps) return testing::AssertionSuccess();
   return testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ", " << a.w << ") vs ("
