@@ -68,20 +68,20 @@ void AudioClip::OnLoaded() {
 bool AudioClip::ReadWav(std::string name, std::string filePath) {
   name_ = std::move(name);
   filePath_ = std::move(filePath);
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wavFormat{};
   Uint8* samples = nullptr;
   Uint32 bytes = 0;
-  if (!SDL_LoadWAV(filePath_.c_str(), &spec, &samples, &bytes)) {
+  if (!SDL_LoadWAV(filePath_.c_str(), &wavFormat, &samples, &bytes)) {
     Log::Error("AudioClip: " + name_ + ": cannot read the WAV file " + filePath_ + ": " + SDL_GetError());
     return false;
   }
   SDL_FreeWAV(samples);
-  const unsigned frameBytes = (SDL_AUDIO_BITSIZE(spec.format) / 8u) * spec.channels;
-  if (frameBytes == 0 || spec.freq <= 0) {
+  const unsigned frameBytes = (SDL_AUDIO_BITSIZE(wavFormat.format) / 8u) * wavFormat.channels;
+  if (frameBytes == 0 || wavFormat.freq <= 0) {
     Log::Error("AudioClip: " + name_ + ": the WAV file " + filePath_ + " has no usable sample format");
     return false;
   }
-  length_ = static_cast<float>(static_cast<double>(bytes / frameBytes) / spec.freq);
+  length_ = static_cast<float>(static_cast<double>(bytes / frameBytes) / wavFormat.freq);
   loaded_ = true;
   return true;
 }
