@@ -72,28 +72,35 @@ void GameObject::SetActive(bool active) {
 void GameObject::ActivateHierarchy() {
   if (!activeSelf_) return;
   World& world = World::Get();
-  // Index loops: hooks may add components or children.
+  // Index loops: hooks may add components or children, or destroy this object at once.
+  const Handle self = GetHandle();
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
     if (c != transform_ && !c->destroyPending_) world.WakeComponent(*c);
-    if (!ActiveInHierarchy()) return;  // a hook deactivated us again
+    if (!Resolve(self) || !ActiveInHierarchy()) return;  // a hook deactivated us again
   }
-  for (size_t i = 0; i < transform_->Children().size(); ++i)
+  for (size_t i = 0; i < transform_->Children().size(); ++i) {
     transform_->Children()[i]->GetGameObject().ActivateHierarchy();
+    if (!Resolve(self)) return;
+  }
 }
 
 void GameObject::DeactivateHierarchy() {
+  // An OnDisable may destroy this object at once.
+  const Handle self = GetHandle();
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
     if (c->enableCalled_) {
       c->enableCalled_ = false;
       c->OnDisable();
+      if (!Resolve(self)) return;
     }
     c->StopAllRoutines();
   }
   for (size_t i = 0; i < transform_->Children().size(); ++i) {
     GameObject& child = transform_->Children()[i]->GetGameObject();
     if (child.activeSelf_) child.DeactivateHierarchy();
+    if (!Resolve(self)) return;
   }
 }
 

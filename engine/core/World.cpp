@@ -59,14 +59,18 @@ void World::RegisterComponent(Component& c) {
 }
 
 void World::WakeComponent(Component& c) {
-  GameObject& o = *c.gameObject_;
+  // Awake or OnEnable may destroy the object at once (a refused singleton does).
+  const Handle self = c.GetHandle();
   if (!c.awoken_) {
     c.awoken_ = true;
     c.Awake();
+    if (!Object::Resolve(self)) return;
   }
+  GameObject& o = *c.gameObject_;
   if (c.enabled_ && !c.enableCalled_ && !c.destroyPending_ && !o.destroyPending_ && o.ActiveInHierarchy()) {
     c.enableCalled_ = true;
     c.OnEnable();
+    if (!Object::Resolve(self)) return;
     if (!c.started_) pendingStart_.push_back(&c);
   }
 }
@@ -104,8 +108,12 @@ void World::ProcessStarts() {
     batch.swap(pendingStart_);
     std::erase(batch, nullptr);
     std::sort(batch.begin(), batch.end(), &World::Before);
-    for (size_t i = 0; i < batch.size(); ++i) {
-      Component* c = batch[i];
+    // A Start may destroy later ones at once; handles tell what is still there.
+    std::vector<Handle> handles;
+    handles.reserve(batch.size());
+    for (Component* c : batch) handles.push_back(c->GetHandle());
+    for (const Handle h : handles) {
+      auto* c = static_cast<Component*>(Object::Resolve(h));
       if (!c || c->started_ || !c->enableCalled_ || c->destroyPending_ || c->gameObject_->destroyPending_)
         continue;
       c->started_ = true;
@@ -212,7 +220,21 @@ void World::Destroy(Component& component) {
   pendingComponentDestroys_.push_back(&component);
 }
 
-void World::DestroyImmediate(GameObject& object) { DestroyNow(object); }
+void World::DestroyImmediate(GameObject& object) {
+  // A routine of the tree that is mid-step would have its frame freed under it; it goes at the
+  // end of the frame instead.
+  std::vector<GameObject*> tree;
+  CollectTree(object, tree);
+  for (GameObject* o : tree)
+    for (const auto& c : o->components_)
+      if (c->routineDepth_ > 0) {
+        Log::Warning("\"" + object.Name() +
+                     "\" is destroyed at the end of the frame: one of its routines is running");
+        Destroy(object);
+        return;
+      }
+  DestroyNow(object);
+}
 
 void World::ApplyDestroys() {
   // Destroys made by OnDestroy hooks are applied in the same pass.
@@ -223,11 +245,17 @@ void World::ApplyDestroys() {
     for (Handle h : comps) {
       auto* c = static_cast<Component*>(Object::Resolve(h));
       if (!c) continue;
+      // Either hook may destroy the object at once, which takes this component with it.
       if (c->enableCalled_) {
         c->enableCalled_ = false;
         c->OnDisable();
+        if (!Object::Resolve(h)) continue;
       }
-      if (c->awoken_) c->OnDestroy();
+      if (c->awoken_) {
+        c->awoken_ = false;
+        c->OnDestroy();
+        if (!Object::Resolve(h)) continue;
+      }
       std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
       std::replace(added_.begin(), added_.end(), c, static_cast<Component*>(nullptr));
       std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
@@ -245,24 +273,41 @@ void World::ApplyDestroys() {
 void World::DestroyNow(GameObject& object) {
   std::vector<GameObject*> tree;
   CollectTree(object, tree);
-  for (GameObject* o : tree) o->destroyPending_ = true;
-  // OnDisable for everything enabled, then OnDestroy for everything that woke, parents first.
+  // A hook may destroy part of this tree (or more) at once; handles tell what is left to do.
+  std::vector<Handle> handles;
+  handles.reserve(tree.size());
   for (GameObject* o : tree) {
-    for (size_t i = 0; i < o->components_.size(); ++i) {
+    o->destroyPending_ = true;
+    handles.push_back(o->GetHandle());
+  }
+  // OnDisable for everything enabled, then OnDestroy for everything that woke, parents first.
+  for (const Handle h : handles) {
+    auto* o = static_cast<GameObject*>(Object::Resolve(h));
+    for (size_t i = 0; o && i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
       if (c->enableCalled_) {
         c->enableCalled_ = false;
         c->OnDisable();
+        if (!Object::Resolve(h)) break;
       }
       c->StopAllRoutines();
     }
   }
-  for (GameObject* o : tree)
-    for (size_t i = 0; i < o->components_.size(); ++i) {
+  for (const Handle h : handles) {
+    auto* o = static_cast<GameObject*>(Object::Resolve(h));
+    for (size_t i = 0; o && i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
-      if (c->awoken_ && c != o->transform_) c->OnDestroy();
+      if (!c->awoken_ || c == o->transform_) continue;
+      c->awoken_ = false;  // once only, even if a hook destroys this tree again
+      c->OnDestroy();
+      if (!Object::Resolve(h)) break;
     }
-  object.GetTransform().SetParent(nullptr, false);
+  }
+  tree.clear();
+  for (const Handle h : handles)
+    if (auto* o = static_cast<GameObject*>(Object::Resolve(h))) tree.push_back(o);
+  if (tree.empty()) return;
+  if (tree.front()->GetHandle() == handles.front()) tree.front()->GetTransform().SetParent(nullptr, false);
   for (GameObject* o : tree) {
     for (const auto& c : o->components_) {
       Component* raw = c.get();
@@ -349,7 +394,6 @@ bool World::LoadSceneNow(const std::string& name) {
     auto* root = static_cast<GameObject*>(Object::Resolve(h));
     if (root && !root->survivesLoad_ && !root->GetTransform().Parent()) DestroyNow(*root);
   }
-  pendingDestroys_.clear();
   activeScene_ = name;
   std::vector<GameObject*> alive;
   for (Handle h : created_handles)

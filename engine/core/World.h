@@ -34,6 +34,7 @@ class World final {
   void Destroy(GameObject& object);
   void Destroy(Component& component);
   // Destroys now: OnDisable/OnDestroy run before this returns. For refused singletons and tests.
+  // Called from a running routine of the object (or of one below it), it acts as Destroy.
   void DestroyImmediate(GameObject& object);
 
   [[nodiscard]] GameObject* FindWithTag(std::string_view tag) const;  // active objects only
