@@ -404,9 +404,11 @@ bool World::LoadSceneNow(const std::string& name) {
 }
 
 void World::Dispatch(GameObject& target, void (Component::*hook)(Collider2D&), Collider2D& other) {
-  // Only the components present when the callback began; a hook may add more.
+  // Only the components present when the callback began; a hook may add more, or destroy the
+  // target at once.
+  const Handle self = target.GetHandle();
   const size_t n = target.components_.size();
-  for (size_t i = 0; i < n && i < target.components_.size(); ++i) {
+  for (size_t i = 0; i < n && Object::Resolve(self) && i < target.components_.size(); ++i) {
     if (target.destroyPending_) return;
     Component* c = target.components_[i].get();
     if (c->enableCalled_ && !c->destroyPending_) (c->*hook)(other);
