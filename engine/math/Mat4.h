@@ -22,6 +22,14 @@ struct Mat4 {
     r.SetColumn(3, c3);
     return r;
   }
+  static constexpr Mat4 FromRows(Vec4 r0, Vec4 r1, Vec4 r2, Vec4 r3) {
+    Mat4 r;
+    r.SetRow(0, r0);
+    r.SetRow(1, r1);
+    r.SetRow(2, r2);
+    r.SetRow(3, r3);
+    return r;
+  }
   // The rotation matrix of q (q is normalised first).
   static Mat4 Rotate(Quat q);
   static constexpr Mat4 Translate(Vec3 t) {

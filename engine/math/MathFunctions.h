@@ -8,6 +8,9 @@
 namespace engine {
 
 inline constexpr float kPi = std::numbers::pi_v<float>;
+inline constexpr float kTwoPi = 2.0f * kPi;
+inline constexpr float kHalfPi = kPi / 2.0f;
+inline constexpr float kQuarterPi = kPi / 4.0f;
 inline constexpr float kDeg2Rad = kPi / 180.0f;
 inline constexpr float kRad2Deg = 180.0f / kPi;
 

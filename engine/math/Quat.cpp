@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+
+#include "engine/math/MathFunctions.h"
 
 namespace engine {
 namespace {
-
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
-constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 
 // Rotation whose matrix has the columns (right, up, forward); the three must be orthonormal.
 // Shepperd's method: divide by the largest of the four candidates to stay well conditioned.
@@ -79,7 +77,7 @@ Quat Quat::Normalized() const {
 Quat Quat::AngleAxis(float degrees, Vec3 axis) {
   const Vec3 a = axis.Normalized();
   if (a == Vec3{}) return Identity();
-  const float half = degrees * kDegToRad * 0.5f;
+  const float half = degrees * kDeg2Rad * 0.5f;
   const float s = std::sin(half);
   return {a.x * s, a.y * s, a.z * s, std::cos(half)};
 }
@@ -111,7 +109,7 @@ Vec3 Quat::EulerAngles() const {
     ey = std::atan2(-m20, m00);
     ex = sx > 0 ? std::numbers::pi_v<float> * 0.5f : -std::numbers::pi_v<float> * 0.5f;
   }
-  return {Wrap360(ex * kRadToDeg), Wrap360(ey * kRadToDeg), Wrap360(ez * kRadToDeg)};
+  return {Wrap360(ex * kRad2Deg), Wrap360(ey * kRad2Deg), Wrap360(ez * kRad2Deg)};
 }
 
 Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
@@ -156,12 +154,12 @@ Quat Quat::Nlerp(Quat a, Quat b, float t) {
 
 float Quat::Angle(Quat a, Quat b) {
   const float d = std::fabs(Dot(a.Normalized(), b.Normalized()));
-  return 2.0f * std::acos(std::min(d, 1.0f)) * kRadToDeg;
+  return 2.0f * std::acos(std::min(d, 1.0f)) * kRad2Deg;
 }
 
 float Quat::ZDegrees() const {
   const Vec3 right = Normalized() * Vec3{1, 0, 0};
-  return std::atan2(right.y, right.x) * kRadToDeg;
+  return std::atan2(right.y, right.x) * kRad2Deg;
 }
 
 }  // namespace engine

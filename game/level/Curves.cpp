@@ -13,21 +13,13 @@ using engine::Vec4;
 namespace {
 
 // Rows are control points 0..3, columns the powers 1, t, t^2, t^3.
-constexpr Mat4 FromRows(Vec4 r0, Vec4 r1, Vec4 r2, Vec4 r3) {
-  Mat4 m;
-  m.SetRow(0, r0);
-  m.SetRow(1, r1);
-  m.SetRow(2, r2);
-  m.SetRow(3, r3);
-  return m;
-}
-
-constexpr Mat4 kBezierBasis = FromRows({1, -3, 3, -1}, {0, 3, -6, 3}, {0, 0, 3, -3}, {0, 0, 0, 1});
-constexpr Mat4 kBezierDerivativeBasis = FromRows({-3, 6, -3, 0}, {3, -12, 9, 0}, {0, 6, -9, 0}, {0, 0, 3, 0});
-constexpr Mat4 kBsplineBasis = FromRows({1.0f / 6, -0.5f, 0.5f, -1.0f / 6}, {2.0f / 3, 0, -1, 0.5f},
-                                        {1.0f / 6, 0.5f, 0.5f, -0.5f}, {0, 0, 0, 1.0f / 6});
+constexpr Mat4 kBezierBasis = Mat4::FromRows({1, -3, 3, -1}, {0, 3, -6, 3}, {0, 0, 3, -3}, {0, 0, 0, 1});
+constexpr Mat4 kBezierDerivativeBasis =
+    Mat4::FromRows({-3, 6, -3, 0}, {3, -12, 9, 0}, {0, 6, -9, 0}, {0, 0, 3, 0});
+constexpr Mat4 kBsplineBasis = Mat4::FromRows({1.0f / 6, -0.5f, 0.5f, -1.0f / 6}, {2.0f / 3, 0, -1, 0.5f},
+                                              {1.0f / 6, 0.5f, 0.5f, -0.5f}, {0, 0, 0, 1.0f / 6});
 constexpr Mat4 kCatmullRomBasis =
-    FromRows({0, -0.5f, 1, -0.5f}, {1, 0, -2.5f, 1.5f}, {0, 0.5f, 2, -1.5f}, {0, 0, -0.5f, 0.5f});
+    Mat4::FromRows({0, -0.5f, 1, -0.5f}, {1, 0, -2.5f, 1.5f}, {0, 0.5f, 2, -1.5f}, {0, 0, -0.5f, 0.5f});
 
 constexpr int kAveragePasses = 10;
 constexpr float kAverageBlend = 0.5f;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/math/MathFunctions.h"
 
 using engine::Mat4;
 using engine::Vec2;
@@ -12,10 +13,9 @@ using engine::Vec4;
 
 namespace VantleUtils {
 namespace {
-constexpr float kTwoPi = 6.2831855f;
-constexpr float kQuarterPi = 0.7853982f;
-
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+using engine::Clamp01;
+using engine::kQuarterPi;
+using engine::kTwoPi;
 }  // namespace
 
 float LowDiscrepancySequence::GenerateHalton(int i, int b) {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/Transform.h"
+#include "engine/math/MathFunctions.h"
 
 using engine::Mat4;
 using engine::Quat;
@@ -14,8 +15,8 @@ using engine::Vec3;
 namespace VantleUtils {
 namespace {
 constexpr float kRadToDeg = 57.29578f;
-constexpr float kHalfPi = 1.5707964f;
-constexpr float kTwoPi = 6.2831855f;
+using engine::kHalfPi;
+using engine::kTwoPi;
 constexpr float kFourPi = 12.566371f;
 constexpr float kThird = 0.33333334f;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();

@@ -5,12 +5,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/math/MathFunctions.h"
 
 using engine::Vec2;
 
 namespace VantleUtils {
 namespace {
-constexpr float kTwoPi = 6.2831855f;
+using engine::kTwoPi;
 constexpr float kSqrt2 = 1.4142135f;
 // A cell holding the zero vector is empty.
 constexpr float kEmptyCell2 = 1e-5f * 1e-5f;
