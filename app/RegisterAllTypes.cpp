@@ -11,6 +11,10 @@
 // Every module's type registration, engine modules first, then the game's. A module that adds
 // components or data assets adds its Register...Types() call to this list (and its header above).
 void RegisterAllTypes() {
+  // Tests make several worlds in one process; the types are registered once.
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
   engine::RegisterCoreTypes();
   engine::RegisterPhysicsTypes();
   engine::RegisterAudioTypes();

@@ -1,0 +1,34 @@
+#pragma once
+// The engine's standard subsystems, attached in frame order. The program and the tests' game
+// world both call this, so a test runs the same world the player does.
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+class World;
+
+struct StandardSubsystemOptions {
+  // No window and no sound card: an offscreen surface and the recording silent audio backend.
+  bool headless = true;
+  bool fullscreen = false;
+  bool gizmos = false;
+  // "" takes none; else a PNG of frame `screenshotFrame`.
+  std::string screenshot;
+  uint64_t screenshotFrame = 1;
+  // Without a window, quit once the screenshot is written (a run with no frame count would
+  // otherwise go on for ever after its picture).
+  bool quitAfterScreenshotWhenHeadless = false;
+};
+
+struct StandardSubsystemState {
+  // A window is open: frames take the real time between them and the window paces them.
+  bool window = false;
+};
+
+// Adds rendering (window or offscreen), input, physics, audio, tweens and the UI canvas to `world`,
+// in that order, configured from the current project settings. Call once, before the first scene
+// loads and after ProjectSettings::SetCurrent.
+StandardSubsystemState AttachStandardSubsystems(World& world, const StandardSubsystemOptions& options);
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#include "tests/support/GameWorld.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "app/RegisterAllTypes.h"
+#include "engine/core/Application.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/Time.h"
+#include "engine/setup/StandardSubsystems.h"
+
+GameWorld::GameWorld(std::string assetsRoot) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "nozzle-game-XXXXXX").string();
+  if (mkdtemp(pattern.data())) dataDir_ = pattern;
+  engine::Paths::SetPersistentDataPath(dataDir_);
+  engine::Paths::SetDataPath(assetsRoot);
+  engine::Assets::SetRoot(assetsRoot);
+
+  std::optional<engine::ProjectSettings> settings =
+      engine::ProjectSettings::Load(engine::Paths::Join(assetsRoot, "project.json"));
+  if (!settings) engine::Log::Error("GameWorld: " + assetsRoot + "/project.json did not load");
+  engine::ProjectSettings::SetCurrent(settings ? std::move(*settings) : engine::ProjectSettings{});
+  RegisterAllTypes();
+
+  engine::Application::SetHeadless(true);
+  world_ = std::make_unique<engine::World>();
+  const engine::ProjectSettings& current = engine::ProjectSettings::Current();
+  engine::Time::SetFixedDeltaTime(current.fixedTimestep);
+  engine::Time::SetMaximumDeltaTime(current.maximumDeltaTime);
+  (void)engine::AttachStandardSubsystems(*world_, {});
+}
+
+GameWorld::~GameWorld() {
+  world_.reset();
+  std::error_code ec;
+  if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_, ec);
+}
+
+void GameWorld::RunFrames(int count, float delta) {
+  for (int i = 0; i < count; ++i) world_->RunFrame(delta);
+}
