@@ -13,4 +13,8 @@ struct ProgramOptions {
   bool fullscreen = false;
   std::string screenshot;  // "" takes none; else a PNG written at frame `atFrame`
   std::optional<int64_t> atFrame;
+  std::string inputScript;  // "" plays none; else a script of per-frame input (engine/input/InputScript.h)
+  std::string record;       // "" records nothing; else the run's input is written there as a script
+  int width = 0;            // the picture's logical size; 0 keeps project.json's
+  int height = 0;
 };
