@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
+#include "game/camera/CameraTypes.h"
 #include "game/core/GameCoreTypes.h"
 #include "game/save/SaveTypes.h"
 
@@ -22,4 +23,5 @@ void RegisterAllTypes() {
   engine::RegisterUiTypes();
   RegisterSaveTypes();
   RegisterGameCoreTypes();
+  RegisterCameraTypes();
 }
