@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
+#include "game/camera/CameraTypes.h"
 #include "game/core/GameCoreTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/save/SaveTypes.h"
@@ -24,4 +25,5 @@ void RegisterAllTypes() {
   RegisterSaveTypes();
   RegisterGameCoreTypes();
   RegisterPlayerTypes();
+  RegisterCameraTypes();
 }
