@@ -5,7 +5,9 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
+#include "game/camera/CameraTypes.h"
 #include "game/core/GameCoreTypes.h"
+#include "game/player/PlayerTypes.h"
 #include "game/save/SaveTypes.h"
 
 // Every module's type registration, engine modules first, then the game's. A module that adds
@@ -22,4 +24,6 @@ void RegisterAllTypes() {
   engine::RegisterUiTypes();
   RegisterSaveTypes();
   RegisterGameCoreTypes();
+  RegisterPlayerTypes();
+  RegisterCameraTypes();
 }

@@ -612,8 +612,20 @@ void JsonFieldReader::Field(const FieldKey& key, Color& value) { ReadValue(key, 
 void JsonFieldReader::Field(const FieldKey& key, FloatCurve& value) { ReadValue(key, value, ToCurve); }
 
 void JsonFieldReader::Field(const FieldKey& key, std::vector<std::string>& value) {
-  ReadValue(key, value, [](const json& j, std::vector<std::string>& out, std::string& reason) {
-    return ToList(j, out, ToString, reason);
+  // Lenient (save records): an entry that is no string (a null) reads as "", so one bad entry
+  // does not cost the rest of the list.
+  const bool lenient = !context_.strict;
+  ReadValue(key, value, [lenient](const json& j, std::vector<std::string>& out, std::string& reason) {
+    return ToList(
+        j, out,
+        [lenient](const json& entry, std::string& text, std::string& why) {
+          if (lenient && !entry.is_string()) {
+            text.clear();
+            return true;
+          }
+          return ToString(entry, text, why);
+        },
+        reason);
   });
 }
 void JsonFieldReader::Field(const FieldKey& key, std::vector<float>& value) {
