@@ -43,7 +43,10 @@ int Program::Run() {
   if (!SetUpPlatform() || !LoadProject()) return 1;
   std::optional<engine::InputScript> script;
   if (!LoadInputScript(script) || !PrepareRecording()) return 1;
-  RegisterAllTypes();
+  if (!RegisterAllTypes()) {
+    Log::Error("Cannot start: the types above are registered twice");
+    return 1;
+  }
 
   int exitCode = 0;
   {
