@@ -210,7 +210,9 @@ namespace {
 // A base that is known to the registry but never created, and two kinds derived from it.
 class Camera2DBase : public Component {
  public:
+  int shakes = 0;
   [[nodiscard]] virtual float Size() const = 0;
+  void Shake() { ++shakes; }
 };
 
 class FollowCam final : public Camera2DBase {
@@ -230,7 +232,7 @@ class Watcher final : public Component {
 
 void RegisterCameraTypes() {
   auto& r = TypeRegistry::Get();
-  r.Component<Camera2DBase>("Camera2DBase");
+  r.Component<Camera2DBase>("Camera2DBase").Method("Shake", &Camera2DBase::Shake);
   r.Component<FollowCam>("FollowCam").Base<Camera2DBase>();
   r.Component<Watcher>("Watcher");
 }
@@ -258,8 +260,20 @@ TEST_F(FieldTypes, BaseTypeFieldsAndNamesAcceptADerivedComponent) {
     for (GameObject* o : {world.FindByPath("Cam"), world.FindByPath("Eye")}) world.DestroyImmediate(*o);
   }
 
-  // The base cannot be created from data, and an unrelated component is still refused.
+  // A method registered on the base binds on the derived type, under either name.
   std::string error;
+  ASSERT_NE(Build(R"({"version": 1, "objects": [{"name": "Cam", "components": [{"type": "FollowCam"}]},
+      {"name": "Button", "components": [{"type": "Probe", "onPoke": [
+        {"object": "Cam", "component": "FollowCam", "method": "Shake"},
+        {"object": "Cam", "component": "Camera2DBase", "method": "Shake"}]}]}]})",
+                  error),
+            nullptr)
+      << error;
+  world.FindByPath("Button")->GetComponent<Probe>()->onPoke.Invoke();
+  EXPECT_EQ(world.FindByPath("Cam")->GetComponent<FollowCam>()->shakes, 2);
+  for (GameObject* o : {world.FindByPath("Cam"), world.FindByPath("Button")}) world.DestroyImmediate(*o);
+
+  // The base cannot be created from data, and an unrelated component is still refused.
   EXPECT_EQ(Build(R"({"version": 1, "objects": [{"name": "Cam", "components": [{"type": "Camera2DBase"}]}]})",
                   error),
             nullptr);
