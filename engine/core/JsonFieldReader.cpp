@@ -44,7 +44,7 @@ class DepthGuardedBuilder final {
   bool number_unsigned(number_unsigned_t v) { return Put(v); }
   bool number_float(number_float_t v, const string_t&) { return Put(v); }
   bool string(string_t& v) { return Put(std::move(v)); }
-  bool binary(binary_t& v) { return Put(json::binary(std::move(v))); }
+  bool binary(binary_t& v) { return Put(std::move(v)); }
   bool start_object(std::size_t) { return Open(json::object()); }
   bool key(string_t& k) {
     slot_ = &(*open_.back())[k];

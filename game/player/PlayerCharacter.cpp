@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 
 void PlayerCharacter::Reflect(engine::FieldVisitor& v) {
+  v("playerCamera", playerCamera);
   v("engines", engines);
   v("deathAudio", deathAudio);
   // Not part of a template's design: the level controller stamps it on the spawned character.

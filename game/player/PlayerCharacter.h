@@ -8,6 +8,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
+#include "game/camera/VirtualCamera2DBase.h"
 #include "game/player/EngineController.h"
 
 class PlayerCharacter final : public engine::Component {
@@ -21,6 +22,8 @@ class PlayerCharacter final : public engine::Component {
   // shows the lose panel, which stops game time and with it every further shot.
   void OnDead();
 
+  // The character's own virtual camera, which the level's camera controller shows.
+  [[nodiscard]] VirtualCamera2DBase* PlayerCamera() const { return playerCamera.Get(); }
   [[nodiscard]] const std::vector<engine::Ref<EngineController>>& Engines() const { return engines; }
   [[nodiscard]] const std::string& CharacterId() const { return characterId_; }
   void SetCharacterId(std::string id) { characterId_ = std::move(id); }
@@ -31,6 +34,7 @@ class PlayerCharacter final : public engine::Component {
   engine::AssetRef<engine::AudioClip> deathAudio;
 
  private:
+  engine::Ref<VirtualCamera2DBase> playerCamera;
   std::vector<engine::Ref<EngineController>> engines;
   std::string characterId_;
 };

@@ -34,7 +34,7 @@ std::string PathOf(const engine::GameObject& object) {
 
 void UniqueIDComponent::Reflect(engine::FieldVisitor& v) { v("id", id); }
 
-void UniqueIDComponent::Awake() { RegisterOrGenerateUniqueID(*this); }
+void UniqueIDComponent::OnFieldsLoaded() { RegisterOrGenerateUniqueID(*this); }
 
 bool UniqueIDComponent::RegeneratesClashingIDs() {
   return RegenerateOverride().value_or(engine::Application::IsEditor());

@@ -29,7 +29,8 @@ class UniqueIDComponent final : public engine::Component {
   void Reflect(engine::FieldVisitor& v) override;
 
  protected:
-  void Awake() override;
+  // The engine has read the component (a level or template load, or the content tool).
+  void OnFieldsLoaded() override;
 
  private:
   std::string id;
