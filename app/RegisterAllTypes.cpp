@@ -10,6 +10,7 @@
 #include "game/core/GameCoreTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/save/SaveTypes.h"
+#include "game/ui/GamePlayUiTypes.h"
 
 // Every module's type registration, engine modules first, then the game's. A module that adds
 // components or data assets adds its Register...Types() call to this list (and its header above).
@@ -27,5 +28,6 @@ bool RegisterAllTypes() {
   RegisterGameCoreTypes();
   RegisterPlayerTypes();
   RegisterCameraTypes();
+  RegisterGamePlayUiTypes();
   return engine::TypeRegistry::Get().Errors().empty();
 }

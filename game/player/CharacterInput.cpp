@@ -40,18 +40,23 @@ bool CharacterInput::Requests(const std::string& button) const {
 }
 
 void CharacterInput::Update() {
-  if (PlayerCharacter* character = characterRef.Get()) {
-    for (size_t i = 0; i < shootButtons.size(); ++i)
-      if (Requests(shootButtons[i])) character->TryShoot(static_cast<int>(i));
-    if (Requests(shootAllButton)) character->TryShootAll();
+  PlayerCharacter* character = characterRef.Get();
+  // Sized once; shootButtons is designer data that code may still replace after creation.
+  if (heldRequests_.size() != shootButtons.size()) heldRequests_.assign(shootButtons.size(), 0);
+  for (size_t i = 0; i < shootButtons.size(); ++i) {
+    const std::string& name = shootButtons[i];
+    if (Requests(name) && character) character->TryShoot(static_cast<int>(i));
+    heldRequests_[i] = allowContinuousShoot && GetButton(name) ? 1 : 0;
   }
+  if (Requests(shootAllButton) && character) character->TryShootAll();
+  heldShootAll_ = allowContinuousShoot && GetButton(shootAllButton);
   downButtons.clear();
 }
 
 void CharacterInput::FixedUpdate() {
   PlayerCharacter* character = characterRef.Get();
-  if (!character || !allowContinuousShoot) return;
-  for (size_t i = 0; i < shootButtons.size(); ++i)
-    if (GetButton(shootButtons[i])) character->TryShoot(static_cast<int>(i));
-  if (GetButton(shootAllButton)) character->TryShootAll();
+  if (!character) return;
+  for (size_t i = 0; i < heldRequests_.size(); ++i)
+    if (heldRequests_[i]) character->TryShoot(static_cast<int>(i));
+  if (heldShootAll_) character->TryShootAll();
 }

@@ -3,6 +3,7 @@
 // sources meet here: the named input buttons of the project's input settings, and the on-screen
 // touch buttons (PlayerInputButton), which press and release names through SetButtonPressed. Input
 // only requests; each engine's physics step decides whether a request becomes a shot.
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -43,9 +44,9 @@ class CharacterInput final : public engine::Component {
   void Awake() override;
   // The input pass.
   void Update() override;
-  // With continuous shooting, renews the requests of held buttons in every physics step: a frame
-  // can hold several steps (a slow frame), and each of them gets the request, so holding fires at
-  // the same rate at any frame rate.
+  // Renews the last pass's requests of held buttons (continuous shooting) in every physics step
+  // until the next pass. A slow frame holds several steps; without this only the first would get
+  // the request, so holding would fire less often at low frame rates.
   void FixedUpdate() override;
 
  private:
@@ -56,4 +57,9 @@ class CharacterInput final : public engine::Component {
   std::unordered_map<std::string, bool> pressedButtons;
   std::unordered_map<std::string, bool> downButtons;
   engine::Ref<PlayerCharacter> characterRef;
+
+  // What the last input pass requested because a button was held with continuous shooting on: one
+  // flag per entry of shootButtons, and one for shootAllButton.
+  std::vector<uint8_t> heldRequests_;
+  bool heldShootAll_ = false;
 };

@@ -2,6 +2,7 @@
 // once per press or every frame while held, and held requests reach every physics step.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -148,24 +149,33 @@ TEST_F(CharacterInputTest, TheTouchStateIsReadBeforeTheNamedButtons) {
 
 // Holding a continuous-fire button for one second fires the same shots at any frame rate: every
 // physics step of a frame gets the held request, also when a slow frame holds several steps.
+// The first frame, from one second on, whose span holds a physics step boundary (not at its end).
+int FirstFrameWithAStepAfterOneSecond(int fps) {
+  constexpr double kStep = 0.02;
+  for (int n = fps + 1;; ++n) {
+    const double start = (n - 1) / static_cast<double>(fps), end = n / static_cast<double>(fps);
+    if (std::floor(end / kStep - 1e-6) > std::floor(start / kStep + 1e-6)) return n;
+  }
+}
+
+// Holding a continuous-fire button for one second fires the same shots at any frame rate: every
+// physics step of a frame gets the held request, also when a slow frame holds several steps.
 TEST(CharacterInputFrameRateTest, HoldingOneSecondFiresTheSameShotsAtAnyFrameRate) {
   struct Case {
     int spacing;  // minFixedUpdateBetweenShoots
-    // The 50 physics steps of 0.02 s in the held second and the step that takes the last held
-    // frame's request make 51 steps with a request; a shot in every (spacing + 1)th of them.
-    int shots;
+    int shots;    // 50 physics steps of 0.02 s in the second; a shot in every (spacing + 1)th
   };
-  for (const Case& c : {Case{0, 51}, Case{2, 17}}) {
+  for (const Case& c : {Case{0, 50}, Case{2, 17}}) {
     for (const int fps : {25, 60, 144}) {
       SCOPED_TRACE("spacing " + std::to_string(c.spacing) + " at " + std::to_string(fps) + " fps");
       CraftWorld w;
       w.input->allowContinuousShoot = true;
       w.tuning->minFixedUpdateBetweenShoots = c.spacing;
       const float delta = 1.0f / static_cast<float>(fps);
-      // A second of idle first, so every engine is ready. One frame more, so the held second does
-      // not begin on a physics step's boundary, where rounding would decide whether the step at
-      // either end belongs to it.
-      w.game.RunFrames(fps + 1, delta);
+      // A second of idle first, so every engine is ready. The hold starts in a frame that has a
+      // physics step, so the frame of its release has one too: otherwise the last frame's request
+      // would wait for the next step, one more shot at some rates and not at others.
+      w.game.RunFrames(FirstFrameWithAStepAfterOneSecond(fps) - 1, delta);
       ASSERT_TRUE(engine::HeadlessInput::PressButton("Engine0", fps));
       w.game.RunFrames(2 * fps, delta);
       EXPECT_EQ(w.shots[0], c.shots);
