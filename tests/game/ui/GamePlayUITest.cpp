@@ -247,3 +247,46 @@ TEST_F(GamePlayUITest, TwoFingersHoldTheTwoButtonsOfDouble01) {
 }
 
 }  // namespace
+
+// Every text of the panels and touch buttons fits inside its button (or its panel's box) on a
+// desktop window and on a phone held either way, the canvas scaled from the reference resolution.
+TEST(GamePlayUILayoutTest, EveryTextFitsInsideItsButtonAtDesktopAndPhoneSizes) {
+  struct Size {
+    int width, height;
+  };
+  for (const Size size : {Size{1280, 720}, Size{2400, 1080}, Size{1080, 2400}}) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    GameWorld game(size.width, size.height);
+    ASSERT_TRUE(game.LoadScene("MainLevel01"));
+    game.RunFrames(1);
+    for (const char* shown :
+         {"PausePanel", "WinPanel", "LosePanel", "EngineButton", "LeftButton", "RightButton"})
+      game.World().FindByPath(std::string("GamePlayHUD/") + shown)->SetActive(true);
+    game.RunFrames(1);  // drawn: the texts are rendered at this size
+
+    const engine::UIRect screen{{0, 0}, {static_cast<float>(size.width), static_cast<float>(size.height)}};
+    int checked = 0;
+    for (engine::UIText* text : game.World().FindObjectsOfType<engine::UIText>()) {
+      engine::Transform* owner = text->GetTransform().Parent();
+      if (!owner || text->Text().empty()) continue;
+      const engine::UIRect rect = text->GetComponent<engine::RectTransform>()->ScreenRect();
+      const engine::UIRect box = owner->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect();
+      const engine::Vec2 drawn = text->RenderedSize();
+      const std::string what = owner->GetGameObject().Name() + "/" + text->GetGameObject().Name();
+      EXPECT_GT(drawn.x, 0) << what;
+      // Centred in its rect, which lies inside the box, which lies on the screen.
+      EXPECT_LE(drawn.x, rect.Size().x + 0.5f) << what;
+      EXPECT_LE(drawn.y, rect.Size().y + 0.5f) << what;
+      for (const auto& [inner, outer] : {std::pair{rect, box}, std::pair{box, screen}}) {
+        EXPECT_GE(inner.min.x, outer.min.x - 0.5f) << what;
+        EXPECT_GE(inner.min.y, outer.min.y - 0.5f) << what;
+        EXPECT_LE(inner.max.x, outer.max.x + 0.5f) << what;
+        EXPECT_LE(inner.max.y, outer.max.y + 0.5f) << what;
+      }
+      // A button's label at least as large as a finger's text should be: 18 px.
+      EXPECT_GE(drawn.y, 18) << what;
+      ++checked;
+    }
+    EXPECT_GE(checked, 17);
+  }
+}
