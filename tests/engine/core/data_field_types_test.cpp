@@ -209,6 +209,38 @@ TEST_F(FieldTypes, AssetListsAndTemplateReferencesLoadAndWriteBack) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "without a template"));
 }
 
+TEST_F(FieldTypes, TemplateReferencesAreCheckedInDataAssetsToo) {
+  struct CharacterData {
+    TemplateRef characterTemplate;
+    void Reflect(FieldVisitor& v) { v("characterTemplate", characterTemplate); }
+  };
+  struct Case {
+    const char* text;
+    const char* error;  // "" when it reads
+  };
+  const Case cases[] = {
+      {R"({"characterTemplate": {"template": "Token", "component": "Probe"}})", ""},
+      {R"({"characterTemplate": {"template": "Token"}})", ""},
+      {R"({"characterTemplate": null})", ""},
+      {R"({"characterTemplate": {"component": "Probe"}})", "characterTemplate: missing \"template\""},
+      {R"({"characterTemplate": {"template": "Token", "kind": "Probe"}})",
+       "characterTemplate: unknown key \"kind\""},
+      {R"({"characterTemplate": {"template": "../Token"}})",
+       "characterTemplate: \"templates/../Token\": not a template path"},
+      {R"({"characterTemplate": "Token"})",
+       "characterTemplate: expected {\"template\": \"path\", \"component\": \"Type\"} or null, got a string"},
+  };
+  for (const Case& c : cases) {
+    CharacterData data;
+    std::string error;
+    EXPECT_EQ(ReadJson(c.text, data, {true, "data/characters/Single01.json", ""}, error), *c.error == 0)
+        << c.text;
+    EXPECT_EQ(error.empty() ? "" : error.substr(std::string("data/characters/Single01.json: ").size()),
+              c.error)
+        << c.text;
+  }
+}
+
 namespace {
 
 // A base that is known to the registry but never created, and two kinds derived from it.
