@@ -360,3 +360,27 @@ TEST(MixerBackend, OneShotsOverlapOnSeparateChannels) {
   EXPECT_EQ(mixer->Play(*missing, {}), 0u);
   EXPECT_EQ(log.Count(LogLevel::Error), 1u);
 }
+
+TEST_F(AudioTest, ASoundInDataIsItsWavFileWithNoDescriptor) {
+  RegisterAudioTypes();
+  std::vector<GameObject*> created;
+  std::string error;
+  ASSERT_TRUE(SceneLoader::BuildSceneFromText(R"({"version": 1, "objects": [{"name": "Puff", "components": [
+      {"type": "AudioSource", "clip": {"asset": "audio/Shot.wav"}, "playOnAwake": false}]}]})",
+                                              "puff.json", created, error))
+      << error;
+  auto* source = created[0]->GetComponent<AudioSource>();
+  ASSERT_NE(source, nullptr);
+  // The same shared clip that code loading the file gets.
+  EXPECT_EQ(source->Clip().Get(), shot.get());
+  EXPECT_EQ(shot->AssetPath(), "audio/Shot.wav");
+  EXPECT_EQ(shot->TypeName(), "AudioClip");
+
+  created.clear();
+  LogCapture log;
+  EXPECT_FALSE(SceneLoader::BuildSceneFromText(R"({"version": 1, "objects": [{"name": "Puff", "components": [
+      {"type": "AudioSource", "clip": {"asset": "audio/Missing.wav"}}]}]})",
+                                               "missing.json", created, error));
+  EXPECT_NE(error.find("audio/Missing.wav"), std::string::npos) << error;
+  EXPECT_TRUE(created.empty());
+}
