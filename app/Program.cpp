@@ -9,6 +9,7 @@
 
 #include "app/Backends.h"
 #include "app/RegisterAllTypes.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
@@ -39,6 +40,8 @@ int Program::Run() {
 
   if (!SetUpPlatform() || !LoadProject()) return 1;
   RegisterAllTypes();
+  engine::Audio::LoadVolumePreferences();
+  engine::Audio::SetMuted(options_.mute);
 
   int exitCode = 0;
   {
