@@ -6,7 +6,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "game/core/GameCoreTypes.h"
-#include "game/level/LightingAndMusicTypes.h"
+#include "game/level/MoodTypes.h"
 #include "game/save/SaveTypes.h"
 
 // Every module's type registration, engine modules first, then the game's. A module that adds
@@ -23,5 +23,5 @@ void RegisterAllTypes() {
   engine::RegisterUiTypes();
   RegisterSaveTypes();
   RegisterGameCoreTypes();
-  RegisterLightingAndMusicTypes();
+  RegisterMoodTypes();
 }

@@ -1,4 +1,4 @@
-#include "game/level/LightingAndMusicTypes.h"
+#include "game/level/MoodTypes.h"
 
 #include <string>
 
@@ -6,13 +6,15 @@
 #include "game/level/AudioTriggerHelper.h"
 #include "game/level/ChangeLightingHelper.h"
 #include "game/level/GameLightingController.h"
+#include "game/level/SplineShapeGeneratorCircle.h"
 
-void RegisterLightingAndMusicTypes() {
+void RegisterMoodTypes() {
   auto& registry = engine::TypeRegistry::Get();
   registry.Component<GameLightingController>("GameLightingController")
       .Method("ChangeGlobalLighting", &GameLightingController::ChangeGlobalLighting);
   registry.Component<ChangeLightingHelper>("ChangeLightingHelper")
       .Method("ChangeGlobalLight", &ChangeLightingHelper::ChangeGlobalLight);
+  registry.Component<SplineShapeGeneratorCircle>("SplineShapeGeneratorCircle");
   registry.Component<AudioTriggerHelper>("AudioTriggerHelper")
       .Method("PlayBGM", &AudioTriggerHelper::PlayBGM);
 }

@@ -1,3 +1,0 @@
-#pragma once
-// The lighting and music components that data files may name.
-void RegisterLightingAndMusicTypes();
