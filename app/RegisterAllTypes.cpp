@@ -8,7 +8,7 @@
 #include "game/core/GameCoreTypes.h"
 #include "game/level/MoodTypes.h"
 #include "game/save/SaveTypes.h"
-#include "game/ui/PageTypes.h"
+#include "game/ui/ScreenTypes.h"
 
 // Every module's type registration, engine modules first, then the game's. A module that adds
 // components or data assets adds its Register...Types() call to this list (and its header above).
@@ -25,5 +25,5 @@ void RegisterAllTypes() {
   RegisterSaveTypes();
   RegisterGameCoreTypes();
   RegisterMoodTypes();
-  RegisterPageTypes();
+  RegisterScreenTypes();
 }

@@ -22,13 +22,14 @@ void BGMManager::TryPlayBGM(const std::string& key, bool alwaysReplay, bool loop
     return;
   }
   const BGMKeyValues* found = Find(key);
-  if (!found) {
+  if (!found && !key.empty()) {
     // An unknown key is a designer's slip (or a level from a newer version); cutting the music
     // would leave the player in silence for no reason.
     engine::Log::Warning("BGMManager: no music under the key \"" + key + "\"; the music that plays goes on");
     return;
   }
-  if (found->key.empty()) {
+  // The empty key asks for silence.
+  if (!found || found->key.empty()) {
     source->SetClip(engine::AssetRef<engine::AudioClip>());
     source->SetLoop(true);
     return;

@@ -24,9 +24,9 @@ struct BGMKeyValues {
 
 class BGMManager final : public engine::Component {
  public:
-  // Starts the music of `key` unless that music already plays (and `alwaysReplay` is false). An
-  // entry with an empty key stops the music; a key the table does not hold is a warning and the
-  // music that plays goes on.
+  // Starts the music of `key` unless that music already plays (and `alwaysReplay` is false). The
+  // empty key stops the music; a key the table does not hold is a warning and the music that plays
+  // goes on.
   void TryPlayBGM(const std::string& key, bool alwaysReplay, bool loop);
 
   [[nodiscard]] engine::AudioSource* AudioSource() const { return audioSource.Get(); }

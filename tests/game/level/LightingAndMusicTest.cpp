@@ -143,8 +143,7 @@ class MusicTest : public ::testing::Test {
         {"type": "BGMManager", "audioSource": {"object": "BGM", "component": "AudioSource"}, "bgmDict": [
           {"key": "MenuBGM", "audio": {"asset": "audio/music_menu.wav"}},
           {"key": "Shore", "audio": {"asset": "audio/music_shore.wav"}},
-          {"key": "MenuBGM", "audio": {"asset": "audio/music_storm.wav"}},
-          {"key": "", "audio": {"asset": "audio/music_caves.wav"}}]}]}]})");
+          {"key": "MenuBGM", "audio": {"asset": "audio/music_storm.wav"}}]}]}]})");
     source = created[0]->GetComponent<engine::AudioSource>();
     music = created[0]->GetComponent<BGMManager>();
     silent = game.World().GetSubsystem<engine::Audio>()->Silent();

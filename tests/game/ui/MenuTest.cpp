@@ -1,0 +1,124 @@
+// The menu scene as a player meets it: Continue only with a saved game, the menu music, and the
+// consent panel until the policy is accepted, remembered across starts.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
+#include "engine/core/Files.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
+#include "game/core/BGMManager.h"
+#include "game/core/GameInstance.h"
+#include "game/ui/MenuUI.h"
+#include "game/ui/PrivacyPanel.h"
+#include "tests/support/GameWorld.h"
+
+using engine::LogCapture;
+using engine::LogLevel;
+
+namespace {
+
+class MenuTest : public ::testing::Test {
+ protected:
+  void OpenMenu() {
+    engine::Preferences::Reload();  // as a new start reads the file
+    ASSERT_TRUE(game.LoadScene("Menu"));
+    game.RunFrames(2);
+  }
+  bool Shown(const char* path) {
+    engine::GameObject* object = game.World().FindByPath(path);
+    return object && object->ActiveInHierarchy();
+  }
+  PrivacyPanel& Privacy() { return *game.World().FindByPath("Menu")->GetComponent<PrivacyPanel>(); }
+  MenuUI& Menu() { return *game.World().FindByPath("Menu")->GetComponent<MenuUI>(); }
+  void WriteCheckpointSave() {
+    ASSERT_TRUE(engine::Files::WriteAll(game.DataDir() + "/GameSave.json",
+                                        R"({"savedPosition": [4, 7, 0], "savedRotation": [0, 0, 0, 1],
+        "savedPlayerCharacterId": "Single01", "tokenNumber": 2, "chapter": 0,
+        "allowContinuousShoot": false, "occuredEvents": []})"));
+  }
+
+  GameWorld game;
+};
+
+}  // namespace
+
+TEST_F(MenuTest, TheFirstRunHidesContinueShowsTheConsentPanelAndPlaysTheMenuMusic) {
+  OpenMenu();
+  EXPECT_FALSE(Shown("Canvas/Buttons/Continue"));
+  EXPECT_TRUE(Shown("Canvas/Buttons/New Game"));
+  EXPECT_TRUE(Shown("Canvas/Consent"));
+  engine::AudioSource* music = GameInstance::Instance()->BGMManager()->AudioSource();
+  ASSERT_NE(music, nullptr);
+  EXPECT_TRUE(music->IsPlaying());
+  EXPECT_EQ(music->Clip()->Name(), "audio/music_menu.wav");
+  EXPECT_TRUE(music->Loop());
+}
+
+TEST_F(MenuTest, ContinueAppearsAfterACheckpointButNotAfterANewGameWithoutOne) {
+  WriteCheckpointSave();
+  OpenMenu();
+  EXPECT_TRUE(Shown("Canvas/Buttons/Continue"));
+  Menu().StartNewGameClicked();  // resets and writes the save, then loads the level
+  game.RunFrames(1);
+  EXPECT_EQ(game.World().ActiveSceneName(), "MainLevel01");
+  OpenMenu();
+  EXPECT_FALSE(Shown("Canvas/Buttons/Continue"));
+
+  WriteCheckpointSave();
+  GameInstance::Instance()->GameSave()->Load();
+  OpenMenu();
+  EXPECT_TRUE(Shown("Canvas/Buttons/Continue"));
+  Menu().ContinueClicked();
+  game.RunFrames(1);
+  EXPECT_EQ(game.World().ActiveSceneName(), "MainLevel01");
+  EXPECT_EQ(GameInstance::Instance()->StartLevelMode(), StartLevelMode::ContinueSavedGame);
+}
+
+TEST_F(MenuTest, AcceptingIsRememberedAcrossStartsAndThePanelCanBeOpenedAgain) {
+  OpenMenu();
+  Privacy().AcceptPrivacy();
+  EXPECT_FALSE(Shown("Canvas/Consent"));
+  EXPECT_EQ(engine::Preferences::GetInt(PrivacyPanel::ConfirmedPrivacyPolicyPlayerPref), 1);
+  // Written at once: a fresh read of the file has it.
+  engine::Preferences::Reload();
+  EXPECT_EQ(engine::Preferences::GetInt("_ConfirmedPrivacyPolicy_"), 1);
+
+  OpenMenu();
+  EXPECT_FALSE(Shown("Canvas/Consent"));
+  Privacy().OpenPrivacyPanel();
+  EXPECT_TRUE(Shown("Canvas/Consent"));
+  Privacy().AcceptPrivacy();
+  EXPECT_EQ(engine::Preferences::GetInt(PrivacyPanel::ConfirmedPrivacyPolicyPlayerPref), 1);
+  EXPECT_FALSE(engine::Application::QuitRequested());
+}
+
+TEST_F(MenuTest, RejectingClosesTheGameAndTheNextStartAsksAgain) {
+  OpenMenu();
+  Privacy().RejectPrivacy();
+  EXPECT_EQ(engine::Preferences::GetInt(PrivacyPanel::ConfirmedPrivacyPolicyPlayerPref), -1);
+  EXPECT_TRUE(engine::Application::QuitRequested());
+  engine::Application::ClearQuit();
+  OpenMenu();
+  EXPECT_TRUE(Shown("Canvas/Consent"));
+
+  Privacy().quitGameIfRejected = false;
+  Privacy().RejectPrivacy();
+  EXPECT_FALSE(engine::Application::QuitRequested());
+}
+
+TEST_F(MenuTest, OnlyAWebAddressIsHandedToTheSystem) {
+  OpenMenu();
+  LogCapture log;
+  Privacy().privacyUrl = "file:///etc/passwd";
+  Privacy().OpenPrivacyUrl();
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "only http and https"));
+  EXPECT_FALSE(log.Contains("not opening"));
+  log.Clear();
+  Privacy().privacyUrl = "https://nozzle.example/privacy";
+  Privacy().OpenPrivacyUrl();
+  EXPECT_TRUE(log.Contains("https://nozzle.example/privacy"));
+}
