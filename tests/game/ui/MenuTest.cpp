@@ -10,6 +10,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
+#include "engine/input/HeadlessInput.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UISystem.h"
 #include "game/core/BGMManager.h"
 #include "game/core/GameInstance.h"
 #include "game/ui/MenuUI.h"
@@ -121,4 +124,40 @@ TEST_F(MenuTest, OnlyAWebAddressIsHandedToTheSystem) {
   Privacy().privacyUrl = "https://nozzle.example/privacy";
   Privacy().OpenPrivacyUrl();
   EXPECT_TRUE(log.Contains("https://nozzle.example/privacy"));
+}
+
+TEST_F(MenuTest, TheKeyboardOrAGamepadMovesThroughTheButtonsThatCanBeReachedAndClicks) {
+  OpenMenu();
+  auto* ui = game.World().GetSubsystem<engine::UISystem>();
+  auto press = [this](const char* name) {
+    ASSERT_TRUE(engine::HeadlessInput::PressButton(name));
+    game.RunFrames(2);
+  };
+  auto selected = [ui]() -> std::string {
+    engine::UIButton* b = ui->Selected();
+    return b ? b->GetGameObject().Name() : "";
+  };
+  EXPECT_EQ(selected(), "");
+  // The consent panel covers the menu: only its own buttons can be reached.
+  press("UINext");
+  EXPECT_EQ(selected(), "Read");
+  press("UINext");
+  EXPECT_EQ(selected(), "Accept");
+  press("UINext");
+  EXPECT_EQ(selected(), "Reject");
+  press("UINext");
+  EXPECT_EQ(selected(), "Read");  // round again
+  press("UIPrevious");
+  press("UIPrevious");
+  EXPECT_EQ(selected(), "Accept");
+  press("UISubmit");
+  EXPECT_FALSE(Shown("Canvas/Consent"));
+  EXPECT_EQ(engine::Preferences::GetInt(PrivacyPanel::ConfirmedPrivacyPolicyPlayerPref), 1);
+
+  // Now the menu itself, without Continue (no save): New Game comes first.
+  press("UINext");
+  EXPECT_EQ(selected(), "New Game");
+  press("UISubmit");
+  game.RunFrames(1);
+  EXPECT_EQ(game.World().ActiveSceneName(), "MainLevel01");
 }
