@@ -17,6 +17,7 @@
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "game/core/GameSettings.h"
 
 using engine::Log;
 
@@ -42,6 +43,8 @@ int Program::Run() {
   RegisterAllTypes();
   engine::Audio::LoadVolumePreferences();
   engine::Audio::SetMuted(options_.mute);
+  // The settings screen's choice, unless the command line asked for fullscreen anyway.
+  options_.fullscreen = options_.fullscreen || GameSettings::Fullscreen();
 
   int exitCode = 0;
   {

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "game/core/GameSettings.h"
 
 void PagedUIShowing::Reflect(engine::FieldVisitor& v) {
   v("endingUIContents", endingUIContents);
@@ -17,5 +18,7 @@ void PagedUIShowing::StartShowing() {
     return;
   }
   if (ui->IsShowing()) return;
+  // An assist option: players who have read the story once can go straight to flying.
+  if (GameSettings::SkipStoryPages()) return;
   ui->ShowPageSequence(endingUIContents, startImmediately, endingStay);
 }

@@ -5,6 +5,7 @@
 #include "game/ui/PagedFadingUI.h"
 #include "game/ui/PagedUIShowing.h"
 #include "game/ui/PrivacyPanel.h"
+#include "game/ui/SettingsPanel.h"
 
 void RegisterScreenTypes() {
   auto& registry = engine::TypeRegistry::Get();
@@ -19,4 +20,14 @@ void RegisterScreenTypes() {
       .Method("OpenPrivacyUrl", &PrivacyPanel::OpenPrivacyUrl)
       .Method("AcceptPrivacy", &PrivacyPanel::AcceptPrivacy)
       .Method("RejectPrivacy", &PrivacyPanel::RejectPrivacy);
+  registry.Component<SettingsPanel>("SettingsPanel")
+      .Method("Open", &SettingsPanel::Open)
+      .Method("Close", &SettingsPanel::Close)
+      .Method("MusicVolumeUp", &SettingsPanel::MusicVolumeUp)
+      .Method("MusicVolumeDown", &SettingsPanel::MusicVolumeDown)
+      .Method("EffectsVolumeUp", &SettingsPanel::EffectsVolumeUp)
+      .Method("EffectsVolumeDown", &SettingsPanel::EffectsVolumeDown)
+      .Method("ToggleFullscreen", &SettingsPanel::ToggleFullscreen)
+      .Method("CycleGameSpeed", &SettingsPanel::CycleGameSpeed)
+      .Method("ToggleSkipStoryPages", &SettingsPanel::ToggleSkipStoryPages);
 }

@@ -10,13 +10,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
+#include "engine/core/Time.h"
 #include "engine/input/HeadlessInput.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/UIText.h"
 #include "game/core/BGMManager.h"
 #include "game/core/GameInstance.h"
+#include "game/core/GameSettings.h"
 #include "game/ui/MenuUI.h"
 #include "game/ui/PrivacyPanel.h"
+#include "game/ui/SettingsPanel.h"
 #include "tests/support/GameWorld.h"
 
 using engine::LogCapture;
@@ -160,4 +164,42 @@ TEST_F(MenuTest, TheKeyboardOrAGamepadMovesThroughTheButtonsThatCanBeReachedAndC
   press("UISubmit");
   game.RunFrames(1);
   EXPECT_EQ(game.World().ActiveSceneName(), "MainLevel01");
+}
+
+TEST_F(MenuTest, SettingsAreKeptInThePreferencesAtOnceAndShownOnThePanel) {
+  OpenMenu();
+  Privacy().AcceptPrivacy();
+  SettingsPanel& settings = *game.World().FindByPath("Canvas/Settings")->GetComponent<SettingsPanel>();
+  EXPECT_FALSE(Shown("Canvas/Settings"));
+  settings.Open();
+  EXPECT_TRUE(Shown("Canvas/Settings"));
+  auto label = [this](const char* path) {
+    return game.World()
+        .FindByPath(std::string("Canvas/Settings/Panel/") + path)
+        ->GetComponent<engine::UIText>()
+        ->Text();
+  };
+  for (int i = 0; i < 3; ++i) settings.MusicVolumeDown();
+  settings.EffectsVolumeDown();
+  for (int i = 0; i < 15; ++i) settings.EffectsVolumeUp();  // stops at 100 %
+  settings.CycleGameSpeed();
+  settings.ToggleSkipStoryPages();
+  EXPECT_EQ(label("Music Value"), "70 %");
+  EXPECT_EQ(label("Effects Value"), "100 %");
+  EXPECT_EQ(label("Game Speed Value/Label"), "75 %");
+  EXPECT_EQ(label("Skip Story Value/Label"), "On");
+  EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.75f);
+
+  engine::Preferences::Reload();  // what a new start reads
+  EXPECT_EQ(engine::Preferences::GetInt("MusicVolume"), 70);
+  EXPECT_EQ(engine::Preferences::GetInt("EffectsVolume"), 100);
+  EXPECT_EQ(GameSettings::GameSpeedPercent(), 75);
+  EXPECT_FLOAT_EQ(GameSettings::PlaySpeed(), 0.75f);
+  EXPECT_TRUE(GameSettings::SkipStoryPages());
+  settings.CycleGameSpeed();
+  settings.CycleGameSpeed();
+  EXPECT_EQ(GameSettings::GameSpeedPercent(), 100);
+  settings.Close();
+  EXPECT_FALSE(Shown("Canvas/Settings"));
+  engine::Time::SetTimeScale(1);
 }

@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
+#include "game/core/GameSettings.h"
 #include "game/ui/PagedFadingUI.h"
 #include "game/ui/PagedUIShowing.h"
 #include "tests/support/GameWorld.h"
@@ -209,4 +210,13 @@ TEST_F(PagedFadingUITest, APictureTakesTheTextAsItsCaptionAndAPlainPageHidesTheP
   EXPECT_EQ(caption->Text(), "");
   EXPECT_FALSE(image->Enabled());
   EXPECT_EQ(image->Sprite(), "");
+}
+
+TEST_F(PagedFadingUITest, TheSkipStoryAssistLeavesTheStoryOut) {
+  GameSettings::SetSkipStoryPages(true);
+  story->StartShowing();
+  EXPECT_FALSE(ui->IsShowing());
+  GameSettings::SetSkipStoryPages(false);
+  story->StartShowing();
+  EXPECT_TRUE(ui->IsShowing());
 }
