@@ -16,7 +16,9 @@
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UiTypes.h"
 #include "game/core/GameCoreTypes.h"
+#include "game/level/MoodTypes.h"
 #include "game/save/SaveTypes.h"
+#include "game/ui/ScreenTypes.h"
 #include "tests/support/GameWorld.h"
 
 TEST(GameWorldTest, HasEveryStandardSubsystemAndRunsTheGameScenesWithoutErrors) {
@@ -49,6 +51,8 @@ TEST(GameWorldTest, EveryTypeNameIsTakenOnceAndModulesMayRegisterAgain) {
   engine::RegisterUiTypes();
   RegisterSaveTypes();
   RegisterGameCoreTypes();
+  RegisterMoodTypes();
+  RegisterScreenTypes();
   EXPECT_TRUE(engine::TypeRegistry::Get().Errors().empty());
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 }
