@@ -17,4 +17,5 @@ struct ProgramOptions {
   std::string record;       // "" records nothing; else the run's input is written there as a script
   int width = 0;            // the picture's logical size; 0 keeps project.json's
   int height = 0;
+  bool mute = false;  // no music and no effects this run (the volume settings stay as they are)
 };

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/RegisterAllTypes.h"
 #include "engine/core/Files.h"
 #include "engine/core/JsonIO.h"
 #include "engine/core/Log.h"
@@ -36,6 +37,7 @@ class GameInstanceTest : public ::testing::Test {
  protected:
   // The game's own world, with saves in this test's folder.
   GameInstanceTest() : world(game.World()) { engine::Paths::SetPersistentDataPath(dir.Path()); }
+  void SetUp() override { ASSERT_TRUE(RegisterAllTypes()); }
 
   std::string SaveFile() const { return dir / "GameSave.json"; }
   void WriteSave(GameSaveData record) const {
