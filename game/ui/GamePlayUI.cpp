@@ -9,6 +9,7 @@
 #include "engine/ui/UITweens.h"
 #include "game/core/GameController.h"
 #include "game/core/GameInstance.h"
+#include "game/core/GameSettings.h"
 #include "game/player/CharacterInput.h"
 #include "game/player/PlayerCharacter.h"
 
@@ -54,7 +55,7 @@ void GamePlayUI::Update() {
 
 void GamePlayUI::OnDisable() {
   engine::Window::FocusChanged().RemoveAll(this);
-  engine::Time::SetTimeScale(1);
+  engine::Time::SetTimeScale(GameSettings::PlaySpeed());
 }
 
 void GamePlayUI::OnDestroy() {
@@ -106,7 +107,8 @@ void GamePlayUI::SetActiveAndPause(engine::GameObject* panel) {
 
 void GamePlayUI::SetDeactiveAndUnpause(engine::GameObject* panel) {
   if (panel) panel->SetActive(false);
-  engine::Time::SetTimeScale(1);
+  // Running time goes at the player's chosen game speed: 1 unless the settings slow the game down.
+  engine::Time::SetTimeScale(GameSettings::PlaySpeed());
 }
 
 bool GamePlayUI::EndPanelShowing() const { return ShowsInScene(winPanelRef) || ShowsInScene(losePanelRef); }

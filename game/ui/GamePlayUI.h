@@ -2,8 +2,8 @@
 // The level's overlay: the token counter that shows briefly on every change, pause and continue,
 // the win and lose panels, restart from the last save, back to the menu, and the touch buttons of
 // the current character. It owns the game's time scale: a panel that interrupts play sets it to 0,
-// continuing sets it back to 1, and it is 1 again whenever the HUD is disabled (a scene unload
-// too), so no scene starts with stopped time. Pause, Continue, the panels, Restart and GoToMenu
+// continuing sets it back to the running speed (1, or the slower game speed of the settings), and
+// so does disabling the HUD (a scene unload too), so no scene starts with stopped time. Pause, Continue, the panels, Restart and GoToMenu
 // are meant for designer-bound controls as well.
 #include <string>
 #include <vector>

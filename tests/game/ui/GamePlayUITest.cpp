@@ -21,6 +21,7 @@
 #include "engine/ui/UIText.h"
 #include "game/core/GameController.h"
 #include "game/core/GameInstance.h"
+#include "game/core/GameSettings.h"
 #include "game/player/CharacterInput.h"
 #include "game/player/EngineController.h"
 #include "game/player/PlayerCharacter.h"
@@ -80,6 +81,12 @@ TEST_F(GamePlayUITest, PanelsStopTimeAndContinueRunsItAgain) {
   EXPECT_FALSE(Shows("PausePanel"));
   EXPECT_TRUE(Shows("PauseButton"));
   EXPECT_EQ(engine::Time::TimeScale(), 1);
+
+  // A slower game speed from the settings is what Continue goes back to.
+  GameSettings::SetGameSpeedPercent(75);
+  hud->Pause();
+  hud->Continue();
+  EXPECT_EQ(engine::Time::TimeScale(), 0.75f);
 
   hud->ShowWinPanel();
   EXPECT_TRUE(Shows("WinPanel"));
