@@ -38,16 +38,19 @@ ojson TangentValue(float f) {
   return FloatValue(f);
 }
 
-std::string ObjectPath(const GameObject& o) {
+// The path data files name `o` by: below `root` ("." for the root itself) when one is given.
+std::string ObjectPath(const GameObject& o, const GameObject* root) {
+  if (!root) return o.Path();
+  if (&o == root) return ".";
   std::string path = o.Name();
-  for (const Transform* t = o.GetTransform().Parent(); t; t = t->Parent())
+  for (const Transform* t = o.GetTransform().Parent(); t && &t->GetGameObject() != root; t = t->Parent())
     path = t->GetGameObject().Name() + "/" + path;
   return path;
 }
 
 class JsonFieldWriter final : public FieldVisitor {
  public:
-  explicit JsonFieldWriter(ojson& out, bool vectorsAsObjects) : out_(out), asObjects_(vectorsAsObjects) {
+  JsonFieldWriter(ojson& out, const JsonWriteOptions& options) : out_(out), options_(options) {
     out_ = ojson::object();
   }
 
@@ -93,7 +96,7 @@ class JsonFieldWriter final : public FieldVisitor {
     for (const EventBinding& b : event.Bindings()) {
       ojson entry = ojson::object();
       GameObject* target = b.target.Get();
-      entry["object"] = target ? ojson(ObjectPath(*target)) : ojson(nullptr);
+      entry["object"] = target ? ojson(ObjectPath(*target, options_.referenceRoot)) : ojson(nullptr);
       entry["component"] = b.component;
       entry["method"] = b.method;
       std::visit(
@@ -115,7 +118,7 @@ class JsonFieldWriter final : public FieldVisitor {
   }
   void Struct(const FieldKey& key, const std::function<void(FieldVisitor&)>& reflect) override {
     ojson child;
-    JsonFieldWriter w(child, asObjects_);
+    JsonFieldWriter w(child, options_);
     reflect(w);
     Put(key, std::move(child));
   }
@@ -124,7 +127,7 @@ class JsonFieldWriter final : public FieldVisitor {
     ojson list = ojson::array();
     for (size_t i = 0; i < size; ++i) {
       ojson child;
-      JsonFieldWriter w(child, asObjects_);
+      JsonFieldWriter w(child, options_);
       element(i, w);
       list.push_back(std::move(child));
     }
@@ -142,10 +145,10 @@ class JsonFieldWriter final : public FieldVisitor {
   void Put(const FieldKey& key, ojson value) { out_[std::string(key.name)] = std::move(value); }
 
   ojson Floats(std::initializer_list<float> values, const char* names) const {
-    ojson v = asObjects_ ? ojson::object() : ojson::array();
+    ojson v = options_.vectorsAsObjects ? ojson::object() : ojson::array();
     size_t i = 0;
     for (float f : values) {
-      if (asObjects_)
+      if (options_.vectorsAsObjects)
         v[std::string(1, names[i])] = FloatValue(f);
       else
         v.push_back(FloatValue(f));
@@ -164,17 +167,18 @@ class JsonFieldWriter final : public FieldVisitor {
   }
 
   // The target's path from its root, as a scene file names it; none (or a dead target) is null.
-  static ojson Ref(const RefField& ref) {
+  ojson Ref(const RefField& ref) const {
     Object* o = Object::Resolve(ref.handle);
     if (!o) return nullptr;
-    if (auto* go = dynamic_cast<GameObject*>(o)) return ojson{{"object", ObjectPath(*go)}};
+    if (auto* go = dynamic_cast<GameObject*>(o)) return ojson{{"object", ObjectPath(*go, options_.referenceRoot)}};
     if (auto* c = dynamic_cast<Component*>(o))
-      return ojson{{"object", ObjectPath(c->GetGameObject())}, {"component", c->TypeName()}};
+      return ojson{{"object", ObjectPath(c->GetGameObject(), options_.referenceRoot)},
+                   {"component", c->TypeName()}};
     return nullptr;
   }
 
   ojson& out_;
-  bool asObjects_;
+  const JsonWriteOptions& options_;
 };
 
 }  // namespace
@@ -192,7 +196,7 @@ bool ReadJsonFields(std::string_view text, const ReflectFn& reflect, const JsonR
 
 std::string WriteJsonFields(const ReflectFn& reflect, const JsonWriteOptions& options) {
   ojson root;
-  JsonFieldWriter writer(root, options.vectorsAsObjects);
+  JsonFieldWriter writer(root, options);
   reflect(writer);
   // Text that is not valid UTF-8 is replaced rather than thrown over.
   return root.dump(options.pretty ? 2 : -1, ' ', false, nlohmann::json::error_handler_t::replace);
