@@ -36,6 +36,10 @@ inline constexpr int kMaxJsonDepth = 64;
 
 using ReflectFn = std::function<void(FieldVisitor&)>;
 
+// "<file>: <object path>: <key>" from the parts that are not empty: the one way a data error
+// names its place, for checks made after the fields were read.
+[[nodiscard]] std::string JsonWhere(std::string_view file, std::string_view objectPath, std::string_view key);
+
 // Parses `text` as one JSON object and reads it into the fields that `reflect` lists. On failure
 // returns false and sets `error` to "<file>: <object path>: <key>: <reason>"; the fields read
 // before the fault keep their new values, so a caller discards the record or reads a fresh one.

@@ -85,7 +85,7 @@ bool LoadOne(const fs::path& file, const std::string& root, CheckCounts& counts,
 int RunCheck() {
   ContentSession session;
   if (!session.Ok()) {
-    for (const std::string& e : session.ProjectErrors()) std::cout << e << '\n';
+    for (const std::string& e : session.SetUpErrors()) std::cout << e << '\n';
     std::cout << "nozzle-content check: the assets folder could not be used\n";
     return 1;
   }

@@ -23,14 +23,17 @@ ContentSession::ContentSession() {
     engine::LogCapture capture;
     settings = engine::ProjectSettings::Load(file);
     for (const engine::LogEntry& e : capture.Entries())
-      if (e.level == engine::LogLevel::Error) projectErrors_.push_back(e.text);
+      if (e.level == engine::LogLevel::Error) setUpErrors_.push_back(e.text);
   }
   if (!settings) {
-    if (projectErrors_.empty()) projectErrors_.push_back(file + ": did not load");
+    if (setUpErrors_.empty()) setUpErrors_.push_back(file + ": did not load");
     return;
   }
   engine::ProjectSettings::SetCurrent(std::move(*settings));
-  RegisterAllTypes();
+  if (!RegisterAllTypes()) {
+    setUpErrors_.push_back("the types above are registered twice");
+    return;
+  }
   // Files are built and taken apart again without being woken: no backend is needed.
   world_ = std::make_unique<engine::World>();
 }

@@ -34,11 +34,11 @@ class ContentSession final {
 
   [[nodiscard]] bool Ok() const { return world_ != nullptr; }
   [[nodiscard]] const std::string& AssetsRoot() const { return assetsRoot_; }
-  // What was wrong with project.json when Ok() is false.
-  [[nodiscard]] const std::vector<std::string>& ProjectErrors() const { return projectErrors_; }
+  // What kept the session from starting (project.json, type registration) when Ok() is false.
+  [[nodiscard]] const std::vector<std::string>& SetUpErrors() const { return setUpErrors_; }
 
  private:
   std::string assetsRoot_;
-  std::vector<std::string> projectErrors_;
+  std::vector<std::string> setUpErrors_;
   std::unique_ptr<engine::World> world_;
 };

@@ -32,7 +32,7 @@ bool Canonical(const std::string& file, const std::string& text, std::string& ou
 int RunFormat(const std::vector<std::string>& files) {
   ContentSession session;
   if (!session.Ok()) {
-    for (const std::string& e : session.ProjectErrors()) std::cout << e << '\n';
+    for (const std::string& e : session.SetUpErrors()) std::cout << e << '\n';
     return 1;
   }
   int failed = 0, changed = 0;
