@@ -51,6 +51,15 @@ std::string Inline(const ojson& v, int depth, size_t width) {
   return line.size() > width ? "" : line;
 }
 
+// JSON has no infinities: a number beyond the double range would come out as null.
+bool AllFinite(const ojson& v) {
+  if (v.is_number_float()) return std::isfinite(v.get<double>());
+  if (IsContainer(v))
+    for (const ojson& item : v)
+      if (!AllFinite(item)) return false;
+  return true;
+}
+
 // `used` is how much of the current line is taken before `v` starts.
 void Print(const ojson& v, size_t indent, size_t used, std::string& out) {
   const size_t room = kLineWidth > used ? kLineWidth - used : 0;
@@ -80,8 +89,8 @@ bool FormatJsonText(std::string_view text, std::string_view file, std::string& o
   nlohmann::json checked;
   if (!JsonFieldReader::Parse(text, file, checked, error)) return false;
   const ojson value = ojson::parse(text, nullptr, /*allow_exceptions*/ false);
-  if (value.is_discarded()) {
-    error = std::string(file) + ": not JSON";
+  if (value.is_discarded() || !AllFinite(value)) {
+    error = std::string(file) + (value.is_discarded() ? ": not JSON" : ": a number beyond the double range");
     return false;
   }
   out.clear();

@@ -9,6 +9,7 @@
 #include "engine/core/DataAsset.h"
 #include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonFieldReader.h"
 #include "engine/core/JsonIO.h"
 #include "engine/core/JsonLayout.h"
 #include "engine/core/ProjectSettings.h"
@@ -206,10 +207,10 @@ DataFileKind SceneWriter::Classify(std::string_view text) {
 
 bool SceneWriter::Rewrite(std::string_view text, const std::string& file, std::string& out, std::string& error) {
   error.clear();
-  // The layout pass checks the size and nesting limits before anything else reads the text.
-  std::string formatted;
-  if (!FormatJsonText(text, file, formatted, error)) return false;
-  const ojson root = ojson::parse(text, nullptr, false);
+  // The size and nesting limits hold before the ordered parse below.
+  nlohmann::json checked;
+  if (!JsonFieldReader::Parse(text, file, checked, error)) return false;
+  const ojson root = ojson::parse(text, nullptr, /*allow_exceptions*/ false);
   ojson written;
   bool ok = false;
   switch (KindOf(root)) {

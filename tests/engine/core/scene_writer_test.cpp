@@ -201,7 +201,7 @@ TEST_F(SceneWriterTest, AFileTheLoaderRefusesIsNotWritten) {
   }
 }
 
-TEST(JsonLayout, FormattingTwiceChangesNothing) {
+TEST(JsonLayout, FormattingTwiceChangesNothingAndWhatCannotBeKeptIsRefused) {
   const std::string in =
       R"({"a": [1.0, 2.5, -0.0, 1e20], "long": ["aaaaaaaaaaaaaaaaaaaa", "bbbbbbbbbbbbbbbbbbbbbbb", "cccccccccccccccccccccc",
       "dddddddddddddddddddd"], "deep": {"b": {"c": [1]}}, "e": {}, "s": "\u00e9\n"})";
@@ -225,4 +225,9 @@ TEST(JsonLayout, FormattingTwiceChangesNothing) {
   EXPECT_EQ(out, expected);
   ASSERT_TRUE(FormatJsonText(out, "f.json", again, error)) << error;
   EXPECT_EQ(again, out);
+
+  for (const char* bad : {R"({"a": 1e999})", R"({"a": [1, 2)"}) {
+    EXPECT_FALSE(FormatJsonText(bad, "bad.json", out, error)) << bad << " is not written as something else";
+    EXPECT_NE(error.find("bad.json"), std::string::npos) << error;
+  }
 }
