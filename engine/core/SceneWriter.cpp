@@ -49,7 +49,7 @@ ojson Reflected(const ReflectFn& reflect, const GameObject* referenceRoot) {
   JsonWriteOptions options;
   options.pretty = false;
   options.referenceRoot = referenceRoot;
-  return ojson::parse(WriteJsonFields(reflect, options));
+  return ojson::parse(WriteJsonFields(reflect, options), nullptr, /*allow_exceptions*/ false);
 }
 
 // Writes the keys of one file's entries from the objects its build made.

@@ -2,7 +2,7 @@
 // The pieces every nozzle-content command shares. A command is one function that adds its
 // subcommand (name, help, options) to the command line and sets what runs when it is chosen:
 //   void AddStampIdsCommand(CLI::App& cli, CommandRun& run);
-// and one line in ContentCommands() (main.cpp).
+// and one line in kCommands (main.cpp).
 #include <functional>
 #include <memory>
 #include <string>
