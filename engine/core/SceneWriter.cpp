@@ -59,7 +59,7 @@ class EntryWriter {
       : map_(map), referenceRoot_(referenceRoot) {}
 
   ojson Entry(const ojson& entry, const std::string& pointer) const {
-    auto* object = static_cast<GameObject*>(Made(pointer));
+    auto* object = dynamic_cast<GameObject*>(Made(pointer));
     if (!object || !entry.is_object()) return entry;
     Transform& t = object->GetTransform();
     std::string name = object->Name(), tag = object->Tag();
