@@ -564,6 +564,15 @@ bool SceneLoader::TemplateRootHas(std::string_view templatePath, std::string_vie
   return false;
 }
 
+void SceneLoader::DestroyBuilt(const std::vector<GameObject*>& created) {
+  // The roots take the rest with them.
+  std::vector<Ref<GameObject>> roots;
+  for (GameObject* o : created)
+    if (!o->GetTransform().Parent()) roots.emplace_back(o);
+  for (Ref<GameObject>& r : roots)
+    if (r) World::Get().DestroyImmediate(*r);
+}
+
 void SceneLoader::FieldsLoaded(const std::vector<GameObject*>& created) {
   for (GameObject* object : created)
     for (const auto& c : object->Components()) c->OnFieldsLoaded();

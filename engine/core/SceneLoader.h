@@ -52,6 +52,9 @@ class SceneLoader final {
                                                   std::vector<GameObject*>& created, std::string& error,
                                                   SceneBuildMap* map = nullptr);
 
+  // Destroys at once what a build made and nothing woke (tools that build a file only to read it).
+  static void DestroyBuilt(const std::vector<GameObject*>& created);
+
   // True when the template file at `templatePath` (an asset path, "templates/characters/Single01")
   // exists and its root object carries a component of the registered type `typeName` or of one
   // derived from it, in the root's own list or in the template it is an instance of. An empty

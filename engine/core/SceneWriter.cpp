@@ -153,7 +153,8 @@ ojson WriteTop(const ojson& root, const EntryWriter& entries) {
   for (const auto& [key, value] : root.items()) {
     if (key == "objects" && value.is_array()) {
       ojson list = ojson::array();
-      for (size_t i = 0; i < value.size(); ++i) list.push_back(entries.Entry(value[i], "/objects/" + std::to_string(i)));
+      for (size_t i = 0; i < value.size(); ++i)
+        list.push_back(entries.Entry(value[i], "/objects/" + std::to_string(i)));
       out[key] = std::move(list);
     } else if (key == "root") {
       out[key] = entries.Entry(value, "/root");
@@ -164,8 +165,8 @@ ojson WriteTop(const ojson& root, const EntryWriter& entries) {
   return out;
 }
 
-bool WriteObjects(std::string_view text, const std::string& file, DataFileKind kind, const ojson& root, ojson& out,
-                  std::string& error) {
+bool WriteObjects(std::string_view text, const std::string& file, DataFileKind kind, const ojson& root,
+                  ojson& out, std::string& error) {
   if (!World::Exists()) {
     error = file + ": no world to build the file in";
     return false;
@@ -179,12 +180,7 @@ bool WriteObjects(std::string_view text, const std::string& file, DataFileKind k
   if (!built) return false;
   const GameObject* referenceRoot = kind == DataFileKind::Template ? created.front() : nullptr;
   out = WriteTop(root, EntryWriter(map, referenceRoot));
-  // The roots take the rest with them.
-  std::vector<Ref<GameObject>> roots;
-  for (GameObject* o : created)
-    if (!o->GetTransform().Parent()) roots.emplace_back(o);
-  for (Ref<GameObject>& r : roots)
-    if (r) World::Get().DestroyImmediate(*r);
+  SceneLoader::DestroyBuilt(created);
   return true;
 }
 
@@ -205,7 +201,8 @@ DataFileKind SceneWriter::Classify(std::string_view text) {
   return KindOf(ojson::parse(text, nullptr, /*allow_exceptions*/ false));
 }
 
-bool SceneWriter::Rewrite(std::string_view text, const std::string& file, std::string& out, std::string& error) {
+bool SceneWriter::Rewrite(std::string_view text, const std::string& file, std::string& out,
+                          std::string& error) {
   error.clear();
   // The size and nesting limits hold before the ordered parse below.
   nlohmann::json checked;
@@ -228,7 +225,8 @@ bool SceneWriter::Rewrite(std::string_view text, const std::string& file, std::s
       error = file + ": not a scene (\"objects\"), a template (\"root\") or a data asset (\"type\")";
       return false;
   }
-  return ok && FormatJsonText(written.dump(-1, ' ', false, ojson::error_handler_t::replace), file, out, error);
+  return ok &&
+         FormatJsonText(written.dump(-1, ' ', false, ojson::error_handler_t::replace), file, out, error);
 }
 
 bool SceneWriter::RewriteFile(const std::string& file, std::string& out, std::string& error) {

@@ -21,9 +21,9 @@ class SceneWriter final {
   // The kind of `text`; NotJson when it does not parse.
   [[nodiscard]] static DataFileKind Classify(std::string_view text);
 
-  // `text` is the content of `file`, a scene, a template or a data asset. A template's own path (what counts as including itself) and a
-  // data asset's path are `file` relative to the assets folder. Needs a current World with the
-  // types registered; the objects built are destroyed again before it returns. False with the
+  // `text` is the content of `file`, a scene, a template or a data asset. A template's own path (what counts
+  // as including itself) and a data asset's path are `file` relative to the assets folder. Needs a current
+  // World with the types registered; the objects built are destroyed again before it returns. False with the
   // loader's error ("<file>: <object path>: <key>: <reason>").
   [[nodiscard]] static bool Rewrite(std::string_view text, const std::string& file, std::string& out,
                                     std::string& error);

@@ -41,14 +41,6 @@ std::vector<fs::path> DataFiles(const std::string& root) {
   return files;
 }
 
-void DestroyBuilt(const std::vector<engine::GameObject*>& created) {
-  std::vector<engine::Ref<engine::GameObject>> roots;
-  for (engine::GameObject* o : created)
-    if (!o->GetTransform().Parent()) roots.emplace_back(o);
-  for (auto& r : roots)
-    if (r) engine::World::Get().DestroyImmediate(*r);
-}
-
 // Loads one file the way the game loads its kind; false with the loader's message.
 bool LoadOne(const fs::path& file, const std::string& root, CheckCounts& counts, std::string& error) {
   std::optional<std::string> text = engine::Files::ReadAll(file.string(), error, engine::kMaxJsonBytes);
@@ -59,12 +51,12 @@ bool LoadOne(const fs::path& file, const std::string& root, CheckCounts& counts,
     case engine::DataFileKind::Scene:
       ++counts.scenes;
       if (!engine::SceneLoader::BuildSceneFromText(*text, file.string(), created, error)) return false;
-      DestroyBuilt(created);
+      engine::SceneLoader::DestroyBuilt(created);
       return true;
     case engine::DataFileKind::Template:
       ++counts.templates;
       if (!engine::SceneLoader::BuildTemplate(assetPath, nullptr, created, error)) return false;
-      DestroyBuilt(created);
+      engine::SceneLoader::DestroyBuilt(created);
       return true;
     case engine::DataFileKind::DataAsset:
       ++counts.assets;
@@ -78,7 +70,9 @@ bool LoadOne(const fs::path& file, const std::string& root, CheckCounts& counts,
   // Any reader's parse names the place of the fault.
   engine::JsonReadOptions options;
   options.fileName = file.string();
-  if (engine::ReadJsonFields(*text, [](engine::FieldVisitor&) {}, options, error)) error = file.string() + ": not JSON";
+  if (engine::ReadJsonFields(
+          *text, [](engine::FieldVisitor&) {}, options, error))
+    error = file.string() + ": not JSON";
   return false;
 }
 
@@ -113,6 +107,7 @@ int RunCheck() {
 
 void AddCheckCommand(CLI::App& cli, CommandRun& run) {
   CLI::App* check = cli.add_subcommand(
-      "check", "Load every scene, template and data asset; print each error (file, object, field); exit 1 on any");
+      "check",
+      "Load every scene, template and data asset; print each error (file, object, field); exit 1 on any");
   check->callback([&run] { run = RunCheck; });
 }

@@ -61,7 +61,8 @@ int RunFormat(const std::vector<std::string>& files) {
 }  // namespace
 
 void AddFormatCommand(CLI::App& cli, CommandRun& run) {
-  CLI::App* format = cli.add_subcommand("format", "Rewrite FILE... in the canonical layout (each file atomically)");
+  CLI::App* format =
+      cli.add_subcommand("format", "Rewrite FILE... in the canonical layout (each file atomically)");
   auto files = std::make_shared<std::vector<std::string>>();
   format->add_option("FILE", *files, "Scene, template, data asset or other JSON file")->required();
   format->callback([&run, files] { run = [files] { return RunFormat(*files); }; });

@@ -14,9 +14,10 @@ constexpr AddCommand kCommands[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App cli{"nozzle-content: checks and rewrites Nozzle's data files (scenes, templates, data assets).\n"
-               "The assets folder is $NOZZLE_ASSETS, else the one the game uses.",
-               "nozzle-content"};
+  CLI::App cli{
+      "nozzle-content: checks and rewrites Nozzle's data files (scenes, templates, data assets).\n"
+      "The assets folder is $NOZZLE_ASSETS, else the one the game uses.",
+      "nozzle-content"};
   cli.set_version_flag("--version", std::string("nozzle-content ") + NOZZLE_VERSION);
   cli.require_subcommand(1);
   CommandRun run;

@@ -77,7 +77,8 @@ TEST(UiLayout, RectsAtTwoScreenSizes) {
     rt.pivot = c.pivot;
     rt.size = c.size;
     rt.offset = c.offset;
-    for (const auto& [screen, want] : {std::pair{Vec2{1280, 720}, c.at1280x720}, std::pair{Vec2{800, 600}, c.at800x600}}) {
+    for (const auto& [screen, want] :
+         {std::pair{Vec2{1280, 720}, c.at1280x720}, std::pair{Vec2{800, 600}, c.at800x600}}) {
       SCOPED_TRACE(screen.x);
       ExpectRect(rt.Layout({{0, 0}, screen}, UISystem::ScaleFor(screen, settings)), want);
     }
