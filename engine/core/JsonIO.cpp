@@ -47,7 +47,9 @@ class JsonFieldWriter final : public FieldVisitor {
   void Field(const FieldKey& key, EnumField value) override { Put(key, Encode(value, style_)); }
   void Field(const FieldKey& key, LayerMask& value) override { Put(key, Encode(value, style_)); }
   void Field(const FieldKey& key, TemplateRef& value) override { Put(key, Encode(value, style_)); }
-  void Field(const FieldKey& key, std::vector<std::string>& value) override { Put(key, Encode(value, style_)); }
+  void Field(const FieldKey& key, std::vector<std::string>& value) override {
+    Put(key, Encode(value, style_));
+  }
   void Field(const FieldKey& key, std::vector<float>& value) override { Put(key, Encode(value, style_)); }
   void Field(const FieldKey& key, std::vector<int32_t>& value) override { Put(key, Encode(value, style_)); }
   void Field(const FieldKey& key, std::vector<Vec2>& value) override { Put(key, Encode(value, style_)); }
