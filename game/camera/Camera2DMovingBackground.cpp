@@ -19,6 +19,17 @@ constexpr float kFadeSeconds = 1;
 // was cut short never hides a sprite that is shown again).
 void StopFade(engine::SpriteRenderer& sprite) { engine::Tweens::KillTweensOf(sprite.GetHandle()); }
 
+// Each live sprite of the group in list order, its running fade stopped first.
+template <class Fn>
+void ForEachSprite(const Camera2DMovingBackground::BackgroundGroup& group, Fn fn) {
+  for (const auto& ref : group.backgrounds) {
+    if (engine::SpriteRenderer* sprite = ref.Get()) {
+      StopFade(*sprite);
+      fn(*sprite);
+    }
+  }
+}
+
 }  // namespace
 
 void Camera2DMovingBackground::BackgroundGroup::Reflect(engine::FieldVisitor& v) {
@@ -89,39 +100,27 @@ void Camera2DMovingBackground::SwitchGroup(int32_t groupIndex) {
   if (!HasGroup(groupIndex)) return;
   // With any group present the current index is valid too: it starts at 0 and only takes
   // checked values.
-  for (const auto& ref : Group(currentGroup).backgrounds) {
-    engine::SpriteRenderer* sprite = ref.Get();
-    if (!sprite) continue;
-    StopFade(*sprite);
-    engine::SpriteTweens::FadeAlpha(*sprite, 0, kFadeSeconds).OnComplete([ref] {
+  ForEachSprite(Group(currentGroup), [](engine::SpriteRenderer& sprite) {
+    engine::SpriteTweens::FadeAlpha(sprite, 0, kFadeSeconds).OnComplete([ref = engine::Ref(sprite)] {
       if (ref) ref->GetGameObject().SetActive(false);
     });
-  }
-  for (const auto& ref : Group(groupIndex).backgrounds) {
-    engine::SpriteRenderer* sprite = ref.Get();
-    if (!sprite) continue;
-    StopFade(*sprite);
-    sprite->GetGameObject().SetActive(true);
-    engine::SpriteTweens::FadeAlpha(*sprite, 1, kFadeSeconds);
-  }
+  });
+  ForEachSprite(Group(groupIndex), [](engine::SpriteRenderer& sprite) {
+    sprite.GetGameObject().SetActive(true);
+    engine::SpriteTweens::FadeAlpha(sprite, 1, kFadeSeconds);
+  });
   currentGroup = groupIndex;
 }
 
 void Camera2DMovingBackground::SetGroupImmediately(int32_t groupIndex) {
   if (!HasGroup(groupIndex)) return;
-  for (const auto& ref : Group(currentGroup).backgrounds) {
-    engine::SpriteRenderer* sprite = ref.Get();
-    if (!sprite) continue;
-    StopFade(*sprite);
-    sprite->SetAlpha(0);
-    sprite->GetGameObject().SetActive(false);
-  }
-  for (const auto& ref : Group(groupIndex).backgrounds) {
-    engine::SpriteRenderer* sprite = ref.Get();
-    if (!sprite) continue;
-    StopFade(*sprite);
-    sprite->SetAlpha(1);
-    sprite->GetGameObject().SetActive(true);
-  }
+  ForEachSprite(Group(currentGroup), [](engine::SpriteRenderer& sprite) {
+    sprite.SetAlpha(0);
+    sprite.GetGameObject().SetActive(false);
+  });
+  ForEachSprite(Group(groupIndex), [](engine::SpriteRenderer& sprite) {
+    sprite.SetAlpha(1);
+    sprite.GetGameObject().SetActive(true);
+  });
   currentGroup = groupIndex;
 }
