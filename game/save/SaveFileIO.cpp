@@ -153,7 +153,8 @@ bool SaveFileIO::ReadBinaryFile(const std::string& path, const engine::ReflectFn
   // One value from the start; trailing bytes are not ours and are ignored.
   json doc;
   std::string error;
-  if (!engine::JsonFieldReader::ParseCbor(std::string_view(*bytes).substr(kBinaryMagic.size()), path, doc, error) ||
+  if (!engine::JsonFieldReader::ParseCbor(std::string_view(*bytes).substr(kBinaryMagic.size()), path, doc,
+                                          error) ||
       !doc.is_object())
     return false;
   const auto type = doc.find("type");
