@@ -9,7 +9,9 @@
 #include "game/camera/CameraTypes.h"
 #include "game/core/GameCoreTypes.h"
 #include "game/player/PlayerTypes.h"
+#include "game/level/MoodTypes.h"
 #include "game/save/SaveTypes.h"
+#include "game/ui/ScreenTypes.h"
 
 // Every module's type registration, engine modules first, then the game's. A module that adds
 // components or data assets adds its Register...Types() call to this list (and its header above).
@@ -27,5 +29,7 @@ bool RegisterAllTypes() {
   RegisterGameCoreTypes();
   RegisterPlayerTypes();
   RegisterCameraTypes();
+  RegisterMoodTypes();
+  RegisterScreenTypes();
   return engine::TypeRegistry::Get().Errors().empty();
 }

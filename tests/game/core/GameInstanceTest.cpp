@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/RegisterAllTypes.h"
 #include "engine/core/Files.h"
 #include "engine/core/JsonIO.h"
 #include "engine/core/Log.h"
@@ -35,7 +36,11 @@ GameSaveData Progress() {
 class GameInstanceTest : public ::testing::Test {
  protected:
   // The game's own world, with saves in this test's folder.
-  GameInstanceTest() : world(game.World()) { engine::Paths::SetPersistentDataPath(dir.Path()); }
+  GameInstanceTest() : world(game.World()) {
+    // The game's scenes hold every kind of component.
+    EXPECT_TRUE(RegisterAllTypes());
+    engine::Paths::SetPersistentDataPath(dir.Path());
+  }
 
   std::string SaveFile() const { return dir / "GameSave.json"; }
   void WriteSave(GameSaveData record) const {
