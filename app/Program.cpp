@@ -9,6 +9,7 @@
 
 #include "app/Backends.h"
 #include "app/RegisterAllTypes.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
@@ -16,6 +17,7 @@
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "game/core/GameSettings.h"
 
 using engine::Log;
 
@@ -39,6 +41,10 @@ int Program::Run() {
 
   if (!SetUpPlatform() || !LoadProject()) return 1;
   RegisterAllTypes();
+  engine::Audio::LoadVolumePreferences();
+  engine::Audio::SetMuted(options_.mute);
+  // The settings screen's choice, unless the command line asked for fullscreen anyway.
+  options_.fullscreen = options_.fullscreen || GameSettings::Fullscreen();
 
   int exitCode = 0;
   {
