@@ -40,7 +40,7 @@ class GameInstanceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // The game's scenes hold every kind of component.
-    RegisterAllTypes();
+    ASSERT_TRUE(RegisterAllTypes());
     engine::Assets::SetRoot(NOZZLE_SOURCE_ASSETS);
     engine::Paths::SetPersistentDataPath(dir.Path());
   }
