@@ -538,6 +538,7 @@ bool SceneLoader::TemplateRootHas(std::string_view templatePath, std::string_vie
 }
 
 void SceneLoader::FieldsLoaded(const std::vector<GameObject*>& created) {
+  World::HookScope hooks;  // a hook: it may not free objects under this loop
   for (GameObject* object : created)
     for (const auto& c : object->Components()) c->OnFieldsLoaded();
 }

@@ -120,6 +120,7 @@ class World final {
  private:
   friend class GameObject;
   friend class Component;
+  friend class SceneLoader;
 
   // Awake (first time) then OnEnable when the component can be enabled; queues its Start.
   void WakeComponent(Component& c);
