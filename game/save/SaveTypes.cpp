@@ -1,6 +1,8 @@
 #include "game/save/SaveTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/save/CheckPoint.h"
+#include "game/save/CollectableToken.h"
 #include "game/save/GameSave.h"
 #include "game/save/SaveEventObject.h"
 #include "game/save/UniqueIDComponent.h"
@@ -12,4 +14,6 @@ void RegisterSaveTypes() {
       .Method("SetEventOccured", &SaveEventObject::SetEventOccured)
       .Method("LoadOccurred", &SaveEventObject::LoadOccurred);
   registry.Component<UniqueIDComponent>("UniqueIDComponent");
+  registry.Component<CheckPoint>("CheckPoint");
+  registry.Component<CollectableToken>("CollectableToken").Method("Collect", &CollectableToken::Collect);
 }

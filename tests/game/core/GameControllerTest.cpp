@@ -61,7 +61,7 @@ class LevelRun {
   GameWorld game{NOZZLE_TEST_FIXTURES "/level"};
   Heard heard;
 
- private:
+  // Listens to the controller made by the load just done, then runs the start-up frame.
   GameController& StartListened() {
     GameController* controller = GameController::Instance();
     EXPECT_NE(controller, nullptr);
@@ -73,6 +73,8 @@ class LevelRun {
     game.RunFrames(1);  // start-up
     return *controller;
   }
+
+ private:
   void Listen(GameController& c) {
     c.characterChanged.Add([this, &c] {
       heard.push_back(std::string("characterChanged") +
@@ -236,16 +238,37 @@ TEST(GameControllerTest, ASwitchToACharacterThatCannotBeMadeKeepsTheOldOne) {
   EXPECT_TRUE(run.heard.empty());
 }
 
+TEST(GameControllerTest, ANewGameOrALevelOpenedDirectlyAppliesTheDefaultRecordLikeTheOtherModes) {
+  // The fixture's default record holds 2 tokens, chapter 1 and the token's event.
+  const Heard expected{"characterChanged", "loaded Token", "tokenCountChanged 2", "chapterChanged 0 1",
+                       "initCharacterSpawned playing"};
+  {
+    LevelRun run;
+    ASSERT_TRUE(run.game.LoadScene("Menu"));
+    GameInstance::Instance()->GameSave()->CurrentValue() = Record("Double", {4, 7, 3}, 9, 9);
+    GameInstance::Instance()->StartNewGame();
+    run.game.RunFrames(1);
+    GameController& controller = run.StartListened();
+    EXPECT_EQ(run.heard, expected);
+    EXPECT_EQ(controller.PlayerCharacter()->CharacterId(), "Single");
+    EXPECT_TRUE(Near(controller.PlayerCharacter()->GetTransform().Position(), {12, 3, 0}));
+  }
+  LevelRun run;
+  run.Open("Level");
+  EXPECT_EQ(run.heard, expected);
+}
+
 TEST(GameControllerTest, TokenAndChapterWritesRaiseTheirChangesOnly) {
   LevelRun run;
   GameController& controller = run.Open("Level");
   run.heard.clear();
+  ASSERT_EQ(controller.Token(), 2);
   controller.SetToken(3);
   controller.SetToken(1);
   controller.SetToken(1);
   controller.SetCurrentChapterIndex(4);
   controller.SetCurrentChapterIndex(4);
-  EXPECT_EQ(run.heard, (Heard{"tokenCountChanged 3", "tokenCountChanged -2", "chapterChanged 0 4"}));
+  EXPECT_EQ(run.heard, (Heard{"tokenCountChanged 1", "tokenCountChanged -2", "chapterChanged 1 4"}));
 }
 
 // Subscribes in its own creation hook, as the parallax background does.

@@ -36,8 +36,11 @@ GameSaveData Progress() {
 class GameInstanceTest : public ::testing::Test {
  protected:
   // The game's own world, with saves in this test's folder.
-  GameInstanceTest() : world(game.World()) { engine::Paths::SetPersistentDataPath(dir.Path()); }
-  void SetUp() override { ASSERT_TRUE(RegisterAllTypes()); }
+  GameInstanceTest() : world(game.World()) {
+    // The game's scenes hold every kind of component.
+    EXPECT_TRUE(RegisterAllTypes());
+    engine::Paths::SetPersistentDataPath(dir.Path());
+  }
 
   std::string SaveFile() const { return dir / "GameSave.json"; }
   void WriteSave(GameSaveData record) const {
@@ -174,12 +177,10 @@ TEST_F(GameInstanceTest, ReadingTheInstanceWithNoneRegisteredIsRefused) {
   LogCapture log;
   EXPECT_EQ(GameInstance::Instance(), nullptr);
   EXPECT_FALSE(GameInstance::HasInstance());
-  size_t refusals = 0;
-  for (const auto& entry : log.Entries())
-    if (entry.level == LogLevel::Error &&
-        entry.text == "GameInstance is not allowed to create on demand! Destroy it!")
-      ++refusals;
-  EXPECT_EQ(refusals, 1u);
+  // The one error line and nothing before it (the refused temporary loads no save).
+  ASSERT_EQ(log.Entries().size(), 1u);
+  EXPECT_EQ(log.Entries()[0].level, LogLevel::Error);
+  EXPECT_EQ(log.Entries()[0].text, "GameInstance is not allowed to create on demand! Destroy it!");
   world.RunFrame(kFrame);
   EXPECT_EQ(world.ObjectCount(), 0u) << "the refused object is destroyed";
 }
