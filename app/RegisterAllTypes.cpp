@@ -9,6 +9,7 @@
 #include "game/camera/CameraTypes.h"
 #include "game/core/GameCoreTypes.h"
 #include "game/player/PlayerTypes.h"
+#include "game/level/LevelTriggerTypes.h"
 #include "game/level/MoodTypes.h"
 #include "game/save/SaveTypes.h"
 #include "game/ui/ScreenTypes.h"
@@ -30,6 +31,7 @@ bool RegisterAllTypes() {
   RegisterPlayerTypes();
   RegisterCameraTypes();
   RegisterMoodTypes();
+  RegisterLevelTriggerTypes();
   RegisterScreenTypes();
   return engine::TypeRegistry::Get().Errors().empty();
 }
