@@ -8,10 +8,11 @@
 #include "engine/ui/UiTypes.h"
 #include "game/camera/CameraTypes.h"
 #include "game/core/GameCoreTypes.h"
-#include "game/player/PlayerTypes.h"
 #include "game/level/LevelTriggerTypes.h"
 #include "game/level/MoodTypes.h"
+#include "game/player/PlayerTypes.h"
 #include "game/save/SaveTypes.h"
+#include "game/ui/GamePlayUiTypes.h"
 #include "game/ui/ScreenTypes.h"
 
 // Every module's type registration, engine modules first, then the game's. A module that adds
@@ -30,6 +31,7 @@ bool RegisterAllTypes() {
   RegisterGameCoreTypes();
   RegisterPlayerTypes();
   RegisterCameraTypes();
+  RegisterGamePlayUiTypes();
   RegisterMoodTypes();
   RegisterLevelTriggerTypes();
   RegisterScreenTypes();

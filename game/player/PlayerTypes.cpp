@@ -1,6 +1,7 @@
 #include "game/player/PlayerTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/player/CharacterInput.h"
 #include "game/player/EngineController.h"
 #include "game/player/EngineData.h"
 #include "game/player/PlayerCharacter.h"
@@ -16,4 +17,5 @@ void RegisterPlayerTypes() {
       .Method("StartShooting", &EngineController::StartShooting)
       .Method("StopShooting", &EngineController::StopShooting);
   registry.Asset<EngineData>("EngineData");
+  registry.Component<CharacterInput>("CharacterInput").Order(CharacterInput::kExecutionOrder);
 }
