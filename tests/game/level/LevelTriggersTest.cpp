@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
@@ -13,9 +15,11 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "game/core/GameController.h"
 #include "game/level/ChapterVolumeHelper.h"
+#include "game/level/DeathTrigger.h"
 #include "game/level/LayerTrigger2D.h"
 #include "game/level/SwitchCharacterTrigger.h"
 #include "game/player/PlayerCharacter.h"
+#include "game/ui/GamePlayUI.h"
 #include "tests/support/GameWorld.h"
 
 namespace {
@@ -208,6 +212,44 @@ TEST_F(LevelTriggersTest, ASwitchZoneSwitchesOnceAndOneForTheStartingCharacterRe
   EXPECT_EQ(seen.size(), 2u);
   EXPECT_NE(&Character(), first);
   EXPECT_EQ(Character().CharacterId(), "Double");
+}
+
+}  // namespace
+
+namespace {
+
+// In the game's own level, with its HUD.
+TEST(DeathTriggerTest, ThePlayerDiesOnceForEachColliderAndTheLosePanelStopsTime) {
+  GameWorld game;
+  ASSERT_TRUE(game.LoadScene("MainLevel01"));
+  game.RunFrames(2);
+  engine::GameObject& pit = game.World().CreateObject("Pit");
+  pit.GetTransform().SetPosition({0, 50, 0});
+  pit.AddComponent<engine::BoxCollider2D>().SetSize({6, 6});
+  pit.GetComponent<engine::BoxCollider2D>()->SetIsTrigger(true);
+  pit.AddComponent<DeathTrigger>();
+  auto* silent = engine::Audio::Current()->Silent();
+
+  engine::GameObject& rock = game.World().CreateObject("Rock");  // no tag "Player"
+  rock.AddComponent<engine::Rigidbody2D>().SetGravityScale(0);
+  rock.AddComponent<engine::BoxCollider2D>();
+  rock.GetTransform().SetPosition({0, 50, 0});
+  silent->ClearRecords();
+  game.World().RunFrame(engine::Time::FixedDeltaTime());
+  EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+
+  PlayerCharacter& character = *GameController::Instance()->PlayerCharacter();
+  engine::GameObject& second = game.World().CreateObject("Second collider", &character.GetTransform());
+  second.SetTag("Player");
+  second.AddComponent<engine::BoxCollider2D>().SetOffset({0.2f, 0});
+  character.GetTransform().SetPosition({0, 50, 0});
+  game.World().RunFrame(engine::Time::FixedDeltaTime());
+  size_t deaths = 0;
+  for (const auto& r : silent->Records()) deaths += r.clip == "audio/CharacterDeath.wav" ? 1 : 0;
+  EXPECT_EQ(deaths, 2u) << "one death sound per collider";
+  EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+  EXPECT_TRUE(GamePlayUI::Instance()->losePanelRef->ActiveSelf());
+  engine::Time::SetTimeScale(1);
 }
 
 }  // namespace
