@@ -23,6 +23,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "game/core/GameInstance.h"
 #include "game/core/GameSettings.h"
 
 using engine::Log;
@@ -74,6 +75,8 @@ int Program::Run() {
     } else if (!world.LoadSceneNow(scene)) {
       Log::Error("Cannot start: scene \"" + scene + "\" did not load");
       exitCode = 1;
+    } else if (!StartRequestedGame()) {
+      exitCode = 1;
     } else {
       if (!RunFrames(world, backends)) exitCode = 1;
       if (!SaveRecording(world)) exitCode = 1;
@@ -81,6 +84,22 @@ int Program::Run() {
   }
   ShutDownBackends();
   return exitCode;
+}
+
+bool Program::StartRequestedGame() {
+  if (!options_.continueGame && !options_.newGame) return true;
+  if (!GameInstance::HasInstance()) {
+    Log::Error(std::string("Cannot start: ") + (options_.continueGame ? "--continue" : "--new-game") +
+               " needs a game instance in the first scene");
+    return false;
+  }
+  // The level loads at the end of the first frame, as after a press of the menu's button.
+  if (options_.continueGame) {
+    GameInstance::Instance()->StartSavedGame();
+  } else {
+    GameInstance::Instance()->StartNewGame();
+  }
+  return true;
 }
 
 bool Program::SetUpPlatform() {

@@ -23,6 +23,9 @@ class Program final {
 
  private:
   [[nodiscard]] bool SetUpPlatform();
+  // --continue and --new-game: what the first scene's menu buttons would do. False, logged, when the
+  // scene has no game instance to do it.
+  [[nodiscard]] bool StartRequestedGame();
   [[nodiscard]] bool LoadProject();
   // --input: reads the script before anything runs; false (logged, naming the line) when it is bad.
   [[nodiscard]] bool LoadInputScript(std::optional<engine::InputScript>& script) const;

@@ -19,4 +19,8 @@ struct ProgramOptions {
   int width = 0;            // the picture's logical size; 0 keeps project.json's
   int height = 0;
   bool mute = false;  // no music and no effects this run (the volume settings stay as they are)
+  // What the menu's Continue and New Game buttons do, asked for from the command line: the first
+  // scene's game instance starts the main level from the save, or as a new game.
+  bool continueGame = false;
+  bool newGame = false;
 };

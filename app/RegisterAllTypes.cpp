@@ -8,6 +8,7 @@
 #include "engine/ui/UiTypes.h"
 #include "game/camera/CameraTypes.h"
 #include "game/core/GameCoreTypes.h"
+#include "game/level/LevelTriggerTypes.h"
 #include "game/level/MoodTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/save/SaveTypes.h"
@@ -32,6 +33,7 @@ bool RegisterAllTypes() {
   RegisterCameraTypes();
   RegisterGamePlayUiTypes();
   RegisterMoodTypes();
+  RegisterLevelTriggerTypes();
   RegisterScreenTypes();
   return engine::TypeRegistry::Get().Errors().empty();
 }

@@ -37,9 +37,10 @@ int main(int argc, char** argv) {
 
   CLI::App cli{"Nozzle: fly a craft through a side-scrolling physics level by firing its engines.", "nozzle"};
   cli.set_version_flag("--version", std::string("nozzle ") + NOZZLE_VERSION);
-  cli.add_option("--scene", options.scene,
-                 "Start in this scene (a name under assets/scenes/) instead of the first")
-      ->type_name("NAME");
+  CLI::Option* sceneOption =
+      cli.add_option("--scene", options.scene,
+                     "Start in this scene (a name under assets/scenes/) instead of the first")
+          ->type_name("NAME");
   cli.add_flag("--headless", options.headless, "Run without a window or sound");
   CLI::Option* framesOption = cli.add_option("--frames", frames, "Run N frames of 1/60 s, then exit")
                                   ->type_name("N")
@@ -50,6 +51,14 @@ int main(int argc, char** argv) {
   cli.add_flag("--editor", options.editor, "Turn on editor facilities (gizmos, editor start-up)");
   cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen");
   cli.add_flag("--mute", options.mute, "Play no music and no sound effects");
+  CLI::Option* continueOption = cli.add_flag("--continue", options.continueGame,
+                                             "Start the main level from the save, as the menu's Continue");
+  CLI::Option* newGameOption =
+      cli.add_flag("--new-game", options.newGame,
+                   "Start the main level as a new game (the save is reset), as the menu's New Game");
+  continueOption->excludes(newGameOption);
+  // Both start from the first scene, whose game instance holds the save.
+  sceneOption->excludes(continueOption)->excludes(newGameOption);
   CLI::Option* screenshotOption =
       cli.add_option("--screenshot", options.screenshot, "Write a PNG screenshot to FILE")->type_name("FILE");
   CLI::Option* dumpOption =
