@@ -6,6 +6,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "game/core/GameCoreTypes.h"
+#include "game/level/LevelTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/save/SaveTypes.h"
 
@@ -24,4 +25,5 @@ void RegisterAllTypes() {
   RegisterSaveTypes();
   RegisterGameCoreTypes();
   RegisterPlayerTypes();
+  RegisterLevelTypes();
 }
