@@ -94,7 +94,7 @@ size_t PhysicsWorld::TriggerOverlapCount() const {
 void PhysicsWorld::FixedStep(float fixedDelta) {
   if (!std::isfinite(fixedDelta) || fixedDelta <= 0) return;
   ++stepCount_;
-  SyncFromTransforms();
+  SyncFromTransforms(fixedDelta);
   world_->Step(fixedDelta, kVelocityIterations, kPositionIterations);
   WriteBack();
   DispatchTriggers();
@@ -114,15 +114,15 @@ void PhysicsWorld::WakeAround(b2Body& body) {
   for (b2Body* sleeper : toWake_) sleeper->SetAwake(true);
 }
 
-void PhysicsWorld::SyncFromTransforms() {
+void PhysicsWorld::SyncFromTransforms(float fixedDelta) {
   // No hooks run here, so neither list changes under the loops (a collider that moves to a new
   // body may only append a body, after the body loop is done).
-  for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->SyncFromTransform();
+  for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->PrepareStep(fixedDelta);
   for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->SyncFromTransform();
 }
 
 void PhysicsWorld::WriteBack() {
-  for (Rigidbody2D* body : bodies_) body->WriteBackToTransform();
+  for (Rigidbody2D* body : bodies_) body->FinishStep();
 }
 
 void PhysicsWorld::RecordContact(Collider2D& a, Collider2D& b, bool begin) {

@@ -3,9 +3,10 @@
 // World::AddSubsystem before the first scene loads; Rigidbody2D and the colliders find it there.
 //
 // One physics step (FixedStep), after every FixedUpdate of that fixed step:
-//   1. bodies and colliders whose Transform was set by code since the last step are moved to it;
+//   1. bodies and colliders whose Transform was set by code since the last step are moved to it
+//      (kinematic bodies by the velocity that reaches it in this step, see Rigidbody2D.h);
 //   2. Box2D steps (8 velocity and 3 position iterations);
-//   3. dynamic and kinematic bodies write their pose back to their Transform (x, y and the turn
+//   3. kinematic bodies that were driven to a target stop; dynamic and kinematic bodies write their pose back to their Transform (x, y and the turn
 //      about z; z and the other axes' turns are not changed);
 //   4. trigger callbacks: enter and exit for overlaps that began or ended in this step, then the
 //      deferred exits of colliders disabled since the last step, then one stay per overlap that
@@ -104,7 +105,7 @@ class PhysicsWorld final : public Subsystem {
   // or moves without a simulated body of its own wakes the bodies it may now touch.
   void WakeAround(b2Body& body);
 
-  void SyncFromTransforms();
+  void SyncFromTransforms(float fixedDelta);
   void WriteBack();
   void DispatchTriggers();
   void ProcessBegin(const ContactEvent& e);
