@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Gizmos.h"
 
 using engine::Quat;
@@ -23,7 +24,19 @@ void MovePath::Start() {
   EvaluatePath();
 }
 
-void MovePath::Update() { TraversalStep(engine::Time::DeltaTime()); }
+void MovePath::Update() {
+  if (!MovesAKinematicBody()) TraversalStep(engine::Time::DeltaTime());
+}
+
+void MovePath::FixedUpdate() {
+  if (MovesAKinematicBody()) TraversalStep(engine::Time::FixedDeltaTime());
+}
+
+bool MovePath::MovesAKinematicBody() const {
+  const engine::Transform* target = transformToMove.Get();
+  const auto* body = target ? target->GetComponent<engine::Rigidbody2D>() : nullptr;
+  return body && body->BodyType() == engine::RigidbodyType2D::Kinematic;
+}
 
 void MovePath::EvaluatePath() {
   std::vector<Vec3> positions;

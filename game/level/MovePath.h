@@ -1,7 +1,9 @@
 #pragma once
 // Moves an object along a curve through designer-placed markers in a set time, optionally turning
 // it with the curve's frames and looping. Progress is uniform in sample index: every segment of
-// the curve takes the same share of the time.
+// the curve takes the same share of the time. An object with a kinematic body advances in the
+// physics step instead of each frame, so the body's speed is steady and what rests on it rides
+// along (poses handed over per frame would reach the body in uneven steps).
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -48,9 +50,11 @@ class MovePath final : public engine::Component {
  protected:
   void Start() override;
   void Update() override;
+  void FixedUpdate() override;
   void OnDrawGizmos() override;
 
  private:
+  [[nodiscard]] bool MovesAKinematicBody() const;
   void TraversalStep(float deltaTime);
   void PlaceAt(engine::Transform& target, float t) const;
   [[nodiscard]] std::optional<Curves::CurvePoints> DirectPath(const std::vector<engine::Vec3>& positions) const;

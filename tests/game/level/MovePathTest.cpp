@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -7,6 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Gizmos.h"
 #include "game/level/MovePath.h"
 #include "tests/support/GameWorld.h"
@@ -219,6 +222,35 @@ TEST_F(MovePathTest, GizmosResampleThePathAndMarkTheMarkers) {
   }
   EXPECT_EQ(lines, path.points->size() - 1);
   EXPECT_EQ(spheres, 4u);
+}
+
+// A closed, smooth loop out to the right and back (two Bezier segments of 5 s each, equal tangents
+// at both joints): gentle enough for friction to hold a box on a kinematic platform.
+TEST_F(MovePathTest, ABoxOnAPlatformMovedByAPathRidesAlongThroughAWholeLoop) {
+  const std::vector<Vec3> loop = {{0, 0, 0}, {0, 1, 0}, {6, 1, 0}, {6, 0, 0}, {6, -1, 0}, {0, -1, 0}, {0, 0, 0}};
+  MovePath& path = Mover(loop, PathMode::Bezier, 10, true);
+  path.steps = 50;
+  moved->GetTransform().SetPosition({0, 0, 0});
+  auto& body = moved->AddComponent<engine::Rigidbody2D>();
+  body.SetBodyType(engine::RigidbodyType2D::Kinematic);
+  moved->AddComponent<engine::BoxCollider2D>().SetSize({4, 0.5f});
+
+  engine::GameObject& box = engine::CreateObject("Box");
+  box.GetTransform().SetPosition({0.5f, 0.5f, 0});
+  box.AddComponent<engine::Rigidbody2D>();
+  box.AddComponent<engine::BoxCollider2D>().SetSize({0.5f, 0.5f});
+
+  float farthest = 0;
+  for (int frame = 0; frame < 600; ++frame) {
+    Frame(1.0f / 60.0f);
+    const Vec3 platform = moved->GetTransform().Position();
+    const Vec3 rider = box.GetTransform().Position();
+    farthest = std::max(farthest, platform.x);
+    ASSERT_NEAR(rider.y - platform.y, 0.5f, 0.05f) << "frame " << frame;
+    ASSERT_NEAR(rider.x - platform.x, 0.5f, 0.1f) << "frame " << frame;
+  }
+  EXPECT_GT(farthest, 5.9f);
+  EXPECT_TRUE(Near(moved->GetTransform().Position(), {0, 0, 0}, 0.05f));
 }
 
 }  // namespace
