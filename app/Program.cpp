@@ -38,7 +38,10 @@ int Program::Run() {
   std::signal(SIGTERM, OnStopSignal);
 
   if (!SetUpPlatform() || !LoadProject()) return 1;
-  RegisterAllTypes();
+  if (!RegisterAllTypes()) {
+    Log::Error("Cannot start: the types above are registered twice");
+    return 1;
+  }
 
   int exitCode = 0;
   {

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/CoreTypes.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
@@ -12,10 +13,10 @@
 
 // Every module's type registration, engine modules first, then the game's. A module that adds
 // components or data assets adds its Register...Types() call to this list (and its header above).
-void RegisterAllTypes() {
+bool RegisterAllTypes() {
   // Tests make several worlds in one process; the types are registered once.
   static bool registered = false;
-  if (registered) return;
+  if (registered) return engine::TypeRegistry::Get().Errors().empty();
   registered = true;
   engine::RegisterCoreTypes();
   engine::RegisterPhysicsTypes();
@@ -26,4 +27,5 @@ void RegisterAllTypes() {
   RegisterGameCoreTypes();
   RegisterPlayerTypes();
   RegisterLevelTypes();
+  return engine::TypeRegistry::Get().Errors().empty();
 }

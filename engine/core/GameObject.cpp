@@ -55,8 +55,10 @@ void GameObject::Attach(std::unique_ptr<Component> c, std::type_index type, bool
 }
 
 Component* GameObject::GetComponent(std::string_view typeName) const {
+  const TypeInfo* wanted = TypeRegistry::Get().Find(typeName);
+  if (!wanted) return nullptr;
   for (const auto& c : components_)
-    if (!c->destroyPending_ && c->TypeName() == typeName) return c.get();
+    if (!c->destroyPending_ && c->Type() && c->Type()->IsA(*wanted)) return c.get();
   return nullptr;
 }
 

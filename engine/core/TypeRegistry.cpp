@@ -1,5 +1,7 @@
 #include "engine/core/TypeRegistry.h"
 
+#include "engine/core/Log.h"
+
 namespace engine {
 
 const BindableMethod* TypeInfo::FindMethod(std::string_view method) const {
@@ -8,13 +10,30 @@ const BindableMethod* TypeInfo::FindMethod(std::string_view method) const {
   return nullptr;
 }
 
+bool TypeInfo::IsA(const TypeInfo& other) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    if (t == &other) return true;
+  return false;
+}
+
 TypeRegistry& TypeRegistry::Get() {
   static TypeRegistry registry;
   return registry;
 }
 
 TypeInfo& TypeRegistry::Add(std::string name, std::type_index type) {
-  if (auto it = byType_.find(type); it != byType_.end()) return *it->second;
+  const auto sameName = byName_.find(name);
+  const auto sameType = byType_.find(type);
+  if (sameName != byName_.end() && sameName->second->type == type) return *sameName->second;
+  if (sameName != byName_.end() || sameType != byType_.end()) {
+    AddError(sameName != byName_.end()
+                 ? "Type \"" + name + "\" is registered twice, for two different types"
+                 : "Type \"" + name + "\" is already registered as \"" + sameType->second->name + "\"");
+    refused_.push_back(std::make_unique<TypeInfo>());
+    refused_.back()->name = std::move(name);
+    refused_.back()->type = type;
+    return *refused_.back();
+  }
   auto info = std::make_unique<TypeInfo>();
   info->name = std::move(name);
   info->type = type;
@@ -23,6 +42,11 @@ TypeInfo& TypeRegistry::Add(std::string name, std::type_index type) {
   byName_[raw->name] = raw;
   byType_[type] = raw;
   return *raw;
+}
+
+void TypeRegistry::AddError(std::string message) {
+  Log::Error(message);
+  errors_.push_back(std::move(message));
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {

@@ -24,6 +24,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/Reflect.h"
 #include "engine/math/Vec.h"
 
 class b2Body;
@@ -33,6 +34,13 @@ namespace engine {
 class PhysicsWorld;
 
 enum class RigidbodyType2D : int32_t { Dynamic = 0, Kinematic = 1, Static = 2 };
+
+inline std::span<const EnumName> EnumNames(RigidbodyType2D) {
+  static constexpr EnumName kNames[] = {{RigidbodyType2D::Dynamic, "Dynamic"},
+                                        {RigidbodyType2D::Kinematic, "Kinematic"},
+                                        {RigidbodyType2D::Static, "Static"}};
+  return kNames;
+}
 
 class Rigidbody2D final : public Component {
  public:

@@ -31,10 +31,5 @@ void MoveWithCurves::Reflect(engine::FieldVisitor& v) {
   v("curveY", curveY);
   v("curveZ", curveZ);
   v("initialTime", initialTime);
-  // Three flags until data files have an axis-flag value of their own.
-  v.Struct("randomInitialTime", [this](engine::FieldVisitor& axes) {
-    axes("x", randomInitialTime.x);
-    axes("y", randomInitialTime.y);
-    axes("z", randomInitialTime.z);
-  });
+  v("randomInitialTime", randomInitialTime);
 }

@@ -28,6 +28,10 @@ struct Stage {
 };
 
 enum class Mode { Idle, Run, Stop };
+std::span<const EnumName> EnumNames(Mode) {
+  static constexpr EnumName kNames[] = {{Mode::Idle, "Idle"}, {Mode::Run, "Run"}, {Mode::Stop, "Stop"}};
+  return kNames;
+}
 
 struct Record {
   bool flag = false;
@@ -284,7 +288,7 @@ TEST(DataJson, StrictErrorsNameFileObjectKeyAndReason) {
       {R"({"count": 3000000000})", "count", "out of range"},
       {R"({"count": "3"})", "count", "expected an integer, got a string"},
       {R"({"mask": -1})", "mask", "out of range"},
-      {R"({"mode": 1.5})", "mode", "expected an integer"},
+      {R"({"mode": 1.5})", "mode", "expected one of Idle, Run, Stop, got 1.5"},
       {R"({"speed": "fast"})", "speed", "expected a number, got a string"},
       {R"({"speed": 1e999})", "speed", "not a finite number"},
       {R"({"speed": -1e999})", "speed", "not a finite number"},
