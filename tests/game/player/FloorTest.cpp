@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -217,6 +218,16 @@ TEST_F(FloorTest, AColliderOnAChildOfThePhysicObjectIsIgnored) {
   Step(3);
   EXPECT_TRUE(ice.onFloorObject.empty());
   EXPECT_EQ(DragsOf(box), kDefault);
+}
+
+TEST_F(FloorTest, FloorDataIsADataAssetOfTheGame) {
+  const auto mud = engine::Assets::LoadAs<FloorData>("data/floors/Mud");
+  ASSERT_NE(mud, nullptr);
+  EXPECT_GT(mud->drag, 0);
+  EXPECT_GT(mud->angularDrag, 0);
+  const auto ice = engine::Assets::LoadAs<FloorData>("data/floors/Ice");
+  ASSERT_NE(ice, nullptr);
+  EXPECT_EQ(ice->drag, 0);
 }
 
 }  // namespace
