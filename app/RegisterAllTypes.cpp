@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
+#include "game/camera/CameraTypes.h"
 #include "game/core/GameCoreTypes.h"
 #include "game/level/LevelTypes.h"
 #include "game/player/PlayerTypes.h"
@@ -26,6 +27,7 @@ bool RegisterAllTypes() {
   RegisterSaveTypes();
   RegisterGameCoreTypes();
   RegisterPlayerTypes();
+  RegisterCameraTypes();
   RegisterLevelTypes();
   return engine::TypeRegistry::Get().Errors().empty();
 }

@@ -112,6 +112,10 @@ class JsonFieldWriter final : public FieldVisitor {
 
 }  // namespace
 
+std::string JsonWhere(std::string_view file, std::string_view objectPath, std::string_view key) {
+  return JsonFieldReader::Where(file, objectPath, key);
+}
+
 bool ReadJsonFields(std::string_view text, const ReflectFn& reflect, const JsonReadOptions& options,
                     std::string& error) {
   error.clear();

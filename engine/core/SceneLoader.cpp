@@ -438,7 +438,7 @@ bool RunBuild(Transform* parent, std::vector<GameObject*>& created, std::string&
     created.clear();
     error = builder.Error();
   }
-  world.DestroyImmediate(staging);
+  world.DestroyUnwokenNow(staging);
   return ok;
 }
 

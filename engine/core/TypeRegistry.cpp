@@ -5,8 +5,10 @@
 namespace engine {
 
 const BindableMethod* TypeInfo::FindMethod(std::string_view method) const {
-  for (const auto& m : methods)
-    if (m.name == method) return &m;
+  // A method registered on a base type is bindable on every type derived from it.
+  for (const TypeInfo* t = this; t; t = t->base)
+    for (const auto& m : t->methods)
+      if (m.name == method) return &m;
   return nullptr;
 }
 
@@ -50,7 +52,7 @@ void TypeRegistry::AddError(std::string message) {
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
-  auto it = byName_.find(std::string(name));
+  auto it = byName_.find(name);
   return it == byName_.end() ? nullptr : it->second;
 }
 

@@ -41,6 +41,7 @@ struct TypeInfo {
   // The registered type this one derives from (declared with TypeBuilder::Base), or null.
   const TypeInfo* base = nullptr;
 
+  // This type's method of that name, else its bases' (nearest first); null when none has it.
   [[nodiscard]] const BindableMethod* FindMethod(std::string_view method) const;
   // True when this is `other` or derives from it through registered bases.
   [[nodiscard]] bool IsA(const TypeInfo& other) const;
@@ -76,7 +77,12 @@ class TypeRegistry final {
   // Registrations refused by Add; they own the builders' targets and are never found.
   std::vector<std::unique_ptr<TypeInfo>> refused_;
   std::vector<std::string> errors_;
-  std::unordered_map<std::string, TypeInfo*> byName_;
+  // Found by string_view without making a string: by-name lookups run when events are raised.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, TypeInfo*, NameHash, std::equal_to<>> byName_;
   std::unordered_map<std::type_index, TypeInfo*> byType_;
 };
 

@@ -96,6 +96,7 @@ void Rigidbody2D::Awake() {
 void Rigidbody2D::OnEnable() {
   if (!EnsureBody()) return;
   if (!body_->IsEnabled()) {
+    if (physics_->RefuseWhileLocked(GetGameObject().Name(), "switch its body on")) return;
     // It may have been moved while it was out of the simulation.
     syncedVersion_ = GetTransform().PoseVersion() - 1;
     body_->SetEnabled(true);
@@ -107,6 +108,7 @@ void Rigidbody2D::OnEnable() {
 void Rigidbody2D::OnDisable() {
   ClearTarget();
   if (!body_ || !physics_ || !body_->IsEnabled()) return;
+  if (physics_->RefuseWhileLocked(GetGameObject().Name(), "switch its body off")) return;
   for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext())
     physics_->DeferExits(*reinterpret_cast<Collider2D*>(f->GetUserData().pointer));
   physics_->BeginQuietEdit();
@@ -130,6 +132,7 @@ b2Body* Rigidbody2D::EnsureBody() {
     warnedNoWorld_ = true;
     return nullptr;
   }
+  if (physics_->RefuseWhileLocked(GetGameObject().Name(), "make its body")) return nullptr;
   SanitizeSettings();
   const Transform& t = GetTransform();
   Vec3 p = t.Position();
@@ -177,6 +180,7 @@ void Rigidbody2D::DestroyBody(bool moveColliders) {
     body_ = nullptr;
     return;
   }
+  if (physics_->RefuseWhileLocked(GetGameObject().Name(), "destroy its body")) return;
   std::vector<Collider2D*> riders;
   physics_->CollidersOn(body_, riders);
   for (Collider2D* c : riders) c->Release();
@@ -334,6 +338,8 @@ void Rigidbody2D::WritePose() {
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
   if (Refuse(!ValidType(type), "bodyType is not Dynamic, Kinematic or Static")) return;
+  if (physics_ && body_ && physics_->RefuseWhileLocked(GetGameObject().Name(), "change its body type"))
+    return;
   bodyType_ = type;
   ClearTarget();
   if (!body_ || !physics_) return;

@@ -1,5 +1,5 @@
 #pragma once
 
-// Registers the player and physics types that scenes and data name ("PhysicObject", "FloorBasic",
-// "FloorData").
+// Registers the character and floor types that templates and data name ("PlayerCharacter",
+// "EngineController", "EngineData", "PhysicObject", "FloorBasic", "FloorData").
 void RegisterPlayerTypes();

@@ -1,5 +1,7 @@
 // Owned listeners and allocation-free raising of engine::Event. This program replaces the global
 // operator new to count allocations, which is why it is not part of test_engine_core.
+#include "engine/core/Event.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 
