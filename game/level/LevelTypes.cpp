@@ -1,6 +1,7 @@
 #include "game/level/LevelTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/level/ChangeChaseSpeedBasedOnDistance.h"
 #include "game/level/MovePath.h"
 #include "game/level/MoveWithCurves.h"
 #include "game/level/RotateWithCurves.h"
@@ -11,6 +12,8 @@ void RegisterLevelTypes() {
       .Method("EvaluatePath", &MovePath::EvaluatePath)
       .Method("StartMove", static_cast<void (MovePath::*)(engine::Component*)>(&MovePath::StartMove))
       .Method("ResetMove", &MovePath::ResetMove);
+  registry.Component<ChangeChaseSpeedBasedOnDistance>("ChangeChaseSpeedBasedOnDistance")
+      .Method("SetMovePathProgress", &ChangeChaseSpeedBasedOnDistance::SetMovePathProgress);
   registry.Component<MoveWithCurves>("MoveWithCurves").Method("ResetMovement", &MoveWithCurves::ResetMovement);
   registry.Component<RotateWithCurves>("RotateWithCurves").Method("ResetMovement", &RotateWithCurves::ResetMovement);
 }
