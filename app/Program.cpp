@@ -11,6 +11,7 @@
 
 #include "app/Backends.h"
 #include "app/RegisterAllTypes.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
@@ -19,6 +20,7 @@
 #include "engine/core/StateDump.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "game/core/GameSettings.h"
 
 using engine::Log;
 
@@ -45,6 +47,10 @@ int Program::Run() {
     Log::Error("Cannot start: the types above are registered twice");
     return 1;
   }
+  engine::Audio::LoadVolumePreferences();
+  engine::Audio::SetMuted(options_.mute);
+  // The settings screen's choice, unless the command line asked for fullscreen anyway.
+  options_.fullscreen = options_.fullscreen || GameSettings::Fullscreen();
 
   int exitCode = 0;
   {

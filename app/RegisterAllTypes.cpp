@@ -9,8 +9,10 @@
 #include "game/camera/CameraTypes.h"
 #include "game/core/GameCoreTypes.h"
 #include "game/level/LevelTypes.h"
+#include "game/level/MoodTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/save/SaveTypes.h"
+#include "game/ui/ScreenTypes.h"
 
 // Every module's type registration, engine modules first, then the game's. A module that adds
 // components or data assets adds its Register...Types() call to this list (and its header above).
@@ -29,5 +31,7 @@ bool RegisterAllTypes() {
   RegisterPlayerTypes();
   RegisterCameraTypes();
   RegisterLevelTypes();
+  RegisterMoodTypes();
+  RegisterScreenTypes();
   return engine::TypeRegistry::Get().Errors().empty();
 }
