@@ -23,7 +23,9 @@ std::string ObjectPath(const GameObject& o) {
 
 class JsonFieldWriter final : public FieldVisitor {
  public:
-  JsonFieldWriter(OrderedJson& out, codec::WriteStyle style) : out_(out), style_(style) { out_ = OrderedJson::object(); }
+  JsonFieldWriter(OrderedJson& out, codec::WriteStyle style) : out_(out), style_(style) {
+    out_ = OrderedJson::object();
+  }
 
   void Field(const FieldKey& key, bool& value) override { Put(key, Encode(value, style_)); }
   void Field(const FieldKey& key, int32_t& value) override { Put(key, Encode(value, style_)); }
@@ -41,7 +43,9 @@ class JsonFieldWriter final : public FieldVisitor {
   void Field(const FieldKey& key, EnumField value) override { Put(key, Encode(value, style_)); }
   void Field(const FieldKey& key, LayerMask& value) override { Put(key, Encode(value, style_)); }
   void Field(const FieldKey& key, TemplateRef& value) override { Put(key, Encode(value, style_)); }
-  void Field(const FieldKey& key, std::vector<std::string>& value) override { Put(key, Encode(value, style_)); }
+  void Field(const FieldKey& key, std::vector<std::string>& value) override {
+    Put(key, Encode(value, style_));
+  }
   void Field(const FieldKey& key, std::vector<float>& value) override { Put(key, Encode(value, style_)); }
   void Field(const FieldKey& key, std::vector<int32_t>& value) override { Put(key, Encode(value, style_)); }
   void Field(const FieldKey& key, std::vector<Vec2>& value) override { Put(key, Encode(value, style_)); }

@@ -317,7 +317,8 @@ TEST(AudioCreate, BadSettingsAreReportedLikeEveryDataFile) {
     const char* message;
   };
   const Case cases[] = {
-      {R"({"channels": 8})", "project.json: audio: channels: expected a whole number from 32 to 512; 64 is used"},
+      {R"({"channels": 8})",
+       "project.json: audio: channels: expected a whole number from 32 to 512; 64 is used"},
       {R"({"channels": 64, "volume": 1})", "project.json: audio: volume: unknown key"},
       {R"({"frequency": "high"})", "project.json: audio: frequency: expected an integer, got a string"},
       {R"({"chunkSize": 512.5})", "project.json: audio: chunkSize: expected an integer"},
