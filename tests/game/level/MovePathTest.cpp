@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -104,6 +105,14 @@ TEST_F(MovePathTest, StartMoveWithATimeSetsBothWithoutKeepsTheTime) {
   EXPECT_FLOAT_EQ(path.MoveTime(), 3);
   EXPECT_FLOAT_EQ(path.moveTimer, 3);
   EXPECT_EQ(path.TransformToMove(), &moved->GetTransform());
+
+  // Bound to a designer event, it moves the object of the event's component.
+  const engine::BindableMethod* bound = path.Type()->FindMethod("StartMove");
+  ASSERT_NE(bound, nullptr);
+  path.moveTimer = 0;
+  bound->call(path, engine::BindValue{&other.GetTransform()});
+  EXPECT_EQ(path.TransformToMove(), &other.GetTransform());
+  EXPECT_FLOAT_EQ(path.moveTimer, 3);
 }
 
 TEST_F(MovePathTest, TurningFollowsTheFrameComposedWithTheDirection) {
