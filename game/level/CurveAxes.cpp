@@ -15,6 +15,7 @@ float AdvanceAxis(float& timer, float period, float deltaTime, const engine::Flo
 engine::Vec3 AdvanceCurveAxes(engine::Vec3& timer, engine::Vec3 period, float deltaTime,
                               const engine::FloatCurve& curveX, const engine::FloatCurve& curveY,
                               const engine::FloatCurve& curveZ) {
-  return {AdvanceAxis(timer.x, period.x, deltaTime, curveX), AdvanceAxis(timer.y, period.y, deltaTime, curveY),
+  return {AdvanceAxis(timer.x, period.x, deltaTime, curveX),
+          AdvanceAxis(timer.y, period.y, deltaTime, curveY),
           AdvanceAxis(timer.z, period.z, deltaTime, curveZ)};
 }

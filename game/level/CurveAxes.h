@@ -7,5 +7,6 @@
 // timer / period. An axis with a zero (or non-finite) period keeps its timer and reads 0, so it
 // contributes nothing instead of a NaN.
 [[nodiscard]] engine::Vec3 AdvanceCurveAxes(engine::Vec3& timer, engine::Vec3 period, float deltaTime,
-                                            const engine::FloatCurve& curveX, const engine::FloatCurve& curveY,
+                                            const engine::FloatCurve& curveX,
+                                            const engine::FloatCurve& curveY,
                                             const engine::FloatCurve& curveZ);

@@ -14,6 +14,8 @@ void RegisterLevelTypes() {
       .Method("ResetMove", &MovePath::ResetMove);
   registry.Component<ChangeChaseSpeedBasedOnDistance>("ChangeChaseSpeedBasedOnDistance")
       .Method("SetMovePathProgress", &ChangeChaseSpeedBasedOnDistance::SetMovePathProgress);
-  registry.Component<MoveWithCurves>("MoveWithCurves").Method("ResetMovement", &MoveWithCurves::ResetMovement);
-  registry.Component<RotateWithCurves>("RotateWithCurves").Method("ResetMovement", &RotateWithCurves::ResetMovement);
+  registry.Component<MoveWithCurves>("MoveWithCurves")
+      .Method("ResetMovement", &MoveWithCurves::ResetMovement);
+  registry.Component<RotateWithCurves>("RotateWithCurves")
+      .Method("ResetMovement", &RotateWithCurves::ResetMovement);
 }

@@ -57,7 +57,8 @@ class MovePath final : public engine::Component {
   [[nodiscard]] bool MovesAKinematicBody() const;
   void TraversalStep(float deltaTime);
   void PlaceAt(engine::Transform& target, float t) const;
-  [[nodiscard]] std::optional<Curves::CurvePoints> DirectPath(const std::vector<engine::Vec3>& positions) const;
+  [[nodiscard]] std::optional<Curves::CurvePoints> DirectPath(
+      const std::vector<engine::Vec3>& positions) const;
 
   float moveTime = 0;
   engine::Ref<engine::Transform> transformToMove;

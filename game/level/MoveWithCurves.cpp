@@ -20,8 +20,8 @@ void MoveWithCurves::ResetMovement() {
 
 void MoveWithCurves::UpdatePosition(float deltaTime) {
   const engine::Vec3 v = AdvanceCurveAxes(timer, movePeriod, deltaTime, curveX, curveY, curveZ);
-  GetTransform().SetLocalPosition(startLocalPosition + engine::Vec3{v.x * moveMagnitude.x, v.y * moveMagnitude.y,
-                                                                     v.z * moveMagnitude.z});
+  GetTransform().SetLocalPosition(
+      startLocalPosition + engine::Vec3{v.x * moveMagnitude.x, v.y * moveMagnitude.y, v.z * moveMagnitude.z});
 }
 
 void MoveWithCurves::Reflect(engine::FieldVisitor& v) {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Reflect.h"
 #include "game/player/FloorData.h"
 
 class PhysicObject;

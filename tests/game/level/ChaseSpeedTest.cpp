@@ -60,11 +60,11 @@ TEST_F(ChaseSpeedTest, TheFactorFollowsThePlaneDistanceThroughTheCurve) {
     float factor;
   };
   const Case cases[] = {
-      {{10, 0, 0}, 2.5f},   // beyond the distance: curve time 1
-      {{0, -2.5f, 0}, 1.5f},
-      {{3, 4, 0}, 2.5f},    // exactly 5
-      {{0, 0, 7}, 0.5f},    // a z difference alone is no distance
-      {{1.5f, 2, 9}, 1.5f},
+      {{10, 0, 0}, 2.5f},     // beyond the distance: curve time 1
+      {{0, -2.5f, 0}, 1.5f},  // half of it
+      {{3, 4, 0}, 2.5f},      // exactly 5
+      {{0, 0, 7}, 0.5f},      // a z difference alone is no distance
+      {{1.5f, 2, 9}, 1.5f},   // 2.5 in the plane
   };
   for (const Case& c : cases)
     EXPECT_NEAR(FactorWithPursuerAt(character, c.offset), c.factor, 1e-3f)
@@ -100,12 +100,12 @@ TEST_F(ChaseSpeedTest, SetMovePathProgressOnlyMovesForwardAndRestartsALoopAtItsE
     float after;
   };
   const Case cases[] = {
-      {5, false, 2, 2},     // jumps forward
-      {1, false, 2, 1},     // never back
-      {5, false, 0, 0},     // run to the end: a one-way mover stops there
-      {5, true, 0, 8},      // a looping one starts again
-      {5, true, -3, 8},
-      {5, true, 1, 1},
+      {5, false, 2, 2},  // jumps forward
+      {1, false, 2, 1},  // never back
+      {5, false, 0, 0},  // run to the end: a one-way mover stops there
+      {5, true, 0, 8},   // a looping one starts again
+      {5, true, -3, 8},  // also below 0
+      {5, true, 1, 1},   // forward as usual
   };
   MakeChase();
   for (const Case& c : cases) {

@@ -188,7 +188,8 @@ TEST_F(MovePathTest, AnAbsentCurveLeavesTheObjectWhereItIsWithOneError) {
     EXPECT_TRUE(Near(Position(), {-7, -7, 0}));
     size_t named = 0;
     for (const engine::LogEntry& e : log.Entries())
-      if (e.level == engine::LogLevel::Error && e.text.find("MovePath on \"Path\"") != std::string::npos) ++named;
+      if (e.level == engine::LogLevel::Error && e.text.find("MovePath on \"Path\"") != std::string::npos)
+        ++named;
     EXPECT_EQ(named, 1u) << static_cast<int>(c.mode);
     EXPECT_FALSE(log.Contains("Lerped curve has zero point"));
     engine::Destroy(*moved);
@@ -236,7 +237,8 @@ TEST_F(MovePathTest, GizmosResampleThePathAndMarkTheMarkers) {
 // A closed, smooth loop out to the right and back (two Bezier segments of 5 s each, equal tangents
 // at both joints): gentle enough for friction to hold a box on a kinematic platform.
 TEST_F(MovePathTest, ABoxOnAPlatformMovedByAPathRidesAlongThroughAWholeLoop) {
-  const std::vector<Vec3> loop = {{0, 0, 0}, {0, 1, 0}, {6, 1, 0}, {6, 0, 0}, {6, -1, 0}, {0, -1, 0}, {0, 0, 0}};
+  const std::vector<Vec3> loop = {{0, 0, 0},  {0, 1, 0},  {6, 1, 0}, {6, 0, 0},
+                                  {6, -1, 0}, {0, -1, 0}, {0, 0, 0}};
   MovePath& path = Mover(loop, PathMode::Bezier, 10, true);
   path.steps = 50;
   moved->GetTransform().SetPosition({0, 0, 0});

@@ -49,8 +49,8 @@ TEST_F(MovingWorldContentTest, PlatformsPursuerAndOscillatorsMoveAndStayFinite) 
     const bool moved = (now.position - before[name].position).Length() > 0.1f ||
                        std::fabs(std::fabs(Quat::Dot(now.rotation, before[name].rotation)) - 1) > 1e-3f;
     EXPECT_TRUE(moved) << name;
-    for (float v : {now.position.x, now.position.y, now.position.z, now.rotation.x, now.rotation.y, now.rotation.z,
-                    now.rotation.w})
+    for (float v : {now.position.x, now.position.y, now.position.z, now.rotation.x, now.rotation.y,
+                    now.rotation.z, now.rotation.w})
       EXPECT_TRUE(std::isfinite(v)) << name;
   }
   // The pursuer starts far from the character, so it runs faster than at factor 1.

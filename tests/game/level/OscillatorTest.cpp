@@ -125,7 +125,7 @@ TEST_F(OscillatorTest, RotationTurnsFromTheRestRotationInTheObjectsFrame) {
   EXPECT_TRUE(SameRotation(o.GetTransform().LocalRotation(), Quat::FromZ(50), 1e-4f));
 
   rotate.rotateMagnitudeAngle = {10, 0, 40};  // both axes: start * Ry * Rx * Rz
-  Steps(25);                                 // x timer 0.5 of 1, z timer 1.5 of 2
+  Steps(25);                                  // x timer 0.5 of 1, z timer 1.5 of 2
   const Quat expected = Quat::FromZ(30) * Quat::Euler(10 * 0.5f, 0, 40 * 0.25f);
   EXPECT_TRUE(SameRotation(o.GetTransform().LocalRotation(), expected, 1e-4f));
 }

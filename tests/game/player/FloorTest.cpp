@@ -37,7 +37,9 @@ struct Drags {
   float linear, angular;
   bool operator==(const Drags&) const = default;
 };
-std::ostream& operator<<(std::ostream& os, const Drags& d) { return os << "(" << d.linear << ", " << d.angular << ")"; }
+std::ostream& operator<<(std::ostream& os, const Drags& d) {
+  return os << "(" << d.linear << ", " << d.angular << ")";
+}
 
 constexpr Drags kDefault{0.5f, 0.25f};
 constexpr Drags kIce{0.01f, 0.02f};
@@ -76,7 +78,9 @@ class FloorTest : public ::testing::Test {
     return obj;
   }
   static void MoveTo(PhysicObject& obj, float x) { obj.GetTransform().SetPosition({x, 0, 0}); }
-  static Drags DragsOf(const PhysicObject& obj) { return {obj.Body()->LinearDrag(), obj.Body()->AngularDrag()}; }
+  static Drags DragsOf(const PhysicObject& obj) {
+    return {obj.Body()->LinearDrag(), obj.Body()->AngularDrag()};
+  }
 
   // Frames of exactly one physics step: floor steps, then Box2D, then the trigger callbacks.
   void Step(int n = 1) { game.RunFrames(n, engine::Time::FixedDeltaTime()); }
