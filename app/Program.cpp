@@ -110,11 +110,13 @@ bool Program::LoadProject() {
 
 bool Program::DumpIfDue(const engine::World& world, bool atEnd) {
   if (options_.dump.empty() || dumpWritten_ || dumpFailed_) return false;
-  const bool due = options_.atFrame ? engine::Time::FrameCount() >= static_cast<uint64_t>(*options_.atFrame) : atEnd;
+  const bool due =
+      options_.atFrame ? engine::Time::FrameCount() >= static_cast<uint64_t>(*options_.atFrame) : atEnd;
   if (!due) {
     if (atEnd) {
       Log::Error("State dump " + options_.dump + " was not written: the run ended at frame " +
-                 std::to_string(engine::Time::FrameCount()) + ", before frame " + std::to_string(*options_.atFrame));
+                 std::to_string(engine::Time::FrameCount()) + ", before frame " +
+                 std::to_string(*options_.atFrame));
       dumpFailed_ = true;
     }
     return false;
@@ -125,7 +127,8 @@ bool Program::DumpIfDue(const engine::World& world, bool atEnd) {
     dumpFailed_ = true;
     return false;
   }
-  Log::Info("State dump of frame " + std::to_string(engine::Time::FrameCount()) + " written to " + options_.dump);
+  Log::Info("State dump of frame " + std::to_string(engine::Time::FrameCount()) + " written to " +
+            options_.dump);
   dumpWritten_ = true;
   return true;
 }

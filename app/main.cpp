@@ -33,8 +33,9 @@ int main(int argc, char** argv) {
   CLI::Option* screenshotOption =
       cli.add_option("--screenshot", options.screenshot, "Write a PNG screenshot to FILE")->type_name("FILE");
   CLI::Option* dumpOption =
-      cli.add_option("--dump", options.dump,
-                     "Write every live object's state as JSON to FILE (at --at-frame, else after the last frame)")
+      cli.add_option(
+             "--dump", options.dump,
+             "Write every live object's state as JSON to FILE (at --at-frame, else after the last frame)")
           ->type_name("FILE");
   CLI::Option* atFrameOption =
       cli.add_option("--at-frame", atFrame, "Frame at which --screenshot and --dump are taken")

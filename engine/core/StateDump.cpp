@@ -60,7 +60,8 @@ void ReflectObject(DumpedObject& entry, FieldVisitor& v) {
 
 std::string StateDump::Write(const World& world) {
   std::vector<DumpedObject> objects = SortedObjects(world);
-  auto frame = static_cast<uint32_t>(std::min<uint64_t>(Time::FrameCount(), std::numeric_limits<uint32_t>::max()));
+  auto frame =
+      static_cast<uint32_t>(std::min<uint64_t>(Time::FrameCount(), std::numeric_limits<uint32_t>::max()));
   double time = Time::TimeSinceStart();
   std::vector<std::string> scenes;
   if (!world.ActiveSceneName().empty()) scenes.push_back(world.ActiveSceneName());

@@ -198,11 +198,14 @@ TEST_F(AudioTest, SourcePlaysItsClipFromTheStartStopsAndRecordsClipChanges) {
 
 TEST_F(AudioTest, SoundPlaysOnWhileGameTimeIsStopped) {
   AudioSource& source = MakeSource();
-  source.SetClip(shot);
+  source.SetClip(shot);  // 0.1 s
   source.Play();
+  EXPECT_TRUE(source.IsPlaying());
   Time::SetTimeScale(0);
-  Frames(7);
-  EXPECT_FALSE(source.IsPlaying());
+  Frames(3);
+  EXPECT_TRUE(source.IsPlaying()) << "0.05 s in";
+  Frames(4);
+  EXPECT_FALSE(source.IsPlaying()) << "ended by real time while game time stood still";
 }
 
 TEST_F(AudioTest, DisablingOrDestroyingASourceCutsEverythingItPlays) {
