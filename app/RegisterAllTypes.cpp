@@ -8,8 +8,9 @@
 #include "engine/ui/UiTypes.h"
 #include "game/camera/CameraTypes.h"
 #include "game/core/GameCoreTypes.h"
-#include "game/player/PlayerTypes.h"
+#include "game/level/LevelTypes.h"
 #include "game/level/MoodTypes.h"
+#include "game/player/PlayerTypes.h"
 #include "game/save/SaveTypes.h"
 #include "game/ui/ScreenTypes.h"
 
@@ -29,6 +30,7 @@ bool RegisterAllTypes() {
   RegisterGameCoreTypes();
   RegisterPlayerTypes();
   RegisterCameraTypes();
+  RegisterLevelTypes();
   RegisterMoodTypes();
   RegisterScreenTypes();
   return engine::TypeRegistry::Get().Errors().empty();

@@ -3,6 +3,9 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/player/EngineController.h"
 #include "game/player/EngineData.h"
+#include "game/player/FloorBasic.h"
+#include "game/player/FloorData.h"
+#include "game/player/PhysicObject.h"
 #include "game/player/PlayerCharacter.h"
 
 void RegisterPlayerTypes() {
@@ -16,4 +19,7 @@ void RegisterPlayerTypes() {
       .Method("StartShooting", &EngineController::StartShooting)
       .Method("StopShooting", &EngineController::StopShooting);
   registry.Asset<EngineData>("EngineData");
+  registry.Component<PhysicObject>("PhysicObject");
+  registry.Component<FloorBasic>("FloorBasic");
+  registry.Asset<FloorData>("FloorData");
 }

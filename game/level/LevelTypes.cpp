@@ -1,0 +1,21 @@
+#include "game/level/LevelTypes.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "game/level/ChangeChaseSpeedBasedOnDistance.h"
+#include "game/level/MovePath.h"
+#include "game/level/MoveWithCurves.h"
+#include "game/level/RotateWithCurves.h"
+
+void RegisterLevelTypes() {
+  auto& registry = engine::TypeRegistry::Get();
+  registry.Component<MovePath>("MovePath")
+      .Method("EvaluatePath", &MovePath::EvaluatePath)
+      .Method("StartMove", static_cast<void (MovePath::*)(engine::Component*)>(&MovePath::StartMove))
+      .Method("ResetMove", &MovePath::ResetMove);
+  registry.Component<ChangeChaseSpeedBasedOnDistance>("ChangeChaseSpeedBasedOnDistance")
+      .Method("SetMovePathProgress", &ChangeChaseSpeedBasedOnDistance::SetMovePathProgress);
+  registry.Component<MoveWithCurves>("MoveWithCurves")
+      .Method("ResetMovement", &MoveWithCurves::ResetMovement);
+  registry.Component<RotateWithCurves>("RotateWithCurves")
+      .Method("ResetMovement", &RotateWithCurves::ResetMovement);
+}
