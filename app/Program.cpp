@@ -40,7 +40,10 @@ int Program::Run() {
   std::signal(SIGTERM, OnStopSignal);
 
   if (!SetUpPlatform() || !LoadProject()) return 1;
-  RegisterAllTypes();
+  if (!RegisterAllTypes()) {
+    Log::Error("Cannot start: the types above are registered twice");
+    return 1;
+  }
   engine::Audio::LoadVolumePreferences();
   engine::Audio::SetMuted(options_.mute);
   // The settings screen's choice, unless the command line asked for fullscreen anyway.

@@ -49,6 +49,11 @@ class Component : public Object {
  protected:
   Component() = default;
 
+  // Runs once when a scene or template file has set every field of this component (a template
+  // instance's overrides included) and its references are resolved, before any Awake of the
+  // loaded tree: for checks of designer data and values derived from it. Not called for
+  // components added by code. It must not create, destroy or activate objects.
+  virtual void OnFieldsLoaded() {}
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
@@ -65,6 +70,7 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class World;
+  friend class SceneLoader;
 
   struct RoutineSlot {
     Routine routine;

@@ -55,8 +55,10 @@ void GameObject::Attach(std::unique_ptr<Component> c, std::type_index type, bool
 }
 
 Component* GameObject::GetComponent(std::string_view typeName) const {
+  const TypeInfo* wanted = TypeRegistry::Get().Find(typeName);
+  if (!wanted) return nullptr;
   for (const auto& c : components_)
-    if (!c->destroyPending_ && c->TypeName() == typeName) return c.get();
+    if (!c->destroyPending_ && c->Type() && c->Type()->IsA(*wanted)) return c.get();
   return nullptr;
 }
 
@@ -72,35 +74,32 @@ void GameObject::SetActive(bool active) {
 void GameObject::ActivateHierarchy() {
   if (!activeSelf_) return;
   World& world = World::Get();
-  // Index loops: hooks may add components or children, or destroy this object at once.
-  const Handle self = GetHandle();
+  // Index loops: hooks may add components or children (objects are only freed at the end of the
+  // frame, see World::DestroyImmediate).
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
     if (c != transform_ && !c->destroyPending_) world.WakeComponent(*c);
-    if (!Resolve(self) || !ActiveInHierarchy()) return;  // a hook deactivated us again
+    if (!ActiveInHierarchy()) return;  // a hook deactivated us again
   }
   for (size_t i = 0; i < transform_->Children().size(); ++i) {
     transform_->Children()[i]->GetGameObject().ActivateHierarchy();
-    if (!Resolve(self)) return;
+    if (!ActiveInHierarchy()) return;
   }
 }
 
 void GameObject::DeactivateHierarchy() {
-  // An OnDisable may destroy this object at once.
-  const Handle self = GetHandle();
+  World::HookScope hooks;
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
     if (c->enableCalled_) {
       c->enableCalled_ = false;
       c->OnDisable();
-      if (!Resolve(self)) return;
     }
     c->StopAllRoutines();
   }
   for (size_t i = 0; i < transform_->Children().size(); ++i) {
     GameObject& child = transform_->Children()[i]->GetGameObject();
     if (child.activeSelf_) child.DeactivateHierarchy();
-    if (!Resolve(self)) return;
   }
 }
 

@@ -73,6 +73,8 @@ class GameObject final : public Object {
     for (Transform* child : transform_->Children())
       child->GetGameObject().GetComponentsInChildren<T>(out, includeInactive);
   }
+  // The first component whose registered type is `typeName` or derives from it (see
+  // TypeBuilder::Base); null for an unregistered name.
   [[nodiscard]] Component* GetComponent(std::string_view typeName) const;
   [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 

@@ -438,7 +438,7 @@ bool RunBuild(Transform* parent, std::vector<GameObject*>& created, std::string&
     created.clear();
     error = builder.Error();
   }
-  world.DestroyImmediate(staging);
+  world.DestroyUnwokenNow(staging);
   return ok;
 }
 
@@ -458,15 +458,21 @@ bool SceneLoader::BuildScene(std::string_view sceneName, std::vector<GameObject*
     created.clear();
     return false;
   }
-  return RunBuild(nullptr, created, error,
-                  [&root, &file](Builder& b, Transform&) { return b.BuildScene(root, file); });
+  if (!RunBuild(nullptr, created, error,
+                [&root, &file](Builder& b, Transform&) { return b.BuildScene(root, file); }))
+    return false;
+  FieldsLoaded(created);
+  return true;
 }
 
 bool SceneLoader::BuildTemplate(std::string_view templatePath, Transform* parent,
                                 std::vector<GameObject*>& created, std::string& error) {
-  return RunBuild(parent, created, error, [templatePath](Builder& b, Transform& staging) {
-    return b.BuildTemplate(templatePath, staging, "") != nullptr;
-  });
+  if (!RunBuild(parent, created, error, [templatePath](Builder& b, Transform& staging) {
+        return b.BuildTemplate(templatePath, staging, "") != nullptr;
+      }))
+    return false;
+  FieldsLoaded(created);
+  return true;
 }
 
 bool SceneLoader::BuildSceneFromText(std::string_view text, std::string_view fileName,
@@ -477,8 +483,63 @@ bool SceneLoader::BuildSceneFromText(std::string_view text, std::string_view fil
     return false;
   }
   const std::string file(fileName);
-  return RunBuild(nullptr, created, error,
-                  [&root, &file](Builder& b, Transform&) { return b.BuildScene(root, file); });
+  if (!RunBuild(nullptr, created, error,
+                [&root, &file](Builder& b, Transform&) { return b.BuildScene(root, file); }))
+    return false;
+  FieldsLoaded(created);
+  return true;
+}
+
+bool SceneLoader::TemplateRootHas(std::string_view templatePath, std::string_view typeName,
+                                  std::string& reason) {
+  const TypeInfo* wanted = nullptr;
+  if (!typeName.empty()) {
+    wanted = TypeRegistry::Get().Find(typeName);
+    if (!wanted) {
+      reason = "unknown type \"" + std::string(typeName) + "\"";
+      return false;
+    }
+  }
+  std::string path(templatePath);
+  // The root may itself be an instance of another template, whose root's components it has too.
+  for (size_t depth = 0; depth < kMaxTemplateDepth; ++depth) {
+    if (!Assets::IsValidPath(path)) {
+      reason = "\"" + path + "\": not a template path";
+      return false;
+    }
+    const std::string file = Assets::FileOf(path);
+    if (!Files::Exists(file)) {
+      reason = file + ": no such template file";
+      return false;
+    }
+    json root;
+    if (!JsonFieldReader::ParseFile(file, root, reason)) return false;
+    const auto entry = root.is_object() ? root.find("root") : root.end();
+    if (entry == root.end() || !entry->is_object()) {
+      reason = file + ": not a template (no \"root\" object)";
+      return false;
+    }
+    if (!wanted) return true;
+    if (auto list = entry->find("components"); list != entry->end() && list->is_array()) {
+      for (const json& c : *list) {
+        const auto type = c.is_object() ? c.find("type") : c.end();
+        if (type == c.end() || !type->is_string()) continue;
+        const TypeInfo* info = TypeRegistry::Get().Find(type->get<std::string>());
+        if (info && info->IsA(*wanted)) return true;
+      }
+    }
+    const auto base = entry->find("template");
+    if (base == entry->end() || !base->is_string()) break;
+    path = base->get<std::string>();
+  }
+  reason = "the root of template \"" + std::string(templatePath) + "\" has no component \"" +
+           std::string(typeName) + "\"";
+  return false;
+}
+
+void SceneLoader::FieldsLoaded(const std::vector<GameObject*>& created) {
+  for (GameObject* object : created)
+    for (const auto& c : object->Components()) c->OnFieldsLoaded();
 }
 
 }  // namespace engine

@@ -33,6 +33,18 @@ class SceneLoader final {
   // Same as BuildScene from text already in memory (fixtures and fuzzing).
   [[nodiscard]] static bool BuildSceneFromText(std::string_view text, std::string_view fileName,
                                                std::vector<GameObject*>& created, std::string& error);
+
+  // True when the template file at `templatePath` (an asset path, "templates/characters/Single01")
+  // exists and its root object carries a component of the registered type `typeName` or of one
+  // derived from it, in the root's own list or in the template it is an instance of. An empty
+  // `typeName` asks only for the file. Otherwise false with the reason. Reads the file; builds
+  // nothing.
+  [[nodiscard]] static bool TemplateRootHas(std::string_view templatePath, std::string_view typeName,
+                                            std::string& reason);
+
+ private:
+  // Calls Component::OnFieldsLoaded on every component of a finished build, in creation order.
+  static void FieldsLoaded(const std::vector<GameObject*>& created);
 };
 
 }  // namespace engine

@@ -2,5 +2,14 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "game/save/GameSave.h"
+#include "game/save/SaveEventObject.h"
+#include "game/save/UniqueIDComponent.h"
 
-void RegisterSaveTypes() { engine::TypeRegistry::Get().Asset<GameSave>("GameSave"); }
+void RegisterSaveTypes() {
+  auto& registry = engine::TypeRegistry::Get();
+  registry.Asset<GameSave>("GameSave");
+  registry.Component<SaveEventObject>("SaveEventObject")
+      .Method("SetEventOccured", &SaveEventObject::SetEventOccured)
+      .Method("LoadOccurred", &SaveEventObject::LoadOccurred);
+  registry.Component<UniqueIDComponent>("UniqueIDComponent");
+}

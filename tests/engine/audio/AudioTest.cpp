@@ -309,11 +309,25 @@ TEST(AudioCreate, HeadlessOrWithoutADeviceIsSilentWithOneLine) {
     EXPECT_EQ(log.Entries().size(), 1u);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "no sound device"));
   }
-  {
+}
+
+TEST(AudioCreate, BadSettingsAreReportedLikeEveryDataFile) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"channels": 8})", "project.json: audio: channels: expected a whole number from 32 to 512; 64 is used"},
+      {R"({"channels": 64, "volume": 1})", "project.json: audio: volume: unknown key"},
+      {R"({"frequency": "high"})", "project.json: audio: frequency: expected an integer, got a string"},
+      {R"({"chunkSize": 512.5})", "project.json: audio: chunkSize: expected an integer"},
+      {R"([64])", "project.json: audio: expected an object, got an array"},
+  };
+  for (const Case& c : cases) {
     LogCapture log;
-    auto audio = Audio::Create(R"({"channels": 8, "volume": 1})", true);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "project.json: audio: channels"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "project.json: audio: volume: unknown key"));
+    auto audio = Audio::Create(c.text, true);
+    EXPECT_NE(audio->Silent(), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, c.message)) << c.text;
   }
 }
 

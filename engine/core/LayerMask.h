@@ -1,6 +1,7 @@
 #pragma once
-// Layer masks: 32 bits, bit n for layer n (0..31). Data files keep a mask as one integer; -1 (all
-// bits) is every layer. Layer names come from project.json.
+// Layer masks: 32 bits, bit n for layer n (0..31). In data files a mask is a list of layer names
+// from project.json (["Default", "Water"]), -1 for every layer, or the mask as a number; it is
+// written back as -1, as names when every layer in it is named, else as the number.
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -12,6 +13,15 @@ class LayerMask final {
  public:
   static constexpr uint32_t kEverything = 0xFFFFFFFFu;
   static constexpr uint32_t kNothing = 0;
+
+  constexpr LayerMask() = default;
+  constexpr explicit LayerMask(uint32_t bits) : bits_(bits) {}
+  [[nodiscard]] static constexpr LayerMask Everything() { return LayerMask(kEverything); }
+
+  [[nodiscard]] constexpr uint32_t Bits() const { return bits_; }
+  // True when `layer` is in 0..31 and in the mask.
+  [[nodiscard]] constexpr bool Contains(int layer) const { return Contains(bits_, layer); }
+  constexpr bool operator==(const LayerMask&) const = default;
 
   // True when `layer` is in 0..31 and its bit is set. A mask read from data as a signed integer
   // passes through static_cast<uint32_t> unchanged.
@@ -26,6 +36,9 @@ class LayerMask final {
   [[nodiscard]] static std::string LayerToName(int layer);
   // The mask of the named layers. An unknown name is left out with an error line.
   [[nodiscard]] static uint32_t GetMask(std::initializer_list<std::string_view> names);
+
+ private:
+  uint32_t bits_ = kNothing;
 };
 
 }  // namespace engine
