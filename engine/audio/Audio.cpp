@@ -39,8 +39,8 @@ struct AudioSection {
 // A setting outside [low, high] keeps its default, with an error line.
 void Limit(int& value, int fallback, int low, int high, std::string_view file, std::string_view key) {
   if (value >= low && value <= high) return;
-  Log::Error(JsonWhere(file, "audio", key) + ": expected a whole number from " + std::to_string(low) + " to " +
-             std::to_string(high) + "; " + std::to_string(fallback) + " is used");
+  Log::Error(JsonWhere(file, "audio", key) + ": expected a whole number from " + std::to_string(low) +
+             " to " + std::to_string(high) + "; " + std::to_string(fallback) + " is used");
   value = fallback;
 }
 

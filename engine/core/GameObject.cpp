@@ -22,6 +22,12 @@ GameObject::~GameObject() {
   while (!components_.empty()) components_.pop_back();
 }
 
+std::string GameObject::Path() const {
+  std::string path = name_;
+  for (const Transform* t = transform_->Parent(); t; t = t->Parent()) path = t->GetGameObject().Name() + "/" + path;
+  return path;
+}
+
 void GameObject::SetLayer(int layer) {
   if (layer < 0 || layer > 31) {
     Log::Error("Layer " + std::to_string(layer) + " of \"" + name_ + "\" is outside 0..31");

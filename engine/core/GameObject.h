@@ -21,6 +21,8 @@ class GameObject final : public Object {
   [[nodiscard]] const std::string& Tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   [[nodiscard]] bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  // The names from the root down to this object, "Root/Child/Name", as data files name objects.
+  [[nodiscard]] std::string Path() const;
   [[nodiscard]] int Layer() const { return layer_; }
   // Layers outside 0..31 are refused with an error line.
   void SetLayer(int layer);

@@ -134,7 +134,8 @@ bool DecodeFloats(const Json& j, float* out, const char* const* names, size_t n,
   return DecodeComponents(j, out, names, n, minCount, "numbers", reason);
 }
 
-OrderedJson EncodeFloats(std::initializer_list<float> values, const char* const* names, const WriteStyle& style) {
+OrderedJson EncodeFloats(std::initializer_list<float> values, const char* const* names,
+                         const WriteStyle& style) {
   OrderedJson v = style.vectorsAsObjects ? OrderedJson::object() : OrderedJson::array();
   size_t i = 0;
   for (float f : values) {
@@ -178,7 +179,8 @@ bool DecodeKeyframe(const Json& j, Keyframe& k, std::string& reason) {
       return false;
     }
     if (!Decode(j[0], k.time, reason) || !Decode(j[1], k.value, reason)) return false;
-    if (j.size() == 4 && (!DecodeTangent(j[2], k.inTangent, reason) || !DecodeTangent(j[3], k.outTangent, reason)))
+    if (j.size() == 4 &&
+        (!DecodeTangent(j[2], k.inTangent, reason) || !DecodeTangent(j[3], k.outTangent, reason)))
       return false;
     return true;
   }
@@ -304,7 +306,8 @@ bool Decode(const Json& j, float& out, std::string& reason) {
     reason = "too large for a float";
     return false;
   }
-  out = magnitude > kLargest ? std::copysign(FLT_MAX, static_cast<float>(d > 0 ? 1 : -1)) : static_cast<float>(d);
+  out = magnitude > kLargest ? std::copysign(FLT_MAX, static_cast<float>(d > 0 ? 1 : -1))
+                             : static_cast<float>(d);
   return true;
 }
 // Files stay readable (0.1, not 0.10000000149011612). Reading parses a double and narrows it;
@@ -340,7 +343,9 @@ bool Decode(const Json& j, Vec2& out, std::string& reason) {
   out = {f[0], f[1]};
   return true;
 }
-OrderedJson Encode(Vec2 value, const WriteStyle& style) { return EncodeFloats({value.x, value.y}, kXyzw, style); }
+OrderedJson Encode(Vec2 value, const WriteStyle& style) {
+  return EncodeFloats({value.x, value.y}, kXyzw, style);
+}
 
 bool Decode(const Json& j, Vec3& out, std::string& reason) {
   float f[3] = {out.x, out.y, out.z};
@@ -457,7 +462,8 @@ bool Decode(const Json& j, const EnumField& out, std::string& reason) {
   }
   int32_t number = 0;
   if (!j.is_number() || !Decode(j, number, reason)) {
-    reason = std::string("expected one of ") + JoinNames(out.names) + ", got " + (j.is_number() ? j.dump() : KindName(j));
+    reason = std::string("expected one of ") + JoinNames(out.names) + ", got " +
+             (j.is_number() ? j.dump() : KindName(j));
     return false;
   }
   for (const EnumName& n : out.names) {
@@ -466,7 +472,8 @@ bool Decode(const Json& j, const EnumField& out, std::string& reason) {
       return true;
     }
   }
-  reason = std::to_string(number) + " is not a value of this field (expected one of: " + JoinNames(out.names) + ")";
+  reason = std::to_string(number) +
+           " is not a value of this field (expected one of: " + JoinNames(out.names) + ")";
   return false;
 }
 // A value without a name (set by code beyond the list) is written as its number.
@@ -500,12 +507,14 @@ bool Decode(const Json& j, LayerMask& out, std::string& reason) {
   if (j.is_number()) {
     // A signed mask (-1 is every layer) or the 32 bits as an unsigned number.
     int64_t v = 0;
-    if (!DecodeInteger(j, std::numeric_limits<int32_t>::min(), std::numeric_limits<uint32_t>::max(), v, reason))
+    if (!DecodeInteger(j, std::numeric_limits<int32_t>::min(), std::numeric_limits<uint32_t>::max(), v,
+                       reason))
       return false;
     out = LayerMask(v < 0 ? static_cast<uint32_t>(static_cast<int32_t>(v)) : static_cast<uint32_t>(v));
     return true;
   }
-  reason = std::string("expected a list of layer names, -1 for every layer or a mask number, got ") + KindName(j);
+  reason =
+      std::string("expected a list of layer names, -1 for every layer or a mask number, got ") + KindName(j);
   return false;
 }
 OrderedJson Encode(LayerMask value, const WriteStyle&) {
@@ -528,7 +537,8 @@ bool Decode(const Json& j, TemplateRef& out, std::string& reason) {
     return true;
   }
   if (!j.is_object()) {
-    reason = std::string("expected {\"template\": \"path\", \"component\": \"Type\"} or null, got ") + KindName(j);
+    reason =
+        std::string("expected {\"template\": \"path\", \"component\": \"Type\"} or null, got ") + KindName(j);
     return false;
   }
   if (!OnlyKeys(j, {"template", "component"}, reason)) return false;
@@ -542,7 +552,8 @@ bool Decode(const Json& j, TemplateRef& out, std::string& reason) {
     reason = "template: " + reason;
     return false;
   }
-  if (const auto component = j.find("component"); component != j.end() && !Decode(*component, read.component, reason)) {
+  if (const auto component = j.find("component");
+      component != j.end() && !Decode(*component, read.component, reason)) {
     reason = "component: " + reason;
     return false;
   }

@@ -56,7 +56,8 @@ class DepthGuardedBuilder final {
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
     std::string what = e.what();
     // "[json.exception.parse_error.101] parse error at line 1, ..." reads better without the tag.
-    if (const size_t close = what.find("] "); what.rfind("[json.exception.", 0) == 0 && close != std::string::npos)
+    if (const size_t close = what.find("] ");
+        what.rfind("[json.exception.", 0) == 0 && close != std::string::npos)
       what.erase(0, close + 2);
     error_ = "not valid JSON: " + what;
     return false;
@@ -149,7 +150,8 @@ bool JsonFieldReader::Parse(std::string_view text, std::string_view file, json& 
   return true;
 }
 
-bool JsonFieldReader::ParseCbor(std::string_view bytes, std::string_view file, json& out, std::string& error) {
+bool JsonFieldReader::ParseCbor(std::string_view bytes, std::string_view file, json& out,
+                                std::string& error) {
   if (bytes.size() > kMaxJsonBytes) {
     error = Where(file, "", "") + ": larger than " + std::to_string(kMaxJsonBytes) + " bytes";
     return false;
@@ -340,7 +342,8 @@ void JsonFieldReader::Field(const FieldKey& key, AssetField asset) {
   if (j && !codec::Decode(*j, asset, reason)) Fail(name, reason);
 }
 
-void JsonFieldReader::AssetList(const FieldKey& key, size_t /*size*/, const std::function<void(size_t)>& resize,
+void JsonFieldReader::AssetList(const FieldKey& key, size_t /*size*/,
+                                const std::function<void(size_t)>& resize,
                                 const std::function<AssetField(size_t)>& element) {
   std::string name;
   const json* j = Find(key, name);

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <limits>
 #include <map>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Files.h"

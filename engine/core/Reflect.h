@@ -36,8 +36,9 @@ struct TemplateRef;
 // function found by argument-dependent lookup, and data files then hold the names:
 //   enum class TriggerEventType { Enter, Stay, Exit };
 //   inline std::span<const engine::EnumName> EnumNames(TriggerEventType) {
-//     static constexpr engine::EnumName kNames[] = {
-//         {TriggerEventType::Enter, "Enter"}, {TriggerEventType::Stay, "Stay"}, {TriggerEventType::Exit, "Exit"}};
+//     static constexpr engine::EnumName kNames[] = {{TriggerEventType::Enter, "Enter"},
+//                                                   {TriggerEventType::Stay, "Stay"},
+//                                                   {TriggerEventType::Exit, "Exit"}};
 //     return kNames;
 //   }
 // Reading takes a name or the value's number; anything else is an error listing the names.
@@ -46,7 +47,7 @@ struct EnumName {
   int32_t value;
   std::string_view name;
   template <class E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   constexpr EnumName(E e, std::string_view n) : value(static_cast<int32_t>(e)), name(n) {}
 };
 
@@ -128,8 +129,9 @@ class FieldVisitor {
   template <class T>
   void operator()(const FieldKey& key, T& value) {
     if constexpr (std::is_enum_v<T>) {
-      static_assert(requires { EnumNames(value); },
-                    "declare std::span<const engine::EnumName> EnumNames(E) beside the enum (see EnumName)");
+      static_assert(
+          requires { EnumNames(value); },
+          "declare std::span<const engine::EnumName> EnumNames(E) beside the enum (see EnumName)");
       auto raw = static_cast<int32_t>(value);
       Field(key, EnumField{raw, EnumNames(value)});
       value = static_cast<T>(raw);
@@ -196,7 +198,8 @@ void FieldVisitor::operator()(const FieldKey& key, std::vector<AssetRef<T>>& lis
   AssetList(
       key, list.size(), [&list](size_t n) { list.resize(n); },
       [&list](size_t i) {
-        return AssetField{list[i].Slot(), [](const DataAsset* a) { return dynamic_cast<const T*>(a) != nullptr; }};
+        return AssetField{list[i].Slot(),
+                          [](const DataAsset* a) { return dynamic_cast<const T*>(a) != nullptr; }};
       });
 }
 

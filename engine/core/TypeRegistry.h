@@ -120,7 +120,8 @@ class TypeBuilder {
     static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>, "Base<B>() needs a base class of T");
     const TypeInfo* base = TypeRegistry::Get().Find(typeid(B));
     if (!base)
-      TypeRegistry::Get().AddError("Type \"" + info_.name + "\": its base type is not registered (register it first)");
+      TypeRegistry::Get().AddError("Type \"" + info_.name +
+                                   "\": its base type is not registered (register it first)");
     else
       info_.base = base;
     return *this;

@@ -448,8 +448,7 @@ bool Input::LoadButtons(std::string_view sectionJson, std::string_view fileName)
   bool ok = true;
   for (size_t i = 0; i < section.buttons.size(); ++i) {
     const ButtonEntry& entry = section.buttons[i];
-    const std::string where =
-        JsonWhere(fileName, "input", "buttons[" + std::to_string(i) + "].name") + ": ";
+    const std::string where = JsonWhere(fileName, "input", "buttons[" + std::to_string(i) + "].name") + ": ";
     if (entry.name.empty()) {
       Log::Error(where + "missing or empty; the entry is skipped");
       ok = false;

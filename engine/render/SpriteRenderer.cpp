@@ -12,7 +12,6 @@
 
 namespace engine {
 
-
 void SpriteRenderer::Draw(DrawContext& ctx) {
   const Affine2D m = LocalToScreen(ctx);
   const Color c = Multiply(color, ctx.light);

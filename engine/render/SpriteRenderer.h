@@ -14,8 +14,9 @@ namespace engine {
 enum class SpriteShape { Rectangle, Circle, Polygon };
 
 inline std::span<const EnumName> EnumNames(SpriteShape) {
-  static constexpr EnumName kNames[] = {
-      {SpriteShape::Rectangle, "Rectangle"}, {SpriteShape::Circle, "Circle"}, {SpriteShape::Polygon, "Polygon"}};
+  static constexpr EnumName kNames[] = {{SpriteShape::Rectangle, "Rectangle"},
+                                        {SpriteShape::Circle, "Circle"},
+                                        {SpriteShape::Polygon, "Polygon"}};
   return kNames;
 }
 

@@ -26,10 +26,10 @@ enum class TextAlignment {
 
 inline std::span<const EnumName> EnumNames(TextAlignment) {
   static constexpr EnumName kNames[] = {
-      {TextAlignment::UpperLeft, "UpperLeft"},   {TextAlignment::UpperCenter, "UpperCenter"},
-      {TextAlignment::UpperRight, "UpperRight"}, {TextAlignment::MiddleLeft, "MiddleLeft"},
+      {TextAlignment::UpperLeft, "UpperLeft"},       {TextAlignment::UpperCenter, "UpperCenter"},
+      {TextAlignment::UpperRight, "UpperRight"},     {TextAlignment::MiddleLeft, "MiddleLeft"},
       {TextAlignment::MiddleCenter, "MiddleCenter"}, {TextAlignment::MiddleRight, "MiddleRight"},
-      {TextAlignment::LowerLeft, "LowerLeft"},   {TextAlignment::LowerCenter, "LowerCenter"},
+      {TextAlignment::LowerLeft, "LowerLeft"},       {TextAlignment::LowerCenter, "LowerCenter"},
       {TextAlignment::LowerRight, "LowerRight"}};
   return kNames;
 }

@@ -136,7 +136,11 @@ bool SaveFileIO::ReadJsonFile(const std::string& path, const engine::ReflectFn& 
 }
 
 std::string SaveFileIO::ToBinary(const engine::ReflectFn& reflect, std::string_view typeTag) {
-  json value = json::parse(ToJson(reflect, false), nullptr, /*allow_exceptions=*/false);
+  // The record's own JSON text, parsed like every other, so the binary file holds the same tree.
+  json value;
+  std::string error;
+  if (!engine::JsonFieldReader::Parse(ToJson(reflect, false), "save record", value, error))
+    engine::Log::Error("The save record cannot be encoded: " + error);
   json doc = json::object();
   doc["type"] = std::string(typeTag);
   doc["value"] = std::move(value);
@@ -153,7 +157,8 @@ bool SaveFileIO::ReadBinaryFile(const std::string& path, const engine::ReflectFn
   // One value from the start; trailing bytes are not ours and are ignored.
   json doc;
   std::string error;
-  if (!engine::JsonFieldReader::ParseCbor(std::string_view(*bytes).substr(kBinaryMagic.size()), path, doc, error) ||
+  if (!engine::JsonFieldReader::ParseCbor(std::string_view(*bytes).substr(kBinaryMagic.size()), path, doc,
+                                          error) ||
       !doc.is_object())
     return false;
   const auto type = doc.find("type");

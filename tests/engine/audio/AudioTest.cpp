@@ -198,11 +198,14 @@ TEST_F(AudioTest, SourcePlaysItsClipFromTheStartStopsAndRecordsClipChanges) {
 
 TEST_F(AudioTest, SoundPlaysOnWhileGameTimeIsStopped) {
   AudioSource& source = MakeSource();
-  source.SetClip(shot);
+  source.SetClip(shot);  // 0.1 s
   source.Play();
+  EXPECT_TRUE(source.IsPlaying());
   Time::SetTimeScale(0);
-  Frames(7);
-  EXPECT_FALSE(source.IsPlaying());
+  Frames(3);
+  EXPECT_TRUE(source.IsPlaying()) << "0.05 s in";
+  Frames(4);
+  EXPECT_FALSE(source.IsPlaying()) << "ended by real time while game time stood still";
 }
 
 TEST_F(AudioTest, DisablingOrDestroyingASourceCutsEverythingItPlays) {
@@ -317,7 +320,8 @@ TEST(AudioCreate, BadSettingsAreReportedLikeEveryDataFile) {
     const char* message;
   };
   const Case cases[] = {
-      {R"({"channels": 8})", "project.json: audio: channels: expected a whole number from 32 to 512; 64 is used"},
+      {R"({"channels": 8})",
+       "project.json: audio: channels: expected a whole number from 32 to 512; 64 is used"},
       {R"({"channels": 64, "volume": 1})", "project.json: audio: volume: unknown key"},
       {R"({"frequency": "high"})", "project.json: audio: frequency: expected an integer, got a string"},
       {R"({"chunkSize": 512.5})", "project.json: audio: chunkSize: expected an integer"},

@@ -110,7 +110,8 @@ TEST_F(FieldTypes, LayerMasksReadAsNamesEveryLayerOrANumber) {
       {R"({"mask": 4294967296})", false, 0xFFFFFFFFu, "settings.json: Probe: mask: out of range"},
       {R"({"mask": 1.5})", false, 0xFFFFFFFFu, "settings.json: Probe: mask: expected an integer"},
       {R"({"mask": "Water"})", false, 0xFFFFFFFFu,
-       "settings.json: Probe: mask: expected a list of layer names, -1 for every layer or a mask number, got a "
+       "settings.json: Probe: mask: expected a list of layer names, -1 for every layer or a mask number, got "
+       "a "
        "string"},
   };
   for (const Case& c : cases) {
@@ -130,7 +131,9 @@ TEST_F(FieldTypes, WritingGivesNamesBackAndReadsBackTheSame) {
     const char* text;
   };
   const Case cases[] = {
-      {ProbeMode::Stop, 0x18u, {false, true, false},
+      {ProbeMode::Stop,
+       0x18u,
+       {false, true, false},
        R"({"mode":"Stop","mask":["Ground","Water"],"axes":[false,true,false]})"},
       {ProbeMode::Idle, 0xFFFFFFFFu, {}, R"({"mode":"Idle","mask":-1,"axes":[false,false,false]})"},
       {ProbeMode::Run, 0u, {true, true, true}, R"({"mode":"Run","mask":[],"axes":[true,true,true]})"},
@@ -167,7 +170,8 @@ TEST_F(FieldTypes, Bool3ReadsFromArraysAndObjects) {
   EXPECT_EQ(error, "settings.json: Probe: axes: [1]: expected true or false, got a number");
   EXPECT_FALSE(ReadJson(R"({"axes": [true]})", s, Strict(), error));
   EXPECT_EQ(error, "settings.json: Probe: axes: expected 3 booleans, got 1");
-  EXPECT_NE(WriteJson(s, {.pretty = false, .vectorsAsObjects = true}).find(R"("axes":{"x":true,"y":true,"z":false})"),
+  EXPECT_NE(WriteJson(s, {.pretty = false, .vectorsAsObjects = true})
+                .find(R"("axes":{"x":true,"y":true,"z":false})"),
             std::string::npos);
 }
 
@@ -203,6 +207,38 @@ TEST_F(FieldTypes, AssetListsAndTemplateReferencesLoadAndWriteBack) {
   LogCapture log;
   EXPECT_EQ(TemplateRef{}.Instantiate(), nullptr);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "without a template"));
+}
+
+TEST_F(FieldTypes, TemplateReferencesAreCheckedInDataAssetsToo) {
+  struct CharacterData {
+    TemplateRef characterTemplate;
+    void Reflect(FieldVisitor& v) { v("characterTemplate", characterTemplate); }
+  };
+  struct Case {
+    const char* text;
+    const char* error;  // "" when it reads
+  };
+  const Case cases[] = {
+      {R"({"characterTemplate": {"template": "Token", "component": "Probe"}})", ""},
+      {R"({"characterTemplate": {"template": "Token"}})", ""},
+      {R"({"characterTemplate": null})", ""},
+      {R"({"characterTemplate": {"component": "Probe"}})", "characterTemplate: missing \"template\""},
+      {R"({"characterTemplate": {"template": "Token", "kind": "Probe"}})",
+       "characterTemplate: unknown key \"kind\""},
+      {R"({"characterTemplate": {"template": "../Token"}})",
+       "characterTemplate: \"templates/../Token\": not a template path"},
+      {R"({"characterTemplate": "Token"})",
+       "characterTemplate: expected {\"template\": \"path\", \"component\": \"Type\"} or null, got a string"},
+  };
+  for (const Case& c : cases) {
+    CharacterData data;
+    std::string error;
+    EXPECT_EQ(ReadJson(c.text, data, {true, "data/characters/Single01.json", ""}, error), *c.error == 0)
+        << c.text;
+    EXPECT_EQ(error.empty() ? "" : error.substr(std::string("data/characters/Single01.json: ").size()),
+              c.error)
+        << c.text;
+  }
 }
 
 namespace {
@@ -247,11 +283,12 @@ TEST_F(FieldTypes, BaseTypeFieldsAndNamesAcceptADerivedComponent) {
                                 R"({"object": "Cam", "component": "FollowCam"})"}) {
     SCOPED_TRACE(reference);
     std::string error;
-    GameObject* root = Build(std::string(R"({"version": 1, "objects": [
+    GameObject* root = Build(
+        std::string(R"({"version": 1, "objects": [
         {"name": "Cam", "components": [{"type": "Receiver"}, {"type": "FollowCam"}]},
         {"name": "Eye", "components": [{"type": "Watcher", "camera": )") +
-                                 reference + R"(, "cameraTemplate": {"template": "Camera", "component": "Camera2DBase"}}]}]})",
-                             error);
+            reference + R"(, "cameraTemplate": {"template": "Camera", "component": "Camera2DBase"}}]}]})",
+        error);
     ASSERT_NE(root, nullptr) << error;
     Watcher* watcher = world.FindByPath("Eye")->GetComponent<Watcher>();
     ASSERT_TRUE(watcher->camera);
@@ -295,8 +332,8 @@ TEST_F(FieldTypes, ANameTakenByAnotherTypeIsARegistrationError) {
   EXPECT_TRUE(r.Errors().empty());
   EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 
-  r.Component<Watcher>("FollowCam");  // another type under a taken name
-  r.Component<FollowCam>("Follower");   // a registered type under a second name
+  r.Component<Watcher>("FollowCam");   // another type under a taken name
+  r.Component<FollowCam>("Follower");  // a registered type under a second name
   ASSERT_EQ(r.Errors().size(), 2u);
   EXPECT_EQ(r.Errors()[0], "Type \"FollowCam\" is registered twice, for two different types");
   EXPECT_EQ(r.Errors()[1], "Type \"Follower\" is already registered as \"FollowCam\"");
@@ -320,12 +357,13 @@ class Checked final : public Component {
 
  protected:
   void OnFieldsLoaded() override {
-    Hooks().push_back("fields " + GetGameObject().Name() + " speed=" + std::to_string(static_cast<int>(speed)) +
-                      (target ? " target" : " no target"));
+    Hooks().push_back("fields " + GetGameObject().Name() + " speed=" +
+                      std::to_string(static_cast<int>(speed)) + (target ? " target" : " no target"));
     derived = speed * 2;
   }
   void Awake() override {
-    Hooks().push_back("awake " + GetGameObject().Name() + " derived=" + std::to_string(static_cast<int>(derived)));
+    Hooks().push_back("awake " + GetGameObject().Name() +
+                      " derived=" + std::to_string(static_cast<int>(derived)));
   }
 };
 

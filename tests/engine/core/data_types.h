@@ -57,7 +57,8 @@ class Receiver final : public Component {
 
 enum class ProbeMode { Idle, Run, Stop };
 inline std::span<const EnumName> EnumNames(ProbeMode) {
-  static constexpr EnumName kNames[] = {{ProbeMode::Idle, "Idle"}, {ProbeMode::Run, "Run"}, {ProbeMode::Stop, "Stop"}};
+  static constexpr EnumName kNames[] = {
+      {ProbeMode::Idle, "Idle"}, {ProbeMode::Run, "Run"}, {ProbeMode::Stop, "Stop"}};
   return kNames;
 }
 

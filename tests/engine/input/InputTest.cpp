@@ -357,7 +357,8 @@ TEST(InputSettings, BadKeysAndTypesAreReportedLikeEveryDataFileAndDefineNothing)
   const Case cases[] = {
       {R"({"buttons": [{"name": "Jump", "keys": "Space"}]})",
        "project.json: input: buttons[0].keys: expected an array, got a string"},
-      {R"({"buttons": [{"name": "Jump", "colour": 1}]})", "project.json: input: buttons[0].colour: unknown key"},
+      {R"({"buttons": [{"name": "Jump", "colour": 1}]})",
+       "project.json: input: buttons[0].colour: unknown key"},
       {R"({"button": [{"name": "Jump"}]})", "project.json: input: button: unknown key"},
       {R"({"buttons": {"name": "Jump"}})", "project.json: input: buttons: expected an array of objects"},
       {R"({"buttons": [{"name": "Jump"}, 3]})", "project.json: input: buttons[1]: expected an object"},
