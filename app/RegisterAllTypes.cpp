@@ -9,7 +9,6 @@
 #include "game/camera/CameraTypes.h"
 #include "game/core/GameCoreTypes.h"
 #include "game/level/LevelTypes.h"
-#include "game/level/MoodTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/save/SaveTypes.h"
 #include "game/ui/ScreenTypes.h"
@@ -31,7 +30,6 @@ bool RegisterAllTypes() {
   RegisterPlayerTypes();
   RegisterCameraTypes();
   RegisterLevelTypes();
-  RegisterMoodTypes();
   RegisterScreenTypes();
   return engine::TypeRegistry::Get().Errors().empty();
 }

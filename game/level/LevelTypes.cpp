@@ -1,10 +1,14 @@
 #include "game/level/LevelTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/level/AudioTriggerHelper.h"
 #include "game/level/ChangeChaseSpeedBasedOnDistance.h"
+#include "game/level/ChangeLightingHelper.h"
+#include "game/level/GameLightingController.h"
 #include "game/level/MovePath.h"
 #include "game/level/MoveWithCurves.h"
 #include "game/level/RotateWithCurves.h"
+#include "game/level/SplineShapeGeneratorCircle.h"
 
 void RegisterLevelTypes() {
   auto& registry = engine::TypeRegistry::Get();
@@ -18,4 +22,12 @@ void RegisterLevelTypes() {
       .Method("ResetMovement", &MoveWithCurves::ResetMovement);
   registry.Component<RotateWithCurves>("RotateWithCurves")
       .Method("ResetMovement", &RotateWithCurves::ResetMovement);
+
+  registry.Component<GameLightingController>("GameLightingController")
+      .Method("ChangeGlobalLighting", &GameLightingController::ChangeGlobalLighting);
+  registry.Component<ChangeLightingHelper>("ChangeLightingHelper")
+      .Method("ChangeGlobalLight", &ChangeLightingHelper::ChangeGlobalLight);
+  registry.Component<SplineShapeGeneratorCircle>("SplineShapeGeneratorCircle");
+  registry.Component<AudioTriggerHelper>("AudioTriggerHelper")
+      .Method("PlayBGM", &AudioTriggerHelper::PlayBGM);
 }

@@ -1,5 +1,5 @@
 #pragma once
 
 // Registers the level-mechanics types that scenes name ("MovePath", "MoveWithCurves",
-// "RotateWithCurves", ...).
+// "RotateWithCurves", the lighting and music helpers, the circle generator, ...).
 void RegisterLevelTypes();
