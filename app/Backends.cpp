@@ -6,7 +6,7 @@
 #include "engine/setup/StandardSubsystems.h"
 
 BackendState AttachBackends(engine::World& world, const ProgramOptions& options,
-                            std::optional<engine::InputScript> inputScript) {
+                            std::optional<engine::InputScript> inputScript, uint32_t seed) {
   engine::StandardSubsystemOptions standard;
   standard.headless = options.headless;
   standard.fullscreen = options.fullscreen;
@@ -18,6 +18,7 @@ BackendState AttachBackends(engine::World& world, const ProgramOptions& options,
   standard.height = options.height;
   standard.inputScript = std::move(inputScript);
   standard.recordInput = !options.record.empty();
+  standard.recordSeed = seed;
   engine::StandardSubsystemState state = engine::AttachStandardSubsystems(world, std::move(standard));
   BackendState result;
   result.window = state.window;

@@ -1,6 +1,7 @@
 #pragma once
 // The one place where the window, rendering, input and audio backends join the program.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -20,8 +21,9 @@ struct BackendState {
 
 // Adds the backends' subsystems to `world`. Called once the project settings are current and
 // before the first scene loads. Without a display (or with --headless) nothing opens a window and
-// the program runs headless. `inputScript` is played from the first frame.
+// the program runs headless. `inputScript` is played from the first frame; a recording starts with
+// `seed`.
 [[nodiscard]] BackendState AttachBackends(engine::World& world, const ProgramOptions& options,
-                                          std::optional<engine::InputScript> inputScript);
+                                          std::optional<engine::InputScript> inputScript, uint32_t seed);
 // Called after the world (and with it every subsystem) is gone: releases what the backends opened.
 void ShutDownBackends();

@@ -25,6 +25,11 @@
 #include "engine/input/InputScript.h"
 #include "game/core/GameInstance.h"
 #include "game/core/GameSettings.h"
+#include "game/pilot/Pilot.h"
+#include "engine/core/Random.h"
+#include "game/save/GameSave.h"
+#include <cstdio>
+#include <random>
 
 using engine::Log;
 
@@ -36,6 +41,16 @@ constexpr float kHeadlessDelta = 1.0f / 60.0f;
 volatile std::sig_atomic_t gStopSignal = 0;
 
 void OnStopSignal(int) { gStopSignal = 1; }
+
+// FNV-1a, 64 bits: the same text gives the same number on every machine.
+uint64_t HashText(const std::string& text) {
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (const char c : text) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 0x100000001b3ull;
+  }
+  return h;
+}
 
 }  // namespace
 
@@ -49,6 +64,7 @@ int Program::Run() {
   if (!SetUpPlatform() || !LoadProject()) return 1;
   std::optional<engine::InputScript> script;
   if (!LoadInputScript(script) || !PrepareRecording()) return 1;
+  const uint32_t seed = SeedRandom(script ? &*script : nullptr);
   if (!RegisterAllTypes()) {
     Log::Error("Cannot start: the types above are registered twice");
     return 1;
@@ -65,7 +81,9 @@ int Program::Run() {
     engine::Time::SetFixedDeltaTime(settings.fixedTimestep);
     engine::Time::SetMaximumDeltaTime(settings.maximumDeltaTime);
 
-    const BackendState backends = AttachBackends(world, options_, std::move(script));
+    const BackendState backends = AttachBackends(world, options_, std::move(script), seed);
+    // After Input: the pilot reads what the last frame left and presses for the next one.
+    Pilot& pilot = world.AddSubsystem(std::make_unique<Pilot>());
     engine::Application::SetHeadless(!backends.window);
 
     const std::string scene = options_.scene.empty() ? settings.firstScene : options_.scene;
@@ -78,15 +96,66 @@ int Program::Run() {
     } else if (!StartRequestedGame()) {
       exitCode = 1;
     } else {
+      if (options_.pilot) EngagePilot(pilot);
       if (!RunFrames(world, backends)) exitCode = 1;
       if (!SaveRecording(world)) exitCode = 1;
+      if (options_.hash && hash_) std::printf("hash: %016llx\n", static_cast<unsigned long long>(*hash_));
+      if (options_.pilot) {
+        // The one line of a pilot run; without an end or a stuck spot the run was cut short.
+        const std::string line = pilot.Line().empty()
+                                     ? "pilot: stopped before the end after " +
+                                           std::to_string(static_cast<long>(pilot.GameSeconds())) +
+                                           " s of game time, deaths " + std::to_string(pilot.Deaths())
+                                     : pilot.Line();
+        std::printf("%s\n", line.c_str());
+        if (pilot.Result() != Pilot::Outcome::ReachedEnd) exitCode = 1;
+      }
+      std::fflush(stdout);
     }
   }
   ShutDownBackends();
   return exitCode;
 }
 
+uint32_t Program::SeedRandom(const engine::InputScript* script) const {
+  // A played script's seed wins: the replay must draw what the recorded run drew.
+  std::optional<uint32_t> seed = script ? script->Seed() : std::nullopt;
+  const char* from = "from the --input script";
+  if (!seed && options_.seed) {
+    seed = options_.seed;
+    from = "from --seed";
+  }
+  if (!seed) {
+    seed = std::random_device{}();
+    from = "from entropy";
+  }
+  engine::Random::InitState(*seed);
+  Log::Info("Random seed " + std::to_string(*seed) + " (" + from + ")");
+  return *seed;
+}
+
+void Program::EngagePilot(Pilot& pilot) {
+  Pilot::Settings settings;
+  settings.skipSparks = options_.pilotSkipSparks;
+  settings.diveAfterOrder = options_.pilotDiveAfter;
+  pilot.Engage(settings);
+  pilot.onFinished = [](Pilot::Outcome) { engine::Application::Quit(); };
+}
+
 bool Program::StartRequestedGame() {
+  // The pilot alone flies from where the player would: the save's checkpoint when there is one,
+  // else a new game.
+  if (options_.pilot && !options_.continueGame && !options_.newGame && options_.scene.empty() &&
+      GameInstance::HasInstance()) {
+    const ::GameSave* save = GameInstance::Instance()->GameSave();
+    const bool saved = save && save->CurrentValue() && save->CurrentValue()->HasValidSave();
+    if (saved) {
+      GameInstance::Instance()->StartSavedGame();
+    } else {
+      GameInstance::Instance()->StartNewGame();
+    }
+    return true;
+  }
   if (!options_.continueGame && !options_.newGame) return true;
   if (!GameInstance::HasInstance()) {
     Log::Error(std::string("Cannot start: ") + (options_.continueGame ? "--continue" : "--new-game") +
@@ -167,7 +236,7 @@ bool Program::SaveRecording(engine::World& world) const {
 }
 
 bool Program::DumpIfDue(const engine::World& world, bool atEnd) {
-  if (options_.dump.empty() || dumpWritten_ || dumpFailed_) return false;
+  if ((options_.dump.empty() && !options_.hash) || dumpWritten_ || dumpFailed_) return false;
   const bool due =
       options_.atFrame ? engine::Time::FrameCount() >= static_cast<uint64_t>(*options_.atFrame) : atEnd;
   if (!due) {
@@ -179,7 +248,11 @@ bool Program::DumpIfDue(const engine::World& world, bool atEnd) {
     }
     return false;
   }
-  const engine::WriteResult result = engine::StateDump::WriteFile(world, options_.dump);
+  const std::string text = engine::StateDump::Write(world);
+  hash_ = HashText(text);
+  dumpWritten_ = true;
+  if (options_.dump.empty()) return true;
+  const engine::WriteResult result = engine::Files::WriteAll(options_.dump, text);
   if (!result) {
     Log::Error("State dump " + options_.dump + " was not written: " + result.error);
     dumpFailed_ = true;
@@ -187,7 +260,6 @@ bool Program::DumpIfDue(const engine::World& world, bool atEnd) {
   }
   Log::Info("State dump of frame " + std::to_string(engine::Time::FrameCount()) + " written to " +
             options_.dump);
-  dumpWritten_ = true;
   return true;
 }
 
@@ -227,6 +299,9 @@ bool Program::RunFrames(engine::World& world, const BackendState& backends) {
       const float delta = std::chrono::duration<float>(now - previous).count();
       previous = now;
       runFrame(script ? scriptDelta(kHeadlessDelta) : delta);
+    } else if (options_.pilot || script) {
+      // A driven run (the pilot, a script) needs nobody watching: as fast as it goes.
+      runFrame(scriptDelta(kHeadlessDelta));
     } else {
       // Headless until quit: real-time pace, so an idle server does not spin a core.
       const float delta = scriptDelta(kHeadlessDelta);

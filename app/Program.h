@@ -1,10 +1,12 @@
 #pragma once
 // The program's life: platform set-up, project settings, the first scene, the frame loop.
+#include <cstdint>
 #include <optional>
 
 #include "app/ProgramOptions.h"
 
 struct BackendState;
+class Pilot;
 namespace engine {
 class World;
 class InputScript;
@@ -27,6 +29,10 @@ class Program final {
   // scene has no game instance to do it.
   [[nodiscard]] bool StartRequestedGame();
   [[nodiscard]] bool LoadProject();
+  // Seeds the shared random source (the script's seed, else --seed, else entropy), logs and
+  // returns the seed.
+  uint32_t SeedRandom(const engine::InputScript* script) const;
+  void EngagePilot(Pilot& pilot);
   // --input: reads the script before anything runs; false (logged, naming the line) when it is bad.
   [[nodiscard]] bool LoadInputScript(std::optional<engine::InputScript>& script) const;
   // --record: false (logged) when the recording file cannot be written.
@@ -41,4 +47,5 @@ class Program final {
   ProgramOptions options_;
   bool dumpWritten_ = false;
   bool dumpFailed_ = false;
+  std::optional<uint64_t> hash_;
 };

@@ -23,4 +23,13 @@ struct ProgramOptions {
   // scene's game instance starts the main level from the save, or as a new game.
   bool continueGame = false;
   bool newGame = false;
+  // The built-in pilot flies the level (game/pilot/Pilot.h); the run ends when it reaches the end
+  // (exit 0) or gets stuck (exit 1), with one line on standard output.
+  bool pilot = false;
+  bool pilotSkipSparks = false;
+  int pilotDiveAfter = -1;  // dive into the death zone once after this waypoint order; -1 never
+  // Seeds the shared random source; none draws a seed from the operating system's entropy.
+  std::optional<uint32_t> seed;
+  // Print a 64-bit hash of the state dump at exit (taken when --dump would be).
+  bool hash = false;
 };

@@ -10,6 +10,7 @@
 #include "game/core/GameCoreTypes.h"
 #include "game/level/LevelTriggerTypes.h"
 #include "game/level/LevelTypes.h"
+#include "game/pilot/PilotTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/save/SaveTypes.h"
 #include "game/ui/GamePlayUiTypes.h"
@@ -35,5 +36,6 @@ bool RegisterAllTypes() {
   RegisterLevelTypes();
   RegisterLevelTriggerTypes();
   RegisterScreenTypes();
+  RegisterPilotTypes();
   return engine::TypeRegistry::Get().Errors().empty();
 }

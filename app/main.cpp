@@ -75,6 +75,23 @@ int main(int argc, char** argv) {
       ->type_name("FILE");
   cli.add_option("--record", options.record, "Write the run's input to FILE as a script that --input replays")
       ->type_name("FILE");
+  CLI::Option* pilotOption =
+      cli.add_flag("--pilot", options.pilot,
+                   "The built-in pilot flies the level to its end; prints one line and exits 0 when it gets "
+                   "there, 1 when it gets stuck");
+  cli.add_flag("--pilot-skip-sparks", options.pilotSkipSparks, "The pilot leaves the sparks where they are")
+      ->needs(pilotOption);
+  cli.add_option("--pilot-dive-after", options.pilotDiveAfter,
+                 "The pilot flies into the death zone once, after the waypoint of this order")
+      ->type_name("ORDER")
+      ->needs(pilotOption);
+  int64_t seed = 0;
+  CLI::Option* seedOption =
+      cli.add_option("--seed", seed, "Seed the shared random source with N (default: from entropy; logged)")
+          ->type_name("N")
+          ->check(CLI::Range(int64_t{0}, int64_t{0xFFFFFFFF}));
+  cli.add_flag("--hash", options.hash,
+               "Print a 64-bit hash of the state dump at exit (taken when --dump would be)");
   std::string resolution;
   cli.add_option("--resolution", resolution,
                  "The picture's size in logical pixels (default from project.json)")
@@ -89,10 +106,12 @@ int main(int argc, char** argv) {
     // --help and --version end here too, with code 0; every real error exits with 2.
     return cli.exit(e) == 0 ? 0 : 2;
   }
-  if (atFrameOption->count() > 0 && screenshotOption->count() == 0 && dumpOption->count() == 0)
-    return cli.exit(CLI::RequiresError("--at-frame", "--screenshot or --dump")) == 0 ? 0 : 2;
+  if (atFrameOption->count() > 0 && screenshotOption->count() == 0 && dumpOption->count() == 0 &&
+      !options.hash)
+    return cli.exit(CLI::RequiresError("--at-frame", "--screenshot, --dump or --hash")) == 0 ? 0 : 2;
   if (framesOption->count() > 0) options.frames = frames;
   if (atFrameOption->count() > 0) options.atFrame = atFrame;
+  if (seedOption->count() > 0) options.seed = static_cast<uint32_t>(seed);
   if (const auto size = ParseResolution(resolution)) {
     options.width = size->first;
     options.height = size->second;

@@ -633,13 +633,13 @@ std::string Input::Play(InputScript script, std::function<void(bool)> onFocus) {
 
 const InputScript* Input::PlayingScript() const { return state_->playing ? &*state_->playing : nullptr; }
 
-void Input::StartRecording(std::string source) {
+void Input::StartRecording(std::string source, std::optional<uint32_t> seed) {
   state_->recording.emplace(std::move(source));
   state_->recordedDelta = -1;
-  const uint32_t seed = Random::UInt();
-  Random::InitState(seed);
+  const uint32_t used = seed.value_or(Random::UInt());
+  Random::InitState(used);
   InputScriptEvent e(0, InputScriptKind::Seed);
-  e.seed = seed;
+  e.seed = used;
   (void)state_->recording->Add(std::move(e));
 }
 

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -88,8 +89,9 @@ class Input final : public Subsystem {
 
   // Records what every later frame sees into Recording(): named buttons and keys going down and
   // up, pointer events, and the frame delta whenever it changes. The shared random source is first
-  // seeded afresh and the seed recorded, so playing the recording draws the same numbers.
-  void StartRecording(std::string source = "recording");
+  // seeded with `seed` (afresh from itself when none is given) and the seed recorded, so playing the
+  // recording draws the same numbers.
+  void StartRecording(std::string source = "recording", std::optional<uint32_t> seed = std::nullopt);
   // Adds a focus change to the recording, in the current frame.
   void RecordFocus(bool focused);
   // Ends the recording with a quit in the last frame run, so playing it runs as many frames.

@@ -358,6 +358,8 @@ float Rigidbody2D::Mass() const {
   return mass_;
 }
 
+float Rigidbody2D::Inertia() const { return body_ ? body_->GetInertia() : 0.0f; }
+
 void Rigidbody2D::SetMass(float mass) {
   if (Refuse(!std::isfinite(mass) || mass <= 0, "mass must be positive and finite")) return;
   mass_ = mass;

@@ -55,6 +55,9 @@ class Rigidbody2D final : public Component {
   void SetMass(float mass);
   [[nodiscard]] bool UseAutoMass() const { return useAutoMass_; }
   void SetUseAutoMass(bool useAutoMass);
+  // Rotational inertia about the centre of mass (kg·m²), from the colliders' shapes scaled to the
+  // mass; 0 before the body exists or for a body that does not turn.
+  [[nodiscard]] float Inertia() const;
   [[nodiscard]] float GravityScale() const { return gravityScale_; }
   void SetGravityScale(float scale);
   // Box2D damping: each step v ← v / (1 + step × drag), the same for the angular velocity.

@@ -62,7 +62,7 @@ StandardSubsystemState AttachStandardSubsystems(World& world, StandardSubsystemO
     state.inputScriptError = input.Play(std::move(*options.inputScript),
                                         [](bool focused) { Window::FocusChanged().Invoke(focused); });
   if (options.recordInput) {
-    input.StartRecording();
+    input.StartRecording("recording", options.recordSeed);
     Window::FocusChanged().Add([](bool focused) {
       if (Input* current = Input::Current()) current->RecordFocus(focused);
     });

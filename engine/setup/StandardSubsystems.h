@@ -29,6 +29,8 @@ struct StandardSubsystemOptions {
   std::optional<InputScript> inputScript;
   // Records what the frames see (Input::StartRecording), window focus changes included.
   bool recordInput = false;
+  // The seed the recording starts with (and stores); none draws a fresh one.
+  std::optional<uint32_t> recordSeed;
 };
 
 struct StandardSubsystemState {

@@ -1,0 +1,380 @@
+#include "game/pilot/Pilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/HeadlessInput.h"
+#include "engine/input/Key.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "game/core/GameController.h"
+#include "game/level/DeathTrigger.h"
+#include "game/pilot/PilotWaypoint.h"
+#include "game/player/CharacterInput.h"
+#include "game/player/EngineController.h"
+#include "game/player/EngineData.h"
+#include "game/player/PlayerCharacter.h"
+#include "game/save/CollectableToken.h"
+#include "game/ui/GamePlayUI.h"
+
+namespace {
+
+using engine::Log;
+
+Pilot* gCurrent = nullptr;
+
+constexpr float kPi = 3.14159265f;
+constexpr float kDegrees = 180.0f / kPi;
+// Flight limits: the pilot asks for no more speed than a person keeps under control.
+constexpr float kCruiseSpeed = 3.0f;
+constexpr float kApproachGain = 1.2f;
+// How far ahead the turn is judged, and how much a wrong turn weighs against a wrong speed.
+constexpr float kTurnHorizon = 0.35f;
+constexpr float kTurnWeight = 0.0004f;
+constexpr float kSpinWeight = 0.00002f;
+// The steepest lean asked of a craft, degrees from upright.
+constexpr float kMaxLean = 35.0f;
+// Resting with nothing worth firing for this long: fire anyway to tip over and try again.
+constexpr float kNudgeSeconds = 1.5f;
+
+float WrapDegrees(float a) {
+  a = std::fmod(a + 180.0f, 360.0f);
+  if (a < 0) a += 360.0f;
+  return a - 180.0f;
+}
+
+engine::Vec2 Xy(engine::Vec3 v) { return {v.x, v.y}; }
+
+std::string Clock(double seconds) {
+  const auto whole = static_cast<long>(seconds);
+  char text[32];
+  std::snprintf(text, sizeof text, "%02ld:%02ld", whole / 60, whole % 60);
+  return text;
+}
+
+}  // namespace
+
+Pilot::Pilot() : previous_(gCurrent) {
+  gCurrent = this;
+  held_.reserve(8);
+  want_.reserve(8);
+  // Velocity loops: the output is the velocity change wanted over the next shot period.
+  for (VantleUtils::PIDController* pid : {&pidX_, &pidY_}) {
+    pid->SetKP(1.0f);
+    pid->SetKI(0.05f);
+    pid->SetKD(0.02f);
+  }
+}
+
+Pilot::~Pilot() {
+  if (gCurrent == this) gCurrent = previous_;
+}
+
+Pilot* Pilot::Current() { return gCurrent; }
+
+void Pilot::Engage(const Settings& settings) {
+  settings_ = settings;
+  outcome_ = Outcome::Flying;
+  waypointsRead_ = false;
+  placed_ = false;
+  index_ = 0;
+  furthest_ = 0;
+  gameSeconds_ = 0;
+  lastProgress_ = 0;
+  holdStarted_ = -1;
+  idleSince_ = 0;
+  deaths_ = 0;
+  loseSeen_ = false;
+  restartWait_ = 0;
+  dived_ = false;
+  totalSparks_ = 0;
+  lastCharacter_ = nullptr;
+  line_.clear();
+  Log::Info("Pilot: engaged" + std::string(settings.skipSparks ? " (skipping sparks)" : ""));
+}
+
+void Pilot::Disengage() {
+  ReleaseAll();
+  if (outcome_ == Outcome::Flying) outcome_ = Outcome::Idle;
+}
+
+void Pilot::AfterSceneLoad() {
+  // A new scene: its own waypoints and character; the progress made so far stays.
+  waypointsRead_ = false;
+  placed_ = false;
+  lastCharacter_ = nullptr;
+  loseSeen_ = false;
+  restartWait_ = 0;
+  // Buttons still held from the old scene go up; a person lets go when the level reloads.
+  ReleaseAll();
+}
+
+void Pilot::ReadWaypoints() {
+  waypointsRead_ = true;
+  waypoints_.clear();
+  struct Found {
+    const PilotWaypoint* point;
+    std::string path;
+  };
+  std::vector<Found> found;
+  for (const PilotWaypoint* w : engine::World::Get().FindObjectsOfType<PilotWaypoint>()) {
+    if (w->collect && settings_.skipSparks) continue;
+    found.push_back({w, w->GetGameObject().Path()});
+  }
+  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+    return a.point->order != b.point->order ? a.point->order < b.point->order : a.path < b.path;
+  });
+  bool anyEnd = false;
+  for (const Found& f : found) {
+    Waypoint w;
+    w.position = Xy(f.point->GetTransform().Position());
+    w.radius = std::max(f.point->radius, 0.1f);
+    w.holdSeconds = f.point->holdSeconds;
+    w.end = f.point->end;
+    w.order = f.point->order;
+    w.name = f.point->GetGameObject().Name();
+    anyEnd = anyEnd || w.end;
+    waypoints_.push_back(std::move(w));
+  }
+  if (!anyEnd && !waypoints_.empty()) waypoints_.back().end = true;
+  // Sparks of this level, collected or not (a collected one may be gone from a continued level).
+  const int sparks =
+      static_cast<int>(engine::World::Get().FindObjectsOfType<CollectableToken>(true).size());
+  totalSparks_ = std::max(totalSparks_, sparks);
+}
+
+int Pilot::TokenCount() const {
+  const GameController* controller = GameController::Instance();
+  return controller ? controller->Token() : 0;
+}
+
+void Pilot::SetHeld(const std::string& button, bool held) {
+  if (button.empty()) return;
+  Held* entry = nullptr;
+  for (Held& h : held_)
+    if (h.button == button) entry = &h;
+  if (!entry) {
+    if (!held) return;
+    held_.push_back({button, false});
+    entry = &held_.back();
+  }
+  if (entry->held == held) return;
+  entry->held = held;
+  if (held) {
+    (void)engine::HeadlessInput::HoldButton(button);
+  } else {
+    (void)engine::HeadlessInput::ReleaseButton(button);
+  }
+}
+
+void Pilot::ReleaseAll() {
+  for (Held& h : held_) {
+    if (h.held) (void)engine::HeadlessInput::ReleaseButton(h.button);
+    h.held = false;
+  }
+}
+
+void Pilot::Finish(Outcome outcome, const std::string& what) {
+  ReleaseAll();
+  outcome_ = outcome;
+  const int total = std::max(totalSparks_, TokenCount());
+  line_ = "pilot: " + what + " in " + Clock(gameSeconds_) + " game time, sparks " + std::to_string(TokenCount()) +
+          "/" + std::to_string(total) + ", deaths " + std::to_string(deaths_);
+  Log::Info(line_);
+  if (onFinished) onFinished(outcome);
+}
+
+void Pilot::BeginFrame() {
+  if (outcome_ != Outcome::Flying) return;
+  GameController* controller = GameController::Instance();
+  if (!controller || controller->Status() != GamePlayStatus::Playing) return;
+  gameSeconds_ += engine::Time::DeltaTime();
+
+  // The lose panel: a person reads it and presses R to fly again from the last checkpoint.
+  GamePlayUI* hud = GamePlayUI::Instance();
+  if (hud && hud->losePanelRef && hud->losePanelRef->ActiveSelf()) {
+    ReleaseAll();
+    if (!loseSeen_) {
+      loseSeen_ = true;
+      ++deaths_;
+      restartWait_ = 30;  // half a second to read the panel
+      Log::Info("Pilot: died (" + std::to_string(deaths_) + "), restarting from the last checkpoint");
+    }
+    if (restartWait_ > 0 && --restartWait_ == 0) (void)engine::HeadlessInput::PressKey(engine::Key::R);
+    return;
+  }
+
+  PlayerCharacter* character = controller->PlayerCharacter();
+  if (!character) return;
+  if (!waypointsRead_) ReadWaypoints();
+  if (waypoints_.empty()) {
+    Finish(Outcome::Stuck, "stuck: the level has no waypoints");
+    return;
+  }
+  Fly(*character);
+}
+
+void Pilot::Fly(PlayerCharacter& character) {
+  engine::Rigidbody2D* body = character.GetGameObject().GetComponent<engine::Rigidbody2D>();
+  const CharacterInput* input = character.GetGameObject().GetComponent<CharacterInput>();
+  if (!body || !input) return;
+  const engine::Vec2 p = body->WorldCenterOfMass();
+  const engine::Vec2 v = body->Velocity();
+
+  if (lastCharacter_ != &character) {
+    // A switch to another character: its buttons may differ, so nothing stays held.
+    ReleaseAll();
+    lastCharacter_ = &character;
+  }
+  if (!placed_) {
+    // After a (re)spawn, go on from the waypoint nearest the character, never past the furthest
+    // one reached.
+    placed_ = true;
+    int nearest = 0;
+    float best = 1e30f;
+    for (int i = 0; i <= std::min(furthest_, static_cast<int>(waypoints_.size()) - 1); ++i) {
+      const float d = (waypoints_[static_cast<size_t>(i)].position - p).Length();
+      if (d < best) {
+        best = d;
+        nearest = i;
+      }
+    }
+    index_ = nearest;
+    lastProgress_ = gameSeconds_;
+    holdStarted_ = -1;
+  }
+
+  const Waypoint& target = waypoints_[static_cast<size_t>(index_)];
+  engine::Vec2 goal = target.position;
+  if (settings_.diveAfterOrder >= 0 && !dived_ && index_ > 0 &&
+      waypoints_[static_cast<size_t>(index_ - 1)].order >= settings_.diveAfterOrder) {
+    if (const DeathTrigger* pit = engine::World::Get().FindObjectOfType<DeathTrigger>()) {
+      goal = Xy(pit->GetTransform().Position());
+      if (deaths_ > 0) dived_ = true;
+    } else {
+      dived_ = true;
+    }
+  }
+  const bool diving = goal.x != target.position.x || goal.y != target.position.y;
+
+  const float distance = (target.position - p).Length();
+  if (!diving && distance <= target.radius) {
+    if (holdStarted_ < 0) holdStarted_ = gameSeconds_;
+    if (gameSeconds_ - holdStarted_ >= target.holdSeconds) {
+      if (target.end) {
+        Finish(Outcome::ReachedEnd, "reached the end");
+        return;
+      }
+      ++index_;
+      furthest_ = std::max(furthest_, index_);
+      lastProgress_ = gameSeconds_;
+      holdStarted_ = -1;
+      return Fly(character);
+    }
+  }
+  if (gameSeconds_ - lastProgress_ > settings_.stuckSeconds) {
+    char where[160];
+    std::snprintf(where, sizeof where, "stuck before waypoint %d \"%s\" at (%.1f, %.1f)", target.order,
+                  target.name.c_str(), static_cast<double>(p.x), static_cast<double>(p.y));
+    Finish(Outcome::Stuck, where);
+    return;
+  }
+
+  // The velocity wanted: toward the goal, slowing on the way in.
+  const engine::Vec2 toGoal = goal - p;
+  const float goalDistance = toGoal.Length();
+  const float speed = std::min(kCruiseSpeed, kApproachGain * goalDistance);
+  const engine::Vec2 wanted = goalDistance > 1e-4f ? toGoal * (speed / goalDistance) : engine::Vec2{};
+
+  const float step = engine::Time::FixedDeltaTime();
+  const engine::Vec2 gravity =
+      engine::ProjectSettings::Current().gravity * body->GravityScale();
+  const float mass = std::max(body->Mass(), 1e-4f);
+  const float inertia = body->Inertia();
+
+  // Per engine: the velocity and spin one shot adds, and how often it can fire.
+  const auto& engines = character.Engines();
+  const auto& buttons = input->ShootButtons();
+  const size_t count = std::min<size_t>(std::min<size_t>(engines.size(), buttons.size()), 4);
+  struct Shot {
+    engine::Vec2 dv;
+    float dw = 0;
+    float period = 0;
+  };
+  Shot shots[4];
+  float period = 0.3f;
+  engine::Vec2 thrustBody{0, 0};
+  for (size_t i = 0; i < count; ++i) {
+    const EngineController* e = engines[i].Get();
+    if (!e || !e->ForceTransform() || !e->engineData) continue;
+    const engine::Transform& nozzle = *e->ForceTransform();
+    engine::Vec2 d = Xy(nozzle.Up());
+    const float len = d.Length();
+    if (len > 1e-5f) d = d * (1.0f / len);
+    const engine::Vec2 force = d * (e->engineData->shootStrength * step);
+    const engine::Vec2 r = Xy(nozzle.Position()) - p;
+    shots[i].dv = force * (step / mass);
+    shots[i].dw = inertia > 0 ? (r.x * force.y - r.y * force.x) * step / inertia * kDegrees : 0;
+    shots[i].period = static_cast<float>(e->engineData->minFixedUpdateBetweenShoots + 1) * step;
+    period = shots[i].period;
+    thrustBody = thrustBody + d;
+  }
+  if (count == 0) return;
+
+  // What the next shot period should change: the velocity error (through the PID loops) plus
+  // what gravity takes away meanwhile.
+  const float dt = std::max(engine::Time::DeltaTime(), 1e-4f);
+  const engine::Vec2 need{pidX_.Step(wanted.x, v.x, dt), pidY_.Step(wanted.y, v.y, dt)};
+  const engine::Vec2 deficit = need - gravity * period;
+
+  // The turn wanted: the engines' joint thrust along the deficit, leaning no more than kMaxLean.
+  const float angle = body->Rotation();
+  const float thrustAngle = std::atan2(-thrustBody.x, thrustBody.y) * kDegrees;  // from body up
+  const float leanWanted =
+      std::clamp(std::atan2(-deficit.x, std::max(deficit.y, 0.5f)) * kDegrees, -kMaxLean, kMaxLean);
+  const float turnWanted = leanWanted - thrustAngle;
+  const float spin = body->AngularVelocity();
+
+  // Try every set of engines and keep the one that leaves the least error.
+  float bestCost = 1e30f;
+  unsigned bestSet = 0;
+  for (unsigned set = 0; set < (1u << count); ++set) {
+    engine::Vec2 dv{0, 0};
+    float dw = 0;
+    for (size_t i = 0; i < count; ++i) {
+      if (!(set & (1u << i))) continue;
+      dv = dv + shots[i].dv;
+      dw += shots[i].dw;
+    }
+    const engine::Vec2 left = deficit - dv;
+    const float turned = WrapDegrees(angle + (spin + dw) * kTurnHorizon - turnWanted);
+    const float cost = left.x * left.x + left.y * left.y + kTurnWeight * turned * turned +
+                       kSpinWeight * (spin + dw) * (spin + dw);
+    if (cost < bestCost) {
+      bestCost = cost;
+      bestSet = set;
+    }
+  }
+
+  // Resting with nothing worth firing: fire all to tip over and try again, as a stuck person would.
+  if (bestSet == 0 && v.Length() < 0.2f && std::fabs(spin) < 20.0f) {
+    if (gameSeconds_ - idleSince_ > kNudgeSeconds) bestSet = (1u << count) - 1;
+  } else {
+    idleSince_ = gameSeconds_;
+  }
+
+  for (size_t i = 0; i < count; ++i) SetHeld(buttons[i], (bestSet & (1u << i)) != 0);
+  if (std::getenv("PILOT_TRACE") && engine::Time::FrameCount() % 10 == 0) {
+    char t[256];
+    std::snprintf(t, sizeof t, "trace f%llu wp%d p(%.2f,%.2f) v(%.2f,%.2f) a%.0f w%.0f need(%.2f,%.2f) def(%.2f,%.2f) lean%.0f set%u dv(%.2f,%.2f) dw%.1f",
+                  (unsigned long long)engine::Time::FrameCount(), index_, (double)p.x, (double)p.y, (double)v.x, (double)v.y, (double)angle, (double)spin,
+                  (double)need.x, (double)need.y, (double)deficit.x, (double)deficit.y, (double)leanWanted, bestSet, (double)shots[0].dv.x, (double)shots[0].dv.y, (double)shots[0].dw);
+    Log::Info(t);
+  }
+}

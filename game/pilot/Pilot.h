@@ -1,0 +1,107 @@
+#pragma once
+// The built-in pilot: flies the level's current character from waypoint to waypoint (PilotWaypoint)
+// as a player would, by holding and releasing the character's named engine buttons through the
+// engine's Input (HeadlessInput), and R on the lose panel. It applies no force of its own and
+// moves nothing: whatever it does reaches the game as input, so a recording of a pilot run replays
+// without it.
+//
+// It is a subsystem added after Input: in each frame's input step it reads the state the last
+// frame left and queues its presses, which the next frame's latch sees (a reaction of one frame).
+// It keeps its progress across scene loads (a restart from a checkpoint, the menu and back).
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Subsystem.h"
+#include "engine/math/Vec.h"
+#include "game/utils/PIDController.h"
+
+class PlayerCharacter;
+
+class Pilot final : public engine::Subsystem {
+ public:
+  struct Settings {
+    // Leave out the waypoints marked `collect` (the sparks).
+    bool skipSparks = false;
+    // No waypoint reached for this long (game time): the run ends as stuck.
+    float stuckSeconds = 90;
+    // Fly into the first death zone on the way on purpose once, after this waypoint order was
+    // reached (for the restart check); -1 never.
+    int diveAfterOrder = -1;
+  };
+  enum class Outcome { Idle, Flying, ReachedEnd, Stuck };
+
+  Pilot();
+  ~Pilot() override;
+  Pilot(const Pilot&) = delete;
+  Pilot& operator=(const Pilot&) = delete;
+
+  // The pilot made last and still alive, or null.
+  [[nodiscard]] static Pilot* Current();
+
+  // Takes the controls from the next frame on; progress, game time and deaths start afresh.
+  void Engage(const Settings& settings);
+  // Lets go of every button it holds (at the next frame) and stops flying.
+  void Disengage();
+  [[nodiscard]] bool Engaged() const { return outcome_ == Outcome::Flying; }
+  [[nodiscard]] Outcome Result() const { return outcome_; }
+  // Called once when the run ends (reached the end or stuck), after the line is ready.
+  std::function<void(Outcome)> onFinished;
+
+  // "pilot: reached the end in MM:SS game time, sparks S/T, deaths D", or where it got stuck;
+  // "" before the run ends.
+  [[nodiscard]] const std::string& Line() const { return line_; }
+  [[nodiscard]] int Deaths() const { return deaths_; }
+  [[nodiscard]] double GameSeconds() const { return gameSeconds_; }
+  // Index into the visiting order of the waypoint being flown to.
+  [[nodiscard]] int WaypointIndex() const { return index_; }
+
+  void BeginFrame() override;
+  void AfterSceneLoad() override;
+
+ private:
+  struct Waypoint {
+    engine::Vec2 position;
+    float radius = 1;
+    float holdSeconds = 0;
+    bool end = false;
+    int order = 0;
+    std::string name;
+  };
+  struct Held {
+    std::string button;
+    bool held = false;
+  };
+
+  void ReadWaypoints();
+  void Fly(PlayerCharacter& character);
+  void SetHeld(const std::string& button, bool held);
+  void ReleaseAll();
+  void Finish(Outcome outcome, const std::string& what);
+  [[nodiscard]] int TokenCount() const;
+
+  Settings settings_;
+  Outcome outcome_ = Outcome::Idle;
+  std::vector<Waypoint> waypoints_;
+  bool waypointsRead_ = false;
+  bool placed_ = false;  // index_ chosen for the current character
+  int index_ = 0;
+  int furthest_ = 0;
+  double gameSeconds_ = 0;
+  double lastProgress_ = 0;
+  double holdStarted_ = -1;
+  double idleSince_ = 0;
+  int deaths_ = 0;
+  bool loseSeen_ = false;
+  int restartWait_ = 0;
+  bool dived_ = false;
+  int totalSparks_ = 0;
+  const PlayerCharacter* lastCharacter_ = nullptr;
+  std::vector<Held> held_;
+  std::vector<uint8_t> want_;
+  VantleUtils::PIDController pidX_;
+  VantleUtils::PIDController pidY_;
+  std::string line_;
+  Pilot* previous_ = nullptr;
+};
