@@ -8,8 +8,7 @@
 #include "engine/ui/UiTypes.h"
 #include "game/camera/CameraTypes.h"
 #include "game/core/GameCoreTypes.h"
-#include "game/level/LevelTriggerTypes.h"
-#include "game/level/MoodTypes.h"
+#include "game/level/LevelTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/save/SaveTypes.h"
 #include "game/ui/GamePlayUiTypes.h"
@@ -32,8 +31,7 @@ bool RegisterAllTypes() {
   RegisterPlayerTypes();
   RegisterCameraTypes();
   RegisterGamePlayUiTypes();
-  RegisterMoodTypes();
-  RegisterLevelTriggerTypes();
+  RegisterLevelTypes();
   RegisterScreenTypes();
   return engine::TypeRegistry::Get().Errors().empty();
 }

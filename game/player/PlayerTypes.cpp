@@ -4,6 +4,9 @@
 #include "game/player/CharacterInput.h"
 #include "game/player/EngineController.h"
 #include "game/player/EngineData.h"
+#include "game/player/FloorBasic.h"
+#include "game/player/FloorData.h"
+#include "game/player/PhysicObject.h"
 #include "game/player/PlayerCharacter.h"
 
 void RegisterPlayerTypes() {
@@ -18,4 +21,7 @@ void RegisterPlayerTypes() {
       .Method("StopShooting", &EngineController::StopShooting);
   registry.Asset<EngineData>("EngineData");
   registry.Component<CharacterInput>("CharacterInput").Order(CharacterInput::kExecutionOrder);
+  registry.Component<PhysicObject>("PhysicObject");
+  registry.Component<FloorBasic>("FloorBasic");
+  registry.Asset<FloorData>("FloorData");
 }

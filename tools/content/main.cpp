@@ -10,6 +10,7 @@ constexpr AddCommand kCommands[] = {
     AddCheckCommand,
     AddFormatCommand,
     AddStampIdsCommand,
+    AddGenerateCircleCommand,
 };
 
 }  // namespace

@@ -13,6 +13,15 @@
 #include "game/camera/VirtualCamera2DFixed.h"
 #include "tests/support/NearAssertions.h"
 
+inline testing::AssertionResult SamePose(const VirtualCamera2DPose& a, const VirtualCamera2DPose& b,
+                                         float eps = 1e-4f) {
+  if (auto r = Near(a.position, b.position, eps); !r) return r << " (position)";
+  if (auto r = SameRotation(a.rotation, b.rotation, eps); !r) return r << " (rotation)";
+  if (std::fabs(a.size - b.size) > eps)
+    return testing::AssertionFailure() << a.size << " vs " << b.size << " (size)";
+  return testing::AssertionSuccess();
+}
+
 class CameraTestScene : public ::testing::Test {
  protected:
   static constexpr float kCameraDepth = -10;
@@ -40,15 +49,6 @@ class CameraTestScene : public ::testing::Test {
   [[nodiscard]] VirtualCamera2DPose Shown() const {
     const engine::Transform& t = camera->GetTransform();
     return {t.Position().XY(), t.Rotation(), camera->orthographicSize};
-  }
-
-  static testing::AssertionResult SamePose(const VirtualCamera2DPose& a, const VirtualCamera2DPose& b,
-                                           float eps = 1e-4f) {
-    if (auto r = Near(a.position, b.position, eps); !r) return r << " (position)";
-    if (auto r = SameRotation(a.rotation, b.rotation, eps); !r) return r << " (rotation)";
-    if (std::fabs(a.size - b.size) > eps)
-      return testing::AssertionFailure() << a.size << " vs " << b.size << " (size)";
-    return testing::AssertionSuccess();
   }
 
   engine::World world;
