@@ -8,7 +8,6 @@
 #include "engine/ui/UiTypes.h"
 #include "game/camera/CameraTypes.h"
 #include "game/core/GameCoreTypes.h"
-#include "game/level/LevelTriggerTypes.h"
 #include "game/level/LevelTypes.h"
 #include "game/pilot/PilotTypes.h"
 #include "game/player/PlayerTypes.h"
@@ -34,7 +33,6 @@ bool RegisterAllTypes() {
   RegisterCameraTypes();
   RegisterGamePlayUiTypes();
   RegisterLevelTypes();
-  RegisterLevelTriggerTypes();
   RegisterScreenTypes();
   RegisterPilotTypes();
   return engine::TypeRegistry::Get().Errors().empty();
