@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -39,7 +38,17 @@ constexpr float kTurnHorizon = 0.35f;
 constexpr float kTurnWeight = 0.0004f;
 constexpr float kSpinWeight = 0.00002f;
 // The steepest lean asked of a craft, degrees from upright.
-constexpr float kMaxLean = 35.0f;
+constexpr float kMaxLean = 25.0f;
+// How far ahead a shot's spin is judged, and the tilt it may head for.
+constexpr float kTiltHorizon = 0.8f;
+constexpr float kTiltLimit = 20.0f;
+// Pairs of shots: how far ahead the present spin is counted, the turn one frame of gap gives at
+// most, and the longest gap.
+constexpr float kPairLookAhead = 0.3f;
+constexpr float kLeanPerSpeed = 8.0f;  // degrees of lean per unit/s of horizontal speed wanted
+constexpr float kPairTurnStep = 4.0f;
+constexpr int kPairMaxFrames = 8;
+constexpr float kPressLatency = 0.03f;
 // Resting with nothing worth firing for this long: fire anyway to tip over and try again.
 constexpr float kNudgeSeconds = 1.5f;
 
@@ -67,8 +76,9 @@ Pilot::Pilot() : previous_(gCurrent) {
   // Velocity loops: the output is the velocity change wanted over the next shot period.
   for (VantleUtils::PIDController* pid : {&pidX_, &pidY_}) {
     pid->SetKP(1.0f);
-    pid->SetKI(0.05f);
-    pid->SetKD(0.02f);
+    // No integral: a craft resting on the ground would wind it up for ever.
+    pid->SetKI(0.0f);
+    pid->SetKD(0.0f);
   }
 }
 
@@ -174,6 +184,7 @@ void Pilot::SetHeld(const std::string& button, bool held) {
 }
 
 void Pilot::ReleaseAll() {
+  pairStep_ = 0;
   for (Held& h : held_) {
     if (h.held) (void)engine::HeadlessInput::ReleaseButton(h.button);
     h.held = false;
@@ -341,6 +352,15 @@ void Pilot::Fly(PlayerCharacter& character) {
   const float turnWanted = leanWanted - thrustAngle;
   const float spin = body->AngularVelocity();
 
+  // Two engines that turn the craft opposite ways: fly by pairs of shots. A pair adds no spin; the
+  // gap between its two shots turns the craft, lead engine first, toward the lean wanted.
+  if (count == 2 && shots[0].dw * shots[1].dw < 0) {
+    const float pairLean = std::clamp(-kLeanPerSpeed * need.x, -kMaxLean, kMaxLean);
+    FlyPairs(buttons, shots[0].dw, shots[1].dw, shots[0].dv + shots[1].dv, need, angle, spin, pairLean,
+             *engines[0], *engines[1]);
+    return;
+  }
+
   // Try every set of engines and keep the one that leaves the least error.
   float bestCost = 1e30f;
   unsigned bestSet = 0;
@@ -353,6 +373,11 @@ void Pilot::Fly(PlayerCharacter& character) {
       dw += shots[i].dw;
     }
     const engine::Vec2 left = deficit - dv;
+    // A craft that lands tipped past its side stays on its back: no set may leave it heading
+    // there, unless the set turns it back toward upright.
+    const float tiltNow = WrapDegrees(angle + spin * kTiltHorizon);
+    const float tiltAfter = WrapDegrees(angle + (spin + dw) * kTiltHorizon);
+    if (set != 0 && std::fabs(tiltAfter) > kTiltLimit && std::fabs(tiltAfter) >= std::fabs(tiltNow)) continue;
     const float turned = WrapDegrees(angle + (spin + dw) * kTurnHorizon - turnWanted);
     const float cost = left.x * left.x + left.y * left.y + kTurnWeight * turned * turned +
                        kSpinWeight * (spin + dw) * (spin + dw);
@@ -370,11 +395,54 @@ void Pilot::Fly(PlayerCharacter& character) {
   }
 
   for (size_t i = 0; i < count; ++i) SetHeld(buttons[i], (bestSet & (1u << i)) != 0);
-  if (std::getenv("PILOT_TRACE") && engine::Time::FrameCount() % 10 == 0) {
-    char t[256];
-    std::snprintf(t, sizeof t, "trace f%llu wp%d p(%.2f,%.2f) v(%.2f,%.2f) a%.0f w%.0f need(%.2f,%.2f) def(%.2f,%.2f) lean%.0f set%u dv(%.2f,%.2f) dw%.1f",
-                  (unsigned long long)engine::Time::FrameCount(), index_, (double)p.x, (double)p.y, (double)v.x, (double)v.y, (double)angle, (double)spin,
-                  (double)need.x, (double)need.y, (double)deficit.x, (double)deficit.y, (double)leanWanted, bestSet, (double)shots[0].dv.x, (double)shots[0].dv.y, (double)shots[0].dw);
-    Log::Info(t);
+}
+
+void Pilot::FlyPairs(const std::vector<std::string>& buttons, float dw0, float dw1, engine::Vec2 pairDv,
+                     engine::Vec2 need, float angle, float spin, float leanWanted, const EngineController& e0,
+                     const EngineController& e1) {
+  const EngineController* engine[2] = {&e0, &e1};
+  auto ready = [](const EngineController& e) {
+    return e.engineData && e.SkippedCounter() >= e.engineData->minFixedUpdateBetweenShoots;
+  };
+  auto justFired = [](const EngineController& e) { return e.SkippedCounter() < 2; };
+  if (pairStep_ > 0) {
+    // Inside a pair: the lead engine went first; the other follows once the craft has turned as far
+    // as wanted (allowing for the frame a press takes to reach the engine).
+    ++pairStep_;
+    const size_t lead = static_cast<size_t>(pairLead_);
+    const size_t other = 1 - lead;
+    if (justFired(*engine[lead]) || pairStep_ > 4) SetHeld(buttons[lead], false);
+    const float remaining = WrapDegrees(pairTarget_ - (angle + spin * kPressLatency));
+    const bool turned = pairTurn_ > 0 ? remaining <= 0 : remaining >= 0;
+    if (!secondPressed_ && (pairStep_ > 2 && (turned || pairStep_ > kPairMaxFrames))) {
+      SetHeld(buttons[other], true);
+      secondPressed_ = true;
+    }
+    if (secondPressed_ && (justFired(*engine[other]) || pairStep_ > kPairMaxFrames + 6)) {
+      SetHeld(buttons[0], false);
+      SetHeld(buttons[1], false);
+      pairStep_ = 0;
+    }
+    return;
   }
+  if (!ready(e0) || !ready(e1)) return;
+  // Fire once the craft has fallen half a push below the speed wanted: its vertical speed then saws
+  // about what is wanted.
+  const bool push = need.y > 0.5f * pairDv.y;
+  if (!push) return;
+  const float turn = WrapDegrees(leanWanted - (angle + spin * kPairLookAhead));
+  pairStep_ = 1;
+  secondPressed_ = false;
+  if (std::fabs(turn) < kPairTurnStep) {
+    SetHeld(buttons[0], true);
+    SetHeld(buttons[1], true);
+    pairLead_ = 0;
+    secondPressed_ = true;
+    return;
+  }
+  pairTurn_ = turn;
+  pairTarget_ = WrapDegrees(angle + turn);
+  pairLead_ = (turn > 0) == (dw0 > 0) ? 0 : 1;
+  (void)dw1;
+  SetHeld(buttons[static_cast<size_t>(pairLead_)], true);
 }

@@ -76,6 +76,9 @@ class Pilot final : public engine::Subsystem {
 
   void ReadWaypoints();
   void Fly(PlayerCharacter& character);
+  void FlyPairs(const std::vector<std::string>& buttons, float dw0, float dw1, engine::Vec2 pairDv,
+                engine::Vec2 need, float angle, float spin, float leanWanted, const class EngineController& e0,
+                const class EngineController& e1);
   void SetHeld(const std::string& button, bool held);
   void ReleaseAll();
   void Finish(Outcome outcome, const std::string& what);
@@ -99,6 +102,11 @@ class Pilot final : public engine::Subsystem {
   int totalSparks_ = 0;
   const PlayerCharacter* lastCharacter_ = nullptr;
   std::vector<Held> held_;
+  int pairStep_ = 0;  // 0: no pair under way; else frames since its first press
+  int pairLead_ = 0;
+  float pairTurn_ = 0;
+  float pairTarget_ = 0;
+  bool secondPressed_ = false;
   std::vector<uint8_t> want_;
   VantleUtils::PIDController pidX_;
   VantleUtils::PIDController pidY_;
