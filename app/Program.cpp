@@ -84,6 +84,7 @@ int Program::Run() {
     const BackendState backends = AttachBackends(world, options_, std::move(script), seed);
     // After Input: the pilot reads what the last frame left and presses for the next one.
     Pilot& pilot = world.AddSubsystem(std::make_unique<Pilot>());
+    pilot.EnableMenuDemo(!options_.pilot);
     engine::Application::SetHeadless(!backends.window);
 
     const std::string scene = options_.scene.empty() ? settings.firstScene : options_.scene;

@@ -138,6 +138,8 @@ struct Input::State {
 
   Vec2 windowSize{1280, 720};
   bool openedControllers = false;
+  bool personPending = false;  // a device or script event since the last latch
+  bool personActivity = false;
 
   State() {
     pendingEvents.reserve(64);
@@ -358,6 +360,8 @@ struct Input::State {
     const auto events = playing->Events();
     while (playCursor < events.size() && events[playCursor].frame <= frame) {
       const InputScriptEvent& e = events[playCursor++];
+      if (e.kind != InputScriptKind::Delta && e.kind != InputScriptKind::Seed && e.kind != InputScriptKind::Quit)
+        personPending = true;
       auto queue = [this](ScriptKind kind, int index, int frames, Vec2 position = {}) {
         scriptOps.push_back({kind, index, frames, position});
       };
@@ -614,6 +618,8 @@ void Input::BeginFrame() {
   state_->PlayScriptFrame(frame);
   state_->ApplyScript();
   state_->Latch();
+  state_->personActivity = state_->personPending;
+  state_->personPending = false;
   state_->RecordFrame(frame, Time::UnscaledDeltaTime());
 }
 
@@ -658,9 +664,30 @@ void Input::FinishRecording() {
 
 const InputScript* Input::Recording() const { return state_->recording ? &*state_->recording : nullptr; }
 
+bool Input::PersonActivity() {
+  const State* s = CurrentState();
+  return s && s->personActivity;
+}
+
 void Input::HandleEvent(const SDL_Event& e) {
   State* s = CurrentState();
   if (!s) return;
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      s->personPending = true;
+      break;
+    default:
+      break;
+  }
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {

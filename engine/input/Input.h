@@ -121,6 +121,11 @@ class Input final : public Subsystem {
   // Where the primary pointer is (or was last), else where the mouse last was.
   [[nodiscard]] static Vec2 PointerPosition();
 
+  // True in a frame for which a device (key, mouse, touch, pad button) or a played script delivered
+  // an event. HeadlessInput calls from code (the built-in pilot) do not count: this is a person at
+  // the controls.
+  [[nodiscard]] static bool PersonActivity();
+
   // This frame's pointer events; valid until the next BeginFrame.
   [[nodiscard]] static std::span<const PointerEvent> PointerEvents();
   // Pointers down at the start of this frame (after its events); valid until the next BeginFrame.

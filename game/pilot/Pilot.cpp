@@ -21,6 +21,13 @@
 #include "game/player/PlayerCharacter.h"
 #include "game/save/CollectableToken.h"
 #include "game/ui/GamePlayUI.h"
+#include "game/ui/MenuUI.h"
+#include "game/core/GameInstance.h"
+#include "game/save/GameSave.h"
+#include "engine/core/Files.h"
+#include "engine/input/Input.h"
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -201,7 +208,55 @@ void Pilot::Finish(Outcome outcome, const std::string& what) {
   if (onFinished) onFinished(outcome);
 }
 
+void Pilot::WatchMenu() {
+  const bool person = engine::Input::PersonActivity();
+  if (demo_) {
+    if (person || outcome_ == Outcome::ReachedEnd || outcome_ == Outcome::Stuck) EndDemo();
+    return;
+  }
+  const bool inMenu = !GameController::Instance() && engine::World::Get().FindObjectOfType<MenuUI>();
+  if (!inMenu || person || outcome_ == Outcome::Flying) {
+    idleSeconds_ = 0;
+    return;
+  }
+  idleSeconds_ += engine::Time::UnscaledDeltaTime();
+  if (idleSeconds_ >= kDemoIdleSeconds) StartDemo();
+}
+
+void Pilot::StartDemo() {
+  idleSeconds_ = 0;
+  GameInstance* instance = GameInstance::HasInstance() ? GameInstance::Instance() : nullptr;
+  if (!instance || !instance->GameSave()) return;
+  demoMenuScene_ = engine::World::Get().ActiveSceneName();
+  // New Game writes the save at once and checkpoints write it again: keep the player's bytes.
+  demoSavePath_ = instance->GameSave()->GetFullFilePath();
+  demoSaveBytes_ = engine::Files::Exists(demoSavePath_) ? engine::Files::ReadAll(demoSavePath_) : std::nullopt;
+  Log::Info("Pilot: the menu was idle for " + std::to_string(static_cast<int>(kDemoIdleSeconds)) +
+            " s; the demo starts");
+  demo_ = true;
+  instance->StartNewGame();
+  Engage(Settings{});
+}
+
+void Pilot::EndDemo() {
+  Disengage();
+  demo_ = false;
+  idleSeconds_ = 0;
+  if (demoSaveBytes_) {
+    if (const engine::WriteResult w = engine::Files::WriteAll(demoSavePath_, *demoSaveBytes_); !w)
+      Log::Error("Pilot: cannot put the save file back after the demo: " + w.error);
+  } else {
+    std::error_code ec;
+    std::filesystem::remove(demoSavePath_, ec);
+  }
+  if (GameInstance::HasInstance() && GameInstance::Instance()->GameSave())
+    GameInstance::Instance()->GameSave()->Load();
+  Log::Info("Pilot: the demo ends; back to the menu");
+  engine::World::Get().LoadScene(demoMenuScene_);
+}
+
 void Pilot::BeginFrame() {
+  if (demoEnabled_) WatchMenu();
   if (outcome_ != Outcome::Flying) return;
   GameController* controller = GameController::Instance();
   if (!controller || controller->Status() != GamePlayStatus::Playing) return;

@@ -10,6 +10,7 @@
 // It keeps its progress across scene loads (a restart from a checkpoint, the menu and back).
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,13 @@ class Pilot final : public engine::Subsystem {
   // Index into the visiting order of the waypoint being flown to.
   [[nodiscard]] int WaypointIndex() const { return index_; }
 
+  // The menu's demo: after kDemoIdleSeconds in a menu scene (one with a MenuUI) with no input, the
+  // pilot starts a new game and flies it; any input, or the end of its run, brings the menu back.
+  // The save file is as it was before the demo (its bytes are kept and put back).
+  static constexpr float kDemoIdleSeconds = 30.0f;
+  void EnableMenuDemo(bool enabled) { demoEnabled_ = enabled; }
+  [[nodiscard]] bool DemoRunning() const { return demo_; }
+
   void BeginFrame() override;
   void AfterSceneLoad() override;
 
@@ -74,6 +82,9 @@ class Pilot final : public engine::Subsystem {
     bool held = false;
   };
 
+  void WatchMenu();
+  void StartDemo();
+  void EndDemo();
   void ReadWaypoints();
   void Fly(PlayerCharacter& character);
   void FlyPairs(const std::vector<std::string>& buttons, float dw0, float dw1, engine::Vec2 pairDv,
@@ -112,4 +123,10 @@ class Pilot final : public engine::Subsystem {
   VantleUtils::PIDController pidY_;
   std::string line_;
   Pilot* previous_ = nullptr;
+  bool demoEnabled_ = false;
+  bool demo_ = false;
+  double idleSeconds_ = 0;
+  std::string demoMenuScene_;
+  std::string demoSavePath_;
+  std::optional<std::string> demoSaveBytes_;
 };
