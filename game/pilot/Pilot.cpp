@@ -321,7 +321,9 @@ void Pilot::Fly(PlayerCharacter& character) {
   if (settings_.diveAfterOrder >= 0 && !dived_ && index_ > 0 &&
       waypoints_[static_cast<size_t>(index_ - 1)].order >= settings_.diveAfterOrder) {
     if (const DeathTrigger* pit = engine::World::Get().FindObjectOfType<DeathTrigger>()) {
-      goal = Xy(pit->GetTransform().Position());
+      // Over the zone first, then straight down into it, as a person aiming for it would.
+      const engine::Vec2 zone = Xy(pit->GetTransform().Position());
+      goal = std::fabs(p.x - zone.x) > 1.0f ? engine::Vec2{zone.x, zone.y + 5.0f} : zone;
       if (deaths_ > 0) dived_ = true;
     } else {
       dived_ = true;
