@@ -6,7 +6,9 @@
 // Units: world units (metres), seconds, kilograms; angles in degrees and angular velocity in
 // degrees per second, like every rotation of the engine; forces in newtons, torques in
 // newton-metres. Values that are not finite (and masses that are not positive, drags that are
-// negative) are refused with an error line and change nothing: they never reach Box2D.
+// negative, masses and gravity scales beyond PhysicsLimits) are refused with an error line naming
+// the object and the field and change nothing: they never reach Box2D. A body that still becomes
+// non-finite in a step (a huge force on a light body) is put to sleep at its last finite pose.
 //
 // The body is simulated while the component is enabled and its object active. Its colliders are
 // the Collider2D components on its object and below it, down to the next Rigidbody2D. Mass is the
@@ -106,6 +108,9 @@ class Rigidbody2D final : public Component {
   void SanitizeSettings();
   void ForgetBox2D();
   [[nodiscard]] bool Refuse(bool bad, const char* what) const;
+  // After a step: true when the body's pose and velocities are finite; otherwise puts the body to
+  // sleep at its last finite pose (one error line per body) and returns false.
+  [[nodiscard]] bool StopIfNotFinite();
 
   RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
   float mass_ = 1;
@@ -124,6 +129,7 @@ class Rigidbody2D final : public Component {
   Vec2 velocity_{};
   float angularVelocity_ = 0;
   bool warnedNoWorld_ = false;
+  bool stoppedNonFinite_ = false;
 };
 
 }  // namespace engine
