@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "engine/core/DamagedFile.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -103,27 +104,40 @@ void EnsureLoaded() {
   s.path = Paths::Join(Paths::PersistentDataPath(), "preferences.json");
   if (!Files::Exists(s.path)) return;
 
+  // The next change rewrites the file, so a damaged one is copied aside first.
+  auto keptAs = [&s] {
+    return DamagedFile::Keep(s.path) ? "; the damaged file is kept as " + DamagedFile::CopyPath(s.path) : "";
+  };
   std::string readError;
   auto text = Files::ReadAll(s.path, readError, kMaxPreferencesBytes);
   if (!text) {
-    Log::Warning("Cannot read preferences (" + readError + "); starting with none");
+    Log::Warning("Cannot read preferences (" + readError + "); starting with none" + keptAs());
+    return;
+  }
+  const std::string_view json = DamagedFile::WithoutUtf8Bom(*text);
+  if (const std::string problem = DamagedFile::EncodingProblem(json); !problem.empty()) {
+    Log::Warning(s.path + ": " + problem + "; starting with no preferences" + keptAs());
     return;
   }
   // The root must be an object: a leading '[' is refused before parsing.
-  const size_t first = text->find_first_not_of(" \t\r\n");
-  if (first == std::string::npos || (*text)[first] != '{') {
-    Log::Warning(s.path + ": not a JSON object; starting with no preferences");
+  const size_t first = json.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos || json[first] != '{') {
+    Log::Warning(s.path + ": " + (first == std::string::npos ? "empty" : "not a JSON object") +
+                 "; starting with no preferences" + keptAs());
     return;
   }
   std::map<std::string, int, std::less<>> values;
   PreferencesReader reader(values, s.path);
-  if (!Json::sax_parse(*text, &reader)) {
+  if (!Json::sax_parse(json, &reader)) {
     Log::Warning(s.path + ": " + (reader.Error().empty() ? std::string("unreadable") : reader.Error()) +
-                 "; starting with no preferences");
+                 "; starting with no preferences" + keptAs());
     return;
   }
-  for (const auto& key : reader.Skipped())
-    Log::Warning(s.path + ": preference \"" + key + "\" is not a 32-bit integer; ignored");
+  if (!reader.Skipped().empty()) {
+    const std::string kept = keptAs();
+    for (const auto& key : reader.Skipped())
+      Log::Warning(s.path + ": preference \"" + key + "\" is not a 32-bit integer; ignored" + kept);
+  }
   s.values = std::move(values);
 }
 
