@@ -13,7 +13,8 @@ bool DamagedFile::Keep(const std::string& path) {
   std::error_code ec;
   std::filesystem::copy_file(path, CopyPath(path), std::filesystem::copy_options::overwrite_existing, ec);
   if (!ec) return true;
-  Log::Error("Cannot keep a copy of the damaged file " + path + " as " + CopyPath(path) + ": " + ec.message());
+  Log::Error("Cannot keep a copy of the damaged file " + path + " as " + CopyPath(path) + ": " +
+             ec.message());
   return false;
 }
 

@@ -24,8 +24,9 @@ b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
 bool WithinReach(Vec2 v) {
   return std::fabs(v.x) <= PhysicsLimits::kMaxLength && std::fabs(v.y) <= PhysicsLimits::kMaxLength;
 }
-const std::string kReachRule =
-    "points must lie within " + std::to_string(static_cast<int>(PhysicsLimits::kMaxLength)) + " units of the body";
+const std::string kReachRule = "points must lie within " +
+                               std::to_string(static_cast<int>(PhysicsLimits::kMaxLength)) +
+                               " units of the body";
 
 // Twice the area of the convex hull (monotone chain; collinear points dropped).
 float HullArea2(std::vector<Vec2> pts) {
@@ -130,8 +131,10 @@ bool Collider2D::CheckPiece(const Piece& piece, std::string& error) {
       return false;
     }
   }
-  if (piece.kind == Piece::Kind::Circle && std::isfinite(piece.radius) && piece.radius > PhysicsLimits::kMaxLength) {
-    error = "radius must be at most " + std::to_string(static_cast<int>(PhysicsLimits::kMaxLength)) + " units";
+  if (piece.kind == Piece::Kind::Circle && std::isfinite(piece.radius) &&
+      piece.radius > PhysicsLimits::kMaxLength) {
+    error =
+        "radius must be at most " + std::to_string(static_cast<int>(PhysicsLimits::kMaxLength)) + " units";
     return false;
   }
   switch (piece.kind) {

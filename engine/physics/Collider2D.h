@@ -72,7 +72,8 @@ class Collider2D : public Component {
   // Checks one piece as Box2D needs it, within PhysicsLimits. False with a reason.
   [[nodiscard]] static bool CheckPiece(const Piece& piece, std::string& error);
   // "" when the common fields are good, else the rule broken, naming the field.
-  [[nodiscard]] static std::string MaterialError(Vec2 offset, float density, float friction, float bounciness);
+  [[nodiscard]] static std::string MaterialError(Vec2 offset, float density, float friction,
+                                                 float bounciness);
   // Shape fields changed: the shapes are made again (an overlap that goes on is not reported anew).
   void ShapeChanged();
   // An error line naming the collider, for refused values.

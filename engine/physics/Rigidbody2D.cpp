@@ -272,8 +272,9 @@ bool Rigidbody2D::StopIfNotFinite() {
     return true;
   // A NaN body would pass NaN to every body it touches; it sleeps where it last was finite.
   if (!stoppedNonFinite_)
-    Log::Error("Rigidbody2D on \"" + GetGameObject().Name() +
-               "\": its pose or velocity became non-finite in the physics step; it sleeps at its last finite pose");
+    Log::Error(
+        "Rigidbody2D on \"" + GetGameObject().Name() +
+        "\": its pose or velocity became non-finite in the physics step; it sleeps at its last finite pose");
   stoppedNonFinite_ = true;
   body_->SetTransform(ToB2(writtenPosition_), writtenAngle_);
   body_->SetLinearVelocity(b2Vec2(0, 0));

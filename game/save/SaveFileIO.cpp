@@ -179,7 +179,8 @@ void SaveFileIO::ReportDamage(const std::string& path, const JsonRead& read) {
     return;
   }
   for (const std::string& ignored : read.ignored)
-    engine::Log::Warning("Damaged save file " + path + ": " + ignored + "; that value keeps its default" + copy);
+    engine::Log::Warning("Damaged save file " + path + ": " + ignored + "; that value keeps its default" +
+                         copy);
 }
 
 bool SaveFileIO::IsFolder(const std::string& path) {

@@ -28,7 +28,7 @@ class SaveFileIO final {
   [[nodiscard]] static std::string ToJson(const engine::ReflectFn& reflect, bool pretty);
   // What reading a JSON save file found.
   struct JsonRead {
-    bool ok = false;  // the file held a record (some of its values may have been ignored)
+    bool ok = false;     // the file held a record (some of its values may have been ignored)
     std::string damage;  // why the file holds no record (empty, truncated, not JSON, ...) when !ok
     std::vector<std::string> ignored;  // "<key>: <reason>" of values of the wrong type
   };

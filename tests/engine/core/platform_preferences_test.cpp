@@ -73,7 +73,7 @@ TEST_F(PlatformPreferences, UnreadableFileGivesAnEmptyStoreAndAWarning) {
       {"deep nesting", "{\"a\": " + std::string(200000, '[')},
       {"too large", "{\"a\": 1" + std::string(2u * 1024u * 1024u, ' ') + "}"},
       {"only white space", " \n\t "},
-      {"UTF-16", std::string("\xff\xfe{\0\"\0a\0\"\0:\0 \0\x31\0}\0", 20)},
+      {"UTF-16", std::string("\xff\xfe{\0\"\0a\0\"\0:\0 \0\x31\0}\0", 18)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -33,7 +33,8 @@ class BadPhysicsInputTest : public PhysicsTest {
   void Load(const std::string& badObject) {
     std::vector<GameObject*> created;
     std::string error;
-    const std::string text = std::string(R"({"version": 1, "objects": [)") + kWitness + ", " + badObject + "]}";
+    const std::string text =
+        std::string(R"({"version": 1, "objects": [)") + kWitness + ", " + badObject + "]}";
     ASSERT_TRUE(SceneLoader::BuildSceneFromText(text, "bad.json", created, error)) << error;
     world.WakeObjects(created);
   }
@@ -60,7 +61,8 @@ TEST_F(BadPhysicsInputTest, RefusedAtLoadNamingObjectAndField) {
   const Case cases[] = {
       {"huge radius", R"({"type": "Rigidbody2D"}, {"type": "CircleCollider2D", "radius": 2e19})", "[1, 1, 1]",
        "CircleCollider2D on \"Bad\": radius must be positive and at most 10000", true},
-      {"huge density", R"({"type": "Rigidbody2D", "useAutoMass": true}, {"type": "BoxCollider2D", "density": 2e38})",
+      {"huge density",
+       R"({"type": "Rigidbody2D", "useAutoMass": true}, {"type": "BoxCollider2D", "density": 2e38})",
        "[1, 1, 1]", "BoxCollider2D on \"Bad\": density must be", true},
       {"huge box", R"({"type": "Rigidbody2D"}, {"type": "BoxCollider2D", "size": [1e19, 1e19]})", "[1, 1, 1]",
        "BoxCollider2D on \"Bad\": size must be positive and at most 10000", true},
@@ -70,17 +72,18 @@ TEST_F(BadPhysicsInputTest, RefusedAtLoadNamingObjectAndField) {
       {"huge edge", R"({"type": "EdgeCollider2D", "points": [[-1e19, 0], [1e19, 0]]})", "[1, 1, 1]",
        "EdgeCollider2D on \"Bad\": points must lie within 10000 units", true},
       {"huge scale", R"({"type": "Rigidbody2D"}, {"type": "BoxCollider2D"})", "[1e30, 1e30, 1]",
-       "BoxCollider2D on \"Bad\": points must lie within 10000 units of the body (after the offset and the object's scale)",
+       "BoxCollider2D on \"Bad\": points must lie within 10000 units of the body (after the offset and the "
+       "object's scale)",
        true},
-      {"huge circle scale", R"({"type": "Rigidbody2D"}, {"type": "CircleCollider2D", "radius": 1})", "[1e19, 1, 1]",
-       "CircleCollider2D on \"Bad\": radius must be at most 10000", true},
-      {"huge offset", R"({"type": "Rigidbody2D"}, {"type": "BoxCollider2D", "offset": [1e19, 0]})", "[1, 1, 1]",
-       "BoxCollider2D on \"Bad\": points must lie within 10000 units", true},
+      {"huge circle scale", R"({"type": "Rigidbody2D"}, {"type": "CircleCollider2D", "radius": 1})",
+       "[1e19, 1, 1]", "CircleCollider2D on \"Bad\": radius must be at most 10000", true},
+      {"huge offset", R"({"type": "Rigidbody2D"}, {"type": "BoxCollider2D", "offset": [1e19, 0]})",
+       "[1, 1, 1]", "BoxCollider2D on \"Bad\": points must lie within 10000 units", true},
       {"huge mass", R"({"type": "Rigidbody2D", "mass": 1e30}, {"type": "BoxCollider2D"})", "[1, 1, 1]",
        "Rigidbody2D on \"Bad\": mass must be positive, at least 1e-6 and at most 1e9 kg; using 1", false},
       {"huge gravity scale", R"({"type": "Rigidbody2D", "gravityScale": 1e30}, {"type": "BoxCollider2D"})",
-       "[1, 1, 1]", "Rigidbody2D on \"Bad\": gravityScale must be finite and at most 1000 either way; using 1",
-       false},
+       "[1, 1, 1]",
+       "Rigidbody2D on \"Bad\": gravityScale must be finite and at most 1000 either way; using 1", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -145,7 +148,8 @@ TEST_F(BadPhysicsInputTest, ABodyThatBecomesNonFiniteSleepsAtItsLastFinitePose) 
     Steps(1);
   }
   EXPECT_EQ(log.Count(LogLevel::Error), 1u) << "one line, not one per step";
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "Rigidbody2D on \"Light\": its pose or velocity became non-finite"));
+  EXPECT_TRUE(
+      log.Contains(LogLevel::Error, "Rigidbody2D on \"Light\": its pose or velocity became non-finite"));
   const Vec2 after = light.Position();
   EXPECT_TRUE(std::isfinite(after.x) && std::isfinite(after.y));
   EXPECT_NEAR(after.x, before.x, 1e-3f);

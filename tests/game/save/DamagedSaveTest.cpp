@@ -61,7 +61,8 @@ TEST_F(DamagedSaveTest, ReportedOnceAndKeptBesideTheFile) {
       {"truncated", good.substr(0, good.size() / 2), "not valid JSON"},
       {"not JSON", "GameSave v2\n", "not valid JSON"},
       {"not an object", "[1, 2, 3]", "expected an object"},
-      {"too deep", "{\"occuredEvents\": " + std::string(100, '[') + std::string(100, ']') + "}", "nested deeper"},
+      {"too deep", "{\"occuredEvents\": " + std::string(100, '[') + std::string(100, ']') + "}",
+       "nested deeper"},
       {"too large", "{\"chapter\": 1" + std::string(engine::kMaxJsonBytes, ' ') + "}", "larger than"},
       {"UTF-16", Utf16(kGood), "UTF-16"},
   };
@@ -100,10 +101,12 @@ TEST_F(DamagedSaveTest, AValueOfTheWrongTypeKeepsItsDefaultAndIsNamed) {
   GameSaveData expected;
   expected.savedPlayerCharacterId = "Double01";
   expected.chapter = 2;
-  EXPECT_EQ(*save.CurrentValue(), expected) << "the other keys are read; a vector with a bad member is one value";
+  EXPECT_EQ(*save.CurrentValue(), expected)
+      << "the other keys are read; a vector with a bad member is one value";
   ASSERT_EQ(log.Count(LogLevel::Warning), 2u);
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "Damaged save file " + file + ": tokenNumber"));
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, "Damaged save file " + file + ": savedPosition: x: expected a number"));
+  EXPECT_TRUE(
+      log.Contains(LogLevel::Warning, "Damaged save file " + file + ": savedPosition: x: expected a number"));
   EXPECT_EQ(ReadBytes(file + ".damaged"), bytes);
 }
 
