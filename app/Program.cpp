@@ -9,6 +9,7 @@
 
 #include "app/Backends.h"
 #include "app/RegisterAllTypes.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Files.h"
@@ -18,6 +19,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
+#include "game/core/GameSettings.h"
 
 using engine::Log;
 
@@ -46,6 +48,10 @@ void Program::InstallSignalHandlers() {
 int Program::Run() {
   if (!SetUpPlatform() || !LoadProject()) return 1;
   RegisterAllTypes();
+  engine::Audio::LoadVolumePreferences();
+  engine::Audio::SetMuted(options_.mute);
+  // The settings screen's choice, unless the command line asked for fullscreen anyway.
+  options_.fullscreen = options_.fullscreen || GameSettings::Fullscreen();
 
   int exitCode = 0;
   {

@@ -13,4 +13,5 @@ struct ProgramOptions {
   bool fullscreen = false;
   std::string screenshot;  // "" takes none; else a PNG written at frame `atFrame`
   std::optional<int64_t> atFrame;
+  bool mute = false;  // no music and no effects this run (the volume settings stay as they are)
 };

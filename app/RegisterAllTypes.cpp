@@ -6,7 +6,9 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "game/core/GameCoreTypes.h"
+#include "game/level/MoodTypes.h"
 #include "game/save/SaveTypes.h"
+#include "game/ui/ScreenTypes.h"
 
 // Every module's type registration, engine modules first, then the game's. A module that adds
 // components or data assets adds its Register...Types() call to this list (and its header above).
@@ -22,4 +24,6 @@ void RegisterAllTypes() {
   engine::RegisterUiTypes();
   RegisterSaveTypes();
   RegisterGameCoreTypes();
+  RegisterMoodTypes();
+  RegisterScreenTypes();
 }

@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
           "", "not empty"));
   cli.add_flag("--editor", options.editor, "Turn on editor facilities (gizmos, editor start-up)");
   cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen");
+  cli.add_flag("--mute", options.mute, "Play no music and no sound effects");
   CLI::Option* screenshotOption =
       cli.add_option("--screenshot", options.screenshot, "Write a PNG screenshot to FILE")->type_name("FILE");
   CLI::Option* atFrameOption = cli.add_option("--at-frame", atFrame, "Frame at which --screenshot is taken")

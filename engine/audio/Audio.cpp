@@ -6,15 +6,25 @@
 #include <numbers>
 #include <string>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
 
 namespace engine {
 namespace {
 
 Audio* gCurrent = nullptr;
 AudioListenerPose gListener;
+float gMusicVolume = 1;
+float gEffectsVolume = 1;
+bool gMuted = false;
+
+// A volume that is not a number keeps the old one.
+float ClampVolume(float volume, float old) {
+  return std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : old;
+}
 
 // Reads one integer setting within [low, high]; false, with an error line, otherwise.
 bool ReadInt(const nlohmann::json& value, const std::string& where, int low, int high, int& out) {
@@ -93,6 +103,46 @@ AudioBackend& Audio::CurrentBackend() {
 }
 
 void Audio::SetListenerPose(const AudioListenerPose& pose) { gListener = pose; }
+
+void Audio::SetMusicVolume(float volume) {
+  gMusicVolume = ClampVolume(volume, gMusicVolume);
+  AudioSource::ApplyVolumeFactors();
+}
+float Audio::MusicVolume() { return gMusicVolume; }
+void Audio::SetEffectsVolume(float volume) {
+  gEffectsVolume = ClampVolume(volume, gEffectsVolume);
+  AudioSource::ApplyVolumeFactors();
+}
+float Audio::EffectsVolume() { return gEffectsVolume; }
+void Audio::SetMuted(bool muted) {
+  gMuted = muted;
+  AudioSource::ApplyVolumeFactors();
+}
+bool Audio::Muted() { return gMuted; }
+namespace {
+constexpr const char* kMusicVolumeKey = "MusicVolume";
+constexpr const char* kEffectsVolumeKey = "EffectsVolume";
+float PercentPreference(const char* key) {
+  return static_cast<float>(std::clamp(Preferences::GetInt(key, 100), 0, 100)) / 100.0f;
+}
+int Percent(float volume) { return static_cast<int>(std::lround(volume * 100.0f)); }
+}  // namespace
+
+void Audio::LoadVolumePreferences() {
+  gMusicVolume = PercentPreference(kMusicVolumeKey);
+  gEffectsVolume = PercentPreference(kEffectsVolumeKey);
+  AudioSource::ApplyVolumeFactors();
+}
+
+void Audio::SaveVolumePreferences() {
+  Preferences::SetInt(kMusicVolumeKey, Percent(gMusicVolume));
+  Preferences::SetInt(kEffectsVolumeKey, Percent(gEffectsVolume));
+}
+
+float Audio::VolumeFactor(bool music) {
+  if (gMuted) return 0;
+  return music ? gMusicVolume : gEffectsVolume;
+}
 const AudioListenerPose& Audio::ListenerPose() { return gListener; }
 
 float Audio::PanOf(Vec3 worldPoint) {

@@ -45,6 +45,22 @@ class Audio final : public Subsystem {
   // The listener; kept across scenes and Audio subsystems.
   static void SetListenerPose(const AudioListenerPose& pose);
   [[nodiscard]] static const AudioListenerPose& ListenerPose();
+  // How loud music (sources marked as music) and effects (every other sound) play, 0..1, kept
+  // across scenes and Audio subsystems. A change applies at once to the clips that sources play.
+  // Muted, both play at 0 whatever their volumes (the volumes are kept for when it ends).
+  static void SetMusicVolume(float volume);
+  [[nodiscard]] static float MusicVolume();
+  static void SetEffectsVolume(float volume);
+  [[nodiscard]] static float EffectsVolume();
+  static void SetMuted(bool muted);
+  [[nodiscard]] static bool Muted();
+  // The two volumes as the player set them, kept in the preferences as whole percents under
+  // "MusicVolume" and "EffectsVolume" (absent: 100). Load at start-up; save after a change.
+  static void LoadVolumePreferences();
+  static void SaveVolumePreferences();
+  // What a sound's own volume is multiplied by.
+  [[nodiscard]] static float VolumeFactor(bool music);
+
   // Pan of a world point heard from the listener: its sideways offset in the listener's frame over
   // the half width, clamped to -1 (left edge or beyond) .. 1 (right edge or beyond).
   [[nodiscard]] static float PanOf(Vec3 worldPoint);

@@ -2,10 +2,10 @@
 // A sound: one WAV file. The clip holds what the engine needs to know about the sound (where it is,
 // how long it plays); the backend that plays it loads the samples once per file and keeps them.
 //
-// In data a clip is an asset reference, {"asset": "audio/Shot"}, naming a small descriptor
-// assets/audio/Shot.json: {"version": 1, "type": "AudioClip"} plays assets/audio/Shot.wav, and
-// "file": "audio/other.wav" (a path under assets/) names another WAV. Code may load a WAV directly
-// with Load.
+// In data a clip is an asset reference to its WAV file, {"asset": "audio/shot.wav"}. A small
+// descriptor is possible too: {"asset": "audio/Shot"} names assets/audio/Shot.json,
+// {"version": 1, "type": "AudioClip"}, which plays assets/audio/Shot.wav, and "file":
+// "audio/other.wav" (a path under assets/) names another WAV. Code may load a WAV directly with Load.
 #include <memory>
 #include <string>
 #include <string_view>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
@@ -11,15 +12,38 @@
 namespace engine {
 namespace {
 uint32_t gLastSourceId = 0;
+// Every source alive, so a volume change reaches the clips that play now.
+std::vector<AudioSource*> gLiveSources;
 }  // namespace
 
-AudioSource::AudioSource() : sourceId_(++gLastSourceId) {}
+AudioSource::AudioSource() : sourceId_(++gLastSourceId), liveIndex_(gLiveSources.size()) {
+  gLiveSources.push_back(this);
+}
+
+AudioSource::~AudioSource() {
+  gLiveSources.back()->liveIndex_ = liveIndex_;
+  gLiveSources[liveIndex_] = gLiveSources.back();
+  gLiveSources.pop_back();
+}
+
+void AudioSource::ApplyVolumeFactors() {
+  for (AudioSource* source : gLiveSources)
+    if (source->voice_) Audio::CurrentBackend().SetVolume(source->voice_, source->Scaled(source->volume_));
+}
+
+float AudioSource::Scaled(float volume) const { return volume * Audio::VolumeFactor(music_); }
+
+void AudioSource::SetMusic(bool music) {
+  music_ = music;
+  if (voice_) Audio::CurrentBackend().SetVolume(voice_, Scaled(volume_));
+}
 
 void AudioSource::Reflect(FieldVisitor& v) {
   v("clip", clip_);
   v("loop", loop_);
   v("volume", volume_);
   v("playOnAwake", playOnAwake_);
+  v("music", music_);
   if (v.IsReading()) volume_ = std::isfinite(volume_) ? std::clamp(volume_, 0.0f, 1.0f) : 1.0f;
 }
 
@@ -41,7 +65,7 @@ void AudioSource::SetVolume(float volume) {
     return;
   }
   volume_ = std::clamp(volume, 0.0f, 1.0f);
-  if (voice_) Audio::CurrentBackend().SetVolume(voice_, volume_);
+  if (voice_) Audio::CurrentBackend().SetVolume(voice_, Scaled(volume_));
 }
 
 bool AudioSource::CanPlay(const char* what) const {
@@ -63,7 +87,7 @@ void AudioSource::Play() {
     return;
   }
   if (!clip_->IsLoaded()) return;  // its load already logged the reason
-  voice_ = backend.Play(*clip_, {AudioAction::Play, sourceId_, volume_, 0, loop_});
+  voice_ = backend.Play(*clip_, {AudioAction::Play, sourceId_, Scaled(volume_), 0, loop_});
 }
 
 void AudioSource::Stop() {
@@ -82,7 +106,7 @@ void AudioSource::PlayOneShot(const AudioClip* clip, float volumeScale) {
   }
   if (!clip->IsLoaded()) return;
   const float volume = std::isfinite(volumeScale) ? std::clamp(volume_ * volumeScale, 0.0f, 1.0f) : volume_;
-  (void)Audio::CurrentBackend().Play(*clip, {AudioAction::PlayOneShot, sourceId_, volume, 0, false});
+  (void)Audio::CurrentBackend().Play(*clip, {AudioAction::PlayOneShot, sourceId_, Scaled(volume), 0, false});
 }
 
 void AudioSource::PlayClipAtPoint(const AudioClip* clip, Vec3 position, float volume) {
@@ -92,7 +116,8 @@ void AudioSource::PlayClipAtPoint(const AudioClip* clip, Vec3 position, float vo
   }
   if (!clip->IsLoaded()) return;
   const float v = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
-  (void)Audio::CurrentBackend().Play(*clip, {AudioAction::PlayAtPoint, 0, v, Audio::PanOf(position), false});
+  (void)Audio::CurrentBackend().Play(
+      *clip, {AudioAction::PlayAtPoint, 0, v * Audio::VolumeFactor(false), Audio::PanOf(position), false});
 }
 
 void AudioSource::OnEnable() {

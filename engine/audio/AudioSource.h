@@ -3,8 +3,10 @@
 // overlapping one-shots. Sources are not positioned: they play centred. A one-shot at a world point
 // (PlayClipAtPoint) is panned by where the point lies from the listener (Audio::SetListenerPose).
 //
-// Data: {"type": "AudioSource", "clip": {"asset": "audio/Theme"}, "loop": true, "volume": 0.8,
-//        "playOnAwake": false}
+// Data: {"type": "AudioSource", "clip": {"asset": "audio/theme.wav"}, "loop": true, "volume": 0.8,
+//        "playOnAwake": false, "music": true}
+// A music source plays at its volume times Audio::MusicVolume(), every other sound at its volume
+// times Audio::EffectsVolume().
 //
 // A source plays only while it is active and enabled: disabling or destroying it cuts everything it
 // plays. Playing on a disabled source is refused with a warning. Main thread only.
@@ -22,6 +24,7 @@ namespace engine {
 class AudioSource final : public Component {
  public:
   AudioSource();
+  ~AudioSource() override;
 
   void Reflect(FieldVisitor& v) override;
 
@@ -37,6 +40,8 @@ class AudioSource final : public Component {
   [[nodiscard]] float Volume() const { return volume_; }
   // 0..1 (clamped); applies to the playing clip at once. Non-finite values are refused.
   void SetVolume(float volume);
+  [[nodiscard]] bool IsMusic() const { return music_; }
+  void SetMusic(bool music);
   [[nodiscard]] bool PlayOnAwake() const { return playOnAwake_; }
   void SetPlayOnAwake(bool play) { playOnAwake_ = play; }
 
@@ -63,6 +68,10 @@ class AudioSource final : public Component {
   // Names the source in the backend's record; unique in the process, never 0.
   [[nodiscard]] uint32_t SourceId() const { return sourceId_; }
 
+  // Sets the playing clip of every source to its volume times the current factor (Audio calls
+  // this when the music or effects volume changes).
+  static void ApplyVolumeFactors();
+
  protected:
   void OnEnable() override;
   void OnDisable() override;
@@ -70,12 +79,15 @@ class AudioSource final : public Component {
 
  private:
   [[nodiscard]] bool CanPlay(const char* what) const;
+  [[nodiscard]] float Scaled(float volume) const;
 
   AssetRef<AudioClip> clip_;
   bool loop_ = false;
   float volume_ = 1;
   bool playOnAwake_ = true;
+  bool music_ = false;
   uint32_t sourceId_ = 0;
+  size_t liveIndex_ = 0;  // place in the list of live sources
   VoiceId voice_ = 0;
 };
 

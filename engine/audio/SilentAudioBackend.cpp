@@ -86,4 +86,10 @@ void SilentAudioBackend::Update(float unscaledDelta) {
   std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.played + 1e-6 >= v.length; });
 }
 
+float SilentAudioBackend::PlayingVolume(uint32_t sourceId) const {
+  for (auto it = voices_.rbegin(); it != voices_.rend(); ++it)
+    if (it->sourceId == sourceId) return it->volume;
+  return -1;
+}
+
 }  // namespace engine

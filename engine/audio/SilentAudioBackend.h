@@ -43,6 +43,8 @@ class SilentAudioBackend final : public AudioBackend {
   void ClearRecords() { records_.clear(); }
   // Voices that play now.
   [[nodiscard]] size_t PlayingCount() const { return voices_.size(); }
+  // The volume of the newest voice the source plays now, or -1 when it plays none.
+  [[nodiscard]] float PlayingVolume(uint32_t sourceId) const;
 
  private:
   struct Voice {

@@ -25,6 +25,12 @@ struct AssetState {
   std::vector<std::shared_ptr<DataAsset>> inLoadOrder;
   // Paths being read right now: an asset whose fields lead back to itself is refused.
   std::vector<std::string> loading;
+  struct FileType {
+    std::string extension;
+    std::string typeName;
+    Assets::FileLoader loader;
+  };
+  std::vector<FileType> fileTypes;
 };
 
 AssetState& State() {
@@ -76,6 +82,16 @@ std::shared_ptr<DataAsset> Assets::Load(std::string_view assetPath, std::string&
     return nullptr;
   }
   if (auto it = s.byPath.find(path); it != s.byPath.end()) return it->second;
+  for (const AssetState::FileType& type : s.fileTypes) {
+    if (path.size() <= type.extension.size() || !path.ends_with(type.extension)) continue;
+    std::shared_ptr<DataAsset> asset = type.loader(path, error);
+    if (!asset) return nullptr;
+    asset->assetPath_ = path;
+    asset->typeName_ = type.typeName;
+    s.byPath[path] = asset;
+    s.inLoadOrder.push_back(asset);
+    return asset;
+  }
 
   const std::string file = FileOf(path);
   if (std::find(s.loading.begin(), s.loading.end(), path) != s.loading.end()) {
@@ -140,6 +156,18 @@ bool Assets::ResourceExists(std::string_view name) {
   if (name.find('/') != std::string_view::npos) return false;
   const std::string path = "resources/" + std::string(name);
   return IsValidPath(path) && Files::Exists(FileOf(path));
+}
+
+void Assets::RegisterFileType(std::string extension, std::string typeName, FileLoader loader) {
+  auto& types = State().fileTypes;
+  for (auto& type : types) {
+    if (type.extension == extension) {
+      type.typeName = std::move(typeName);
+      type.loader = std::move(loader);
+      return;
+    }
+  }
+  types.push_back({std::move(extension), std::move(typeName), std::move(loader)});
 }
 
 void Assets::Clear() {

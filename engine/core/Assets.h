@@ -1,6 +1,7 @@
 #pragma once
 // The asset database: data assets loaded once by path and shared, templates instantiated at a
 // pose, and resources (assets/resources/<Name>.json) found by name.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,7 +29,9 @@ class Assets final {
   [[nodiscard]] static std::string FileOf(std::string_view assetPath);
 
   // Loads (or returns the loaded) data asset at `assetPath` ("data/engines/Main"). Null, with an
-  // error line naming the file and key, when the file is missing or bad.
+  // error line naming the file and key, when the file is missing or bad. A path ending in a
+  // registered file extension ("audio/puff.wav") is that file itself, read by its module's loader,
+  // with no JSON descriptor beside it.
   [[nodiscard]] static std::shared_ptr<DataAsset> Load(std::string_view assetPath);
   // Same without the error line: the reason goes to `error` (for loaders that report it in their
   // own message).
@@ -51,6 +54,14 @@ class Assets final {
   [[nodiscard]] static bool ResourceExists(std::string_view name);
   // Forgets every loaded asset (tests).
   static void Clear();
+
+  // Reads a file of its own format as an asset: `assetPath` is the whole path with its extension.
+  // Null, with the reason in `error`, when the file cannot be used.
+  using FileLoader =
+      std::function<std::shared_ptr<DataAsset>(std::string_view assetPath, std::string& error)>;
+  // Makes paths ending in `extension` (".wav") load through `loader`, as `typeName`. Registering an
+  // extension again replaces its loader.
+  static void RegisterFileType(std::string extension, std::string typeName, FileLoader loader);
 
   // Instantiates the template at assets/<templatePath>.json (a "templates/..." or
   // "resources/..." path) at a world pose, under `parent` when given. Its components wake before

@@ -19,6 +19,7 @@ void UIButton::PointerUp(bool click) {
 
 void UIButton::Reflect(FieldVisitor& v) {
   v("interactable", interactable);
+  v("selectable", selectable);
   v("onPointerDown", onPointerDown);
   v("onPointerUp", onPointerUp);
   v("onClick", onClick);

@@ -14,6 +14,9 @@ class UIButton final : public Component {
  public:
   // A button that is not interactable takes no new presses (it still blocks pointers).
   bool interactable = true;
+  // Reached with the keyboard or a gamepad (menus and panels); on-screen controls that are held,
+  // such as engine buttons, leave it off.
+  bool selectable = false;
   EditorEvent<> onPointerDown;
   EditorEvent<> onPointerUp;
   EditorEvent<> onClick;
@@ -21,6 +24,8 @@ class UIButton final : public Component {
   // How many pointers hold it down now.
   [[nodiscard]] int PressCount() const { return pressCount_; }
   [[nodiscard]] bool IsPressed() const { return pressCount_ > 0; }
+  // Chosen with the keyboard or a gamepad: drawn with a frame, clicked by the submit button.
+  [[nodiscard]] bool IsSelected() const { return selected_; }
 
   // Called by the UI system (and tests) for one pointer.
   void PointerDown();
@@ -29,7 +34,9 @@ class UIButton final : public Component {
   void Reflect(FieldVisitor& v) override;
 
  private:
+  friend class UISystem;
   int pressCount_ = 0;
+  bool selected_ = false;
 };
 
 }  // namespace engine

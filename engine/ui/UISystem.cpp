@@ -18,12 +18,13 @@
 namespace engine {
 
 struct UISystem::Walk {
-  enum class Mode { Layout, Draw, Raycast };
+  enum class Mode { Layout, Draw, Raycast, Collect };
   Mode mode = Mode::Layout;
   float scale = 1;
   UIDrawContext* draw = nullptr;
   Vec2 point{};
   GameObject* hit = nullptr;
+  std::vector<UIButton*>* collected = nullptr;
 
   void Visit(Transform& t, const UIRect& parentRect, float alpha, bool blocks, bool isRoot) {
     GameObject& o = t.GetGameObject();
@@ -47,6 +48,12 @@ struct UISystem::Walk {
       for (const auto& c : o.Components())
         if (auto* graphic = dynamic_cast<UIGraphic*>(c.get()); graphic && graphic->Enabled())
           graphic->DrawUI(*draw, rect, alpha);
+      if (auto* button = o.GetComponent<UIButton>(); button && button->IsSelected())
+        DrawSelection(rect, alpha);
+    } else if (mode == Mode::Collect) {
+      if (auto* button = o.GetComponent<UIButton>();
+          button && button->Enabled() && button->interactable && button->selectable && blocks)
+        collected->push_back(button);
     } else if (mode == Mode::Raycast && blocks && rect.Contains(point)) {
       for (const auto& c : o.Components()) {
         auto* graphic = dynamic_cast<UIGraphic*>(c.get());
@@ -58,6 +65,19 @@ struct UISystem::Walk {
       }
     }
     for (Transform* child : t.Children()) Visit(*child, rect, alpha, blocks, false);
+  }
+
+  // A frame around the selected button, thick enough to see on a phone.
+  void DrawSelection(const UIRect& rect, float alpha) const {
+    const float w = std::max(3.0f, 6.0f * scale);
+    const Color c{1, 0.86f, 0.45f, alpha};
+    const Vec2 a = rect.min - Vec2{w, w}, b = rect.max + Vec2{w, w};
+    draw->batch.SetTexture(nullptr);
+    auto bar = [&](Vec2 p, Vec2 q) { draw->batch.Quad(p, {q.x, p.y}, q, {p.x, q.y}, c); };
+    bar(a, {b.x, a.y + w});
+    bar({a.x, b.y - w}, b);
+    bar({a.x, a.y + w}, {a.x + w, b.y - w});
+    bar({b.x - w, a.y + w}, {b.x, b.y - w});
   }
 };
 
@@ -168,8 +188,61 @@ void UISystem::HandlePointer(const PointerEvent& event) {
   }
 }
 
+void UISystem::CollectSelectable() {
+  selectable_.clear();
+  Walk walk;
+  walk.mode = Walk::Mode::Collect;
+  walk.collected = &selectable_;
+  WalkAll(walk);
+  // Only buttons a pointer could press now: not covered by a panel drawn above them.
+  std::erase_if(selectable_, [this](UIButton* b) {
+    const auto* rt = b->GetComponent<RectTransform>();
+    return !rt || ButtonAt(rt->ScreenRect().Center()) != b;
+  });
+}
+
+UIButton* UISystem::Selected() const { return selected_.Get(); }
+
+void UISystem::Select(UIButton* button) {
+  if (UIButton* old = selected_.Get()) old->selected_ = false;
+  selected_ = button;
+  if (button) button->selected_ = true;
+}
+
+void UISystem::Navigate(int step) {
+  CollectSelectable();
+  UIButton* current = selected_.Get();
+  const auto it = std::find(selectable_.begin(), selectable_.end(), current);
+  if (step == 0) {
+    if (it == selectable_.end()) return;
+    current->PointerDown();
+    current->PointerUp(true);
+    return;
+  }
+  if (selectable_.empty()) {
+    Select(nullptr);
+    return;
+  }
+  const auto n = static_cast<long>(selectable_.size());
+  long index;
+  if (it == selectable_.end())
+    index = step > 0 ? 0 : n - 1;
+  else
+    index = ((it - selectable_.begin()) + step % n + n) % n;
+  Select(selectable_[static_cast<size_t>(index)]);
+}
+
 void UISystem::BeginFrame() {
   for (const PointerEvent& e : Input::PointerEvents()) HandlePointer(e);
+  // A selection that went out of reach (its panel closed) is dropped before it could be clicked.
+  if (UIButton* selected = selected_.Get()) {
+    const auto* rt = selected->GetComponent<RectTransform>();
+    if (!selected->GetGameObject().ActiveInHierarchy() || !rt) Select(nullptr);
+  }
+  auto pressed = [](const char* name) { return Input::HasButton(name) && Input::GetButtonDown(name); };
+  if (pressed("UINext")) Navigate(1);
+  if (pressed("UIPrevious")) Navigate(-1);
+  if (pressed("UISubmit")) Navigate(0);
 }
 
 void UISystem::DrawOverlay(Renderer& renderer, GeometryBatch& batch) {

@@ -51,6 +51,10 @@ class UISystem final : public Subsystem, public RenderOverlay {
   [[nodiscard]] UIButton* ButtonAt(Vec2 screenPoint);
   // Handles one pointer event as BeginFrame does for Input's events.
   void HandlePointer(const PointerEvent& event);
+  // Moves the selection by `step` (+1 next, -1 previous) through the reachable selectable buttons,
+  // or clicks the selected one (step 0). BeginFrame calls it for the navigation buttons.
+  void Navigate(int step);
+  [[nodiscard]] UIButton* Selected() const;
 
  private:
   struct Walk;
@@ -61,7 +65,12 @@ class UISystem final : public Subsystem, public RenderOverlay {
   UISettings settings_;
   FontCache fonts_;
   std::vector<Canvas*> canvases_;
+  void CollectSelectable();
+  void Select(UIButton* button);
+
   std::array<Ref<UIButton>, kMaxTouchPointers + 1> pressed_{};
+  Ref<UIButton> selected_;
+  std::vector<UIButton*> selectable_;  // scratch, reused every navigation
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,8 @@
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Preferences.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -359,4 +362,84 @@ TEST(MixerBackend, OneShotsOverlapOnSeparateChannels) {
   auto missing = std::make_shared<AudioClip>();  // never loaded: no file behind it
   EXPECT_EQ(mixer->Play(*missing, {}), 0u);
   EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+}
+
+TEST_F(AudioTest, ASoundInDataIsItsWavFileWithNoDescriptor) {
+  RegisterAudioTypes();
+  std::vector<GameObject*> created;
+  std::string error;
+  ASSERT_TRUE(SceneLoader::BuildSceneFromText(R"({"version": 1, "objects": [{"name": "Puff", "components": [
+      {"type": "AudioSource", "clip": {"asset": "audio/Shot.wav"}, "playOnAwake": false}]}]})",
+                                              "puff.json", created, error))
+      << error;
+  auto* source = created[0]->GetComponent<AudioSource>();
+  ASSERT_NE(source, nullptr);
+  // The same shared clip that code loading the file gets.
+  EXPECT_EQ(source->Clip().Get(), shot.get());
+  EXPECT_EQ(shot->AssetPath(), "audio/Shot.wav");
+  EXPECT_EQ(shot->TypeName(), "AudioClip");
+
+  created.clear();
+  LogCapture log;
+  EXPECT_FALSE(SceneLoader::BuildSceneFromText(R"({"version": 1, "objects": [{"name": "Puff", "components": [
+      {"type": "AudioSource", "clip": {"asset": "audio/Missing.wav"}}]}]})",
+                                               "missing.json", created, error));
+  EXPECT_NE(error.find("audio/Missing.wav"), std::string::npos) << error;
+  EXPECT_TRUE(created.empty());
+}
+
+TEST_F(AudioTest, MusicAndEffectsVolumesScaleWhatPlaysAndMuteSilencesBoth) {
+  AudioSource& music = MakeSource("Music");
+  music.SetMusic(true);
+  music.SetClip(theme);
+  music.SetVolume(0.8f);
+  AudioSource& effects = MakeSource("Engine");
+  effects.SetClip(shot);
+  effects.SetLoop(true);
+  music.Play();
+  effects.Play();
+  EXPECT_FLOAT_EQ(silent->PlayingVolume(music.SourceId()), 0.8f);
+
+  Audio::SetMusicVolume(0.5f);
+  EXPECT_FLOAT_EQ(silent->PlayingVolume(music.SourceId()), 0.4f);  // the playing clip, at once
+  EXPECT_FLOAT_EQ(silent->PlayingVolume(effects.SourceId()), 1.0f);
+  Audio::SetEffectsVolume(0.25f);
+  EXPECT_FLOAT_EQ(silent->PlayingVolume(effects.SourceId()), 0.25f);
+  AudioSource::PlayClipAtPoint(shot.get(), {0, 0, 0});
+  EXPECT_FLOAT_EQ(silent->Records().back().volume, 0.25f);
+
+  Audio::SetMuted(true);
+  EXPECT_FLOAT_EQ(silent->PlayingVolume(music.SourceId()), 0.0f);
+  EXPECT_FLOAT_EQ(silent->PlayingVolume(effects.SourceId()), 0.0f);
+  effects.Play();
+  EXPECT_FLOAT_EQ(silent->Records().back().volume, 0.0f);
+  Audio::SetMuted(false);
+  EXPECT_FLOAT_EQ(silent->PlayingVolume(music.SourceId()), 0.4f);
+
+  // Out-of-range and non-finite volumes are clamped or ignored, never passed on.
+  Audio::SetMusicVolume(7.0f);
+  EXPECT_FLOAT_EQ(Audio::MusicVolume(), 1.0f);
+  Audio::SetMusicVolume(0.3f);
+  Audio::SetMusicVolume(std::nanf(""));
+  EXPECT_FLOAT_EQ(Audio::MusicVolume(), 0.3f);
+  Audio::SetEffectsVolume(1.0f);
+}
+
+TEST(AudioVolumes, AreKeptInThePreferencesAsPercents) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "nozzle-prefs-XXXXXX").string();
+  ASSERT_TRUE(mkdtemp(pattern.data()));
+  Paths::SetPersistentDataPath(pattern);
+  Preferences::Reload();
+  Audio::LoadVolumePreferences();
+  EXPECT_FLOAT_EQ(Audio::MusicVolume(), 1.0f);  // nothing stored yet
+  Audio::SetMusicVolume(0.35f);
+  Audio::SetEffectsVolume(0.6f);
+  Audio::SaveVolumePreferences();
+  Audio::SetMusicVolume(1.0f);
+  Preferences::Reload();
+  Audio::LoadVolumePreferences();
+  EXPECT_FLOAT_EQ(Audio::MusicVolume(), 0.35f);
+  EXPECT_FLOAT_EQ(Audio::EffectsVolume(), 0.6f);
+  EXPECT_EQ(Preferences::GetInt("MusicVolume"), 35);
+  std::filesystem::remove_all(pattern);
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/RegisterAllTypes.h"
 #include "engine/core/Assets.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/core/Files.h"
@@ -38,9 +39,8 @@ GameSaveData Progress() {
 class GameInstanceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::RegisterCoreTypes();
-    RegisterSaveTypes();
-    RegisterGameCoreTypes();
+    // The game's scenes hold every kind of component.
+    RegisterAllTypes();
     engine::Assets::SetRoot(NOZZLE_SOURCE_ASSETS);
     engine::Paths::SetPersistentDataPath(dir.Path());
   }

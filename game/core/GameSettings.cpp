@@ -1,0 +1,31 @@
+#include "game/core/GameSettings.h"
+
+#include "engine/core/Preferences.h"
+
+namespace {
+constexpr const char* kGameSpeedKey = "GameSpeed";
+constexpr const char* kSkipStoryPagesKey = "SkipStoryPages";
+constexpr const char* kFullscreenKey = "Fullscreen";
+
+int ValidSpeed(int percent) { return percent == 75 || percent == 50 ? percent : 100; }
+}  // namespace
+
+int GameSettings::GameSpeedPercent() { return ValidSpeed(engine::Preferences::GetInt(kGameSpeedKey, 100)); }
+
+float GameSettings::PlaySpeed() { return static_cast<float>(GameSpeedPercent()) / 100.0f; }
+
+void GameSettings::SetGameSpeedPercent(int percent) {
+  engine::Preferences::SetInt(kGameSpeedKey, ValidSpeed(percent));
+}
+
+bool GameSettings::SkipStoryPages() { return engine::Preferences::GetInt(kSkipStoryPagesKey, 0) == 1; }
+
+void GameSettings::SetSkipStoryPages(bool skip) {
+  engine::Preferences::SetInt(kSkipStoryPagesKey, skip ? 1 : 0);
+}
+
+bool GameSettings::Fullscreen() { return engine::Preferences::GetInt(kFullscreenKey, 0) == 1; }
+
+void GameSettings::SetFullscreen(bool fullscreen) {
+  engine::Preferences::SetInt(kFullscreenKey, fullscreen ? 1 : 0);
+}

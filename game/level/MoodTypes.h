@@ -1,0 +1,3 @@
+#pragma once
+// The lighting, music and shape-authoring components that data files may name.
+void RegisterMoodTypes();

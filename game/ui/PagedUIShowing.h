@@ -1,0 +1,21 @@
+#pragma once
+// Shows its own list of pages (story screens) on a page overlay, once it is free.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/ui/PagedFadingUI.h"
+
+class PagedUIShowing final : public engine::Component {
+ public:
+  // Starts the list on the overlay unless the overlay is showing a sequence already.
+  void StartShowing();
+
+  void Reflect(engine::FieldVisitor& v) override;
+
+ private:
+  std::vector<VantleUtils::PagedFadingUI::PageContent> endingUIContents;
+  engine::Ref<VantleUtils::PagedFadingUI> fadingUI;
+  bool endingStay = false;
+  bool startImmediately = false;
+};

@@ -1,0 +1,33 @@
+#include "game/ui/ScreenTypes.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "game/ui/MenuUI.h"
+#include "game/ui/PagedFadingUI.h"
+#include "game/ui/PagedUIShowing.h"
+#include "game/ui/PrivacyPanel.h"
+#include "game/ui/SettingsPanel.h"
+
+void RegisterScreenTypes() {
+  auto& registry = engine::TypeRegistry::Get();
+  registry.Component<VantleUtils::PagedFadingUI>("PagedFadingUI");
+  registry.Component<PagedUIShowing>("PagedUIShowing").Method("StartShowing", &PagedUIShowing::StartShowing);
+  registry.Component<MenuUI>("MenuUI")
+      .Method("ContinueClicked", &MenuUI::ContinueClicked)
+      .Method("StartNewGameClicked", &MenuUI::StartNewGameClicked)
+      .Method("QuitClicked", &MenuUI::QuitClicked);
+  registry.Component<PrivacyPanel>("PrivacyPanel")
+      .Method("OpenPrivacyPanel", &PrivacyPanel::OpenPrivacyPanel)
+      .Method("OpenPrivacyUrl", &PrivacyPanel::OpenPrivacyUrl)
+      .Method("AcceptPrivacy", &PrivacyPanel::AcceptPrivacy)
+      .Method("RejectPrivacy", &PrivacyPanel::RejectPrivacy);
+  registry.Component<SettingsPanel>("SettingsPanel")
+      .Method("Open", &SettingsPanel::Open)
+      .Method("Close", &SettingsPanel::Close)
+      .Method("MusicVolumeUp", &SettingsPanel::MusicVolumeUp)
+      .Method("MusicVolumeDown", &SettingsPanel::MusicVolumeDown)
+      .Method("EffectsVolumeUp", &SettingsPanel::EffectsVolumeUp)
+      .Method("EffectsVolumeDown", &SettingsPanel::EffectsVolumeDown)
+      .Method("ToggleFullscreen", &SettingsPanel::ToggleFullscreen)
+      .Method("CycleGameSpeed", &SettingsPanel::CycleGameSpeed)
+      .Method("ToggleSkipStoryPages", &SettingsPanel::ToggleSkipStoryPages);
+}

@@ -1,0 +1,104 @@
+#include "game/ui/SettingsPanel.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Time.h"
+#include "engine/render/Window.h"
+#include "engine/ui/UIText.h"
+#include "game/core/GameSettings.h"
+
+namespace {
+
+constexpr float kVolumeStep = 0.1f;
+
+// Whole tenths, so ten presses always reach exactly 0 or 100 %.
+float Stepped(float volume, float step) { return std::round((volume + step) * 10.0f) / 10.0f; }
+
+std::string Percent(float volume) {
+  return std::to_string(static_cast<int>(std::lround(volume * 100.0f))) + " %";
+}
+
+void SetText(const engine::Ref<engine::UIText>& label, const std::string& text) {
+  if (engine::UIText* t = label.Get()) t->SetText(text);
+}
+
+}  // namespace
+
+void SettingsPanel::Reflect(engine::FieldVisitor& v) {
+  v("panelRoot", panelRoot);
+  v("musicValue", musicValue);
+  v("effectsValue", effectsValue);
+  v("fullscreenValue", fullscreenValue);
+  v("gameSpeedValue", gameSpeedValue);
+  v("skipStoryValue", skipStoryValue);
+}
+
+void SettingsPanel::Start() { ShowValues(); }
+
+void SettingsPanel::Open() {
+  if (engine::GameObject* root = panelRoot.Get()) root->SetActive(true);
+  ShowValues();
+}
+
+void SettingsPanel::Close() {
+  if (engine::GameObject* root = panelRoot.Get()) root->SetActive(false);
+}
+
+void SettingsPanel::MusicVolumeUp() {
+  engine::Audio::SetMusicVolume(Stepped(engine::Audio::MusicVolume(), kVolumeStep));
+  engine::Audio::SaveVolumePreferences();
+  ShowValues();
+}
+
+void SettingsPanel::MusicVolumeDown() {
+  engine::Audio::SetMusicVolume(Stepped(engine::Audio::MusicVolume(), -kVolumeStep));
+  engine::Audio::SaveVolumePreferences();
+  ShowValues();
+}
+
+void SettingsPanel::EffectsVolumeUp() {
+  engine::Audio::SetEffectsVolume(Stepped(engine::Audio::EffectsVolume(), kVolumeStep));
+  engine::Audio::SaveVolumePreferences();
+  ShowValues();
+}
+
+void SettingsPanel::EffectsVolumeDown() {
+  engine::Audio::SetEffectsVolume(Stepped(engine::Audio::EffectsVolume(), -kVolumeStep));
+  engine::Audio::SaveVolumePreferences();
+  ShowValues();
+}
+
+void SettingsPanel::ToggleFullscreen() {
+  const bool fullscreen = !GameSettings::Fullscreen();
+  GameSettings::SetFullscreen(fullscreen);
+  engine::Window::SetFullscreen(fullscreen);
+  ShowValues();
+}
+
+void SettingsPanel::CycleGameSpeed() {
+  const int next = GameSettings::GameSpeedPercent() == 100  ? 75
+                   : GameSettings::GameSpeedPercent() == 75 ? 50
+                                                            : 100;
+  GameSettings::SetGameSpeedPercent(next);
+  // While the game runs the new speed applies at once; a paused game keeps its stopped time and
+  // takes the speed when it goes on.
+  if (engine::Time::TimeScale() > 0) engine::Time::SetTimeScale(GameSettings::PlaySpeed());
+  ShowValues();
+}
+
+void SettingsPanel::ToggleSkipStoryPages() {
+  GameSettings::SetSkipStoryPages(!GameSettings::SkipStoryPages());
+  ShowValues();
+}
+
+void SettingsPanel::ShowValues() {
+  SetText(musicValue, Percent(engine::Audio::MusicVolume()));
+  SetText(effectsValue, Percent(engine::Audio::EffectsVolume()));
+  SetText(fullscreenValue, GameSettings::Fullscreen() ? "On" : "Off");
+  SetText(gameSpeedValue, std::to_string(GameSettings::GameSpeedPercent()) + " %");
+  SetText(skipStoryValue, GameSettings::SkipStoryPages() ? "On" : "Off");
+}

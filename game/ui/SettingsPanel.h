@@ -1,0 +1,41 @@
+#pragma once
+// The settings screen, reached from the menu and the pause panel: music and effects volume,
+// fullscreen, and the assist options (game speed, skipping the story pages). Every change is kept
+// in the preferences at once and shown on the panel's value labels.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class GameObject;
+class UIText;
+}  // namespace engine
+
+class SettingsPanel final : public engine::Component {
+ public:
+  void Open();
+  void Close();
+
+  void MusicVolumeUp();
+  void MusicVolumeDown();
+  void EffectsVolumeUp();
+  void EffectsVolumeDown();
+  void ToggleFullscreen();
+  // 100 % -> 75 % -> 50 % -> 100 %.
+  void CycleGameSpeed();
+  void ToggleSkipStoryPages();
+
+  void Reflect(engine::FieldVisitor& v) override;
+
+ protected:
+  void Start() override;
+
+ private:
+  void ShowValues();
+
+  engine::Ref<engine::GameObject> panelRoot;
+  engine::Ref<engine::UIText> musicValue;
+  engine::Ref<engine::UIText> effectsValue;
+  engine::Ref<engine::UIText> fullscreenValue;
+  engine::Ref<engine::UIText> gameSpeedValue;
+  engine::Ref<engine::UIText> skipStoryValue;
+};

@@ -1,0 +1,37 @@
+#pragma once
+// The game's sounds, made from code: looping music per mood and short effects, as 16-bit mono PCM.
+// Everything is seeded, so the same build always writes the same files.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace synth {
+
+inline constexpr int kSampleRate = 22050;
+
+struct Sound {
+  std::string file;  // name under assets/audio/, e.g. "music_shore.wav"
+  std::vector<int16_t> samples;
+  bool loops = false;
+};
+
+// Music: whole bars, rendered into a ring so every tail that runs past the end wraps to the start;
+// the last sample then leads into the first as smoothly as any two neighbours inside the loop.
+[[nodiscard]] Sound MenuMusic();
+[[nodiscard]] Sound ShoreMusic();
+[[nodiscard]] Sound CavesMusic();
+[[nodiscard]] Sound StormMusic();
+
+// Effects: short, starting at once, fading to silence.
+[[nodiscard]] Sound EnginePuff();
+[[nodiscard]] Sound TokenChime();
+[[nodiscard]] Sound CheckpointChime();
+[[nodiscard]] Sound Death();
+[[nodiscard]] Sound ButtonClick();
+
+[[nodiscard]] std::vector<Sound> AllSounds();
+
+// A RIFF/WAVE file of the samples (PCM, 16 bits, mono, kSampleRate).
+[[nodiscard]] std::string EncodeWav(const std::vector<int16_t>& samples);
+
+}  // namespace synth
