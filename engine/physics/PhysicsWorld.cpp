@@ -12,6 +12,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ContactRecorder.h"
 #include "engine/physics/PhysicsLimits.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
@@ -47,7 +48,9 @@ class SleeperQuery final : public b2QueryCallback {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld() : PhysicsWorld(ProjectSettings::Current().gravity) {}
+PhysicsWorld::PhysicsWorld() : PhysicsWorld(ProjectSettings::Current().gravity) {
+  SetContinuousCollision(PhysicsSettings::FromProject(ProjectSettings::Current()).continuousCollision);
+}
 
 PhysicsWorld::PhysicsWorld(Vec2 gravity) {
   if (!ValidGravity(gravity)) {
@@ -69,6 +72,10 @@ PhysicsWorld::~PhysicsWorld() {
   world_->SetContactListener(nullptr);
   world_.reset();
 }
+
+bool PhysicsWorld::ContinuousCollision() const { return world_->GetContinuousPhysics(); }
+
+void PhysicsWorld::SetContinuousCollision(bool on) { world_->SetContinuousPhysics(on); }
 
 PhysicsWorld* PhysicsWorld::Find() {
   return World::Exists() ? World::Get().GetSubsystem<PhysicsWorld>() : nullptr;

@@ -63,6 +63,7 @@ void Rigidbody2D::Reflect(FieldVisitor& v) {
   v({"linearDrag", {"drag"}}, linearDrag_);
   v("angularDrag", angularDrag_);
   v("fixedRotation", fixedRotation_);
+  v("bullet", bullet_);
 }
 
 bool Rigidbody2D::Refuse(bool bad, const char* what) const {
@@ -157,6 +158,7 @@ b2Body* Rigidbody2D::EnsureBody() {
   def.angularDamping = angularDrag_;
   def.gravityScale = gravityScale_;
   def.fixedRotation = fixedRotation_;
+  def.bullet = bullet_;
   def.enabled = IsActiveAndEnabled() && !GetGameObject().IsDestroyPending();
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
   body_ = physics_->Box2D().CreateBody(&def);
@@ -351,6 +353,11 @@ void Rigidbody2D::SetFixedRotation(bool fixed) {
   if (!body_) return;
   body_->SetFixedRotation(fixed);  // resets Box2D's own mass data
   RefreshMass();
+}
+
+void Rigidbody2D::SetBullet(bool bullet) {
+  bullet_ = bullet;
+  if (body_) body_->SetBullet(bullet);
 }
 
 Vec2 Rigidbody2D::Velocity() const {

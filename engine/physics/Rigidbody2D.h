@@ -16,7 +16,7 @@
 // with `useAutoMass` the colliders' densities give the mass instead.
 //
 // Data: "bodyType" (0 Dynamic, 1 Kinematic, 2 Static), "mass", "useAutoMass", "gravityScale",
-// "linearDrag" (old name "drag"), "angularDrag", "fixedRotation".
+// "linearDrag" (old name "drag"), "angularDrag", "fixedRotation", "bullet".
 #include <cstdint>
 
 #include "engine/core/Component.h"
@@ -53,6 +53,10 @@ class Rigidbody2D final : public Component {
   // No turning at all (setting it stops the body's spin).
   [[nodiscard]] bool FixedRotation() const { return fixedRotation_; }
   void SetFixedRotation(bool fixed);
+  // A fast body swept against moving bodies too, not only static ones (Box2D's bullet), so it
+  // cannot pass through thin moving shapes. Needs the world's continuous collision on.
+  [[nodiscard]] bool Bullet() const { return bullet_; }
+  void SetBullet(bool bullet);
 
   // World units per second.
   [[nodiscard]] Vec2 Velocity() const;
@@ -119,6 +123,7 @@ class Rigidbody2D final : public Component {
   float linearDrag_ = 0;
   float angularDrag_ = 0.05f;
   bool fixedRotation_ = false;
+  bool bullet_ = false;
 
   PhysicsWorld* physics_ = nullptr;
   b2Body* body_ = nullptr;
