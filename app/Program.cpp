@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -16,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/ProjectSettings.h"
+#include "engine/core/StateDump.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
@@ -47,7 +50,10 @@ void Program::InstallSignalHandlers() {
 
 int Program::Run() {
   if (!SetUpPlatform() || !LoadProject()) return 1;
-  RegisterAllTypes();
+  if (!RegisterAllTypes()) {
+    Log::Error("Cannot start: the types above are registered twice");
+    return 1;
+  }
   engine::Audio::LoadVolumePreferences();
   engine::Audio::SetMuted(options_.mute);
   // The settings screen's choice, unless the command line asked for fullscreen anyway.
@@ -68,7 +74,7 @@ int Program::Run() {
       Log::Error("Cannot start: scene \"" + scene + "\" did not load");
       exitCode = 1;
     } else {
-      RunFrames(world, backends);
+      if (!RunFrames(world, backends)) exitCode = 1;
       // A run asked for a picture fails without one (the renderer has said why).
       const auto* renderer = world.GetSubsystem<engine::Renderer>();
       if (!options_.screenshot.empty() && renderer && renderer->ScreenshotsWritten() == 0) exitCode = 1;
@@ -129,15 +135,48 @@ bool Program::LoadProject() {
   return true;
 }
 
-void Program::RunFrames(engine::World& world, const BackendState& backends) {
+bool Program::DumpIfDue(const engine::World& world, bool atEnd) {
+  if (options_.dump.empty() || dumpWritten_ || dumpFailed_) return false;
+  const bool due =
+      options_.atFrame ? engine::Time::FrameCount() >= static_cast<uint64_t>(*options_.atFrame) : atEnd;
+  if (!due) {
+    if (atEnd) {
+      Log::Error("State dump " + options_.dump + " was not written: the run ended at frame " +
+                 std::to_string(engine::Time::FrameCount()) + ", before frame " +
+                 std::to_string(*options_.atFrame));
+      dumpFailed_ = true;
+    }
+    return false;
+  }
+  const engine::WriteResult result = engine::StateDump::WriteFile(world, options_.dump);
+  if (!result) {
+    Log::Error("State dump " + options_.dump + " was not written: " + result.error);
+    dumpFailed_ = true;
+    return false;
+  }
+  Log::Info("State dump of frame " + std::to_string(engine::Time::FrameCount()) + " written to " +
+            options_.dump);
+  dumpWritten_ = true;
+  return true;
+}
+
+bool Program::RunFrames(engine::World& world, const BackendState& backends) {
   using Clock = std::chrono::steady_clock;
+  // Headless with no frame count would run for ever after its dump: it ends there, as after a
+  // screenshot.
+  const bool quitAfterDump = options_.atFrame && !options_.frames && !backends.window;
   auto stop = [&world] {
     return gStopSignal != 0 || world.QuitRequested() || engine::Application::QuitRequested();
   };
+  auto runFrame = [&](float delta) {
+    world.RunFrame(delta);
+    if (DumpIfDue(world, false) && quitAfterDump) world.RequestQuit();
+  };
 
   if (options_.frames) {
-    for (int64_t frame = 0; frame < *options_.frames && !stop(); ++frame) world.RunFrame(kHeadlessDelta);
-    return;
+    for (int64_t frame = 0; frame < *options_.frames && !stop(); ++frame) runFrame(kHeadlessDelta);
+    DumpIfDue(world, true);
+    return !dumpFailed_;
   }
 
   auto previous = Clock::now();
@@ -148,10 +187,10 @@ void Program::RunFrames(engine::World& world, const BackendState& backends) {
       const auto now = Clock::now();
       const float delta = std::chrono::duration<float>(now - previous).count();
       previous = now;
-      world.RunFrame(delta);
+      runFrame(delta);
     } else {
       // Headless until quit: real-time pace, so an idle server does not spin a core.
-      world.RunFrame(kHeadlessDelta);
+      runFrame(kHeadlessDelta);
       nextHeadlessFrame +=
           std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kHeadlessDelta));
       const auto now = Clock::now();
@@ -161,4 +200,6 @@ void Program::RunFrames(engine::World& world, const BackendState& backends) {
         nextHeadlessFrame = now;  // fell behind: do not try to catch up
     }
   }
+  DumpIfDue(world, true);
+  return !dumpFailed_;
 }

@@ -20,8 +20,8 @@ class Program final {
   Program& operator=(const Program&) = delete;
 
   // Runs until the frame count is reached or a quit is requested. The process exit code: 0, or 1
-  // when start-up fails (bad assets folder, project settings, data folder or first scene) or a
-  // requested screenshot was not written.
+  // when start-up fails (bad assets folder, project settings, data folder or first scene) or the
+  // asked-for state dump or screenshot was not written.
   [[nodiscard]] int Run();
 
  private:
@@ -29,7 +29,13 @@ class Program final {
   [[nodiscard]] bool LoadProject();
   // Removes leftover temporary files and checks that the folder takes a write (a warning if not).
   static void CheckDataFolder(const std::string& folder);
-  void RunFrames(engine::World& world, const BackendState& backends);
+  // False when the dump was asked for and could not be written.
+  [[nodiscard]] bool RunFrames(engine::World& world, const BackendState& backends);
+  // Writes the state dump once its frame is reached (`atEnd`: the run is over). True when it is
+  // written now; a failure is logged and remembered in dumpFailed_.
+  bool DumpIfDue(const engine::World& world, bool atEnd);
 
   ProgramOptions options_;
+  bool dumpWritten_ = false;
+  bool dumpFailed_ = false;
 };

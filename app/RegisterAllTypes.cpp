@@ -2,20 +2,23 @@
 
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/CoreTypes.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
+#include "game/camera/CameraTypes.h"
 #include "game/core/GameCoreTypes.h"
-#include "game/level/MoodTypes.h"
+#include "game/level/LevelTypes.h"
+#include "game/player/PlayerTypes.h"
 #include "game/save/SaveTypes.h"
 #include "game/ui/ScreenTypes.h"
 
 // Every module's type registration, engine modules first, then the game's. A module that adds
 // components or data assets adds its Register...Types() call to this list (and its header above).
-void RegisterAllTypes() {
+bool RegisterAllTypes() {
   // Tests make several worlds in one process; the types are registered once.
   static bool registered = false;
-  if (registered) return;
+  if (registered) return engine::TypeRegistry::Get().Errors().empty();
   registered = true;
   engine::RegisterCoreTypes();
   engine::RegisterPhysicsTypes();
@@ -24,6 +27,9 @@ void RegisterAllTypes() {
   engine::RegisterUiTypes();
   RegisterSaveTypes();
   RegisterGameCoreTypes();
-  RegisterMoodTypes();
+  RegisterPlayerTypes();
+  RegisterCameraTypes();
+  RegisterLevelTypes();
   RegisterScreenTypes();
+  return engine::TypeRegistry::Get().Errors().empty();
 }

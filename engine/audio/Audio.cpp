@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <numbers>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
+#include "engine/core/JsonIO.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 
@@ -26,39 +26,39 @@ float ClampVolume(float volume, float old) {
   return std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : old;
 }
 
-// Reads one integer setting within [low, high]; false, with an error line, otherwise.
-bool ReadInt(const nlohmann::json& value, const std::string& where, int low, int high, int& out) {
-  if (!value.is_number_integer() || value.get<int64_t>() < low || value.get<int64_t>() > high) {
-    Log::Error(where + ": expected a whole number from " + std::to_string(low) + " to " +
-               std::to_string(high));
-    return false;
+// The "audio" section of project.json, read through field reflection like every data file.
+struct AudioSection {
+  MixerSettings settings;
+  void Reflect(FieldVisitor& v) {
+    v("channels", settings.channels);
+    v("frequency", settings.frequency);
+    v("chunkSize", settings.chunkSize);
   }
-  out = value.get<int>();
-  return true;
+};
+
+// A setting outside [low, high] keeps its default, with an error line.
+void Limit(int& value, int fallback, int low, int high, std::string_view file, std::string_view key) {
+  if (value >= low && value <= high) return;
+  Log::Error(JsonWhere(file, "audio", key) + ": expected a whole number from " + std::to_string(low) +
+             " to " + std::to_string(high) + "; " + std::to_string(fallback) + " is used");
+  value = fallback;
 }
 
-// The settings of the "audio" section; a bad entry keeps its default.
-MixerSettings ReadSettings(std::string_view sectionJson, const std::string& file) {
-  MixerSettings settings;
-  if (sectionJson.find_first_not_of(" \t\r\n") == std::string_view::npos) return settings;
-  const auto root = nlohmann::json::parse(sectionJson, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
-    Log::Error(file + ": audio: the section is not a JSON object; the defaults are used");
-    return settings;
+// The settings of the "audio" section; a bad section gives the defaults, a bad value its default.
+MixerSettings ReadSettings(std::string_view sectionJson, std::string_view file) {
+  const MixerSettings defaults;
+  if (sectionJson.find_first_not_of(" \t\r\n") == std::string_view::npos) return defaults;
+  AudioSection section;
+  std::string error;
+  if (!ReadJson(sectionJson, section, {.strict = true, .fileName = file, .objectPath = "audio"}, error)) {
+    Log::Error(error + "; the default audio settings are used");
+    return defaults;
   }
-  for (const auto& [key, value] : root.items()) {
-    const std::string where = file + ": audio: " + key;
-    if (key == "channels") {
-      (void)ReadInt(value, where, 32, 512, settings.channels);
-    } else if (key == "frequency") {
-      (void)ReadInt(value, where, 8000, 192000, settings.frequency);
-    } else if (key == "chunkSize") {
-      (void)ReadInt(value, where, 128, 16384, settings.chunkSize);
-    } else {
-      Log::Error(where + ": unknown key");
-    }
-  }
-  return settings;
+  MixerSettings& s = section.settings;
+  Limit(s.channels, defaults.channels, 32, 512, file, "channels");
+  Limit(s.frequency, defaults.frequency, 8000, 192000, file, "frequency");
+  Limit(s.chunkSize, defaults.chunkSize, 128, 16384, file, "chunkSize");
+  return s;
 }
 
 }  // namespace
@@ -73,7 +73,7 @@ Audio::~Audio() {
 }
 
 std::unique_ptr<Audio> Audio::Create(std::string_view sectionJson, bool headless, std::string_view fileName) {
-  const MixerSettings settings = ReadSettings(sectionJson, std::string(fileName));
+  const MixerSettings settings = ReadSettings(sectionJson, fileName);
   if (headless) {
     Log::Info("Audio: headless run; sounds are recorded, not played");
     return std::make_unique<Audio>(std::make_unique<SilentAudioBackend>());

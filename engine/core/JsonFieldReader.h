@@ -42,11 +42,16 @@ struct JsonReadContext {
 
 class JsonFieldReader final : public FieldVisitor {
  public:
-  // Parses `text` after refusing texts over kMaxJsonBytes or nested deeper than kMaxJsonDepth.
+  // Parses `text`, refusing texts over kMaxJsonBytes or nested deeper than kMaxJsonDepth (one
+  // guard for every JSON reader: scenes, templates, assets, project, saves, preferences).
   // On failure returns false with "<file>: <reason>" in `error`.
   [[nodiscard]] static bool Parse(std::string_view text, std::string_view file, nlohmann::json& out,
                                   std::string& error);
 
+  // Parses one CBOR value from the start of `bytes` (trailing bytes are ignored), under the same
+  // size and depth limits as Parse.
+  [[nodiscard]] static bool ParseCbor(std::string_view bytes, std::string_view file, nlohmann::json& out,
+                                      std::string& error);
   // Reads and parses a whole file (refused beyond kMaxJsonBytes). Errors start with the path.
   [[nodiscard]] static bool ParseFile(const std::string& path, nlohmann::json& out, std::string& error);
   // A data file's "version": present, a number, and one this build reads (kDataVersion).
@@ -86,7 +91,11 @@ class JsonFieldReader final : public FieldVisitor {
   void Field(const FieldKey& key, Vec4& value) override;
   void Field(const FieldKey& key, Quat& value) override;
   void Field(const FieldKey& key, Color& value) override;
+  void Field(const FieldKey& key, Bool3& value) override;
   void Field(const FieldKey& key, FloatCurve& value) override;
+  void Field(const FieldKey& key, EnumField value) override;
+  void Field(const FieldKey& key, LayerMask& value) override;
+  void Field(const FieldKey& key, TemplateRef& value) override;
   void Field(const FieldKey& key, std::vector<std::string>& value) override;
   void Field(const FieldKey& key, std::vector<float>& value) override;
   void Field(const FieldKey& key, std::vector<int32_t>& value) override;
@@ -100,6 +109,8 @@ class JsonFieldReader final : public FieldVisitor {
             const std::function<void(size_t, FieldVisitor&)>& element) override;
   void RefList(const FieldKey& key, size_t size, const std::function<void(size_t)>& resize,
                const std::function<RefField(size_t)>& element) override;
+  void AssetList(const FieldKey& key, size_t size, const std::function<void(size_t)>& resize,
+                 const std::function<AssetField(size_t)>& element) override;
   [[nodiscard]] bool IsReading() const override { return true; }
 
   // After the fields were visited: reports the first key no field claimed (strict mode).
@@ -111,8 +122,9 @@ class JsonFieldReader final : public FieldVisitor {
   // The value for a key (or the first alias present), null when absent or after an error.
   // `name` receives the key that was found, for messages.
   const nlohmann::json* Find(const FieldKey& key, std::string& name);
-  template <class T, class Convert>
-  void ReadValue(const FieldKey& key, T& value, Convert convert);
+  // Decodes the key's value (see JsonCodecs.h) into a copy and keeps it when it reads.
+  template <class T>
+  void ReadValue(const FieldKey& key, T& value);
   // Records a wrongly typed or out-of-range value: an error when strict, ignored when lenient.
   void Fail(std::string_view key, std::string_view reason);
   // An error in either mode (structural faults such as a reference outside a scene).

@@ -22,10 +22,15 @@ struct JsonReadOptions {
   std::vector<std::string>* ignored = nullptr;
 };
 
+class GameObject;
+
 struct JsonWriteOptions {
   bool pretty = true;
   // Vectors and rotations as {"x":..,"y":..} objects instead of [x, y] arrays.
   bool vectorsAsObjects = false;
+  // References are paths from this object's children ("." for itself), as a template names
+  // them; null writes paths from the world's roots, as a scene names them.
+  const GameObject* referenceRoot = nullptr;
 };
 
 // The largest text and the deepest nesting a data file may have; beyond them it is refused before
@@ -35,24 +40,32 @@ inline constexpr int kMaxJsonDepth = 64;
 
 using ReflectFn = std::function<void(FieldVisitor&)>;
 
+// "<file>: <object path>: <key>" from the parts that are not empty: the one way a data error
+// names its place, for checks made after the fields were read.
+[[nodiscard]] std::string JsonWhere(std::string_view file, std::string_view objectPath, std::string_view key);
+
 // Parses `text` as one JSON object and reads it into the fields that `reflect` lists. On failure
 // returns false and sets `error` to "<file>: <object path>: <key>: <reason>"; the fields read
 // before the fault keep their new values, so a caller discards the record or reads a fresh one.
 [[nodiscard]] bool ReadJsonFields(std::string_view text, const ReflectFn& reflect,
                                   const JsonReadOptions& options, std::string& error);
 // Numbers: integer fields must hold whole numbers in their range; a number that is not finite
-// (1e999) or beyond the float range for a float field is a wrong value. Vectors, rotations and
-// colours read from arrays or from {"x": ..} / {"r": ..} objects (absent components keep their
-// values); a rotation may also be a number, degrees about z. Curves read {"keys": [[time, value,
-// inTangent, outTangent], ...]} or a list of {"time", "value", "inTangent", "outTangent"}.
-// References and designer bindings need a scene or template build (SceneLoader); here a
-// reference other than null is an error.
+// (1e999) or beyond the float range for a float field is a wrong value. Vectors, rotations,
+// colours and Bool3 read from arrays or from {"x": ..} / {"r": ..} objects (absent components keep
+// their values); a rotation may also be a number, degrees about z. Curves read {"keys": [[time,
+// value, inTangent, outTangent], ...]} or a list of {"time", "value", "inTangent", "outTangent"}.
+// Enums read a name (or the number of a named value); a layer mask a list of project layer names,
+// -1 or the mask's number; a template reference {"template": path, "component": type}, checked
+// against the file; assets {"asset": path}, loaded at once. References and designer bindings need a
+// scene or template build (SceneLoader); here a reference other than null is an error.
 
 // The fields that `reflect` lists as one JSON object, in the order they are listed. Floats are
 // written as the shortest decimal that reads back to the same bits. NaN and infinities cannot be
 // JSON: they are written as null (which strict reading then refuses), except infinite curve
-// tangents, written as "Infinity" / "-Infinity" and read back as such. References are written as
-// the target's path from its root; dead references as null.
+// tangents, written as "Infinity" / "-Infinity" and read back as such. Enums are written by name;
+// layer masks as -1, as their layers' names, or (with an unnamed layer) as the number. References
+// are written as the target's path from its root (or from options.referenceRoot); dead references
+// as null.
 [[nodiscard]] std::string WriteJsonFields(const ReflectFn& reflect, const JsonWriteOptions& options);
 
 template <class T>

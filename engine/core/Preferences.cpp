@@ -4,10 +4,12 @@
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <vector>
 
 #include "engine/core/DamagedFile.h"
 #include "engine/core/Files.h"
+#include "engine/core/JsonFieldReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 
@@ -30,71 +32,18 @@ Store& State() {
   return s;
 }
 
-// Reads a flat object of integers without building a tree, so a hostile file (deep nesting,
-// huge arrays) costs no stack and little memory. The caller has checked that the root is an
-// object. A value that is not a 32-bit integer is skipped (and named in a warning).
-class PreferencesReader final : public nlohmann::json_sax<Json> {
- public:
-  PreferencesReader(std::map<std::string, int, std::less<>>& out, std::string file)
-      : out_(out), file_(std::move(file)) {}
-
-  bool null() override { return Other(); }
-  bool boolean(bool) override { return Other(); }
-  bool number_integer(number_integer_t v) override { return Integer(v); }
-  bool number_unsigned(number_unsigned_t v) override {
-    if (v > static_cast<number_unsigned_t>(std::numeric_limits<int>::max())) return Other();
-    return Integer(static_cast<int64_t>(v));
+// The 32-bit integer a preference value holds, or nothing (floats, text, nested values...).
+std::optional<int> IntegerOf(const Json& value) {
+  if (value.is_number_unsigned()) {
+    const auto u = value.get<uint64_t>();
+    if (u > static_cast<uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+    return static_cast<int>(u);
   }
-  bool number_float(number_float_t, const string_t&) override { return Other(); }
-  bool string(string_t&) override { return Other(); }
-  bool binary(binary_t&) override { return Other(); }
-  bool start_object(std::size_t) override { return Open(); }
-  bool end_object() override { return Close(); }
-  bool start_array(std::size_t) override { return Open(); }
-  bool end_array() override { return Close(); }
-  bool key(string_t& k) override {
-    if (depth_ == 1) key_ = k;
-    return true;
-  }
-  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override {
-    error_ = "not valid JSON (at byte " + std::to_string(position) + ")";
-    return false;
-  }
-
-  [[nodiscard]] const std::string& Error() const { return error_; }
-  // Keys whose values were not 32-bit integers; reported only when the whole file parsed.
-  [[nodiscard]] const std::vector<std::string>& Skipped() const { return skipped_; }
-
- private:
-  // Only values directly inside the root object are preferences; deeper ones belong to a
-  // skipped value.
-  bool Integer(int64_t v) {
-    if (depth_ != 1) return true;
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return Other();
-    out_[key_] = static_cast<int>(v);
-    return true;
-  }
-  bool Other() {
-    if (depth_ == 1) skipped_.push_back(key_);
-    return true;
-  }
-  bool Open() {
-    if (depth_ == 1) Other();
-    ++depth_;
-    return true;
-  }
-  bool Close() {
-    --depth_;
-    return true;
-  }
-
-  std::map<std::string, int, std::less<>>& out_;
-  std::string file_;
-  std::string key_;
-  std::string error_;
-  std::vector<std::string> skipped_;
-  int depth_ = 0;
-};
+  if (!value.is_number_integer()) return std::nullopt;
+  const auto i = value.get<int64_t>();
+  if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return std::nullopt;
+  return static_cast<int>(i);
+}
 
 void EnsureLoaded() {
   Store& s = State();
@@ -119,23 +68,28 @@ void EnsureLoaded() {
     Log::Warning(s.path + ": " + problem + "; starting with no preferences" + keptAs());
     return;
   }
-  // The root must be an object: a leading '[' is refused before parsing.
-  const size_t first = json.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos || json[first] != '{') {
-    Log::Warning(s.path + ": " + (first == std::string::npos ? "empty" : "not a JSON object") +
-                 "; starting with no preferences" + keptAs());
+  Json root;
+  std::string error;
+  if (!JsonFieldReader::Parse(json, s.path, root, error)) {
+    Log::Warning(error + "; starting with no preferences" + keptAs());
+    return;
+  }
+  if (!root.is_object()) {
+    Log::Warning(s.path + ": not a JSON object; starting with no preferences" + keptAs());
     return;
   }
   std::map<std::string, int, std::less<>> values;
-  PreferencesReader reader(values, s.path);
-  if (!Json::sax_parse(json, &reader)) {
-    Log::Warning(s.path + ": " + (reader.Error().empty() ? std::string("unreadable") : reader.Error()) +
-                 "; starting with no preferences" + keptAs());
-    return;
+  std::vector<std::string> skipped;
+  for (const auto& [key, value] : root.items()) {
+    if (const std::optional<int> v = IntegerOf(value))
+      values[key] = *v;
+    else
+      skipped.push_back(key);
   }
-  if (!reader.Skipped().empty()) {
+  if (!skipped.empty()) {
+    // The next write drops these values, so the file is kept as it was.
     const std::string kept = keptAs();
-    for (const auto& key : reader.Skipped())
+    for (const std::string& key : skipped)
       Log::Warning(s.path + ": preference \"" + key + "\" is not a 32-bit integer; ignored" + kept);
   }
   s.values = std::move(values);

@@ -3,16 +3,23 @@
 //   v("pullSpeedP", pullSpeedP);
 //   v({"savedPlayerCharacterId", {"savedPlayerCharacterTypeId"}}, savedPlayerCharacterId);
 // The same list reads and writes JSON (see JsonIO.h); defaults live only in member initialisers.
+//
+// Field types: bool, int32_t, uint32_t, float, double, std::string, Vec2/3/4, Quat, Color, Bool3,
+// FloatCurve, lists of strings, floats, ints, Vec2 and Vec3; enums by name (see EnumName);
+// LayerMask; Ref<T> and lists of them; AssetRef<T> and lists of them; TemplateRef; EditorEvent;
+// nested records (a type with Reflect) and lists of them.
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/math/Bool3.h"
 #include "engine/math/FloatCurve.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec.h"
@@ -22,6 +29,33 @@ namespace engine {
 class Object;
 class DataAsset;
 class EditorEventBase;
+class LayerMask;
+struct TemplateRef;
+
+// One named value of an enum. An enum that is a field declares its names beside itself, as a
+// function found by argument-dependent lookup, and data files then hold the names:
+//   enum class TriggerEventType { Enter, Stay, Exit };
+//   inline std::span<const engine::EnumName> EnumNames(TriggerEventType) {
+//     static constexpr engine::EnumName kNames[] = {{TriggerEventType::Enter, "Enter"},
+//                                                   {TriggerEventType::Stay, "Stay"},
+//                                                   {TriggerEventType::Exit, "Exit"}};
+//     return kNames;
+//   }
+// Reading takes a name or the value's number; anything else is an error listing the names.
+// Writing gives the name.
+struct EnumName {
+  int32_t value;
+  std::string_view name;
+  template <class E>
+  requires std::is_enum_v<E>
+  constexpr EnumName(E e, std::string_view n) : value(static_cast<int32_t>(e)), name(n) {}
+};
+
+// An enum field as the visitor sees it: its value as a number and its names.
+struct EnumField {
+  int32_t& value;
+  std::span<const EnumName> names;
+};
 
 // A field name and older names accepted when reading (never written).
 struct FieldKey {
@@ -64,7 +98,11 @@ class FieldVisitor {
   virtual void Field(const FieldKey& key, Vec4& value) = 0;
   virtual void Field(const FieldKey& key, Quat& value) = 0;
   virtual void Field(const FieldKey& key, Color& value) = 0;
+  virtual void Field(const FieldKey& key, Bool3& value) = 0;
   virtual void Field(const FieldKey& key, FloatCurve& value) = 0;
+  virtual void Field(const FieldKey& key, EnumField value) = 0;
+  virtual void Field(const FieldKey& key, LayerMask& value) = 0;
+  virtual void Field(const FieldKey& key, TemplateRef& value) = 0;
   virtual void Field(const FieldKey& key, std::vector<std::string>& value) = 0;
   virtual void Field(const FieldKey& key, std::vector<float>& value) = 0;
   virtual void Field(const FieldKey& key, std::vector<int32_t>& value) = 0;
@@ -81,6 +119,9 @@ class FieldVisitor {
   // A list of references: {"key": [{"object": ...}, ...]}.
   virtual void RefList(const FieldKey& key, size_t size, const std::function<void(size_t)>& resize,
                        const std::function<RefField(size_t)>& element) = 0;
+  // A list of data assets: {"key": [{"asset": "data/characters/Single01"}, ...]}.
+  virtual void AssetList(const FieldKey& key, size_t size, const std::function<void(size_t)>& resize,
+                         const std::function<AssetField(size_t)>& element) = 0;
 
   // True while reading data into the fields (false while writing them out).
   [[nodiscard]] virtual bool IsReading() const = 0;
@@ -88,8 +129,11 @@ class FieldVisitor {
   template <class T>
   void operator()(const FieldKey& key, T& value) {
     if constexpr (std::is_enum_v<T>) {
+      static_assert(
+          requires { EnumNames(value); },
+          "declare std::span<const engine::EnumName> EnumNames(E) beside the enum (see EnumName)");
       auto raw = static_cast<int32_t>(value);
-      Field(key, raw);
+      Field(key, EnumField{raw, EnumNames(value)});
       value = static_cast<T>(raw);
     } else if constexpr (requires(FieldVisitor & v) { value.Reflect(v); }) {
       Struct(key, [&value](FieldVisitor& v) { value.Reflect(v); });
@@ -122,6 +166,9 @@ class FieldVisitor {
   void operator()(const FieldKey& key, AssetRef<T>& ref);
 
   template <class T>
+  void operator()(const FieldKey& key, std::vector<AssetRef<T>>& list);
+
+  template <class T>
   static RefField MakeRefField(Ref<T>& ref);
 };
 
@@ -144,6 +191,16 @@ class AssetRef {
 template <class T>
 void FieldVisitor::operator()(const FieldKey& key, AssetRef<T>& ref) {
   Field(key, AssetField{ref.Slot(), [](const DataAsset* a) { return dynamic_cast<const T*>(a) != nullptr; }});
+}
+
+template <class T>
+void FieldVisitor::operator()(const FieldKey& key, std::vector<AssetRef<T>>& list) {
+  AssetList(
+      key, list.size(), [&list](size_t n) { list.resize(n); },
+      [&list](size_t i) {
+        return AssetField{list[i].Slot(),
+                          [](const DataAsset* a) { return dynamic_cast<const T*>(a) != nullptr; }};
+      });
 }
 
 class GameObject;

@@ -38,8 +38,13 @@ struct TypeInfo {
   std::function<std::unique_ptr<Component>()> createComponent;  // set for components
   std::function<std::unique_ptr<DataAsset>()> createAsset;      // set for data assets
   std::vector<BindableMethod> methods;
+  // The registered type this one derives from (declared with TypeBuilder::Base), or null.
+  const TypeInfo* base = nullptr;
 
+  // This type's method of that name, else its bases' (nearest first); null when none has it.
   [[nodiscard]] const BindableMethod* FindMethod(std::string_view method) const;
+  // True when this is `other` or derives from it through registered bases.
+  [[nodiscard]] bool IsA(const TypeInfo& other) const;
 };
 
 template <class T>
@@ -49,7 +54,11 @@ class TypeRegistry final {
  public:
   static TypeRegistry& Get();
 
-  // Registers (or returns the existing registration of) a component type.
+  // Registers a component type (an abstract one is known by name and as a base, never created).
+  // Registering the same type under the same name again returns the first registration, so a
+  // module's Register...Types() may run more than once. A name taken by another type, or a type
+  // registered under a second name, is an error: it is logged and kept in Errors(), and the
+  // returned builder changes nothing the registry holds.
   template <class T>
   TypeBuilder<T> Component(std::string name);
   template <class T>
@@ -59,10 +68,21 @@ class TypeRegistry final {
   [[nodiscard]] const TypeInfo* Find(std::type_index type) const;
 
   TypeInfo& Add(std::string name, std::type_index type);
+  // Records a registration fault (logged at once); the program refuses to start with any.
+  void AddError(std::string message);
+  [[nodiscard]] const std::vector<std::string>& Errors() const { return errors_; }
 
  private:
   std::vector<std::unique_ptr<TypeInfo>> types_;
-  std::unordered_map<std::string, TypeInfo*> byName_;
+  // Registrations refused by Add; they own the builders' targets and are never found.
+  std::vector<std::unique_ptr<TypeInfo>> refused_;
+  std::vector<std::string> errors_;
+  // Found by string_view without making a string: by-name lookups run when events are raised.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, TypeInfo*, NameHash, std::equal_to<>> byName_;
   std::unordered_map<std::type_index, TypeInfo*> byType_;
 };
 
@@ -91,6 +111,19 @@ class TypeBuilder {
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
   TypeBuilder& Order(int executionOrder) {
     info_.executionOrder = executionOrder;
+    return *this;
+  }
+  // Declares the registered base type B (registered before T), so that data naming B ("component":
+  // "VirtualCamera2DBase", a template reference's component) accepts a T.
+  template <class B>
+  TypeBuilder& Base() {
+    static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>, "Base<B>() needs a base class of T");
+    const TypeInfo* base = TypeRegistry::Get().Find(typeid(B));
+    if (!base)
+      TypeRegistry::Get().AddError("Type \"" + info_.name +
+                                   "\": its base type is not registered (register it first)");
+    else
+      info_.base = base;
     return *this;
   }
   TypeBuilder& Method(std::string name, void (T::*fn)()) {

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <array>
-#include <nlohmann/json.hpp>
 
+#include "engine/core/JsonIO.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -416,77 +416,49 @@ Input::~Input() {
 Input* Input::Current() { return gCurrent; }
 Input::State* Input::CurrentState() { return gCurrent ? gCurrent->state_.get() : nullptr; }
 
+namespace {
+
+// The "input" section of project.json: {"buttons": [{"name", "keys", "gamepadButtons"}, ...]}.
+struct ButtonEntry {
+  std::string name;
+  std::vector<std::string> keys;
+  std::vector<std::string> gamepadButtons;
+  void Reflect(FieldVisitor& v) {
+    v("name", name);
+    v("keys", keys);
+    v("gamepadButtons", gamepadButtons);
+  }
+};
+
+struct InputSection {
+  std::vector<ButtonEntry> buttons;
+  void Reflect(FieldVisitor& v) { v("buttons", buttons); }
+};
+
+}  // namespace
+
 bool Input::LoadButtons(std::string_view sectionJson, std::string_view fileName) {
   if (sectionJson.find_first_not_of(" \t\r\n") == std::string_view::npos) return true;
-  const std::string file(fileName);
-  const auto root = nlohmann::json::parse(sectionJson, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
-    Log::Error(file + ": input: the section is not a JSON object");
+  InputSection section;
+  std::string error;
+  if (!ReadJson(sectionJson, section, {.strict = true, .fileName = fileName, .objectPath = "input"}, error)) {
+    Log::Error(error + "; no buttons are defined from it");
     return false;
   }
   bool ok = true;
-  for (const auto& [key, value] : root.items()) {
-    if (key != "buttons") {
-      Log::Error(file + ": input: " + key + ": unknown key");
-      ok = false;
-    }
-  }
-  const auto it = root.find("buttons");
-  if (it == root.end()) return ok;
-  if (!it->is_array()) {
-    Log::Error(file + ": input: buttons: expected a list of buttons");
-    return false;
-  }
-  for (size_t i = 0; i < it->size(); ++i) {
-    const auto& entry = (*it)[i];
-    const std::string where = file + ": input.buttons[" + std::to_string(i) + "]: ";
-    if (!entry.is_object()) {
-      Log::Error(where + "expected an object");
+  for (size_t i = 0; i < section.buttons.size(); ++i) {
+    const ButtonEntry& entry = section.buttons[i];
+    const std::string where = JsonWhere(fileName, "input", "buttons[" + std::to_string(i) + "].name") + ": ";
+    if (entry.name.empty()) {
+      Log::Error(where + "missing or empty; the entry is skipped");
       ok = false;
       continue;
     }
-    std::string name;
-    std::vector<std::string> keys, pads;
-    bool entryOk = true;
-    for (const auto& [key, value] : entry.items()) {
-      if (key == "name") {
-        if (value.is_string() && !value.get_ref<const std::string&>().empty()) {
-          name = value.get<std::string>();
-        } else {
-          Log::Error(where + "name: expected a non-empty string");
-          entryOk = false;
-        }
-      } else if (key == "keys" || key == "gamepadButtons") {
-        auto& out = key == "keys" ? keys : pads;
-        if (!value.is_array()) {
-          Log::Error(where + key + ": expected a list of names");
-          entryOk = false;
-          continue;
-        }
-        for (const auto& n : value) {
-          if (n.is_string()) {
-            out.push_back(n.get<std::string>());
-          } else {
-            Log::Error(where + key + ": expected a list of names");
-            entryOk = false;
-          }
-        }
-      } else {
-        Log::Error(where + key + ": unknown key");
-        entryOk = false;
-      }
-    }
-    if (name.empty()) {
-      if (entryOk) Log::Error(where + "name: missing");
+    if (state_->FindButton(entry.name)) {
+      Log::Error(where + "the button \"" + entry.name + "\" is defined twice; the later entry wins");
       ok = false;
-      continue;
     }
-    if (state_->FindButton(name)) {
-      Log::Error(where + "name: the button \"" + name + "\" is defined twice; the later entry wins");
-      entryOk = false;
-    }
-    if (!DefineButton(name, keys, pads)) entryOk = false;
-    ok = ok && entryOk;
+    if (!DefineButton(entry.name, entry.keys, entry.gamepadButtons)) ok = false;
   }
   return ok;
 }

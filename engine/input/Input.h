@@ -50,9 +50,11 @@ class Input final : public Subsystem {
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
 
-  // Reads the named buttons of a project.json "input" section (its JSON text; "" means no buttons).
-  // A bad entry is skipped with an error line naming the file, the entry and the key; the rest load.
-  // Returns false when anything was skipped.
+  // Reads the named buttons of a project.json "input" section (its JSON text; "" means no buttons)
+  // through field reflection. An unknown key or a wrongly typed value is an error line
+  // "<file>: input: <key>: <reason>" and no button of the section is defined; an entry without a
+  // name is skipped and an unknown key or pad name left out, each with an error line, while the
+  // rest load. Returns false after any error.
   [[nodiscard]] bool LoadButtons(std::string_view sectionJson, std::string_view fileName = "project.json");
   // Defines or replaces one named button in code. Unknown key or pad names are skipped with an
   // error line; returns false then.

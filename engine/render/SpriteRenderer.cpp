@@ -12,18 +12,6 @@
 
 namespace engine {
 
-const char* SpriteRenderer::ShapeName(SpriteShape s) {
-  switch (s) {
-    case SpriteShape::Circle:
-      return "Circle";
-    case SpriteShape::Polygon:
-      return "Polygon";
-    case SpriteShape::Rectangle:
-      break;
-  }
-  return "Rectangle";
-}
-
 void SpriteRenderer::Draw(DrawContext& ctx) {
   const Affine2D m = LocalToScreen(ctx);
   const Color c = Multiply(color, ctx.light);
@@ -77,19 +65,7 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
 }
 
 void SpriteRenderer::Reflect(FieldVisitor& v) {
-  std::string shapeName = ShapeName(shape);
-  v("shape", shapeName);
-  if (v.IsReading()) {
-    if (shapeName == "Rectangle")
-      shape = SpriteShape::Rectangle;
-    else if (shapeName == "Circle")
-      shape = SpriteShape::Circle;
-    else if (shapeName == "Polygon")
-      shape = SpriteShape::Polygon;
-    else
-      Log::Error("SpriteRenderer: unknown shape \"" + shapeName +
-                 "\" (Rectangle, Circle or Polygon); drawn as a rectangle");
-  }
+  v("shape", shape);
   v("sprite", sprite);
   v("color", color);
   v("size", size);

@@ -6,11 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Reflect.h"
 #include "engine/render/WorldDrawable.h"
 
 namespace engine {
 
 enum class SpriteShape { Rectangle, Circle, Polygon };
+
+inline std::span<const EnumName> EnumNames(SpriteShape) {
+  static constexpr EnumName kNames[] = {{SpriteShape::Rectangle, "Rectangle"},
+                                        {SpriteShape::Circle, "Circle"},
+                                        {SpriteShape::Polygon, "Polygon"}};
+  return kNames;
+}
 
 class SpriteRenderer final : public WorldDrawable {
  public:
@@ -29,8 +37,6 @@ class SpriteRenderer final : public WorldDrawable {
 
   void Draw(DrawContext& ctx) override;
   void Reflect(FieldVisitor& v) override;
-
-  [[nodiscard]] static const char* ShapeName(SpriteShape s);
 
  private:
   // Triangulation of `points`, redone when they change.

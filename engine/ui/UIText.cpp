@@ -15,9 +15,6 @@
 
 namespace engine {
 namespace {
-constexpr const char* kAlignmentNames[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
-                                           "MiddleLeft", "MiddleCenter", "MiddleRight",
-                                           "LowerLeft",  "LowerCenter",  "LowerRight"};
 int Column(TextAlignment a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
 int Row(TextAlignment a) { return static_cast<int>(a) / 3; }     // 0 upper, 1 middle, 2 lower
 }  // namespace
@@ -28,8 +25,6 @@ UIText::UIText() {
 }
 
 UIText::~UIText() { ReleaseTexture(); }
-
-const char* UIText::AlignmentName(TextAlignment a) { return kAlignmentNames[static_cast<int>(a)]; }
 
 void UIText::ReleaseTexture() {
   // A texture of a renderer that is gone was freed with it.
@@ -116,18 +111,7 @@ void UIText::DrawUI(UIDrawContext& ctx, const UIRect& rect, float alpha) {
 void UIText::Reflect(FieldVisitor& v) {
   v("text", text);
   v("fontSize", fontSize);
-  std::string alignmentName = AlignmentName(alignment);
-  v("alignment", alignmentName);
-  if (v.IsReading()) {
-    bool found = false;
-    for (int i = 0; i < 9; ++i) {
-      if (alignmentName == kAlignmentNames[i]) {
-        alignment = static_cast<TextAlignment>(i);
-        found = true;
-      }
-    }
-    if (!found) Log::Error("UIText: unknown alignment \"" + alignmentName + "\"; UpperLeft is used");
-  }
+  v("alignment", alignment);
   v("wrap", wrap);
   v("color", color);
   v("raycastTarget", raycastTarget);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Reflect.h"
 #include "engine/ui/UIGraphic.h"
 
 struct SDL_Texture;
@@ -22,6 +23,16 @@ enum class TextAlignment {
   LowerCenter,
   LowerRight
 };
+
+inline std::span<const EnumName> EnumNames(TextAlignment) {
+  static constexpr EnumName kNames[] = {
+      {TextAlignment::UpperLeft, "UpperLeft"},       {TextAlignment::UpperCenter, "UpperCenter"},
+      {TextAlignment::UpperRight, "UpperRight"},     {TextAlignment::MiddleLeft, "MiddleLeft"},
+      {TextAlignment::MiddleCenter, "MiddleCenter"}, {TextAlignment::MiddleRight, "MiddleRight"},
+      {TextAlignment::LowerLeft, "LowerLeft"},       {TextAlignment::LowerCenter, "LowerCenter"},
+      {TextAlignment::LowerRight, "LowerRight"}};
+  return kNames;
+}
 
 class UIText final : public UIGraphic {
  public:
@@ -44,8 +55,6 @@ class UIText final : public UIGraphic {
 
   void DrawUI(UIDrawContext& ctx, const UIRect& rect, float alpha) override;
   void Reflect(FieldVisitor& v) override;
-
-  [[nodiscard]] static const char* AlignmentName(TextAlignment a);
 
  private:
   void ReleaseTexture();

@@ -9,6 +9,7 @@
 #include "engine/core/DamagedFile.h"
 #include "engine/core/EditorEvent.h"
 #include "engine/core/Files.h"
+#include "engine/core/JsonFieldReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 
@@ -45,6 +46,10 @@ class NonFiniteScrubber final : public engine::FieldVisitor {
   void Field(const engine::FieldKey&, engine::Color& value) override {
     Fix(value.r, value.g, value.b, value.a);
   }
+  void Field(const engine::FieldKey&, engine::Bool3&) override {}
+  void Field(const engine::FieldKey&, engine::EnumField) override {}
+  void Field(const engine::FieldKey&, engine::LayerMask&) override {}
+  void Field(const engine::FieldKey&, engine::TemplateRef&) override {}
   void Field(const engine::FieldKey&, engine::FloatCurve& value) override {
     for (auto& k : value.Keys()) Fix(k.time, k.value, k.inTangent, k.outTangent);
   }
@@ -71,6 +76,8 @@ class NonFiniteScrubber final : public engine::FieldVisitor {
   }
   void RefList(const engine::FieldKey&, size_t, const std::function<void(size_t)>&,
                const std::function<engine::RefField(size_t)>&) override {}
+  void AssetList(const engine::FieldKey&, size_t, const std::function<void(size_t)>&,
+                 const std::function<engine::AssetField(size_t)>&) override {}
   [[nodiscard]] bool IsReading() const override { return false; }
 
  private:
@@ -88,29 +95,6 @@ class NonFiniteScrubber final : public engine::FieldVisitor {
 
 // The binary layout: these bytes, then one CBOR map {"type": <tag>, "value": <the record>}.
 constexpr std::string_view kBinaryMagic{"NZSAVE\x01", 7};
-
-// Refuses CBOR nested deeper than a data file may be, before the recursive parser sees it.
-class DepthLimit final : public nlohmann::json_sax<json> {
- public:
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t, const string_t&) override { return true; }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override { return ++depth_ <= engine::kMaxJsonDepth; }
-  bool key(string_t&) override { return true; }
-  bool end_object() override { return --depth_ >= 0; }
-  bool start_array(std::size_t) override { return ++depth_ <= engine::kMaxJsonDepth; }
-  bool end_array() override { return --depth_ >= 0; }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-    return false;
-  }
-
- private:
-  int depth_ = 0;
-};
 
 }  // namespace
 
@@ -191,7 +175,11 @@ bool SaveFileIO::IsFolder(const std::string& path) {
 }
 
 std::string SaveFileIO::ToBinary(const engine::ReflectFn& reflect, std::string_view typeTag) {
-  json value = json::parse(ToJson(reflect, false), nullptr, /*allow_exceptions=*/false);
+  // The record's own JSON text, parsed like every other, so the binary file holds the same tree.
+  json value;
+  std::string error;
+  if (!engine::JsonFieldReader::Parse(ToJson(reflect, false), "save record", value, error))
+    engine::Log::Error("The save record cannot be encoded: " + error);
   json doc = json::object();
   doc["type"] = std::string(typeTag);
   doc["value"] = std::move(value);
@@ -205,13 +193,13 @@ bool SaveFileIO::ReadBinaryFile(const std::string& path, const engine::ReflectFn
                                 std::string_view typeTag) {
   const std::optional<std::string> bytes = engine::Files::ReadAll(path, engine::kMaxJsonBytes);
   if (!bytes || bytes->size() <= kBinaryMagic.size() || !bytes->starts_with(kBinaryMagic)) return false;
-  const auto begin = bytes->begin() + static_cast<std::ptrdiff_t>(kBinaryMagic.size());
   // One value from the start; trailing bytes are not ours and are ignored.
-  DepthLimit limit;
-  if (!json::sax_parse(begin, bytes->end(), &limit, json::input_format_t::cbor, /*strict=*/false))
+  json doc;
+  std::string error;
+  if (!engine::JsonFieldReader::ParseCbor(std::string_view(*bytes).substr(kBinaryMagic.size()), path, doc,
+                                          error) ||
+      !doc.is_object())
     return false;
-  const json doc = json::from_cbor(begin, bytes->end(), /*strict=*/false, /*allow_exceptions=*/false);
-  if (!doc.is_object()) return false;
   const auto type = doc.find("type");
   const auto value = doc.find("value");
   if (type == doc.end() || !type->is_string() || type->get_ref<const std::string&>() != typeTag) return false;
@@ -223,6 +211,5 @@ bool SaveFileIO::ReadBinaryFile(const std::string& path, const engine::ReflectFn
   } catch (const json::exception&) {
     return false;
   }
-  std::string error;
   return engine::ReadJsonFields(text, reflect, kLenient, error);
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/core/Reflect.h"
+
 // Which folder a save file lives under.
 enum class SaveFilePathType : int32_t {
   UnderPersistentDataPath = 0,
@@ -8,3 +10,12 @@ enum class SaveFilePathType : int32_t {
   UnderTemporaryCachePath = 2,
   Absolute = 3,  // no root: the file path alone
 };
+
+inline std::span<const engine::EnumName> EnumNames(SaveFilePathType) {
+  static constexpr engine::EnumName kNames[] = {
+      {SaveFilePathType::UnderPersistentDataPath, "UnderPersistentDataPath"},
+      {SaveFilePathType::UnderDataPath, "UnderDataPath"},
+      {SaveFilePathType::UnderTemporaryCachePath, "UnderTemporaryCachePath"},
+      {SaveFilePathType::Absolute, "Absolute"}};
+  return kNames;
+}

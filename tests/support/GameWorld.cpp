@@ -27,7 +27,7 @@ GameWorld::GameWorld(std::string assetsRoot) {
       engine::ProjectSettings::Load(engine::Paths::Join(assetsRoot, "project.json"));
   if (!settings) engine::Log::Error("GameWorld: " + assetsRoot + "/project.json did not load");
   engine::ProjectSettings::SetCurrent(settings ? std::move(*settings) : engine::ProjectSettings{});
-  RegisterAllTypes();
+  if (!RegisterAllTypes()) engine::Log::Error("GameWorld: some types are registered twice");
 
   engine::Application::SetHeadless(true);
   world_ = std::make_unique<engine::World>();

@@ -198,11 +198,14 @@ TEST_F(AudioTest, SourcePlaysItsClipFromTheStartStopsAndRecordsClipChanges) {
 
 TEST_F(AudioTest, SoundPlaysOnWhileGameTimeIsStopped) {
   AudioSource& source = MakeSource();
-  source.SetClip(shot);
+  source.SetClip(shot);  // 0.1 s
   source.Play();
+  EXPECT_TRUE(source.IsPlaying());
   Time::SetTimeScale(0);
-  Frames(7);
-  EXPECT_FALSE(source.IsPlaying());
+  Frames(3);
+  EXPECT_TRUE(source.IsPlaying()) << "0.05 s in";
+  Frames(4);
+  EXPECT_FALSE(source.IsPlaying()) << "ended by real time while game time stood still";
 }
 
 TEST_F(AudioTest, DisablingOrDestroyingASourceCutsEverythingItPlays) {
@@ -309,12 +312,40 @@ TEST(AudioCreate, HeadlessOrWithoutADeviceIsSilentWithOneLine) {
     EXPECT_EQ(log.Entries().size(), 1u);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "no sound device"));
   }
-  {
+}
+
+TEST(AudioCreate, BadSettingsAreReportedLikeEveryDataFile) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"channels": 8})",
+       "project.json: audio: channels: expected a whole number from 32 to 512; 64 is used"},
+      {R"({"channels": 64, "volume": 1})", "project.json: audio: volume: unknown key"},
+      {R"({"frequency": "high"})", "project.json: audio: frequency: expected an integer, got a string"},
+      {R"({"chunkSize": 512.5})", "project.json: audio: chunkSize: expected an integer"},
+      {R"([64])", "project.json: audio: expected an object, got an array"},
+  };
+  for (const Case& c : cases) {
     LogCapture log;
-    auto audio = Audio::Create(R"({"channels": 8, "volume": 1})", true);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "project.json: audio: channels"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "project.json: audio: volume: unknown key"));
+    auto audio = Audio::Create(c.text, true);
+    EXPECT_NE(audio->Silent(), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, c.message)) << c.text;
   }
+}
+
+// On a machine without a sound card (this one, in CI) ALSA's library would print its own lines on
+// the terminal while SDL tries it; only our one log line may say so. With a card nothing prints.
+TEST(AudioCreate, AlsaWithoutACardAddsNoChatterOfItsOwn) {
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  LogCapture log;
+  testing::internal::CaptureStderr();
+  auto audio = Audio::Create("", false);
+  const std::string terminal = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(terminal.find("ALSA lib"), std::string::npos) << terminal;
+  EXPECT_LE(log.Entries().size(), 1u) << "at most our line that there is no sound device";
+  unsetenv("SDL_AUDIODRIVER");
 }
 
 TEST(AudioWithoutSubsystem, SourcesFallBackToSilenceWithOneWarning) {

@@ -28,6 +28,10 @@ struct Stage {
 };
 
 enum class Mode { Idle, Run, Stop };
+std::span<const EnumName> EnumNames(Mode) {
+  static constexpr EnumName kNames[] = {{Mode::Idle, "Idle"}, {Mode::Run, "Run"}, {Mode::Stop, "Stop"}};
+  return kNames;
+}
 
 struct Record {
   bool flag = false;
@@ -257,7 +261,8 @@ TEST(DataJson, LenientReadingIgnoresUnknownKeysAndKeepsWronglyTypedFields) {
   Record r;
   std::string error;
   ASSERT_TRUE(ReadJson(R"({"extra": 1, "speed": "fast", "count": 9, "v3": [1], "stage": {"gain": 8, "old": 1},
-                           "stages": [5, {"steps": 4}], "label": "ok", "mask": -1})",
+                           "stages": [5, {"steps": 4}], "label": "ok", "mask": -1,
+                           "names": ["a", null, 3, "b"]})",
                        r, Lenient(), error))
       << error;
   EXPECT_EQ(r.speed, 2.5f);
@@ -269,6 +274,7 @@ TEST(DataJson, LenientReadingIgnoresUnknownKeysAndKeepsWronglyTypedFields) {
   EXPECT_EQ(r.stages[1].steps, 4);
   EXPECT_EQ(r.label, "ok");
   EXPECT_EQ(r.mask, 0xffffffffu);
+  EXPECT_EQ(r.names, (std::vector<std::string>{"a", "", "", "b"})) << "a bad entry costs only itself";
 }
 
 TEST(DataJson, StrictErrorsNameFileObjectKeyAndReason) {
@@ -284,7 +290,7 @@ TEST(DataJson, StrictErrorsNameFileObjectKeyAndReason) {
       {R"({"count": 3000000000})", "count", "out of range"},
       {R"({"count": "3"})", "count", "expected an integer, got a string"},
       {R"({"mask": -1})", "mask", "out of range"},
-      {R"({"mode": 1.5})", "mode", "expected an integer"},
+      {R"({"mode": 1.5})", "mode", "expected one of Idle, Run, Stop, got 1.5"},
       {R"({"speed": "fast"})", "speed", "expected a number, got a string"},
       {R"({"speed": 1e999})", "speed", "not a finite number"},
       {R"({"speed": -1e999})", "speed", "not a finite number"},

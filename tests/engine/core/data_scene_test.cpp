@@ -210,6 +210,14 @@ const BadFile kBadFiles[] = {
     {"WrongAssetType", "Door", "Probe.other",
      "asset \"data/engines/Main\" is a TestTuning, not the type this field holds"},
     {"TransformComponent", "Door", "components[0].type", "every object has its Transform"},
+    {"UnknownEnumName", "Door", "Probe.mode", "unknown name \"Fast\" (expected one of: Idle, Run, Stop)"},
+    {"UnknownMaskLayer", "Door", "Probe.hits",
+     "unknown layer \"Lava\" (the project's layers: Default, Water)"},
+    {"MissingTemplateRef", "Door", "Probe.spawn", "templates/Nothing.json: no such template file"},
+    {"TemplateRefWithoutComponent", "Door", "Probe.spawn",
+     "the root of template \"templates/Token\" has no component \"Receiver\""},
+    {"TemplateRefUnknownType", "Door", "Probe.spawn", "unknown type \"Pilot\""},
+    {"WrongAssetInList", "Door", "Probe.tunings[1]", "asset \"data/engines/Other\" could not be loaded"},
 };
 }  // namespace
 

@@ -8,6 +8,8 @@
 #include "engine/core/DataAsset.h"
 #include "engine/core/EditorEvent.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
+#include "engine/core/TemplateRef.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace datatest {
@@ -53,6 +55,13 @@ class Receiver final : public Component {
   void Awake() override { Hooks().push_back("awake " + GetGameObject().Name() + " Receiver"); }
 };
 
+enum class ProbeMode { Idle, Run, Stop };
+inline std::span<const EnumName> EnumNames(ProbeMode) {
+  static constexpr EnumName kNames[] = {
+      {ProbeMode::Idle, "Idle"}, {ProbeMode::Run, "Run"}, {ProbeMode::Stop, "Stop"}};
+  return kNames;
+}
+
 class Probe final : public Component {
  public:
   float speed = 1;
@@ -66,6 +75,10 @@ class Probe final : public Component {
   EditorEvent<> onPoke;
   EditorEvent<float> onValue;
   EditorEvent<Receiver*> onHit;
+  ProbeMode mode = ProbeMode::Idle;
+  LayerMask hits = LayerMask::Everything();
+  TemplateRef spawn;
+  std::vector<AssetRef<TestTuning>> tunings;
 
   void Reflect(FieldVisitor& v) override {
     v("speed", speed);
@@ -79,6 +92,10 @@ class Probe final : public Component {
     v("onPoke", onPoke);
     v("onValue", onValue);
     v("onHit", onHit);
+    v("mode", mode);
+    v("hits", hits);
+    v("spawn", spawn);
+    v("tunings", tunings);
   }
 
  protected:

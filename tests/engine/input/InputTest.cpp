@@ -327,14 +327,11 @@ TEST(InputSettings, BadEntriesAreNamedAndSkippedWhileGoodOnesLoad) {
   LogCapture log;
   EXPECT_FALSE(input.LoadButtons(R"({"buttons": [
       {"name": "Fire", "keys": ["Space", "Spcae"]},
-      {"name": "Jump", "keys": "Space"},
-      {"name": "Pause", "gamepadButtons": ["start"], "colour": 1},
+      {"name": "Pause", "gamepadButtons": ["start"]},
       {"keys": ["R"]}
   ]})"));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "\"Spcae\""));
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "project.json: input.buttons[1]: keys"));
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "project.json: input.buttons[2]: colour: unknown key"));
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "project.json: input.buttons[3]: name"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "project.json: input: buttons[2].name: missing"));
   EXPECT_TRUE(Input::HasButton("Fire"));
   EXPECT_TRUE(Input::HasButton("Pause"));
 
@@ -350,6 +347,29 @@ TEST(InputSettings, BadEntriesAreNamedAndSkippedWhileGoodOnesLoad) {
   EXPECT_FALSE(Input::GetButton("Missing"));
   EXPECT_FALSE(Input::GetButtonDown("Missing"));
   EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+}
+
+TEST(InputSettings, BadKeysAndTypesAreReportedLikeEveryDataFileAndDefineNothing) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"buttons": [{"name": "Jump", "keys": "Space"}]})",
+       "project.json: input: buttons[0].keys: expected an array, got a string"},
+      {R"({"buttons": [{"name": "Jump", "colour": 1}]})",
+       "project.json: input: buttons[0].colour: unknown key"},
+      {R"({"button": [{"name": "Jump"}]})", "project.json: input: button: unknown key"},
+      {R"({"buttons": {"name": "Jump"}})", "project.json: input: buttons: expected an array of objects"},
+      {R"({"buttons": [{"name": "Jump"}, 3]})", "project.json: input: buttons[1]: expected an object"},
+  };
+  for (const Case& c : cases) {
+    Input input;
+    LogCapture log;
+    EXPECT_FALSE(input.LoadButtons(c.text)) << c.text;
+    EXPECT_TRUE(log.Contains(LogLevel::Error, c.message)) << c.text;
+    EXPECT_FALSE(Input::HasButton("Jump")) << c.text;
+  }
 }
 
 TEST(InputWithoutSubsystem, QueriesReadFalseAndScriptsAreRefused) {

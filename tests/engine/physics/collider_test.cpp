@@ -2,19 +2,18 @@
 // the developer scene.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/core/Assets.h"
+#include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/EdgeCollider2D.h"
-#include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "physics_test_support.h"
@@ -149,7 +148,7 @@ TEST_F(ColliderTest, DataFilesSetBodiesAndRefuseBadValues) {
       {"type": "Rigidbody2D", "bodyType": 1, "drag": 0.5, "angularDrag": 2, "fixedRotation": true},
       {"type": "CircleCollider2D", "radius": 0.25, "offset": [0, 1], "isTrigger": true}]},
     {"name": "Odd", "components": [
-      {"type": "Rigidbody2D", "bodyType": 7, "mass": -3},
+      {"type": "Rigidbody2D", "bodyType": "Dynamic", "mass": -3},
       {"type": "PolygonCollider2D", "pieces": [{"points": [[0, 0], [2, 1], [0, 2], [0.5, 1]]}]}]}]})");
   auto* lift = world.FindByPath("Lift")->GetComponent<Rigidbody2D>();
   EXPECT_EQ(lift->BodyType(), RigidbodyType2D::Kinematic);
@@ -164,7 +163,6 @@ TEST_F(ColliderTest, DataFilesSetBodiesAndRefuseBadValues) {
   auto* odd = world.FindByPath("Odd")->GetComponent<Rigidbody2D>();
   EXPECT_EQ(odd->BodyType(), RigidbodyType2D::Dynamic);
   EXPECT_EQ(odd->Mass(), 1);
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "bodyType 7"));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "mass must be positive"));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "PolygonCollider2D on \"Odd\": a polygon piece is not convex"));
   EXPECT_FALSE(world.FindByPath("Odd")->GetComponent<PolygonCollider2D>()->HasShape());
@@ -202,9 +200,10 @@ TEST_F(ColliderTest, LayerMasks) {
 }
 
 TEST_F(ColliderTest, DeveloperSceneLogsItsTriggerPhasesAndUnloadTakesItsBodies) {
-  Assets::SetRoot(NOZZLE_TEST_FIXTURES);
+  // The program's own developer scene (nozzle --scene DevFallThroughTrigger), not a copy of it.
+  Assets::SetRoot(NOZZLE_SOURCE_ASSETS);
   LogCapture log;
-  ASSERT_TRUE(world.LoadSceneNow("FallThroughTrigger"));
+  ASSERT_TRUE(world.LoadSceneNow("DevFallThroughTrigger"));
   EXPECT_EQ(physics.BodyCount(), 3);
   for (int frame = 0; frame < 300; ++frame) world.RunFrame(1.0f / 60.0f);
 
@@ -221,16 +220,8 @@ TEST_F(ColliderTest, DeveloperSceneLogsItsTriggerPhasesAndUnloadTakesItsBodies) 
   auto* rb = world.FindByPath("Box")->GetComponent<Rigidbody2D>();
   EXPECT_NEAR(rb->Position().y, 1, 0.03f) << "resting on the floor";
 
-  // The program runs a copy as a developer scene (nozzle --scene DevFallThroughTrigger).
-  auto text = [](const std::string& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  };
-  EXPECT_EQ(text(std::string(NOZZLE_SOURCE_ASSETS) + "/scenes/DevFallThroughTrigger.json"),
-            text(std::string(NOZZLE_TEST_FIXTURES) + "/scenes/FallThroughTrigger.json"));
-
   // Loading it again replaces every body rather than adding to them.
-  ASSERT_TRUE(world.LoadSceneNow("FallThroughTrigger"));
+  ASSERT_TRUE(world.LoadSceneNow("DevFallThroughTrigger"));
   EXPECT_EQ(physics.BodyCount(), 3);
   EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
