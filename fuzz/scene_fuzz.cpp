@@ -2,6 +2,7 @@
 // standard subsystem attached: it must fail cleanly or build, wake and step, never crash.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,7 +55,8 @@ void SetUpOnce() {
   std::optional<engine::ProjectSettings> settings =
       engine::ProjectSettings::Load(std::string(NOZZLE_SOURCE_ASSETS) + "/project.json");
   engine::ProjectSettings::SetCurrent(settings ? std::move(*settings) : engine::ProjectSettings{});
-  RegisterAllTypes();
+  // A type registered twice is a fault of the build, not of an input.
+  if (!RegisterAllTypes()) std::abort();
   engine::TypeRegistry::Get().Component<FuzzTarget>("FuzzTarget").Method("SetSpeed", &FuzzTarget::SetSpeed);
   engine::Application::SetHeadless(true);
   engine::Time::SetFixedDeltaTime(engine::ProjectSettings::Current().fixedTimestep);
