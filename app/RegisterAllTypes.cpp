@@ -11,6 +11,7 @@
 #include "game/level/LevelTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/save/SaveTypes.h"
+#include "game/ui/GamePlayUiTypes.h"
 #include "game/ui/ScreenTypes.h"
 
 // Every module's type registration, engine modules first, then the game's. A module that adds
@@ -29,6 +30,7 @@ bool RegisterAllTypes() {
   RegisterGameCoreTypes();
   RegisterPlayerTypes();
   RegisterCameraTypes();
+  RegisterGamePlayUiTypes();
   RegisterLevelTypes();
   RegisterScreenTypes();
   return engine::TypeRegistry::Get().Errors().empty();

@@ -1,6 +1,7 @@
 #include "game/player/PlayerTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/player/CharacterInput.h"
 #include "game/player/EngineController.h"
 #include "game/player/EngineData.h"
 #include "game/player/FloorBasic.h"
@@ -19,6 +20,7 @@ void RegisterPlayerTypes() {
       .Method("StartShooting", &EngineController::StartShooting)
       .Method("StopShooting", &EngineController::StopShooting);
   registry.Asset<EngineData>("EngineData");
+  registry.Component<CharacterInput>("CharacterInput").Order(CharacterInput::kExecutionOrder);
   registry.Component<PhysicObject>("PhysicObject");
   registry.Component<FloorBasic>("FloorBasic");
   registry.Asset<FloorData>("FloorData");
