@@ -35,9 +35,6 @@ class CharacterInput final : public engine::Component {
   // Held by touch, else whether the named input button is held.
   [[nodiscard]] bool GetButton(const std::string& button) const;
 
-  [[nodiscard]] const std::vector<std::string>& ShootButtons() const { return shootButtons; }
-  [[nodiscard]] const std::string& ShootAllButton() const { return shootAllButton; }
-
   void Reflect(engine::FieldVisitor& v) override;
 
  protected:

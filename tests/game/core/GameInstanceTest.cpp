@@ -36,8 +36,11 @@ GameSaveData Progress() {
 class GameInstanceTest : public ::testing::Test {
  protected:
   // The game's own world, with saves in this test's folder.
-  GameInstanceTest() : world(game.World()) { engine::Paths::SetPersistentDataPath(dir.Path()); }
-  void SetUp() override { ASSERT_TRUE(RegisterAllTypes()); }
+  GameInstanceTest() : world(game.World()) {
+    // The game's scenes hold every kind of component.
+    EXPECT_TRUE(RegisterAllTypes());
+    engine::Paths::SetPersistentDataPath(dir.Path());
+  }
 
   std::string SaveFile() const { return dir / "GameSave.json"; }
   void WriteSave(GameSaveData record) const {

@@ -297,3 +297,12 @@ TEST(GamePlayUILayoutTest, EveryTextFitsInsideItsButtonAtDesktopAndPhoneSizes) {
     EXPECT_GE(checked, 17);
   }
 }
+
+TEST(GamePlayUIGameSpeedTest, ALevelStartsAtThePlayersChosenGameSpeed) {
+  GameWorld game;
+  GameSettings::SetGameSpeedPercent(50);
+  ASSERT_TRUE(game.LoadScene("MainLevel01"));
+  game.RunFrames(1);
+  EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.5f);
+  GameSettings::SetGameSpeedPercent(100);
+}
