@@ -2,6 +2,7 @@
 // The program's life: platform set-up, project settings, the first scene, the frame loop.
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "app/ProgramOptions.h"
 
@@ -14,13 +15,17 @@ class InputScript;
 
 class Program final {
  public:
+  // Stop signals end the run between frames; a file-size limit fails writes instead of killing
+  // the process. First thing in main(), before anything is loaded.
+  static void InstallSignalHandlers();
+
   explicit Program(ProgramOptions options);
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
   // Runs until the frame count is reached or a quit is requested. The process exit code: 0, or 1
   // when start-up fails (bad assets folder, project settings, data folder or first scene) or the
-  // asked-for state dump was not written.
+  // asked-for state dump or screenshot was not written.
   [[nodiscard]] int Run();
 
  private:
@@ -33,6 +38,8 @@ class Program final {
   // returns the seed.
   uint32_t SeedRandom(const engine::InputScript* script) const;
   void EngagePilot(Pilot& pilot);
+  // Removes leftover temporary files and checks that the folder takes a write (a warning if not).
+  static void CheckDataFolder(const std::string& folder);
   // --input: reads the script before anything runs; false (logged, naming the line) when it is bad.
   [[nodiscard]] bool LoadInputScript(std::optional<engine::InputScript>& script) const;
   // --record: false (logged) when the recording file cannot be written.

@@ -3,16 +3,21 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
+#include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/HeadlessInput.h"
+#include "engine/input/Input.h"
 #include "engine/input/Key.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/core/GameController.h"
+#include "game/core/GameInstance.h"
 #include "game/level/DeathTrigger.h"
 #include "game/pilot/PilotWaypoint.h"
 #include "game/player/CharacterInput.h"
@@ -20,14 +25,9 @@
 #include "game/player/EngineData.h"
 #include "game/player/PlayerCharacter.h"
 #include "game/save/CollectableToken.h"
+#include "game/save/GameSave.h"
 #include "game/ui/GamePlayUI.h"
 #include "game/ui/MenuUI.h"
-#include "game/core/GameInstance.h"
-#include "game/save/GameSave.h"
-#include "engine/core/Files.h"
-#include "engine/input/Input.h"
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
