@@ -91,6 +91,9 @@ int Program::Run() {
     // After Input: the pilot reads what the last frame left and presses for the next one.
     Pilot& pilot = world.AddSubsystem(std::make_unique<Pilot>());
     pilot.EnableMenuDemo(!options_.pilot);
+    Pilot::Settings demo;
+    demo.diveAfterOrder = options_.demoDiveAfter;
+    pilot.SetDemoSettings(demo);
     engine::Application::SetHeadless(!backends.window);
 
     const std::string scene = options_.scene.empty() ? settings.firstScene : options_.scene;

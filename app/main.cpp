@@ -91,6 +91,9 @@ int main(int argc, char** argv) {
                  "The pilot flies into the death zone once, after the waypoint of this order")
       ->type_name("ORDER")
       ->needs(pilotOption);
+  cli.add_option("--demo-dive-after", options.demoDiveAfter,
+                 "The menu's demo pilot flies into the death zone once per demo, after this waypoint order")
+      ->type_name("ORDER");
   int64_t seed = 0;
   CLI::Option* seedOption =
       cli.add_option("--seed", seed, "Seed the shared random source with N (default: from entropy; logged)")

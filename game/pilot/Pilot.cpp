@@ -235,7 +235,7 @@ void Pilot::StartDemo() {
             " s; the demo starts");
   demo_ = true;
   instance->StartNewGame();
-  Engage(Settings{});
+  Engage(demoSettings_);
 }
 
 void Pilot::EndDemo() {

@@ -63,6 +63,8 @@ class Pilot final : public engine::Subsystem {
   // The save file is as it was before the demo (its bytes are kept and put back).
   static constexpr float kDemoIdleSeconds = 30.0f;
   void EnableMenuDemo(bool enabled) { demoEnabled_ = enabled; }
+  // How the demo's pilot flies (the soak dives once per demo, say).
+  void SetDemoSettings(const Settings& settings) { demoSettings_ = settings; }
   [[nodiscard]] bool DemoRunning() const { return demo_; }
 
   void BeginFrame() override;
@@ -124,6 +126,7 @@ class Pilot final : public engine::Subsystem {
   std::string line_;
   Pilot* previous_ = nullptr;
   bool demoEnabled_ = false;
+  Settings demoSettings_;
   bool demo_ = false;
   double idleSeconds_ = 0;
   std::string demoMenuScene_;

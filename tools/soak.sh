@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The soak: the sanitizer build runs the menu's demo loop for FRAMES frames (100,000 by default)
+# in one process: menu (idle 30 s) -> New Game in the level -> the pilot flies, dives into the pit
+# once (lose panel), R continues from the last checkpoint -> the end -> back to the menu, again and
+# again. Passes when no sanitizer report appears and the resident memory at the end is within 5 %
+# of what it was after the first loop. Not part of test.sh (it takes most of an hour).
+# usage: tools/soak.sh [FRAMES]
+set -uo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+frames="${1:-100000}"
+bin=build/debug-asan/app/nozzle
+if [[ ! -x "$bin" ]]; then
+  cmake --preset debug-asan >/dev/null && cmake --build --preset debug-asan -j"${NOZZLE_JOBS:-6}" --target nozzle || exit 1
+fi
+work="$(mktemp -d)"
+log="$work/soak.log"
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+export UBSAN_OPTIONS="print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+start=$(date +%s)
+"$bin" --headless --scene DevPilotMenu --frames "$frames" --demo-dive-after 50 --data-dir "$work/data" \
+  >"$log" 2>&1 &
+pid=$!
+rss() { awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null; }
+first=""
+last=""
+while kill -0 "$pid" 2>/dev/null; do
+  now="$(rss)"
+  [[ -n "$now" ]] && last="$now"
+  if [[ -z "$first" ]] && grep -q "the demo ends" "$log"; then
+    first="$now"
+    echo "soak: after the first loop RSS ${first} kB"
+  fi
+  sleep 1
+done
+wait "$pid"
+code=$?
+loops=$(grep -c "the demo ends" "$log")
+deaths=$(grep -c "Pilot: died" "$log")
+reports=$(grep -cE "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:" "$log")
+echo "soak: $frames frames in $(( $(date +%s) - start )) s, exit $code, $loops loops, $deaths deaths, $reports sanitizer reports"
+echo "soak: RSS after the first loop ${first:-?} kB, at the end ${last:-?} kB"
+status=0
+[[ "$code" == 0 && "$reports" == 0 && -n "$first" && -n "$last" ]] || status=1
+if [[ -n "$first" && -n "$last" ]]; then
+  awk -v a="$first" -v b="$last" 'BEGIN { d = (b - a) / a * 100; printf "soak: memory change %+.1f %%\n", d; exit (d > 5 || d < -5) }' ||
+    status=1
+fi
+[[ "$status" == 0 ]] && echo "soak: PASSED" || { echo "soak: FAILED (log: $log)"; grep -E -m5 "ERROR:|runtime error:" "$log"; }
+exit "$status"
