@@ -1,0 +1,96 @@
+// The pilot in a real run of the developer level (DevPilot through its menu, DevPilotMenu): a quit
+// after the second checkpoint and a Continue give the state of the run that played on through it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "game/core/GameController.h"
+#include "game/core/GameInstance.h"
+#include "game/pilot/Pilot.h"
+#include "game/player/PlayerCharacter.h"
+#include "game/save/CollectableToken.h"
+#include "game/save/GameSave.h"
+#include "tests/support/GameWorld.h"
+
+namespace {
+
+struct LevelState {
+  engine::Vec3 position;
+  int token = 0;
+  int chapter = 0;
+  std::string character;
+  std::vector<std::string> sparksLeft;  // tokens still in the level, by name
+};
+
+LevelState Read() {
+  LevelState s;
+  const GameController* controller = GameController::Instance();
+  if (!controller || !controller->PlayerCharacter()) return s;
+  s.position = controller->PlayerCharacter()->GetTransform().Position();
+  s.token = controller->Token();
+  s.chapter = controller->CurrentChapterIndex();
+  s.character = controller->PlayerCharacter()->CharacterId();
+  for (const CollectableToken* t : engine::World::Get().FindObjectsOfType<CollectableToken>())
+    s.sparksLeft.push_back(t->GetGameObject().Name());
+  std::sort(s.sparksLeft.begin(), s.sparksLeft.end());
+  return s;
+}
+
+const GameSaveData& Record() { return *GameInstance::Instance()->GameSave()->CurrentValue(); }
+
+}  // namespace
+
+TEST(PilotFlightTest, ContinueAfterTheSecondCheckpointGivesTheStateOfTheRunThatPlayedOn) {
+  LevelState atSave;
+  {
+    GameWorld game;
+    Pilot& pilot = game.World().AddSubsystem(std::make_unique<Pilot>());
+    ASSERT_TRUE(game.LoadScene("DevPilotMenu"));
+    GameInstance::Instance()->StartNewGame();
+    pilot.Engage(Pilot::Settings{});
+    // Fly until the second checkpoint (x 30) has written the save, reading the run at that frame.
+    bool second = false;
+    for (int frame = 0; frame < 60 * 60 && !second; ++frame) {
+      game.RunFrames(1);
+      second = Record().HasValidSave() && Record().savedPosition.x > 25;
+      if (second) atSave = Read();
+    }
+    ASSERT_TRUE(second) << "the pilot never reached the second checkpoint";
+    // The run played on through the checkpoint; the save is what it was at the checkpoint.
+    game.RunFrames(120);
+    EXPECT_GT(Read().position.x, atSave.position.x);
+    // The character was drawn onto the checkpoint before it saved.
+    EXPECT_NEAR(atSave.position.x, Record().savedPosition.x, 0.1f);
+    const std::string saveFile = GameInstance::Instance()->GameSave()->GetFullFilePath();
+    ASSERT_TRUE(std::filesystem::exists(saveFile));
+    std::filesystem::copy_file(saveFile, std::filesystem::temp_directory_path() / "pilot-continue-save.json",
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  EXPECT_EQ(atSave.character, "Double01");
+  EXPECT_GE(atSave.token, 2);
+
+  // A new process' worth of world: the menu, the saved file, Continue.
+  GameWorld game;
+  const std::filesystem::path copy = std::filesystem::temp_directory_path() / "pilot-continue-save.json";
+  ASSERT_TRUE(game.LoadScene("DevPilotMenu"));
+  const std::string target = GameInstance::Instance()->GameSave()->GetFullFilePath();
+  std::filesystem::create_directories(std::filesystem::path(target).parent_path());
+  std::filesystem::copy_file(copy, target, std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::remove(copy);
+  GameInstance::Instance()->GameSave()->Load();
+  GameInstance::Instance()->StartSavedGame();
+  game.RunFrames(3);
+  const LevelState continued = Read();
+  EXPECT_NEAR(continued.position.x, atSave.position.x, 0.1f);
+  EXPECT_NEAR(continued.position.y, atSave.position.y, 0.1f);
+  EXPECT_EQ(continued.token, atSave.token);
+  EXPECT_EQ(continued.chapter, atSave.chapter);
+  EXPECT_EQ(continued.character, atSave.character);
+  EXPECT_EQ(continued.sparksLeft, atSave.sparksLeft);
+}
