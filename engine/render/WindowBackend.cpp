@@ -82,7 +82,8 @@ WindowBackend::~WindowBackend() {
 void WindowBackend::SetIcon(const std::string& file) {
   SDL_Surface* icon = IMG_Load(file.c_str());
   if (!icon) {
-    Log::Warning("The window icon " + file + " could not be loaded (" + IMG_GetError() + "); the default is used");
+    Log::Warning("The window icon " + file + " could not be loaded (" + IMG_GetError() +
+                 "); the default is used");
     return;
   }
   SDL_SetWindowIcon(window_, icon);

@@ -102,7 +102,8 @@ void DrawBell(Canvas& c, const Frame& f, Vec2 top, float topHalf, float bottomHa
 void DrawKeeper(Canvas& c, const Frame& f, Engines engines) {
   const Shape body = RoundedBox(f.P(64, 80), {f.L(25), f.L(24)}, f.L(20));
   const Shape head = Circle(f.P(64, 44), f.L(17));
-  const Shape crown = Union(RoundedBox(f.P(64, 28), {f.L(17), f.L(7)}, f.L(5)), Ellipse(f.P(64, 24), {f.L(20), f.L(7)}));
+  const Shape crown =
+      Union(RoundedBox(f.P(64, 28), {f.L(17), f.L(7)}, f.L(5)), Ellipse(f.P(64, 24), {f.L(20), f.L(7)}));
   const Shape visor = Ellipse(f.P(67, 35), {f.L(19), f.L(4.2f)});
   const Shape beard = Union(Ellipse(f.P(64, 53), {f.L(15), f.L(9)}), Circle(f.P(64, 58), f.L(8)));
 
@@ -268,14 +269,17 @@ Canvas WaterSurface() {
   auto crest = [](float x) {
     return 18 + 4 * std::sin(x / 256 * kTwoPi * 2) + 2 * std::sin(x / 256 * kTwoPi * 5 + 1);
   };
-  c.Fill(Between(crest, Flat(140), 0, 256), Vertical({{12, Hex(0x4CC3C0, 0.92f)}, {128, Hex(0x145E6E, 0.97f)}}));
-  c.Fill(Between(crest, [&](float x) { return crest(x) + 5; }, 0, 256), Hex(0xC9F7F0, 0.85f), Blend::Atop, 1.5f);
+  c.Fill(Between(crest, Flat(140), 0, 256),
+         Vertical({{12, Hex(0x4CC3C0, 0.92f)}, {128, Hex(0x145E6E, 0.97f)}}));
+  c.Fill(Between(
+             crest, [&](float x) { return crest(x) + 5; }, 0, 256),
+         Hex(0xC9F7F0, 0.85f), Blend::Atop, 1.5f);
   Rng rng(17);
   for (int i = 0; i < 14; ++i) {
     const float x = rng.Range(0, 256), y = rng.Range(36, 118);
     const float len = rng.Range(6, 16);
-    c.Fill(Capsule({x - len, y}, 1.2f, {x + len, y}, 1.2f), Hex(0xA8ECE6, rng.Range(0.15f, 0.4f)), Blend::Atop,
-           1.5f);
+    c.Fill(Capsule({x - len, y}, 1.2f, {x + len, y}, 1.2f), Hex(0xA8ECE6, rng.Range(0.15f, 0.4f)),
+           Blend::Atop, 1.5f);
   }
   for (int i = 0; i < 6; ++i) {
     const float x = rng.Range(0, 256);
@@ -335,10 +339,14 @@ Canvas Blade() {
 Canvas StormCloud() {
   Canvas c(256, 192);
   Shape cloud = RoundedBox({128, 118}, {96, 28}, 28);
-  for (const auto& [x, y, r] : {std::tuple{70.0f, 92.0f, 42.0f}, {122.0f, 70.0f, 52.0f}, {176.0f, 84.0f, 46.0f},
-                                {212.0f, 108.0f, 32.0f}, {44.0f, 114.0f, 30.0f}})
+  for (const auto& [x, y, r] : {std::tuple{70.0f, 92.0f, 42.0f},
+                                {122.0f, 70.0f, 52.0f},
+                                {176.0f, 84.0f, 46.0f},
+                                {212.0f, 108.0f, 32.0f},
+                                {44.0f, 114.0f, 30.0f}})
     cloud = Union(std::move(cloud), Circle({x, y}, r));
-  const Shape bolt = Polygon({{140, 128}, {112, 160}, {127, 161}, {106, 186}, {146, 150}, {130, 149}, {150, 128}});
+  const Shape bolt =
+      Polygon({{140, 128}, {112, 160}, {127, 161}, {106, 186}, {146, 150}, {130, 149}, {150, 128}});
   c.Glow({128, 160}, 40, Hex(0xFFE45C, 0.45f), 2);
   c.Fill(Grow(bolt, 2), Hex(0x2A2336));
   c.Fill(bolt, Linear({128, 128}, Hex(0xFFF6C0), {120, 186}, Hex(0xFFD23C)));
@@ -379,8 +387,8 @@ Canvas Platform() {
 
 Canvas Lighthouse(bool lit) {
   Canvas c(256, 512);
-  const Shape rocks =
-      Union(Union(Ellipse({128, 490}, {100, 15}), Ellipse({78, 484}, {40, 14})), Ellipse({178, 486}, {44, 13}));
+  const Shape rocks = Union(Union(Ellipse({128, 490}, {100, 15}), Ellipse({78, 484}, {40, 14})),
+                            Ellipse({178, 486}, {44, 13}));
   const Shape tower = Polygon({{72, 486}, {184, 486}, {164, 180}, {92, 180}});
   const Shape gallery = RoundedBox({128, 174}, {50, 6}, 2);
   const Shape lantern = RoundedBox({128, 140}, {22, 20}, 3);
@@ -395,7 +403,8 @@ Canvas Lighthouse(bool lit) {
              Linear({128, 140}, Hex(0xFFF3B8, 0.75f), {edge, 140}, Hex(0xFFF3B8, 0.05f)), Blend::Add, 6);
     }
   }
-  c.Fill(Grow(Union(Union(Union(rocks, tower), Union(gallery, lantern)), Union(roof, railing)), 2.5f), kOutline);
+  c.Fill(Grow(Union(Union(Union(rocks, tower), Union(gallery, lantern)), Union(roof, railing)), 2.5f),
+         kOutline);
   c.Fill(rocks, Vertical({{470, Hex(0x6F6963)}, {505, Hex(0x35312E)}}));
   c.Fill(Rim(rocks, {0, 4}), Hex(0xA49C90, 0.7f), Blend::Atop);
   c.Fill(tower, Hex(0xF3EEE4));
@@ -450,15 +459,20 @@ Canvas ShoreFar() {
     c.Fill(cloud, Vertical({{m.y - w * 0.4f, Hex(0xFFFFFF, 0.9f)}, {m.y + w * 0.2f, Hex(0xE6F2F6, 0.8f)}}),
            Blend::Over, 8);
   }
-  c.Fill(Between(Ridge(300, 26, 4, 71), Flat(330), 0, kLayerWidth), Vertical({{270, Hex(0xA9C9C6)}, {330, Hex(0x8FB5B4)}}));
-  c.Fill(Between(Flat(318), Flat(520), 0, kLayerWidth), Vertical({{318, Hex(0x74C9C2)}, {512, Hex(0x21808B)}}));
+  c.Fill(Between(Ridge(300, 26, 4, 71), Flat(330), 0, kLayerWidth),
+         Vertical({{270, Hex(0xA9C9C6)}, {330, Hex(0x8FB5B4)}}));
+  c.Fill(Between(Flat(318), Flat(520), 0, kLayerWidth),
+         Vertical({{318, Hex(0x74C9C2)}, {512, Hex(0x21808B)}}));
   c.Fill(Between(Flat(316), Flat(320), 0, kLayerWidth), Hex(0xFFFFFF, 0.5f), Blend::Over, 3);
   for (int k = 0; k < 5; ++k) {
     const float base = 345 + static_cast<float>(k * k) * 8.0f;
     auto wave = [base, k](float x) {
-      return base + 2 * std::sin(x / kLayerWidth * kTwoPi * static_cast<float>(6 + k * 3) + static_cast<float>(k));
+      return base +
+             2 * std::sin(x / kLayerWidth * kTwoPi * static_cast<float>(6 + k * 3) + static_cast<float>(k));
     };
-    c.Fill(Between(wave, [wave](float x) { return wave(x) + 1.5f; }, 0, kLayerWidth), Hex(0x1F7A84, 0.18f), Blend::Over, 1.5f);
+    c.Fill(Between(
+               wave, [wave](float x) { return wave(x) + 1.5f; }, 0, kLayerWidth),
+           Hex(0x1F7A84, 0.18f), Blend::Over, 1.5f);
   }
   // Glitter on the water under the sun.
   for (int i = 0; i < 70; ++i) {
@@ -476,26 +490,33 @@ Canvas ShoreNear() {
   const Curve back = Ridge(370, 50, 3, 11);
   const Curve front = Ridge(450, 30, 2, 23);
   c.Fill(Between(back, Flat(520), 0, kLayerWidth), Vertical({{320, Hex(0xF2D7A3)}, {512, Hex(0xDDB678)}}));
-  c.Fill(Between(back, [&](float x) { return back(x) + 7; }, 0, kLayerWidth), Hex(0xFFF3D6, 0.7f), Blend::Atop, 3);
+  c.Fill(Between(
+             back, [&](float x) { return back(x) + 7; }, 0, kLayerWidth),
+         Hex(0xFFF3D6, 0.7f), Blend::Atop, 3);
   Rng rng(5);
   for (int i = 0; i < 9; ++i) {
     const float x = static_cast<float>(i) * kLayerWidth / 9 + rng.Range(0, 60);
-    Tuft(c, {x, back(x) + 5}, rng.Range(28, 44), rng.Range(4, 12), i % 2 ? Hex(0x7FA35A) : Hex(0x5E8443), rng);
+    Tuft(c, {x, back(x) + 5}, rng.Range(28, 44), rng.Range(4, 12), i % 2 ? Hex(0x7FA35A) : Hex(0x5E8443),
+         rng);
   }
   c.Fill(Between(front, Flat(520), 0, kLayerWidth), Vertical({{420, Hex(0xE8C487)}, {512, Hex(0xC4985E)}}));
-  c.Fill(Between(front, [&](float x) { return front(x) + 5; }, 0, kLayerWidth), Hex(0xFFEBC0, 0.6f), Blend::Atop, 3);
+  c.Fill(Between(
+             front, [&](float x) { return front(x) + 5; }, 0, kLayerWidth),
+         Hex(0xFFEBC0, 0.6f), Blend::Atop, 3);
   for (int k = 0; k < 4; ++k) {
     auto ripple = [&front, k](float x) {
       return front(x) + 18 + static_cast<float>(k) * 12 + 2 * std::sin(x / kLayerWidth * kTwoPi * 12);
     };
-    c.Fill(Between(ripple, [ripple](float x) { return ripple(x) + 1.5f; }, 0, kLayerWidth), Hex(0xB88C55, 0.35f),
-           Blend::Atop, 1.5f);
+    c.Fill(Between(
+               ripple, [ripple](float x) { return ripple(x) + 1.5f; }, 0, kLayerWidth),
+           Hex(0xB88C55, 0.35f), Blend::Atop, 1.5f);
   }
   for (int i = 0; i < 3; ++i) {
     const float x = 140 + static_cast<float>(i) * 340 + rng.Range(-30, 30);
     const float y = front(x) + 6;
     const float w = rng.Range(26, 40);
-    const Shape rock = Union(Ellipse({x, y}, {w, w * 0.55f}), Ellipse({x + w * 0.7f, y + 4}, {w * 0.6f, w * 0.4f}));
+    const Shape rock =
+        Union(Ellipse({x, y}, {w, w * 0.55f}), Ellipse({x + w * 0.7f, y + 4}, {w * 0.6f, w * 0.4f}));
     c.Fill(Grow(rock, 2), Hex(0x4A3F35));
     c.Fill(rock, Vertical({{y - w * 0.5f, Hex(0x9A8C7C)}, {y + w * 0.5f, Hex(0x5E5246)}}));
     c.Fill(Rim(rock, {3, 4}), Hex(0xD8CCBA, 0.6f), Blend::Atop, 2);
@@ -543,7 +564,8 @@ Canvas CavesFar() {
       const float h = k == 0 ? 34.0f : 22.0f;
       const Vec2 tip = root + Vec2{std::sin(a), -std::cos(a)} * h;
       const Vec2 side = Vec2{std::cos(a), std::sin(a)} * 5;
-      c.Fill(Polygon({root - side, root + (tip - root) * 0.7f - side, tip, root + (tip - root) * 0.7f + side, root + side}),
+      c.Fill(Polygon({root - side, root + (tip - root) * 0.7f - side, tip, root + (tip - root) * 0.7f + side,
+                      root + side}),
              Linear(root, tint, tip, Hex(0xFFFFFF)));
     }
   }
@@ -580,8 +602,8 @@ Canvas StormFar() {
       const Vec2 m{static_cast<float>(i) * kLayerWidth / 7 + rng.Range(0, 90),
                    40 + static_cast<float>(row) * 75 + rng.Range(-15, 15)};
       const Vec2 r{rng.Range(110, 170), rng.Range(34, 55)};
-      c.Fill(Ellipse(m, r), Mix(Hex(0x1E2130, 0.85f), Hex(0x3E3958, 0.8f), static_cast<float>(row) / 2), Blend::Over,
-             22);
+      c.Fill(Ellipse(m, r), Mix(Hex(0x1E2130, 0.85f), Hex(0x3E3958, 0.8f), static_cast<float>(row) / 2),
+             Blend::Over, 22);
       c.Fill(Ellipse(m + Vec2{0, -r.y * 0.4f}, r * 0.6f), Hex(0x8A80A8, 0.12f), Blend::Over, 22);
     }
   // Distant lightning: a zigzag from the clouds to the sea.
@@ -596,7 +618,8 @@ Canvas StormFar() {
     }
   }
   c.Fill(Between(Ridge(326, 12, 6, 89), Flat(340), 0, kLayerWidth), Hex(0x3E4152));
-  c.Fill(Between(Flat(334), Flat(520), 0, kLayerWidth), Vertical({{334, Hex(0x4A5266)}, {512, Hex(0x232834)}}));
+  c.Fill(Between(Flat(334), Flat(520), 0, kLayerWidth),
+         Vertical({{334, Hex(0x4A5266)}, {512, Hex(0x232834)}}));
   for (int i = 0; i < 40; ++i) {
     const float y = rng.Range(345, 500);
     const float w = rng.Range(4, 12) * (y - 320) / 60;
@@ -615,15 +638,19 @@ Canvas StormNear() {
   const Shape rock = Between(cliff, Flat(520), 0, kLayerWidth);
   c.Fill(rock, Vertical({{260, Hex(0x444B59)}, {512, Hex(0x1D2129)}}));
   for (int k = 0; k < 6; ++k) {
-    auto stratum = [&cliff, k](float x) { return cliff(x) * 0.3f + 330 + static_cast<float>(k) * 32 + 4 * std::sin(x / 90); };
-    c.Fill(Between(stratum, [stratum](float x) { return stratum(x) + 2.5f; }, 0, kLayerWidth), Hex(0x14171E, 0.35f),
-           Blend::Atop, 2);
+    auto stratum = [&cliff, k](float x) {
+      return cliff(x) * 0.3f + 330 + static_cast<float>(k) * 32 + 4 * std::sin(x / 90);
+    };
+    c.Fill(Between(
+               stratum, [stratum](float x) { return stratum(x) + 2.5f; }, 0, kLayerWidth),
+           Hex(0x14171E, 0.35f), Blend::Atop, 2);
   }
   c.Fill(Rim(rock, {0, 6}), Hex(0x8A94A8, 0.85f), Blend::Atop, 2);
   Rng rng(101);
   for (int i = 0; i < 10; ++i) {
     const float x = static_cast<float>(i) * kLayerWidth / 10 + rng.Range(0, 70);
-    Tuft(c, {x, cliff(x) + 5}, rng.Range(18, 30), rng.Range(14, 22), i % 2 ? Hex(0x6F7A5A) : Hex(0x56604A), rng);
+    Tuft(c, {x, cliff(x) + 5}, rng.Range(18, 30), rng.Range(14, 22), i % 2 ? Hex(0x6F7A5A) : Hex(0x56604A),
+         rng);
   }
   return c;
 }

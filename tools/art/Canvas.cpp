@@ -30,7 +30,8 @@ Vec2 Turned(Vec2 p, Vec2 pivot, float c, float s) {
 }
 
 uint32_t Hash(int32_t x, int32_t y, uint32_t seed) {
-  uint32_t h = static_cast<uint32_t>(x) * 0x8da6b343u ^ static_cast<uint32_t>(y) * 0xd8163841u ^ seed * 0xcb1ab31fu;
+  uint32_t h =
+      static_cast<uint32_t>(x) * 0x8da6b343u ^ static_cast<uint32_t>(y) * 0xd8163841u ^ seed * 0xcb1ab31fu;
   h ^= h >> 16;
   h *= 0x7feb352du;
   h ^= h >> 15;
@@ -138,7 +139,7 @@ Shape Polygon(std::vector<Vec2> points) {
               const float t = Clamp01(Dot(w, e) / std::max(Dot(e, e), 1e-12f));
               const Vec2 off = w - e * t;
               best = std::min(best, Dot(off, off));
-              const bool c0 = p.y >= pts[i].y, c1 = p.y < pts[j].y, c2 = e.x * w.y > e.y * w.x;
+              const bool c0 = p.y >= pts[i].y, c1 = p.y<pts[j].y, c2 = e.x * w.y> e.y * w.x;
               if ((c0 && c1 && c2) || (!c0 && !c1 && !c2)) sign = -sign;
             }
             return sign * std::sqrt(best);
@@ -172,8 +173,9 @@ Shape Union(Shape a, Shape b) {
 
 Shape Subtract(Shape a, Shape b) {
   const Box bounds = a.bounds;
-  return {[da = std::move(a.distance), db = std::move(b.distance)](Vec2 p) { return std::max(da(p), -db(p)); },
-          bounds};
+  return {
+      [da = std::move(a.distance), db = std::move(b.distance)](Vec2 p) { return std::max(da(p), -db(p)); },
+      bounds};
 }
 
 Shape Intersect(Shape a, Shape b) {
@@ -203,7 +205,10 @@ Shape Move(Shape s, Vec2 offset) {
 }
 
 Canvas::Canvas(int width, int height, bool wrapX)
-    : width_(width), height_(height), wrapX_(wrapX), pixels_(static_cast<size_t>(width * height), Color{0, 0, 0, 0}) {}
+    : width_(width),
+      height_(height),
+      wrapX_(wrapX),
+      pixels_(static_cast<size_t>(width * height), Color{0, 0, 0, 0}) {}
 
 template <class F>
 void Canvas::ForEachPixel(Box bounds, F&& cover) {
@@ -299,7 +304,8 @@ std::vector<uint8_t> Canvas::ToRgba8() const {
             ++count;
           }
         if (count == 0) continue;
-        for (int ch = 0; ch < 3; ++ch) next[i + static_cast<size_t>(ch)] = static_cast<uint8_t>(sum[ch] / count);
+        for (int ch = 0; ch < 3; ++ch)
+          next[i + static_cast<size_t>(ch)] = static_cast<uint8_t>(sum[ch] / count);
       }
     out = std::move(next);
   }

@@ -22,8 +22,8 @@ int main(int argc, char** argv) {
   for (const std::string& file : art::SpriteFiles()) {
     art::Sprite sprite = *art::DrawSprite(file);
     const std::string path = folder + "/" + sprite.file;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(sprite.rgba.data(), sprite.width, sprite.height, 32,
-                                                              sprite.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(sprite.rgba.data(), sprite.width, sprite.height,
+                                                              32, sprite.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface || IMG_SavePNG(surface, path.c_str()) != 0) {
       std::fprintf(stderr, "nozzle-art: cannot write %s: %s\n", path.c_str(), SDL_GetError());
       ++failed;

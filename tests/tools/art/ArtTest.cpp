@@ -75,13 +75,27 @@ TEST(ArtCanvasTest, AtopShadesOnlyWhatIsThereAndEraseCutsItAway) {
 
 // The sizes the level and the engine are built for.
 const std::map<std::string, std::pair<int, int>> kSizes = {
-    {"keeper_single01.png", {128, 128}}, {"keeper_double01.png", {128, 128}}, {"flame.png", {64, 128}},
-    {"spark_lit.png", {128, 128}},       {"spark_pop.png", {128, 128}},       {"checkpoint_lowered.png", {128, 256}},
-    {"checkpoint_raised.png", {128, 256}}, {"water_surface.png", {256, 128}}, {"stalactite.png", {128, 256}},
-    {"blade.png", {256, 256}},           {"storm_cloud.png", {256, 192}},     {"platform.png", {256, 64}},
-    {"lighthouse_dark.png", {256, 512}}, {"lighthouse_lit.png", {256, 512}},  {"bg_shore_far.png", {1024, 512}},
-    {"bg_shore_near.png", {1024, 512}},  {"bg_caves_far.png", {1024, 512}},   {"bg_caves_near.png", {1024, 512}},
-    {"bg_storm_far.png", {1024, 512}},   {"bg_storm_near.png", {1024, 512}},  {"icon_64.png", {64, 64}},
+    {"keeper_single01.png", {128, 128}},
+    {"keeper_double01.png", {128, 128}},
+    {"flame.png", {64, 128}},
+    {"spark_lit.png", {128, 128}},
+    {"spark_pop.png", {128, 128}},
+    {"checkpoint_lowered.png", {128, 256}},
+    {"checkpoint_raised.png", {128, 256}},
+    {"water_surface.png", {256, 128}},
+    {"stalactite.png", {128, 256}},
+    {"blade.png", {256, 256}},
+    {"storm_cloud.png", {256, 192}},
+    {"platform.png", {256, 64}},
+    {"lighthouse_dark.png", {256, 512}},
+    {"lighthouse_lit.png", {256, 512}},
+    {"bg_shore_far.png", {1024, 512}},
+    {"bg_shore_near.png", {1024, 512}},
+    {"bg_caves_far.png", {1024, 512}},
+    {"bg_caves_near.png", {1024, 512}},
+    {"bg_storm_far.png", {1024, 512}},
+    {"bg_storm_near.png", {1024, 512}},
+    {"icon_64.png", {64, 64}},
     {"icon_256.png", {256, 256}},
 };
 
@@ -102,7 +116,9 @@ class SpriteTest : public ::testing::TestWithParam<std::string> {
     sprite = std::move(*drawn);
     ASSERT_EQ(sprite.rgba.size(), static_cast<size_t>(sprite.width * sprite.height * 4));
   }
-  [[nodiscard]] int Alpha(int x, int y) const { return sprite.rgba[static_cast<size_t>(y * sprite.width + x) * 4 + 3]; }
+  [[nodiscard]] int Alpha(int x, int y) const {
+    return sprite.rgba[static_cast<size_t>(y * sprite.width + x) * 4 + 3];
+  }
   // Mean difference, over every row, between columns a and b (all four channels).
   [[nodiscard]] double ColumnStep(int a, int b) const {
     double sum = 0;
