@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -15,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/ProjectSettings.h"
+#include "engine/core/StateDump.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/core/GameSettings.h"
@@ -63,8 +66,8 @@ int Program::Run() {
     if (!world.LoadSceneNow(scene)) {
       Log::Error("Cannot start: scene \"" + scene + "\" did not load");
       exitCode = 1;
-    } else {
-      RunFrames(world, backends);
+    } else if (!RunFrames(world, backends)) {
+      exitCode = 1;
     }
   }
   ShutDownBackends();
@@ -105,15 +108,48 @@ bool Program::LoadProject() {
   return true;
 }
 
-void Program::RunFrames(engine::World& world, const BackendState& backends) {
+bool Program::DumpIfDue(const engine::World& world, bool atEnd) {
+  if (options_.dump.empty() || dumpWritten_ || dumpFailed_) return false;
+  const bool due =
+      options_.atFrame ? engine::Time::FrameCount() >= static_cast<uint64_t>(*options_.atFrame) : atEnd;
+  if (!due) {
+    if (atEnd) {
+      Log::Error("State dump " + options_.dump + " was not written: the run ended at frame " +
+                 std::to_string(engine::Time::FrameCount()) + ", before frame " +
+                 std::to_string(*options_.atFrame));
+      dumpFailed_ = true;
+    }
+    return false;
+  }
+  const engine::WriteResult result = engine::StateDump::WriteFile(world, options_.dump);
+  if (!result) {
+    Log::Error("State dump " + options_.dump + " was not written: " + result.error);
+    dumpFailed_ = true;
+    return false;
+  }
+  Log::Info("State dump of frame " + std::to_string(engine::Time::FrameCount()) + " written to " +
+            options_.dump);
+  dumpWritten_ = true;
+  return true;
+}
+
+bool Program::RunFrames(engine::World& world, const BackendState& backends) {
   using Clock = std::chrono::steady_clock;
+  // Headless with no frame count would run for ever after its dump: it ends there, as after a
+  // screenshot.
+  const bool quitAfterDump = options_.atFrame && !options_.frames && !backends.window;
   auto stop = [&world] {
     return gStopSignal != 0 || world.QuitRequested() || engine::Application::QuitRequested();
   };
+  auto runFrame = [&](float delta) {
+    world.RunFrame(delta);
+    if (DumpIfDue(world, false) && quitAfterDump) world.RequestQuit();
+  };
 
   if (options_.frames) {
-    for (int64_t frame = 0; frame < *options_.frames && !stop(); ++frame) world.RunFrame(kHeadlessDelta);
-    return;
+    for (int64_t frame = 0; frame < *options_.frames && !stop(); ++frame) runFrame(kHeadlessDelta);
+    DumpIfDue(world, true);
+    return !dumpFailed_;
   }
 
   auto previous = Clock::now();
@@ -124,10 +160,10 @@ void Program::RunFrames(engine::World& world, const BackendState& backends) {
       const auto now = Clock::now();
       const float delta = std::chrono::duration<float>(now - previous).count();
       previous = now;
-      world.RunFrame(delta);
+      runFrame(delta);
     } else {
       // Headless until quit: real-time pace, so an idle server does not spin a core.
-      world.RunFrame(kHeadlessDelta);
+      runFrame(kHeadlessDelta);
       nextHeadlessFrame +=
           std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kHeadlessDelta));
       const auto now = Clock::now();
@@ -137,4 +173,6 @@ void Program::RunFrames(engine::World& world, const BackendState& backends) {
         nextHeadlessFrame = now;  // fell behind: do not try to catch up
     }
   }
+  DumpIfDue(world, true);
+  return !dumpFailed_;
 }

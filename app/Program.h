@@ -14,13 +14,20 @@ class Program final {
   Program& operator=(const Program&) = delete;
 
   // Runs until the frame count is reached or a quit is requested. The process exit code: 0, or 1
-  // when start-up fails (bad assets folder, project settings, data folder or first scene).
+  // when start-up fails (bad assets folder, project settings, data folder or first scene) or the
+  // asked-for state dump was not written.
   [[nodiscard]] int Run();
 
  private:
   [[nodiscard]] bool SetUpPlatform();
   [[nodiscard]] bool LoadProject();
-  void RunFrames(engine::World& world, const BackendState& backends);
+  // False when the dump was asked for and could not be written.
+  [[nodiscard]] bool RunFrames(engine::World& world, const BackendState& backends);
+  // Writes the state dump once its frame is reached (`atEnd`: the run is over). True when it is
+  // written now; a failure is logged and remembered in dumpFailed_.
+  bool DumpIfDue(const engine::World& world, bool atEnd);
 
   ProgramOptions options_;
+  bool dumpWritten_ = false;
+  bool dumpFailed_ = false;
 };

@@ -12,6 +12,7 @@ struct ProgramOptions {
   bool editor = false;            // editor facilities (gizmos, editor-only start-up paths)
   bool fullscreen = false;
   std::string screenshot;  // "" takes none; else a PNG written at frame `atFrame`
-  std::optional<int64_t> atFrame;
+  std::optional<int64_t> atFrame;  // frame of the screenshot and of the dump
+  std::string dump;                // "" writes none; else the state dump, at `atFrame` or at the end
   bool mute = false;  // no music and no effects this run (the volume settings stay as they are)
 };

@@ -6,7 +6,9 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
+#include "game/camera/CameraTypes.h"
 #include "game/core/GameCoreTypes.h"
+#include "game/player/PlayerTypes.h"
 #include "game/level/MoodTypes.h"
 #include "game/save/SaveTypes.h"
 #include "game/ui/ScreenTypes.h"
@@ -25,6 +27,8 @@ bool RegisterAllTypes() {
   engine::RegisterUiTypes();
   RegisterSaveTypes();
   RegisterGameCoreTypes();
+  RegisterPlayerTypes();
+  RegisterCameraTypes();
   RegisterMoodTypes();
   RegisterScreenTypes();
   return engine::TypeRegistry::Get().Errors().empty();

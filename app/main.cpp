@@ -32,10 +32,15 @@ int main(int argc, char** argv) {
   cli.add_flag("--mute", options.mute, "Play no music and no sound effects");
   CLI::Option* screenshotOption =
       cli.add_option("--screenshot", options.screenshot, "Write a PNG screenshot to FILE")->type_name("FILE");
-  CLI::Option* atFrameOption = cli.add_option("--at-frame", atFrame, "Frame at which --screenshot is taken")
-                                   ->type_name("N")
-                                   ->check(nonNegative)
-                                   ->needs(screenshotOption);
+  CLI::Option* dumpOption =
+      cli.add_option(
+             "--dump", options.dump,
+             "Write every live object's state as JSON to FILE (at --at-frame, else after the last frame)")
+          ->type_name("FILE");
+  CLI::Option* atFrameOption =
+      cli.add_option("--at-frame", atFrame, "Frame at which --screenshot and --dump are taken")
+          ->type_name("N")
+          ->check(nonNegative);
 
   try {
     cli.parse(argc, argv);
@@ -43,6 +48,8 @@ int main(int argc, char** argv) {
     // --help and --version end here too, with code 0; every real error exits with 2.
     return cli.exit(e) == 0 ? 0 : 2;
   }
+  if (atFrameOption->count() > 0 && screenshotOption->count() == 0 && dumpOption->count() == 0)
+    return cli.exit(CLI::RequiresError("--at-frame", "--screenshot or --dump")) == 0 ? 0 : 2;
   if (framesOption->count() > 0) options.frames = frames;
   if (atFrameOption->count() > 0) options.atFrame = atFrame;
 

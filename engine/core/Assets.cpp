@@ -1,6 +1,7 @@
 #include "engine/core/Assets.h"
 
 #include <algorithm>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
@@ -36,6 +37,44 @@ struct AssetState {
 AssetState& State() {
   static AssetState state;
   return state;
+}
+
+// The asset a parsed file describes ({"version", "type", ...fields}), not yet kept. `identify`
+// gives it its path and type name before its fields are read.
+std::shared_ptr<DataAsset> Decode(const nlohmann::json& root, const std::string& file,
+                                  const std::function<void(DataAsset&, const std::string&)>& identify,
+                                  std::string& error) {
+  if (!JsonFieldReader::CheckVersion(root, file, error)) return nullptr;
+  auto typeIt = root.find("type");
+  if (typeIt == root.end()) {
+    error = JsonFieldReader::Where(file, "", "type") +
+            (root.contains("root") ? ": missing (this file is a template, not a data asset)" : ": missing");
+    return nullptr;
+  }
+  if (!typeIt->is_string()) {
+    error = JsonFieldReader::Where(file, "", "type") + ": expected a string, got " +
+            JsonFieldReader::KindName(*typeIt);
+    return nullptr;
+  }
+  const std::string typeName = typeIt->get<std::string>();
+  const TypeInfo* info = TypeRegistry::Get().Find(typeName);
+  if (!info) {
+    error = JsonFieldReader::Where(file, "", "type") + ": unknown type \"" + typeName + "\"";
+    return nullptr;
+  }
+  if (!info->createAsset) {
+    error = JsonFieldReader::Where(file, "", "type") + ": \"" + typeName + "\" is not a data asset type";
+    return nullptr;
+  }
+  std::shared_ptr<DataAsset> asset(info->createAsset().release());
+  identify(*asset, typeName);
+
+  JsonReadContext context;
+  context.file = file;
+  const bool ok = JsonFieldReader::Read(
+      root, [&asset](FieldVisitor& v) { asset->Reflect(v); }, context, "", "", {"version", "type"}, error);
+  if (!ok) return nullptr;
+  return asset;
 }
 
 }  // namespace
@@ -104,44 +143,37 @@ std::shared_ptr<DataAsset> Assets::Load(std::string_view assetPath, std::string&
   }
   nlohmann::json root;
   if (!JsonFieldReader::ParseFile(file, root, error)) return nullptr;
-  if (!JsonFieldReader::CheckVersion(root, file, error)) return nullptr;
-  auto typeIt = root.find("type");
-  if (typeIt == root.end()) {
-    error = JsonFieldReader::Where(file, "", "type") +
-            (root.contains("root") ? ": missing (this file is a template, not a data asset)" : ": missing");
-    return nullptr;
-  }
-  if (!typeIt->is_string()) {
-    error = JsonFieldReader::Where(file, "", "type") + ": expected a string, got " +
-            JsonFieldReader::KindName(*typeIt);
-    return nullptr;
-  }
-  const std::string typeName = typeIt->get<std::string>();
-  const TypeInfo* info = TypeRegistry::Get().Find(typeName);
-  if (!info) {
-    error = JsonFieldReader::Where(file, "", "type") + ": unknown type \"" + typeName + "\"";
-    return nullptr;
-  }
-  if (!info->createAsset) {
-    error = JsonFieldReader::Where(file, "", "type") + ": \"" + typeName + "\" is not a data asset type";
-    return nullptr;
-  }
-  std::shared_ptr<DataAsset> asset(info->createAsset().release());
-  asset->assetPath_ = path;
-  asset->typeName_ = typeName;
-
   s.loading.push_back(path);
-  JsonReadContext context;
-  context.file = file;
-  const bool ok = JsonFieldReader::Read(
-      root, [&asset](FieldVisitor& v) { asset->Reflect(v); }, context, "", "", {"version", "type"}, error);
+  std::shared_ptr<DataAsset> asset = Decode(
+      root, file,
+      [&path](DataAsset& a, const std::string& type) {
+        a.assetPath_ = path;
+        a.typeName_ = type;
+      },
+      error);
   std::erase(State().loading, path);
-  if (!ok) return nullptr;
+  if (!asset) return nullptr;
 
   asset->OnLoaded();
   AssetState& after = State();
   after.byPath[path] = asset;
   after.inLoadOrder.push_back(asset);
+  return asset;
+}
+
+std::shared_ptr<DataAsset> Assets::ReadUncached(std::string_view text, std::string_view assetPath,
+                                                const std::string& file, std::string& error) {
+  error.clear();
+  nlohmann::json root;
+  if (!JsonFieldReader::Parse(text, file, root, error)) return nullptr;
+  std::shared_ptr<DataAsset> asset = Decode(
+      root, file,
+      [assetPath](DataAsset& a, const std::string& type) {
+        a.assetPath_ = std::string(assetPath);
+        a.typeName_ = type;
+      },
+      error);
+  if (asset) asset->OnLoaded();
   return asset;
 }
 

@@ -47,6 +47,10 @@ class Assets final {
       if (auto t = std::dynamic_pointer_cast<T>(a)) return t;
     return nullptr;
   }
+  // Reads a data asset from `text` (the content of `file`, at `assetPath`) without keeping it:
+  // for content tools that rewrite a file. OnLoaded runs; the assets it refers to load as usual.
+  [[nodiscard]] static std::shared_ptr<DataAsset> ReadUncached(std::string_view text, std::string_view assetPath,
+                                                               const std::string& file, std::string& error);
   [[nodiscard]] static std::vector<std::shared_ptr<DataAsset>> Loaded();
   // Resource lookup by simple type name: assets/resources/<name>.json, or null without a message
   // when no such file exists.

@@ -30,6 +30,7 @@ void Component::SetEnabled(bool enabled) {
   if (enabled) {
     world.WakeComponent(*this);
   } else if (enableCalled_) {
+    World::HookScope hooks;
     enableCalled_ = false;
     OnDisable();
   }
@@ -45,6 +46,7 @@ RoutineId Component::StartRoutine(Routine routine) {
   const uint64_t frame = TimeState::Get().frame;
   routines_.push_back({std::move(routine), id, frame, false});
   const Routine::Handle h = routines_.back().routine.Peek();
+  World::HookScope hooks;
   ++routineDepth_;
   const bool more = Routine::StepHandle(h, 0, 0);
   --routineDepth_;
@@ -77,7 +79,7 @@ void Component::StepRoutines(float delta, float unscaledDelta, uint64_t frame) {
     const Routine::Handle h = routines_[i].routine.Peek();
     const bool more = Routine::StepHandle(h, delta, unscaledDelta);
     if (!more) routines_[i].stopped = true;
-    // A routine may have deactivated or destroyed its own object; the rest wait for that.
+    // A routine may have deactivated its own object; the rest wait for that.
     if (!gameObject_->ActiveInHierarchy()) break;
   }
   --routineDepth_;

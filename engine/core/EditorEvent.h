@@ -46,6 +46,10 @@ class EditorEvent final : public EditorEventBase {
   // Code listeners, called after the designer bindings.
   Event<Args...>& Listeners() { return listeners_; }
   ListenerToken AddListener(typename Event<Args...>::Listener l) { return listeners_.Add(std::move(l)); }
+  // A code listener that ends with `owner` (see Event).
+  ListenerToken AddListener(const Object* owner, typename Event<Args...>::Listener l) {
+    return listeners_.Add(owner, std::move(l));
+  }
   bool RemoveListener(ListenerToken t) { return listeners_.Remove(t); }
 
   void Invoke(Args... args) {

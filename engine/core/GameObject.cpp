@@ -22,6 +22,12 @@ GameObject::~GameObject() {
   while (!components_.empty()) components_.pop_back();
 }
 
+std::string GameObject::Path() const {
+  std::string path = name_;
+  for (const Transform* t = transform_->Parent(); t; t = t->Parent()) path = t->GetGameObject().Name() + "/" + path;
+  return path;
+}
+
 void GameObject::SetLayer(int layer) {
   if (layer < 0 || layer > 31) {
     Log::Error("Layer " + std::to_string(layer) + " of \"" + name_ + "\" is outside 0..31");
@@ -47,6 +53,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, std::type_index type, bool
   Component* raw = c.get();
   raw->gameObject_ = this;
   raw->type_ = TypeRegistry::Get().Find(type);
+  raw->wakeWaits_ = !wake;
   components_.push_back(std::move(c));
   if (!World::Exists()) return;
   World& world = World::Get();
@@ -71,38 +78,42 @@ void GameObject::SetActive(bool active) {
   if (!wasActive && ActiveInHierarchy()) ActivateHierarchy();
 }
 
+void GameObject::HierarchyActiveChanged(bool wasActive) {
+  if (destroyPending_ || !World::Exists()) return;
+  const bool active = ActiveInHierarchy();
+  if (wasActive && !active) DeactivateHierarchy();
+  if (!wasActive && active) ActivateHierarchy();
+}
+
 void GameObject::ActivateHierarchy() {
   if (!activeSelf_) return;
   World& world = World::Get();
-  // Index loops: hooks may add components or children, or destroy this object at once.
-  const Handle self = GetHandle();
+  // Index loops: hooks may add components or children (objects are only freed at the end of the
+  // frame, see World::DestroyImmediate).
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
     if (c != transform_ && !c->destroyPending_) world.WakeComponent(*c);
-    if (!Resolve(self) || !ActiveInHierarchy()) return;  // a hook deactivated us again
+    if (!ActiveInHierarchy()) return;  // a hook deactivated us again
   }
   for (size_t i = 0; i < transform_->Children().size(); ++i) {
     transform_->Children()[i]->GetGameObject().ActivateHierarchy();
-    if (!Resolve(self)) return;
+    if (!ActiveInHierarchy()) return;
   }
 }
 
 void GameObject::DeactivateHierarchy() {
-  // An OnDisable may destroy this object at once.
-  const Handle self = GetHandle();
+  World::HookScope hooks;
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
     if (c->enableCalled_) {
       c->enableCalled_ = false;
       c->OnDisable();
-      if (!Resolve(self)) return;
     }
     c->StopAllRoutines();
   }
   for (size_t i = 0; i < transform_->Children().size(); ++i) {
     GameObject& child = transform_->Children()[i]->GetGameObject();
     if (child.activeSelf_) child.DeactivateHierarchy();
-    if (!Resolve(self)) return;
   }
 }
 

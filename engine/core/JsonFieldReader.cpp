@@ -308,7 +308,19 @@ void JsonFieldReader::Field(const FieldKey& key, Bool3& value) { ReadValue(key, 
 void JsonFieldReader::Field(const FieldKey& key, FloatCurve& value) { ReadValue(key, value); }
 void JsonFieldReader::Field(const FieldKey& key, LayerMask& value) { ReadValue(key, value); }
 void JsonFieldReader::Field(const FieldKey& key, TemplateRef& value) { ReadValue(key, value); }
-void JsonFieldReader::Field(const FieldKey& key, std::vector<std::string>& value) { ReadValue(key, value); }
+void JsonFieldReader::Field(const FieldKey& key, std::vector<std::string>& value) {
+  if (context_.strict) return ReadValue(key, value);
+  // Lenient (save records): an entry that is no string (a null) reads as "", so one bad entry
+  // does not cost the rest of the list.
+  std::string name;
+  const json* j = Find(key, name);
+  if (!j) return;
+  if (!j->is_array()) return Fail(name, std::string("expected an array, got ") + codec::KindName(*j));
+  std::vector<std::string> read(j->size());
+  for (size_t i = 0; i < j->size(); ++i)
+    if ((*j)[i].is_string()) read[i] = (*j)[i].get<std::string>();
+  value = std::move(read);
+}
 void JsonFieldReader::Field(const FieldKey& key, std::vector<float>& value) { ReadValue(key, value); }
 void JsonFieldReader::Field(const FieldKey& key, std::vector<int32_t>& value) { ReadValue(key, value); }
 void JsonFieldReader::Field(const FieldKey& key, std::vector<Vec2>& value) { ReadValue(key, value); }

@@ -14,16 +14,20 @@ namespace {
 using codec::Encode;
 using codec::OrderedJson;
 
-std::string ObjectPath(const GameObject& o) {
+// The path data files name `o` by: below `root` ("." for the root itself) when one is given.
+std::string ObjectPath(const GameObject& o, const GameObject* root) {
+  if (!root) return o.Path();
+  if (&o == root) return ".";
   std::string path = o.Name();
-  for (const Transform* t = o.GetTransform().Parent(); t; t = t->Parent())
+  for (const Transform* t = o.GetTransform().Parent(); t && &t->GetGameObject() != root; t = t->Parent())
     path = t->GetGameObject().Name() + "/" + path;
   return path;
 }
 
 class JsonFieldWriter final : public FieldVisitor {
  public:
-  JsonFieldWriter(OrderedJson& out, codec::WriteStyle style) : out_(out), style_(style) {
+  JsonFieldWriter(OrderedJson& out, codec::WriteStyle style, const GameObject* referenceRoot)
+      : out_(out), style_(style), referenceRoot_(referenceRoot) {
     out_ = OrderedJson::object();
   }
 
@@ -57,7 +61,7 @@ class JsonFieldWriter final : public FieldVisitor {
     for (const EventBinding& b : event.Bindings()) {
       OrderedJson entry = OrderedJson::object();
       GameObject* target = b.target.Get();
-      entry["object"] = target ? OrderedJson(ObjectPath(*target)) : OrderedJson(nullptr);
+      entry["object"] = target ? OrderedJson(ObjectPath(*target, referenceRoot_)) : OrderedJson(nullptr);
       entry["component"] = b.component;
       entry["method"] = b.method;
       // A component argument or no constant: nothing to write.
@@ -68,7 +72,7 @@ class JsonFieldWriter final : public FieldVisitor {
   }
   void Struct(const FieldKey& key, const std::function<void(FieldVisitor&)>& reflect) override {
     OrderedJson child;
-    JsonFieldWriter w(child, style_);
+    JsonFieldWriter w(child, style_, referenceRoot_);
     reflect(w);
     Put(key, std::move(child));
   }
@@ -77,7 +81,7 @@ class JsonFieldWriter final : public FieldVisitor {
     OrderedJson list = OrderedJson::array();
     for (size_t i = 0; i < size; ++i) {
       OrderedJson child;
-      JsonFieldWriter w(child, style_);
+      JsonFieldWriter w(child, style_, referenceRoot_);
       element(i, w);
       list.push_back(std::move(child));
     }
@@ -101,17 +105,18 @@ class JsonFieldWriter final : public FieldVisitor {
   void Put(const FieldKey& key, OrderedJson value) { out_[std::string(key.name)] = std::move(value); }
 
   // The target's path from its root, as a scene file names it; none (or a dead target) is null.
-  static OrderedJson Ref(const RefField& ref) {
+  OrderedJson Ref(const RefField& ref) const {
     Object* o = Object::Resolve(ref.handle);
     if (!o) return nullptr;
-    if (auto* go = dynamic_cast<GameObject*>(o)) return OrderedJson{{"object", ObjectPath(*go)}};
+    if (auto* go = dynamic_cast<GameObject*>(o)) return OrderedJson{{"object", ObjectPath(*go, referenceRoot_)}};
     if (auto* c = dynamic_cast<Component*>(o))
-      return OrderedJson{{"object", ObjectPath(c->GetGameObject())}, {"component", c->TypeName()}};
+      return OrderedJson{{"object", ObjectPath(c->GetGameObject(), referenceRoot_)}, {"component", c->TypeName()}};
     return nullptr;
   }
 
   OrderedJson& out_;
   codec::WriteStyle style_;
+  const GameObject* referenceRoot_;
 };
 
 }  // namespace
@@ -133,7 +138,7 @@ bool ReadJsonFields(std::string_view text, const ReflectFn& reflect, const JsonR
 
 std::string WriteJsonFields(const ReflectFn& reflect, const JsonWriteOptions& options) {
   OrderedJson root;
-  JsonFieldWriter writer(root, {.vectorsAsObjects = options.vectorsAsObjects});
+  JsonFieldWriter writer(root, {.vectorsAsObjects = options.vectorsAsObjects}, options.referenceRoot);
   reflect(writer);
   // Text that is not valid UTF-8 is replaced rather than thrown over.
   return root.dump(options.pretty ? 2 : -1, ' ', false, nlohmann::json::error_handler_t::replace);

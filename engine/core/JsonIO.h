@@ -18,10 +18,15 @@ struct JsonReadOptions {
   std::string_view objectPath = "";
 };
 
+class GameObject;
+
 struct JsonWriteOptions {
   bool pretty = true;
   // Vectors and rotations as {"x":..,"y":..} objects instead of [x, y] arrays.
   bool vectorsAsObjects = false;
+  // References are paths from this object's children ("." for itself), as a template names
+  // them; null writes paths from the world's roots, as a scene names them.
+  const GameObject* referenceRoot = nullptr;
 };
 
 // The largest text and the deepest nesting a data file may have; beyond them it is refused before
@@ -55,7 +60,8 @@ using ReflectFn = std::function<void(FieldVisitor&)>;
 // JSON: they are written as null (which strict reading then refuses), except infinite curve
 // tangents, written as "Infinity" / "-Infinity" and read back as such. Enums are written by name;
 // layer masks as -1, as their layers' names, or (with an unnamed layer) as the number. References
-// are written as the target's path from its root; dead references as null.
+// are written as the target's path from its root (or from options.referenceRoot); dead references
+// as null.
 [[nodiscard]] std::string WriteJsonFields(const ReflectFn& reflect, const JsonWriteOptions& options);
 
 template <class T>

@@ -13,7 +13,9 @@ class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  Ref(T* target) : handle_(target ? static_cast<const Object*>(target)->GetHandle() : Handle{}) {}
+  // T may also be an interface that objects implement: the handle is then the implementing
+  // object's, and an implementer that is no Object gives an empty Ref.
+  Ref(T* target) : handle_(HandleOf(target)) {}
   Ref(T& target) : Ref(&target) {}
   template <class U>
   requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Ref(const Ref<U>& other)
@@ -39,6 +41,15 @@ class Ref {
   Handle& HandleSlot() { return handle_; }
 
  private:
+  static Handle HandleOf(T* target) {
+    if (!target) return {};
+    if constexpr (std::is_base_of_v<Object, T>) {
+      return static_cast<const Object*>(target)->GetHandle();
+    } else {
+      const auto* object = dynamic_cast<const Object*>(target);
+      return object ? object->GetHandle() : Handle{};
+    }
+  }
   Handle handle_;
 };
 

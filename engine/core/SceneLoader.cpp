@@ -62,20 +62,30 @@ struct Scope {
 
 class Builder {
  public:
-  Builder(std::vector<GameObject*>& created, Transform& staging) : created_(created), staging_(staging) {}
+  Builder(std::vector<GameObject*>& created, Transform& staging, SceneBuildMap* map)
+      : created_(created), staging_(staging), map_(map) {}
 
   bool BuildScene(const json& root, const std::string& file);
-  GameObject* BuildTemplate(std::string_view templatePath, Transform& parent, std::string_view includedFrom);
+  // `rootPointer` is where the template's root entry is recorded in the build map ("" for none).
+  GameObject* BuildTemplate(std::string_view templatePath, Transform& parent, std::string_view includedFrom,
+                            std::string_view rootPointer = "");
+  // Uses `root` (the text of `file`) for `templatePath` instead of reading the file.
+  bool SeedTemplate(std::string_view templatePath, json root, const std::string& file);
 
   [[nodiscard]] const std::string& Error() const { return error_; }
   [[nodiscard]] const std::vector<Handle>& Survivors() const { return survivors_; }
 
  private:
-  // `defaultName` names an object whose entry gives no name and uses no template.
+  // `defaultName` names an object whose entry gives no name and uses no template. `pointer` is
+  // the entry's JSON pointer in the file the build map records ("" when it is not recorded).
   GameObject* BuildEntry(const json& entry, Transform& parent, const std::string& parentPath, Scope& scope,
-                         std::string_view defaultName = "GameObject");
+                         const std::string& pointer, std::string_view defaultName = "GameObject");
   bool ReadComponents(const json& list, GameObject& object, bool isInstance, const std::string& path,
-                      Scope& scope);
+                      Scope& scope, const std::string& pointer);
+  bool CheckTemplate(const json& root, const std::string& file);
+  void Record(const std::string& pointer, Handle made) {
+    if (map_ && !pointer.empty()) map_->made[pointer] = made;
+  }
   bool Resolve(Scope& scope);
   GameObject* Lookup(const Scope& scope, std::string_view path) const;
   const json* TemplateJson(std::string_view templatePath, const std::string& file);
@@ -89,7 +99,9 @@ class Builder {
   std::string error_;
   std::vector<std::string> templateStack_;
   std::unordered_map<std::string, json> templates_;  // parsed once per build
+  std::unordered_map<std::string, std::string> seededFiles_;  // template path -> the file it came from
   std::vector<Handle> survivors_;
+  SceneBuildMap* map_;
 };
 
 bool Builder::BuildScene(const json& root, const std::string& file) {
@@ -107,10 +119,27 @@ bool Builder::BuildScene(const json& root, const std::string& file) {
     if (!it->is_array())
       return Fail(JsonFieldReader::Where(file, "", "objects") + ": expected an array, got " +
                   JsonFieldReader::KindName(*it));
-    for (const json& entry : *it)
-      if (!BuildEntry(entry, staging_, "", scope)) return false;
+    for (size_t i = 0; i < it->size(); ++i)
+      if (!BuildEntry((*it)[i], staging_, "", scope, "/objects/" + std::to_string(i))) return false;
   }
   return Resolve(scope);
+}
+
+bool Builder::CheckTemplate(const json& root, const std::string& file) {
+  if (!JsonFieldReader::CheckVersion(root, file, error_)) return false;
+  for (const auto& item : root.items()) {
+    if (item.key() == "version" || item.key() == "root") continue;
+    const char* hint = item.key() == "type"      ? " (this file is a data asset, not a template)"
+                       : item.key() == "objects" ? " (this file is a scene, not a template)"
+                                                 : "";
+    return Fail(JsonFieldReader::Where(file, "", item.key()) + ": unknown key" + hint);
+  }
+  auto rootIt = root.find("root");
+  if (rootIt == root.end()) return Fail(JsonFieldReader::Where(file, "", "root") + ": missing");
+  if (!rootIt->is_object())
+    return Fail(JsonFieldReader::Where(file, "", "root") + ": expected an object, got " +
+                JsonFieldReader::KindName(*rootIt));
+  return true;
 }
 
 const json* Builder::TemplateJson(std::string_view templatePath, const std::string& file) {
@@ -118,30 +147,19 @@ const json* Builder::TemplateJson(std::string_view templatePath, const std::stri
   if (auto it = templates_.find(key); it != templates_.end()) return &it->second;
   json root;
   if (!JsonFieldReader::ParseFile(file, root, error_)) return nullptr;
-  if (!JsonFieldReader::CheckVersion(root, file, error_)) return nullptr;
-  for (const auto& item : root.items()) {
-    if (item.key() == "version" || item.key() == "root") continue;
-    const char* hint = item.key() == "type"      ? " (this file is a data asset, not a template)"
-                       : item.key() == "objects" ? " (this file is a scene, not a template)"
-                                                 : "";
-    Fail(JsonFieldReader::Where(file, "", item.key()) + ": unknown key" + hint);
-    return nullptr;
-  }
-  auto rootIt = root.find("root");
-  if (rootIt == root.end()) {
-    Fail(JsonFieldReader::Where(file, "", "root") + ": missing");
-    return nullptr;
-  }
-  if (!rootIt->is_object()) {
-    Fail(JsonFieldReader::Where(file, "", "root") + ": expected an object, got " +
-         JsonFieldReader::KindName(*rootIt));
-    return nullptr;
-  }
+  if (!CheckTemplate(root, file)) return nullptr;
   return &templates_.emplace(key, std::move(root)).first->second;
 }
 
+bool Builder::SeedTemplate(std::string_view templatePath, json root, const std::string& file) {
+  if (!CheckTemplate(root, file)) return false;
+  templates_.insert_or_assign(std::string(templatePath), std::move(root));
+  seededFiles_.insert_or_assign(std::string(templatePath), file);
+  return true;
+}
+
 GameObject* Builder::BuildTemplate(std::string_view templatePath, Transform& parent,
-                                   std::string_view includedFrom) {
+                                   std::string_view includedFrom, std::string_view rootPointer) {
   // A template that cannot be used is the fault of the entry naming it; a fault inside a template
   // is the template file's, and the entry that used it follows.
   const std::string at = includedFrom.empty() ? "" : std::string(includedFrom) + ": ";
@@ -150,7 +168,8 @@ GameObject* Builder::BuildTemplate(std::string_view templatePath, Transform& par
     Fail(at + "\"" + std::string(templatePath) + "\": not a template path (relative to the assets folder)");
     return nullptr;
   }
-  const std::string file = Assets::FileOf(templatePath);
+  const auto seeded = seededFiles_.find(std::string(templatePath));
+  const std::string file = seeded != seededFiles_.end() ? seeded->second : Assets::FileOf(templatePath);
   if (std::find(templateStack_.begin(), templateStack_.end(), templatePath) != templateStack_.end()) {
     Fail(at + "template \"" + std::string(templatePath) + "\" includes itself");
     return nullptr;
@@ -172,7 +191,8 @@ GameObject* Builder::BuildTemplate(std::string_view templatePath, Transform& par
   Scope scope;
   scope.file = file;
   // A template root without a name is named after its file.
-  GameObject* object = BuildEntry(root->at("root"), parent, "", scope, LastSegment(templatePath));
+  GameObject* object =
+      BuildEntry(root->at("root"), parent, "", scope, std::string(rootPointer), LastSegment(templatePath));
   if (object) {
     scope.templateRoot = object;
     if (!Resolve(scope)) object = nullptr;
@@ -184,7 +204,7 @@ GameObject* Builder::BuildTemplate(std::string_view templatePath, Transform& par
 }
 
 GameObject* Builder::BuildEntry(const json& entry, Transform& parent, const std::string& parentPath,
-                                Scope& scope, std::string_view defaultName) {
+                                Scope& scope, const std::string& pointer, std::string_view defaultName) {
   const std::string& file = scope.file;
   if (!entry.is_object()) {
     Fail(JsonFieldReader::Where(file, parentPath, "") + ": expected an object entry, got " +
@@ -216,6 +236,7 @@ GameObject* Builder::BuildEntry(const json& entry, Transform& parent, const std:
     object = &World::Get().CreateObject(name, &parent);
     created_.push_back(object);
   }
+  Record(pointer, object->GetHandle());
   if (created_.size() > kMaxObjects) {
     Fail(JsonFieldReader::Where(file, path, "") + ": more than " + std::to_string(kMaxObjects) + " objects");
     return nullptr;
@@ -276,7 +297,7 @@ GameObject* Builder::BuildEntry(const json& entry, Transform& parent, const std:
   }
 
   if (auto it = entry.find("components"); it != entry.end())
-    if (!ReadComponents(*it, *object, isInstance, path, scope)) return nullptr;
+    if (!ReadComponents(*it, *object, isInstance, path, scope, pointer)) return nullptr;
 
   if (auto it = entry.find("children"); it != entry.end()) {
     if (!it->is_array()) {
@@ -284,14 +305,15 @@ GameObject* Builder::BuildEntry(const json& entry, Transform& parent, const std:
            JsonFieldReader::KindName(*it));
       return nullptr;
     }
-    for (const json& child : *it)
-      if (!BuildEntry(child, t, path, scope)) return nullptr;
+    for (size_t i = 0; i < it->size(); ++i)
+      if (!BuildEntry((*it)[i], t, path, scope, pointer.empty() ? "" : pointer + "/children/" + std::to_string(i)))
+        return nullptr;
   }
   return object;
 }
 
 bool Builder::ReadComponents(const json& list, GameObject& object, bool isInstance, const std::string& path,
-                             Scope& scope) {
+                             Scope& scope, const std::string& pointer) {
   const std::string& file = scope.file;
   if (!list.is_array())
     return Fail(JsonFieldReader::Where(file, path, "components") + ": expected an array, got " +
@@ -336,6 +358,7 @@ bool Builder::ReadComponents(const json& list, GameObject& object, bool isInstan
       component = &object.AddComponent(info->createComponent(), /*wake*/ false);
     }
 
+    if (!pointer.empty()) Record(pointer + "/components/" + std::to_string(i), component->GetHandle());
     bool enabled = component->Enabled();
     JsonReadContext context;
     context.file = file;
@@ -417,7 +440,8 @@ bool Builder::Resolve(Scope& scope) {
 
 // Builds under an inactive staging object, then moves the finished roots under `parent`.
 template <class Build>
-bool RunBuild(Transform* parent, std::vector<GameObject*>& created, std::string& error, Build build) {
+bool RunBuild(Transform* parent, std::vector<GameObject*>& created, std::string& error, SceneBuildMap* map,
+              Build build) {
   created.clear();
   error.clear();
   if (!World::Exists()) {
@@ -427,7 +451,8 @@ bool RunBuild(Transform* parent, std::vector<GameObject*>& created, std::string&
   World& world = World::Get();
   GameObject& staging = world.CreateObject("(loading)");
   staging.SetActive(false);
-  Builder builder(created, staging.GetTransform());
+  if (map) map->made.clear();
+  Builder builder(created, staging.GetTransform(), map);
   const bool ok = build(builder, staging.GetTransform());
   if (ok) {
     const std::vector<Transform*> roots = staging.GetTransform().Children();
@@ -436,9 +461,10 @@ bool RunBuild(Transform* parent, std::vector<GameObject*>& created, std::string&
       if (auto* o = static_cast<GameObject*>(Object::Resolve(h))) o->DontDestroyOnLoad();
   } else {
     created.clear();
+    if (map) map->made.clear();
     error = builder.Error();
   }
-  world.DestroyImmediate(staging);
+  world.DestroyUnwokenNow(staging);
   return ok;
 }
 
@@ -458,7 +484,7 @@ bool SceneLoader::BuildScene(std::string_view sceneName, std::vector<GameObject*
     created.clear();
     return false;
   }
-  if (!RunBuild(nullptr, created, error,
+  if (!RunBuild(nullptr, created, error, nullptr,
                 [&root, &file](Builder& b, Transform&) { return b.BuildScene(root, file); }))
     return false;
   FieldsLoaded(created);
@@ -467,7 +493,7 @@ bool SceneLoader::BuildScene(std::string_view sceneName, std::vector<GameObject*
 
 bool SceneLoader::BuildTemplate(std::string_view templatePath, Transform* parent,
                                 std::vector<GameObject*>& created, std::string& error) {
-  if (!RunBuild(parent, created, error, [templatePath](Builder& b, Transform& staging) {
+  if (!RunBuild(parent, created, error, nullptr, [templatePath](Builder& b, Transform& staging) {
         return b.BuildTemplate(templatePath, staging, "") != nullptr;
       }))
     return false;
@@ -476,14 +502,15 @@ bool SceneLoader::BuildTemplate(std::string_view templatePath, Transform* parent
 }
 
 bool SceneLoader::BuildSceneFromText(std::string_view text, std::string_view fileName,
-                                     std::vector<GameObject*>& created, std::string& error) {
+                                     std::vector<GameObject*>& created, std::string& error,
+                                     SceneBuildMap* map) {
   json root;
   if (!JsonFieldReader::Parse(text, fileName, root, error)) {
     created.clear();
     return false;
   }
   const std::string file(fileName);
-  if (!RunBuild(nullptr, created, error,
+  if (!RunBuild(nullptr, created, error, map,
                 [&root, &file](Builder& b, Transform&) { return b.BuildScene(root, file); }))
     return false;
   FieldsLoaded(created);
@@ -537,9 +564,38 @@ bool SceneLoader::TemplateRootHas(std::string_view templatePath, std::string_vie
   return false;
 }
 
+void SceneLoader::DestroyBuilt(const std::vector<GameObject*>& created) {
+  // The roots take the rest with them.
+  std::vector<Ref<GameObject>> roots;
+  for (GameObject* o : created)
+    if (!o->GetTransform().Parent()) roots.emplace_back(o);
+  for (Ref<GameObject>& r : roots)
+    if (r) World::Get().DestroyImmediate(*r);
+}
+
 void SceneLoader::FieldsLoaded(const std::vector<GameObject*>& created) {
+  World::HookScope hooks;  // a hook: it may not free objects under this loop
   for (GameObject* object : created)
     for (const auto& c : object->Components()) c->OnFieldsLoaded();
+}
+
+bool SceneLoader::BuildTemplateFromText(std::string_view text, std::string_view fileName,
+                                        std::string_view templatePath, Transform* parent,
+                                        std::vector<GameObject*>& created, std::string& error,
+                                        SceneBuildMap* map) {
+  json root;
+  if (!JsonFieldReader::Parse(text, fileName, root, error)) {
+    created.clear();
+    return false;
+  }
+  const std::string file(fileName);
+  if (!RunBuild(parent, created, error, map, [&](Builder& b, Transform& staging) {
+        return b.SeedTemplate(templatePath, std::move(root), file) &&
+               b.BuildTemplate(templatePath, staging, "", "/root") != nullptr;
+      }))
+    return false;
+  FieldsLoaded(created);
+  return true;
 }
 
 }  // namespace engine

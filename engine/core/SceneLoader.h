@@ -12,12 +12,23 @@
 // root objects (a template's start below its root; "." is the root). Unknown keys are errors.
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
+
+#include "engine/core/Object.h"
 
 namespace engine {
 
 class GameObject;
 class Transform;
+
+// What a build made of each entry of the file it was given, by the entry's JSON pointer:
+// "/objects/0" (or "/root") and "/objects/0/children/1" to the object, ".../components/2" to the
+// component the entry created or overrode. Entries of the templates the file uses are not listed.
+// The scene writer reads the built values back through it.
+struct SceneBuildMap {
+  std::unordered_map<std::string, Handle> made;
+};
 
 class SceneLoader final {
  public:
@@ -30,9 +41,19 @@ class SceneLoader final {
   // `parent` (not yet woken). The root is returned in created[0].
   [[nodiscard]] static bool BuildTemplate(std::string_view templatePath, Transform* parent,
                                           std::vector<GameObject*>& created, std::string& error);
-  // Same as BuildScene from text already in memory (fixtures and fuzzing).
+  // Same as BuildScene from text already in memory (fixtures, fuzzing, the scene writer).
   [[nodiscard]] static bool BuildSceneFromText(std::string_view text, std::string_view fileName,
-                                               std::vector<GameObject*>& created, std::string& error);
+                                               std::vector<GameObject*>& created, std::string& error,
+                                               SceneBuildMap* map = nullptr);
+  // Same as BuildTemplate from text already in memory: `templatePath` is the template's own path
+  // (its root's default name, and what counts as including itself); messages name `fileName`.
+  [[nodiscard]] static bool BuildTemplateFromText(std::string_view text, std::string_view fileName,
+                                                  std::string_view templatePath, Transform* parent,
+                                                  std::vector<GameObject*>& created, std::string& error,
+                                                  SceneBuildMap* map = nullptr);
+
+  // Destroys at once what a build made and nothing woke (tools that build a file only to read it).
+  static void DestroyBuilt(const std::vector<GameObject*>& created);
 
   // True when the template file at `templatePath` (an asset path, "templates/characters/Single01")
   // exists and its root object carries a component of the registered type `typeName` or of one

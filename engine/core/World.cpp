@@ -59,18 +59,16 @@ void World::RegisterComponent(Component& c) {
 }
 
 void World::WakeComponent(Component& c) {
-  // Awake or OnEnable may destroy the object at once (a refused singleton does).
-  const Handle self = c.GetHandle();
+  if (c.wakeWaits_) return;  // its tree is still being built
+  HookScope hooks;
   if (!c.awoken_) {
     c.awoken_ = true;
     c.Awake();
-    if (!Object::Resolve(self)) return;
   }
   GameObject& o = *c.gameObject_;
   if (c.enabled_ && !c.enableCalled_ && !c.destroyPending_ && !o.destroyPending_ && o.ActiveInHierarchy()) {
     c.enableCalled_ = true;
     c.OnEnable();
-    if (!Object::Resolve(self)) return;
     if (!c.started_) pendingStart_.push_back(&c);
   }
 }
@@ -81,13 +79,10 @@ void World::WakeObjects(const std::vector<GameObject*>& objects) {
     for (const auto& c : o->components_)
       if (c.get() != o->transform_) order.push_back(c.get());
   std::sort(order.begin(), order.end(), &World::Before);
-  // Hooks may destroy what comes later in the list; handles tell us what is still there.
-  std::vector<Handle> handles;
-  handles.reserve(order.size());
-  for (Component* c : order) handles.push_back(c->GetHandle());
-  for (const Handle h : handles) {
-    auto* c = static_cast<Component*>(Object::Resolve(h));
-    if (!c || c->destroyPending_ || c->gameObject_->destroyPending_) continue;
+  for (Component* c : order) c->wakeWaits_ = false;
+  // Hooks may destroy what comes later in the list, but only at the end of the frame.
+  for (Component* c : order) {
+    if (c->destroyPending_ || c->gameObject_->destroyPending_) continue;
     if (c->gameObject_->ActiveInHierarchy()) WakeComponent(*c);
   }
 }
@@ -108,14 +103,8 @@ void World::ProcessStarts() {
     batch.swap(pendingStart_);
     std::erase(batch, nullptr);
     std::sort(batch.begin(), batch.end(), &World::Before);
-    // A Start may destroy later ones at once; handles tell what is still there.
-    std::vector<Handle> handles;
-    handles.reserve(batch.size());
-    for (Component* c : batch) handles.push_back(c->GetHandle());
-    for (const Handle h : handles) {
-      auto* c = static_cast<Component*>(Object::Resolve(h));
-      if (!c || c->started_ || !c->enableCalled_ || c->destroyPending_ || c->gameObject_->destroyPending_)
-        continue;
+    for (Component* c : batch) {
+      if (c->started_ || !c->enableCalled_ || c->destroyPending_ || c->gameObject_->destroyPending_) continue;
       c->started_ = true;
       c->Start();
     }
@@ -161,6 +150,15 @@ void World::RoutinePass(float delta, float unscaledDelta) {
 void World::RunFrame(float unscaledDelta) {
   TimeState& ts = TimeState::Get();
   if (!std::isfinite(unscaledDelta) || unscaledDelta < 0) unscaledDelta = 0;
+  {
+    HookScope hooks;
+    RunFrameWork(ts, unscaledDelta);
+  }
+  // 8. end of frame: the engine's own work, after every hook of the frame
+  EndOfFrame();
+}
+
+void World::RunFrameWork(TimeState& ts, float unscaledDelta) {
   ++ts.frame;
   ts.unscaledDelta = unscaledDelta;
   ts.delta = unscaledDelta * ts.timeScale;
@@ -190,9 +188,6 @@ void World::RunFrame(float unscaledDelta) {
   for (auto& s : subsystems_) s->AfterRoutines(ts.delta, unscaledDelta);
   LateUpdatePass();
   for (auto& s : subsystems_) s->Render();
-
-  // 8. end of frame
-  EndOfFrame();
 }
 
 void World::EndOfFrame() {
@@ -221,16 +216,22 @@ void World::Destroy(Component& component) {
 }
 
 void World::DestroyImmediate(GameObject& object) {
-  // A routine of the tree that is mid-step would have its frame freed under it; it goes at the
-  // end of the frame instead.
+  if (InComponentCode()) {
+    Log::Error("DestroyImmediate(\"" + object.Name() +
+               "\") from component code; it is destroyed at the end of the frame instead");
+    Destroy(object);
+    return;
+  }
+  DestroyNow(object);
+}
+
+void World::DestroyUnwokenNow(GameObject& object) {
   std::vector<GameObject*> tree;
   CollectTree(object, tree);
   for (GameObject* o : tree)
     for (const auto& c : o->components_)
-      if (c->routineDepth_ > 0) {
-        Log::Warning("\"" + object.Name() +
-                     "\" is destroyed at the end of the frame: one of its routines is running");
-        Destroy(object);
+      if (c->awoken_ && c.get() != o->transform_) {
+        DestroyImmediate(object);
         return;
       }
   DestroyNow(object);
@@ -239,22 +240,18 @@ void World::DestroyImmediate(GameObject& object) {
 void World::ApplyDestroys() {
   // Destroys made by OnDestroy hooks are applied in the same pass.
   while (!pendingDestroys_.empty() || !pendingComponentDestroys_.empty()) {
-    std::vector<Handle> comps;
-    for (Component* c : pendingComponentDestroys_) comps.push_back(c->GetHandle());
-    pendingComponentDestroys_.clear();
-    for (Handle h : comps) {
-      auto* c = static_cast<Component*>(Object::Resolve(h));
-      if (!c) continue;
-      // Either hook may destroy the object at once, which takes this component with it.
+    std::vector<Component*> comps;
+    comps.swap(pendingComponentDestroys_);
+    for (Component* c : comps) {
       if (c->enableCalled_) {
+        HookScope hooks;
         c->enableCalled_ = false;
         c->OnDisable();
-        if (!Object::Resolve(h)) continue;
       }
       if (c->awoken_) {
+        HookScope hooks;
         c->awoken_ = false;
         c->OnDestroy();
-        if (!Object::Resolve(h)) continue;
       }
       std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
       std::replace(added_.begin(), added_.end(), c, static_cast<Component*>(nullptr));
@@ -273,41 +270,31 @@ void World::ApplyDestroys() {
 void World::DestroyNow(GameObject& object) {
   std::vector<GameObject*> tree;
   CollectTree(object, tree);
-  // A hook may destroy part of this tree (or more) at once; handles tell what is left to do.
-  std::vector<Handle> handles;
-  handles.reserve(tree.size());
-  for (GameObject* o : tree) {
-    o->destroyPending_ = true;
-    handles.push_back(o->GetHandle());
-  }
+  for (GameObject* o : tree) o->destroyPending_ = true;
   // OnDisable for everything enabled, then OnDestroy for everything that woke, parents first.
-  for (const Handle h : handles) {
-    auto* o = static_cast<GameObject*>(Object::Resolve(h));
-    for (size_t i = 0; o && i < o->components_.size(); ++i) {
-      Component* c = o->components_[i].get();
-      if (c->enableCalled_) {
-        c->enableCalled_ = false;
-        c->OnDisable();
-        if (!Object::Resolve(h)) break;
+  // Index loops: a hook may add components; it cannot free any (see DestroyImmediate).
+  {
+    HookScope hooks;
+    for (GameObject* o : tree) {
+      for (size_t i = 0; i < o->components_.size(); ++i) {
+        Component* c = o->components_[i].get();
+        if (c->enableCalled_) {
+          c->enableCalled_ = false;
+          c->OnDisable();
+        }
+        c->StopAllRoutines();
       }
-      c->StopAllRoutines();
+    }
+    for (GameObject* o : tree) {
+      for (size_t i = 0; i < o->components_.size(); ++i) {
+        Component* c = o->components_[i].get();
+        if (!c->awoken_ || c == o->transform_) continue;
+        c->awoken_ = false;
+        c->OnDestroy();
+      }
     }
   }
-  for (const Handle h : handles) {
-    auto* o = static_cast<GameObject*>(Object::Resolve(h));
-    for (size_t i = 0; o && i < o->components_.size(); ++i) {
-      Component* c = o->components_[i].get();
-      if (!c->awoken_ || c == o->transform_) continue;
-      c->awoken_ = false;  // once only, even if a hook destroys this tree again
-      c->OnDestroy();
-      if (!Object::Resolve(h)) break;
-    }
-  }
-  tree.clear();
-  for (const Handle h : handles)
-    if (auto* o = static_cast<GameObject*>(Object::Resolve(h))) tree.push_back(o);
-  if (tree.empty()) return;
-  if (tree.front()->GetHandle() == handles.front()) tree.front()->GetTransform().SetParent(nullptr, false);
+  tree.front()->GetTransform().SetParent(nullptr, false);
   for (GameObject* o : tree) {
     for (const auto& c : o->components_) {
       Component* raw = c.get();
@@ -377,6 +364,12 @@ void World::ApplySceneLoad() {
 }
 
 bool World::LoadSceneNow(const std::string& name) {
+  if (InComponentCode()) {
+    Log::Error("LoadSceneNow(\"" + name +
+               "\") from component code; it is loaded at the end of the frame instead");
+    LoadScene(name);
+    return false;
+  }
   // Build first: a bad file leaves the current scene untouched.
   std::vector<Handle> previous;
   for (GameObject* root : RootObjects()) previous.push_back(root->GetHandle());
@@ -390,7 +383,7 @@ bool World::LoadSceneNow(const std::string& name) {
   for (GameObject* o : created) created_handles.push_back(o->GetHandle());
   for (auto& s : subsystems_) s->BeforeSceneUnload();
   for (Handle h : previous) {
-    // An OnDestroy may have taken other roots down already; handles tell.
+    // An OnDestroy may have moved a root under one that went before it; handles tell.
     auto* root = static_cast<GameObject*>(Object::Resolve(h));
     if (root && !root->survivesLoad_ && !root->GetTransform().Parent()) DestroyNow(*root);
   }
@@ -404,11 +397,11 @@ bool World::LoadSceneNow(const std::string& name) {
 }
 
 void World::Dispatch(GameObject& target, void (Component::*hook)(Collider2D&), Collider2D& other) {
+  HookScope hooks;
   // Only the components present when the callback began; a hook may add more, or destroy the
-  // target at once.
-  const Handle self = target.GetHandle();
+  // target (which takes effect at the end of the frame, and ends this dispatch).
   const size_t n = target.components_.size();
-  for (size_t i = 0; i < n && Object::Resolve(self) && i < target.components_.size(); ++i) {
+  for (size_t i = 0; i < n; ++i) {
     if (target.destroyPending_) return;
     Component* c = target.components_[i].get();
     if (c->enableCalled_ && !c->destroyPending_) (c->*hook)(other);
@@ -426,6 +419,7 @@ void World::SendTriggerExit(GameObject& target, Collider2D& other) {
 }
 
 void World::SendDrawGizmos() {
+  HookScope hooks;
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
     if (c && c->enableCalled_ && !c->destroyPending_) c->OnDrawGizmos();

@@ -14,6 +14,7 @@
 namespace engine {
 
 struct ProjectSettings;
+struct TimeState;
 
 class World final {
  public:
@@ -33,9 +34,15 @@ class World final {
   // Queues the object (and its children) for destruction at the end of the frame.
   void Destroy(GameObject& object);
   void Destroy(Component& component);
-  // Destroys now: OnDisable/OnDestroy run before this returns. For refused singletons and tests.
-  // Called from a running routine of the object (or of one below it), it acts as Destroy.
+  // Destroys now: OnDisable/OnDestroy run before this returns. This is the engine's own tool, for
+  // code outside the frame (start-up, tests). Asked for from component code (InComponentCode:
+  // any hook, routine, callback or listener while a frame runs) it is refused with an error line
+  // and acts as Destroy, so no object is ever freed while component code runs and the engine's
+  // loops never lose their objects midway.
   void DestroyImmediate(GameObject& object);
+  // Data loading's own: frees at once its staging object, a tree in which no component ever woke
+  // and that no hook knows of, also when loading was asked for from component code.
+  void DestroyUnwokenNow(GameObject& object);
 
   [[nodiscard]] GameObject* FindWithTag(std::string_view tag) const;  // active objects only
   [[nodiscard]] std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
@@ -66,14 +73,19 @@ class World final {
   // is destroyed, then the scene's objects are made and woken.
   void LoadScene(std::string name);
   // Loads a scene at once (start-up and tests). False, with an error line, for a bad scene; the
-  // objects already present are then left as they were.
+  // objects already present are then left as they were. Asked for from component code it is
+  // refused with an error line and acts as LoadScene (false is returned).
   [[nodiscard]] bool LoadSceneNow(const std::string& name);
   [[nodiscard]] const std::string& ActiveSceneName() const { return activeScene_; }
   [[nodiscard]] bool SceneLoadPending() const { return !pendingScene_.empty(); }
 
   // --- frame loop ---
-  // Runs one frame of `unscaledDelta` seconds in the engine's frame order.
+  // Runs one frame of `unscaledDelta` seconds in the engine's frame order. Objects are only freed
+  // at its end (pending destroys, then a pending scene load), after every other hook of the frame.
   void RunFrame(float unscaledDelta);
+  // True while component code may be running: inside a frame (up to its end-of-frame work) and
+  // inside any hook, also one called outside a frame (Awake from AddComponent, say).
+  [[nodiscard]] bool InComponentCode() const { return hookDepth_ > 0; }
   void RequestQuit() { quitRequested_ = true; }
   [[nodiscard]] bool QuitRequested() const { return quitRequested_; }
 
@@ -98,7 +110,8 @@ class World final {
   void SendDrawGizmos();
 
   // Wakes components added with AddComponent(c, /*wake*/ false): Awake and OnEnable in execution
-  // order, then creation order. Data loading calls this once a whole tree is built.
+  // order, then creation order. Data loading calls this once a whole tree is built; until then
+  // activating their objects (or moving them under an active parent) does not wake them.
   void WakeObjects(const std::vector<GameObject*>& objects);
 
   // Called by GameObject when a component joins; queues it for Start and the update lists.
@@ -107,6 +120,7 @@ class World final {
  private:
   friend class GameObject;
   friend class Component;
+  friend class SceneLoader;
 
   // Awake (first time) then OnEnable when the component can be enabled; queues its Start.
   void WakeComponent(Component& c);
@@ -115,14 +129,30 @@ class World final {
   void UpdatePass();
   void LateUpdatePass();
   void RoutinePass(float delta, float unscaledDelta);
+  void RunFrameWork(TimeState& ts, float unscaledDelta);  // steps 1 to 7
   void EndOfFrame();
   void ApplyDestroys();
   void DestroyNow(GameObject& object);
   void ApplySceneLoad();
-  void UnloadSceneObjects();
   void SortInto(std::vector<Component*>& list, std::vector<Component*>& added);
   void Dispatch(GameObject& target, void (Component::*hook)(Collider2D&), Collider2D& other);
   static bool Before(const Component* a, const Component* b);
+
+  // Marks a stretch in which component code runs (see InComponentCode).
+  class HookScope {
+   public:
+    HookScope() : world_(Exists() ? &Get() : nullptr) {
+      if (world_) ++world_->hookDepth_;
+    }
+    ~HookScope() {
+      if (world_) --world_->hookDepth_;
+    }
+    HookScope(const HookScope&) = delete;
+    HookScope& operator=(const HookScope&) = delete;
+
+   private:
+    World* world_;
+  };
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // in execution order, then creation order
@@ -136,6 +166,7 @@ class World final {
   uint64_t nextSequence_ = 0;
   double accumulator_ = 0;
   bool quitRequested_ = false;
+  int hookDepth_ = 0;
   World* previous_ = nullptr;
 };
 

@@ -218,6 +218,7 @@ void Collider2D::OnEnable() {
 
 void Collider2D::OnDisable() {
   if (!live_) return;
+  if (physics_ && physics_->RefuseWhileLocked(GetGameObject().Name(), "remove its shapes")) return;
   live_ = false;
   Release();
   if (physics_) physics_->Unregister(*this);
@@ -266,6 +267,7 @@ void Collider2D::ComputeMap(const Transform& frame, float (&map)[6]) const {
 
 void Collider2D::Build(const Rigidbody2D* skip) {
   if (!live_ || !physics_ || body_) return;
+  if (physics_->RefuseWhileLocked(GetGameObject().Name(), "make its shapes")) return;
   Rigidbody2D* rb = ResolveBody(skip);
   attached_ = rb;
   b2Body* rbBody = rb ? rb->EnsureBody() : nullptr;
@@ -363,6 +365,7 @@ void Collider2D::Release() {
     ownsBody_ = false;
     return;
   }
+  if (physics_->RefuseWhileLocked(GetGameObject().Name(), "remove its shapes")) return;
   physics_->DeferExits(*this);
   const bool onRigidbody = body_ && !ownsBody_;
   if (body_) {

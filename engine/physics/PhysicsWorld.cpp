@@ -94,10 +94,18 @@ size_t PhysicsWorld::TriggerOverlapCount() const {
 void PhysicsWorld::FixedStep(float fixedDelta) {
   if (!std::isfinite(fixedDelta) || fixedDelta <= 0) return;
   ++stepCount_;
-  SyncFromTransforms();
+  SyncFromTransforms(fixedDelta);
+  locked_ = true;
   world_->Step(fixedDelta, kVelocityIterations, kPositionIterations);
+  locked_ = false;
   WriteBack();
   DispatchTriggers();
+}
+
+bool PhysicsWorld::RefuseWhileLocked(const std::string& objectName, const char* what) const {
+  if (!locked_) return false;
+  Log::Error("\"" + objectName + "\": cannot " + what + " while the physics world steps; nothing changed");
+  return true;
 }
 
 void PhysicsWorld::WakeAround(b2Body& body) {
@@ -114,15 +122,15 @@ void PhysicsWorld::WakeAround(b2Body& body) {
   for (b2Body* sleeper : toWake_) sleeper->SetAwake(true);
 }
 
-void PhysicsWorld::SyncFromTransforms() {
+void PhysicsWorld::SyncFromTransforms(float fixedDelta) {
   // No hooks run here, so neither list changes under the loops (a collider that moves to a new
   // body may only append a body, after the body loop is done).
-  for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->SyncFromTransform();
+  for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->PrepareStep(fixedDelta);
   for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->SyncFromTransform();
 }
 
 void PhysicsWorld::WriteBack() {
-  for (Rigidbody2D* body : bodies_) body->WriteBackToTransform();
+  for (Rigidbody2D* body : bodies_) body->FinishStep();
 }
 
 void PhysicsWorld::RecordContact(Collider2D& a, Collider2D& b, bool begin) {
@@ -177,8 +185,9 @@ void PhysicsWorld::DispatchTriggers() {
     return;
   }
   ++dispatchDepth_;
-  // Index loops throughout: hooks may disable, destroy or add colliders while we go. Only steps
-  // add pairs, so indices stay valid until the compaction at the end.
+  // Index loops throughout: hooks may disable, destroy or add colliders while we go (what they
+  // destroy goes at the end of the frame). Only steps add pairs, so indices stay valid until the
+  // compaction at the end.
   for (size_t i = 0; i < events_.size(); ++i) {
     const ContactEvent e = events_[i];
     if (e.begin) {
@@ -235,30 +244,29 @@ void PhysicsWorld::ProcessEnd(const ContactEvent& e) {
   SendExit(i);
 }
 
+// The hooks called below cannot free a collider (objects are only freed at the end of the frame),
+// so both stay valid through a dispatch; the pair may end under it, and pairs_ may grow.
+
 void PhysicsWorld::SendEnter(size_t i) {
   World& world = World::Get();
-  pairs_[i].enteredA = true;
   Collider2D* a = ResolveCollider(pairs_[i].a);
   Collider2D* b = ResolveCollider(pairs_[i].b);
-  if (a && b) world.SendTriggerEnter(a->GetGameObject(), *b);
-  // The first side's hook may have destroyed either collider.
+  if (!a || !b) return;
+  pairs_[i].enteredA = true;
+  world.SendTriggerEnter(a->GetGameObject(), *b);
   pairs_[i].enteredB = true;
-  a = ResolveCollider(pairs_[i].a);
-  b = ResolveCollider(pairs_[i].b);
-  if (a && b) world.SendTriggerEnter(b->GetGameObject(), *a);
+  world.SendTriggerEnter(b->GetGameObject(), *a);
 }
 
 void PhysicsWorld::SendExit(size_t i) {
   World& world = World::Get();
   pairs_[i].state = PairState::Gone;
-  const Handle ha = pairs_[i].a, hb = pairs_[i].b;
+  Collider2D* a = ResolveCollider(pairs_[i].a);
+  Collider2D* b = ResolveCollider(pairs_[i].b);
+  if (!a || !b) return;
   const bool toA = pairs_[i].enteredA, toB = pairs_[i].enteredB;
-  Collider2D* a = ResolveCollider(ha);
-  Collider2D* b = ResolveCollider(hb);
-  if (a && b && toA) world.SendTriggerExit(a->GetGameObject(), *b);
-  a = ResolveCollider(ha);
-  b = ResolveCollider(hb);
-  if (a && b && toB) world.SendTriggerExit(b->GetGameObject(), *a);
+  if (toA) world.SendTriggerExit(a->GetGameObject(), *b);
+  if (toB) world.SendTriggerExit(b->GetGameObject(), *a);
 }
 
 void PhysicsWorld::SendStay(size_t i) {
@@ -269,9 +277,7 @@ void PhysicsWorld::SendStay(size_t i) {
   world.SendTriggerStay(a->GetGameObject(), *b);
   // The first side may have ended the overlap (switched a collider off, say).
   if (pairs_[i].state != PairState::Touching) return;
-  a = ResolveCollider(pairs_[i].a);
-  b = ResolveCollider(pairs_[i].b);
-  if (a && b) world.SendTriggerStay(b->GetGameObject(), *a);
+  world.SendTriggerStay(b->GetGameObject(), *a);
 }
 
 void PhysicsWorld::CompactPairs() {

@@ -3,9 +3,11 @@
 // World::AddSubsystem before the first scene loads; Rigidbody2D and the colliders find it there.
 //
 // One physics step (FixedStep), after every FixedUpdate of that fixed step:
-//   1. bodies and colliders whose Transform was set by code since the last step are moved to it;
+//   1. bodies and colliders whose Transform was set by code since the last step are moved to it
+//      (kinematic bodies by the velocity that reaches it in this step, see Rigidbody2D.h);
 //   2. Box2D steps (8 velocity and 3 position iterations);
-//   3. dynamic and kinematic bodies write their pose back to their Transform (x, y and the turn
+//   3. kinematic bodies that were driven to a target stop; dynamic and kinematic bodies write their pose back
+//   to their Transform (x, y and the turn
 //      about z; z and the other axes' turns are not changed);
 //   4. trigger callbacks: enter and exit for overlaps that began or ended in this step, then the
 //      deferred exits of colliders disabled since the last step, then one stay per overlap that
@@ -15,10 +17,17 @@
 // exit at the next step, unless it is back inside by then; a collider being destroyed gets it at
 // once, while it still exists. Time scale 0 runs no steps, so no callbacks.
 // Objects destroyed in the meantime are skipped; a trigger callback is only ever given a live
-// collider. As in Box2D, only pairs with a dynamic body among them meet: two static or kinematic
-// bodies (or colliders without a Rigidbody2D) never overlap each other.
+// collider.
+//
+// While Box2D steps (2.) the world is locked: making or destroying a body or a shape, switching a
+// body on or off or changing its type is refused with an error line and changes nothing, rather
+// than being left half-done. No component code runs then; trigger callbacks come after the step,
+// so a body made in one is made at once and simulated from the next step. As in Box2D, only pairs with a
+// dynamic body among them meet: two static or kinematic bodies (or colliders without a Rigidbody2D) never
+// overlap each other.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -62,11 +71,14 @@ class PhysicsWorld final : public Subsystem {
   [[nodiscard]] int BodyCount() const;
   // Collider pairs currently overlapping with at least one trigger among them.
   [[nodiscard]] size_t TriggerOverlapCount() const;
+  // True while Box2D steps (see above).
+  [[nodiscard]] bool IsLocked() const { return locked_; }
 
  private:
   friend class Rigidbody2D;
   friend class Collider2D;
   friend class ContactRecorder;
+  friend struct PhysicsTestAccess;  // tests lock the world to see refusals
 
   enum class PairState : uint8_t { Touching, ExitPending, Gone };
   struct ContactEvent {
@@ -82,6 +94,9 @@ class PhysicsWorld final : public Subsystem {
   };
 
   [[nodiscard]] b2World& Box2D() { return *world_; }
+  // True, with an error line naming the object, while the world is locked: the caller changes
+  // nothing then. `what` is the change refused ("make its body").
+  [[nodiscard]] bool RefuseWhileLocked(const std::string& objectName, const char* what) const;
   // Contact end reports caused by our own calls outside the step (destroying fixtures, disabling
   // bodies) are not recorded; the callers mark the overlaps themselves.
   void BeginQuietEdit() { ++quiet_; }
@@ -104,7 +119,7 @@ class PhysicsWorld final : public Subsystem {
   // or moves without a simulated body of its own wakes the bodies it may now touch.
   void WakeAround(b2Body& body);
 
-  void SyncFromTransforms();
+  void SyncFromTransforms(float fixedDelta);
   void WriteBack();
   void DispatchTriggers();
   void ProcessBegin(const ContactEvent& e);
@@ -125,6 +140,7 @@ class PhysicsWorld final : public Subsystem {
   uint64_t stepCount_ = 0;
   int quiet_ = 0;
   int dispatchDepth_ = 0;
+  bool locked_ = false;
 };
 
 }  // namespace engine

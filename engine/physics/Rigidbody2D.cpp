@@ -96,16 +96,19 @@ void Rigidbody2D::Awake() {
 void Rigidbody2D::OnEnable() {
   if (!EnsureBody()) return;
   if (!body_->IsEnabled()) {
+    if (physics_->RefuseWhileLocked(GetGameObject().Name(), "switch its body on")) return;
     // It may have been moved while it was out of the simulation.
     syncedVersion_ = GetTransform().PoseVersion() - 1;
     body_->SetEnabled(true);
-    SyncFromTransform();
+    SyncFromTransform(false);
     physics_->WakeAround(*body_);
   }
 }
 
 void Rigidbody2D::OnDisable() {
+  ClearTarget();
   if (!body_ || !physics_ || !body_->IsEnabled()) return;
+  if (physics_->RefuseWhileLocked(GetGameObject().Name(), "switch its body off")) return;
   for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext())
     physics_->DeferExits(*reinterpret_cast<Collider2D*>(f->GetUserData().pointer));
   physics_->BeginQuietEdit();
@@ -129,6 +132,7 @@ b2Body* Rigidbody2D::EnsureBody() {
     warnedNoWorld_ = true;
     return nullptr;
   }
+  if (physics_->RefuseWhileLocked(GetGameObject().Name(), "make its body")) return nullptr;
   SanitizeSettings();
   const Transform& t = GetTransform();
   Vec3 p = t.Position();
@@ -176,6 +180,7 @@ void Rigidbody2D::DestroyBody(bool moveColliders) {
     body_ = nullptr;
     return;
   }
+  if (physics_->RefuseWhileLocked(GetGameObject().Name(), "destroy its body")) return;
   std::vector<Collider2D*> riders;
   physics_->CollidersOn(body_, riders);
   for (Collider2D* c : riders) c->Release();
@@ -222,7 +227,7 @@ void Rigidbody2D::RefreshMass() {
   body_->SetMassData(&out);
 }
 
-void Rigidbody2D::SyncFromTransform() {
+void Rigidbody2D::SyncFromTransform(bool kinematicAsTarget) {
   if (!body_ || !body_->IsEnabled()) return;
   const Transform& t = GetTransform();
   const uint64_t version = t.PoseVersion();
@@ -242,10 +247,74 @@ void Rigidbody2D::SyncFromTransform() {
   if (std::fabs(at.x - p.x) <= tolerance && std::fabs(at.y - p.y) <= tolerance &&
       std::fabs(Wrap(body_->GetAngle() - angle)) <= 1e-6f)
     return;
+  if (kinematicAsTarget && body_->GetType() == b2_kinematicBody) {
+    targetPosition_ = {p.x, p.y};
+    targetAngle_ = angle;
+    targetHasPosition_ = targetHasAngle_ = true;
+    return;
+  }
+  ClearTarget();
   body_->SetTransform(b2Vec2(p.x, p.y), angle);
   physics_->WakeAround(*body_);
   writtenPosition_ = {p.x, p.y};
   writtenAngle_ = angle;
+}
+
+void Rigidbody2D::PrepareStep(float step) {
+  SyncFromTransform(true);
+  if (!body_ || !body_->IsEnabled() || (!targetHasPosition_ && !targetHasAngle_)) return;
+  const b2Vec2 at = body_->GetPosition();
+  const float angle = body_->GetAngle();
+  const b2Vec2 to = targetHasPosition_ ? b2Vec2(targetPosition_.x, targetPosition_.y) : at;
+  const float turn = targetHasAngle_ ? Wrap(targetAngle_ - angle) : 0.0f;
+  targetHasPosition_ = targetHasAngle_ = false;
+  if ((to - at).LengthSquared() > b2_maxTranslationSquared || std::fabs(turn) > b2_maxRotation) {
+    // Box2D caps a step's motion, so a jump this far could not be reached: it is a teleport.
+    body_->SetTransform(to, angle + turn);
+    body_->SetLinearVelocity(b2Vec2(0, 0));
+    body_->SetAngularVelocity(0);
+    physics_->WakeAround(*body_);
+    return;
+  }
+  // A kinematic body's origin is its centre, so v × step lands it on the target.
+  body_->SetLinearVelocity((1.0f / step) * (to - at));
+  body_->SetAngularVelocity(turn / step);
+  body_->SetAwake(true);
+  driving_ = true;
+}
+
+void Rigidbody2D::FinishStep() {
+  if (driving_ && body_) {
+    body_->SetLinearVelocity(b2Vec2(0, 0));
+    body_->SetAngularVelocity(0);
+  }
+  driving_ = false;
+  WriteBackToTransform();
+}
+
+void Rigidbody2D::ClearTarget() { targetHasPosition_ = targetHasAngle_ = false; }
+
+void Rigidbody2D::MovePosition(Vec2 position) {
+  if (Refuse(!Finite(position), "MovePosition: the position is not finite")) return;
+  if (body_ && body_->IsEnabled() && body_->GetType() == b2_kinematicBody) {
+    SyncFromTransform(true);  // an earlier code move of the Transform stays the base
+    targetPosition_ = position;
+    targetHasPosition_ = true;
+    return;
+  }
+  Transform& t = GetTransform();
+  t.SetPosition({position.x, position.y, t.Position().z});
+}
+
+void Rigidbody2D::MoveRotation(float degrees) {
+  if (Refuse(!std::isfinite(degrees), "MoveRotation: the angle is not finite")) return;
+  if (body_ && body_->IsEnabled() && body_->GetType() == b2_kinematicBody) {
+    SyncFromTransform(true);
+    targetAngle_ = degrees * kDeg2Rad;
+    targetHasAngle_ = true;
+    return;
+  }
+  GetTransform().SetRotation(Quat::FromZ(degrees));
 }
 
 void Rigidbody2D::WriteBackToTransform() {
@@ -269,7 +338,10 @@ void Rigidbody2D::WritePose() {
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
   if (Refuse(!ValidType(type), "bodyType is not Dynamic, Kinematic or Static")) return;
+  if (physics_ && body_ && physics_->RefuseWhileLocked(GetGameObject().Name(), "change its body type"))
+    return;
   bodyType_ = type;
+  ClearTarget();
   if (!body_ || !physics_) return;
   // Box2D drops the body's contacts; overlaps that go on are picked up again by the next step.
   for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext())
@@ -356,7 +428,7 @@ void Rigidbody2D::AddForceAtPosition(Vec2 force, Vec2 worldPoint) {
   if (Refuse(!Finite(force) || !Finite(worldPoint), "force or its point is not finite")) return;
   if (!body_) return;
   // The point is measured from where the object is now, even if code moved it this frame.
-  SyncFromTransform();
+  SyncFromTransform(true);
   body_->ApplyForce(ToB2(force), ToB2(worldPoint), true);
 }
 

@@ -8,6 +8,12 @@
 // newton-metres. Values that are not finite (and masses that are not positive, drags that are
 // negative) are refused with an error line and change nothing: they never reach Box2D.
 //
+// Moving by code: for a dynamic or static body, a pose set on its Transform (or given to
+// MovePosition/MoveRotation) teleports the body there before the next step. A kinematic body is
+// instead given the velocity that brings it to that pose at the end of the next step, so what rests
+// on it is carried along; after that step its velocity is cleared again. A target farther than
+// Box2D lets a body go in one step (2 units, or a quarter turn) is a teleport for it too.
+//
 // The body is simulated while the component is enabled and its object active. Its colliders are
 // the Collider2D components on its object and below it, down to the next Rigidbody2D. Mass is the
 // `mass` field, spread over the colliders' shapes as if of even density (triggers weigh nothing);
@@ -75,6 +81,14 @@ class Rigidbody2D final : public Component {
   // Newton-metres over the next step, counter-clockwise positive.
   void AddTorque(float torque);
 
+  // The pose to reach by the end of the next physics step (see the top of this file): a kinematic
+  // body moves there with the velocity that takes one step, carrying what rests on it; any other
+  // body is teleported there (its Transform is set now). MovePosition keeps the rotation the body
+  // will have, MoveRotation the position. A Transform set by code after these calls, before the
+  // step, replaces their target.
+  void MovePosition(Vec2 position);
+  void MoveRotation(float degrees);
+
   // The body's pose in the world: its object's position (x, y) and turn about z in degrees.
   [[nodiscard]] Vec2 Position() const;
   [[nodiscard]] float Rotation() const;
@@ -107,9 +121,15 @@ class Rigidbody2D final : public Component {
   void DestroyBody(bool moveColliders);
   // Recomputes the mass after the fixtures or the mass settings changed.
   void RefreshMass();
-  // Moves the body to the Transform when code set it since the last sync.
-  void SyncFromTransform();
+  // Moves the body to the Transform when code set it since the last sync: a teleport, or for a
+  // kinematic body when `kinematicAsTarget`, a target pose for the coming step.
+  void SyncFromTransform(bool kinematicAsTarget);
+  // Physics step, before Box2D: code moves and the velocity that reaches a kinematic target.
+  void PrepareStep(float step);
+  // Physics step, after Box2D: a reached target's velocity cleared, the pose written back.
+  void FinishStep();
   void WriteBackToTransform();
+  void ClearTarget();
   void WritePose();
   void SanitizeSettings();
   void ForgetBox2D();
@@ -132,6 +152,12 @@ class Rigidbody2D final : public Component {
   Vec2 velocity_{};
   float angularVelocity_ = 0;
   bool warnedNoWorld_ = false;
+  // Kinematic target of the next step (angle in radians); `driving_` while a step moves to it.
+  Vec2 targetPosition_{};
+  float targetAngle_ = 0;
+  bool targetHasPosition_ = false;
+  bool targetHasAngle_ = false;
+  bool driving_ = false;
 };
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
 
-// Registers the game-flow types that scenes name ("GameInstance", "BGMManager").
+// Registers the game-flow types that scenes name ("GameInstance", "BGMManager", "GameController",
+// "CharacterStartPosition", "CharacterData").
 void RegisterGameCoreTypes();

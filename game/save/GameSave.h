@@ -3,4 +3,12 @@
 #include "game/save/GameSaveData.h"
 #include "game/save/SaveFileSOJson.h"
 
-class GameSave final : public SaveFileSOJson<GameSaveData> {};
+class CheckPoint;
+
+class GameSave final : public SaveFileSOJson<GameSaveData> {
+ public:
+  // Fills the record in memory from the level as `checkPoint` saves it: the current character's
+  // ID, the occurred events, the checkpoint's own pose (never the character's), the token count
+  // and the chapter. The file is not written here.
+  void UpdateSavedData(const CheckPoint& checkPoint);
+};

@@ -198,11 +198,14 @@ TEST_F(AudioTest, SourcePlaysItsClipFromTheStartStopsAndRecordsClipChanges) {
 
 TEST_F(AudioTest, SoundPlaysOnWhileGameTimeIsStopped) {
   AudioSource& source = MakeSource();
-  source.SetClip(shot);
+  source.SetClip(shot);  // 0.1 s
   source.Play();
+  EXPECT_TRUE(source.IsPlaying());
   Time::SetTimeScale(0);
-  Frames(7);
-  EXPECT_FALSE(source.IsPlaying());
+  Frames(3);
+  EXPECT_TRUE(source.IsPlaying()) << "0.05 s in";
+  Frames(4);
+  EXPECT_FALSE(source.IsPlaying()) << "ended by real time while game time stood still";
 }
 
 TEST_F(AudioTest, DisablingOrDestroyingASourceCutsEverythingItPlays) {
@@ -330,6 +333,19 @@ TEST(AudioCreate, BadSettingsAreReportedLikeEveryDataFile) {
     EXPECT_NE(audio->Silent(), nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Error, c.message)) << c.text;
   }
+}
+
+// On a machine without a sound card (this one, in CI) ALSA's library would print its own lines on
+// the terminal while SDL tries it; only our one log line may say so. With a card nothing prints.
+TEST(AudioCreate, AlsaWithoutACardAddsNoChatterOfItsOwn) {
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  LogCapture log;
+  testing::internal::CaptureStderr();
+  auto audio = Audio::Create("", false);
+  const std::string terminal = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(terminal.find("ALSA lib"), std::string::npos) << terminal;
+  EXPECT_LE(log.Entries().size(), 1u) << "at most our line that there is no sound device";
+  unsetenv("SDL_AUDIODRIVER");
 }
 
 TEST(AudioWithoutSubsystem, SourcesFallBackToSilenceWithOneWarning) {

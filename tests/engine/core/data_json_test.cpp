@@ -261,7 +261,8 @@ TEST(DataJson, LenientReadingIgnoresUnknownKeysAndKeepsWronglyTypedFields) {
   Record r;
   std::string error;
   ASSERT_TRUE(ReadJson(R"({"extra": 1, "speed": "fast", "count": 9, "v3": [1], "stage": {"gain": 8, "old": 1},
-                           "stages": [5, {"steps": 4}], "label": "ok", "mask": -1})",
+                           "stages": [5, {"steps": 4}], "label": "ok", "mask": -1,
+                           "names": ["a", null, 3, "b"]})",
                        r, Lenient(), error))
       << error;
   EXPECT_EQ(r.speed, 2.5f);
@@ -273,6 +274,7 @@ TEST(DataJson, LenientReadingIgnoresUnknownKeysAndKeepsWronglyTypedFields) {
   EXPECT_EQ(r.stages[1].steps, 4);
   EXPECT_EQ(r.label, "ok");
   EXPECT_EQ(r.mask, 0xffffffffu);
+  EXPECT_EQ(r.names, (std::vector<std::string>{"a", "", "", "b"})) << "a bad entry costs only itself";
 }
 
 TEST(DataJson, StrictErrorsNameFileObjectKeyAndReason) {

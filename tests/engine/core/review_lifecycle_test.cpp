@@ -1,4 +1,5 @@
-// Hooks that destroy objects at once, and destroys queued while a scene is being replaced.
+// Hooks that ask to destroy objects at once (which waits for the end of the frame), and destroys
+// queued while a scene is being replaced.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +8,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
@@ -78,15 +80,21 @@ class ReviewLifecycleTest : public ::testing::Test {
 };
 }  // namespace
 
+// DestroyImmediate is the engine's own tool: from a hook it is refused with an error line and acts
+// as Destroy, so the object goes at the end of the frame.
 TEST_F(ReviewLifecycleTest, SingletonRefusedInAwakeByDestroyImmediate) {
   GameObject& first = world.CreateObject("First");
   first.AddComponent<OneOnly>();
   GameObject& second = world.CreateObject("Second");
   Ref<GameObject> secondRef = second;
+  LogCapture log;
   second.AddComponent<OneOnly>();
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+  EXPECT_TRUE(secondRef);
+  EXPECT_TRUE(second.IsDestroyPending());
+  world.RunFrame(0.016f);
   EXPECT_FALSE(secondRef);
   EXPECT_EQ(world.ObjectCount(), 1u);
-  world.RunFrame(0.016f);
   EXPECT_EQ(OneOnly::alive, 1);
 
   // The same when the second arrives with a tree woken as a whole.
@@ -101,18 +109,25 @@ TEST_F(ReviewLifecycleTest, SingletonRefusedInAwakeByDestroyImmediate) {
 TEST_F(ReviewLifecycleTest, OnEnableThatDestroysItsObjectAtOnce) {
   GameObject& a = world.CreateObject("A");
   Hooked& h = a.AddComponent<Hooked>();
+  int starts = 0;
   h.onEnable = [this](Hooked& self) { world.DestroyImmediate(self.GetGameObject()); };
+  h.onStart = [&starts](Hooked&) { ++starts; };
   a.SetActive(false);
   a.SetActive(true);
-  EXPECT_EQ(world.ObjectCount(), 0u);
+  EXPECT_TRUE(a.IsDestroyPending());
   world.RunFrame(0.016f);
+  EXPECT_EQ(starts, 0) << "no Start for an object that is going";
+  EXPECT_EQ(world.ObjectCount(), 0u);
 
   // Through AddComponent on an active object: no dangling Start is queued.
   GameObject& b = world.CreateObject("B");
   auto made = std::make_unique<Hooked>();
   made->onEnable = [this](Hooked& self) { world.DestroyImmediate(self.GetGameObject()); };
+  made->onStart = [&starts](Hooked&) { ++starts; };
   b.AddComponent(std::move(made));
+  EXPECT_TRUE(b.IsDestroyPending());
   world.RunFrame(0.016f);
+  EXPECT_EQ(starts, 0);
   EXPECT_EQ(world.ObjectCount(), 0u);
 }
 

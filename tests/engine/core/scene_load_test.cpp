@@ -72,3 +72,71 @@ TEST_F(SceneLoadTest, BadSceneLeavesTheCurrentOneAsItWas) {
   EXPECT_FALSE(world.LoadSceneNow("DoesNotExist"));
   EXPECT_EQ(world.ObjectCount(), before);
 }
+
+namespace {
+// Asks for the next scene in its Update, the way a menu button or a level end does.
+class SceneAsker final : public Component {
+ public:
+  bool now = false;  // LoadSceneNow instead of LoadScene
+  bool armed = false;
+
+ protected:
+  void Update() override {
+    if (!armed) return;
+    gEvents.push_back("asker update");
+    if (now) {
+      EXPECT_FALSE(World::Get().LoadSceneNow("Second"));
+    } else {
+      World::Get().LoadScene("Second");
+    }
+  }
+};
+
+// Records the hooks of the rest of the frame; in LateUpdate it destroys "Doomed".
+class FrameRecorder final : public Component {
+ public:
+  Routine Run() {
+    for (;;) {
+      co_await NextFrame{};
+      gEvents.push_back("routine");
+    }
+  }
+
+ protected:
+  void FixedUpdate() override { gEvents.push_back("fixed"); }
+  void Update() override { gEvents.push_back("update"); }
+  void LateUpdate() override {
+    gEvents.push_back("late");
+    if (GameObject* doomed = World::Get().FindByPath("Doomed")) World::Get().Destroy(*doomed);
+  }
+};
+}  // namespace
+
+TEST_F(SceneLoadTest, SceneLoadAskedForInUpdateRunsAfterTheFramesOtherHooks) {
+  TypeRegistry::Get().Component<SceneAsker>("SceneAsker");
+  for (const bool now : {false, true}) {
+    SCOPED_TRACE(now ? "LoadSceneNow" : "LoadScene");
+    ASSERT_TRUE(world.LoadSceneNow("First"));
+    GameObject* keeper = world.FindByPath("Keeper");
+    ASSERT_NE(keeper, nullptr);
+    auto& asker = world.FindByPath("Scenery")->AddComponent<SceneAsker>();
+    asker.now = now;
+    auto& recorder = keeper->AddComponent<FrameRecorder>();  // updates after the asker
+    world.RunFrame(0);                                       // Start everything
+    world.CreateObject("Doomed").AddComponent<SceneProbe>();
+    recorder.StartRoutine(recorder.Run());
+    asker.armed = true;
+    gEvents.clear();
+
+    LogCapture log;
+    world.RunFrame(0.02f);  // one fixed step
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"fixed", "asker update", "update", "routine", "late",
+                                                 "destroy Doomed", "destroy Scenery", "destroy Leaf",
+                                                 "awake Newcomer"}));
+    EXPECT_EQ(world.ActiveSceneName(), "Second");
+    EXPECT_EQ(log.Count(LogLevel::Error), now ? 1u : 0u) << "LoadSceneNow from a hook is refused";
+
+    for (GameObject* root : world.RootObjects()) world.DestroyImmediate(*root);
+    gEvents.clear();
+  }
+}

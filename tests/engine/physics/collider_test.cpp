@@ -2,7 +2,6 @@
 // the developer scene.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -201,9 +200,10 @@ TEST_F(ColliderTest, LayerMasks) {
 }
 
 TEST_F(ColliderTest, DeveloperSceneLogsItsTriggerPhasesAndUnloadTakesItsBodies) {
-  Assets::SetRoot(NOZZLE_TEST_FIXTURES);
+  // The program's own developer scene (nozzle --scene DevFallThroughTrigger), not a copy of it.
+  Assets::SetRoot(NOZZLE_SOURCE_ASSETS);
   LogCapture log;
-  ASSERT_TRUE(world.LoadSceneNow("FallThroughTrigger"));
+  ASSERT_TRUE(world.LoadSceneNow("DevFallThroughTrigger"));
   EXPECT_EQ(physics.BodyCount(), 3);
   for (int frame = 0; frame < 300; ++frame) world.RunFrame(1.0f / 60.0f);
 
@@ -220,16 +220,8 @@ TEST_F(ColliderTest, DeveloperSceneLogsItsTriggerPhasesAndUnloadTakesItsBodies) 
   auto* rb = world.FindByPath("Box")->GetComponent<Rigidbody2D>();
   EXPECT_NEAR(rb->Position().y, 1, 0.03f) << "resting on the floor";
 
-  // The program runs a copy as a developer scene (nozzle --scene DevFallThroughTrigger).
-  auto text = [](const std::string& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  };
-  EXPECT_EQ(text(std::string(NOZZLE_SOURCE_ASSETS) + "/scenes/DevFallThroughTrigger.json"),
-            text(std::string(NOZZLE_TEST_FIXTURES) + "/scenes/FallThroughTrigger.json"));
-
   // Loading it again replaces every body rather than adding to them.
-  ASSERT_TRUE(world.LoadSceneNow("FallThroughTrigger"));
+  ASSERT_TRUE(world.LoadSceneNow("DevFallThroughTrigger"));
   EXPECT_EQ(physics.BodyCount(), 3);
   EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }

@@ -1,4 +1,5 @@
-// A trigger hook that destroys its own object at once: the rest of that object hears nothing.
+// A trigger hook that asks to destroy its own object at once (refused: it goes at the end of the
+// frame): the rest of that object hears nothing.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -210,7 +210,8 @@ TEST_F(TriggerTest, HooksMaySwitchOffOrDestroyWhatTheyHear) {
                                            {"Player", "enter", "Token", 1},
                                            {"Player", "exit", "Token", 1}}));
 
-  // A zone that destroys its visitor at once: no hook ever sees a freed collider.
+  // A zone that asks to destroy its visitor at once (it goes at the end of the frame): the visitor
+  // hears nothing more and no hook ever sees a freed collider.
   Journal().clear();
   Zone("Shredder", {10, 0}, {4, 2});
   Rigidbody2D& victim = Body("Victim", {10, 0});

@@ -73,14 +73,15 @@ TEST(UiDraw, TextIsRenderedOnceUntilItChanges) {
   EXPECT_EQ(text.RenderedSize(), (Vec2{0, 0}));
 }
 
-TEST(UiDraw, FixtureSceneShowsLitWorldUnderUnlitUi) {
+TEST(UiDraw, DeveloperSceneShowsLitWorldUnderUnlitUi) {
   RegisterCoreTypes();
   RegisterRenderTypes();
   RegisterUiTypes();
   UiWorld f(1280, 720, UISettings{});
   f.world->DestroyImmediate(*f.canvas);
-  Assets::SetRoot(NOZZLE_TEST_FIXTURES);
-  ASSERT_TRUE(f.world->LoadSceneNow("RenderShowcase"));
+  // The program's own developer scene (nozzle --scene DevRenderShowcase), not a copy of it.
+  Assets::SetRoot(NOZZLE_SOURCE_ASSETS);
+  ASSERT_TRUE(f.world->LoadSceneNow("DevRenderShowcase"));
   f.Frame();
   // 72 pixels per unit; the sprite spans x 280..568, the badge 266..346 over its left edge.
   EXPECT_TRUE(PixelNear(f.At(450, 360), 128, 0, 0)) << "the sprite at half light";

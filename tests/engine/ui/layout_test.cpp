@@ -1,6 +1,8 @@
 // Rect layout from the reference resolution at two screen sizes.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "tests/engine/ui/UiFixture.h"
@@ -13,18 +15,8 @@ struct RectCase {
   const char* name;
   Vec2 anchorMin, anchorMax, pivot, size, offset;
   UIRect at1280x720;  // scale 1280/1920 = 2/3
-  UIRect at800x600;   // scale sqrt(800/1920 * 600/1080)
+  UIRect at800x600;   // scale sqrt(800/1920 * 600/1080) = 0.48113
 };
-
-UIRect Expect(const RectCase& c, Vec2 screen, float s) {
-  // Independent arithmetic in y-up terms, flipped at the end.
-  const Vec2 aMin{c.anchorMin.x * screen.x, c.anchorMin.y * screen.y};
-  const Vec2 aMax{c.anchorMax.x * screen.x, c.anchorMax.y * screen.y};
-  const Vec2 sz = (aMax - aMin) + c.size * s;
-  const Vec2 piv = aMin + Vec2{(aMax.x - aMin.x) * c.pivot.x, (aMax.y - aMin.y) * c.pivot.y} + c.offset * s;
-  const Vec2 lo{piv.x - sz.x * c.pivot.x, piv.y - sz.y * c.pivot.y};
-  return {{lo.x, screen.y - (lo.y + sz.y)}, {lo.x + sz.x, screen.y - lo.y}};
-}
 
 void ExpectRect(const UIRect& got, const UIRect& want) {
   EXPECT_NEAR(got.min.x, want.min.x, 1e-3f);
@@ -54,7 +46,7 @@ TEST(UiLayout, RectsAtTwoScreenSizes) {
        {200, 100},
        {0, 50},
        {{573.333f, 293.333f}, {706.667f, 360}},
-       {}},
+       {{351.887f, 251.887f}, {448.113f, 300}}},
       // Bottom-right corner button with its pivot on its own corner, 20 units in from the edges.
       {"bottom-right",
        {1, 0},
@@ -63,9 +55,16 @@ TEST(UiLayout, RectsAtTwoScreenSizes) {
        {150, 150},
        {-20, 20},
        {{1266.667f - 100, 606.667f}, {1266.667f, 706.667f}},
-       {}},
+       {{718.209f, 518.209f}, {790.377f, 590.377f}}},
       // Stretched across the top with 10-unit margins and 80 units high.
-      {"top bar", {0, 1}, {1, 1}, {0.5f, 1}, {-20, 80}, {0, 0}, {{6.667f, 0}, {1273.333f, 53.333f}}, {}},
+      {"top bar",
+       {0, 1},
+       {1, 1},
+       {0.5f, 1},
+       {-20, 80},
+       {0, 0},
+       {{6.667f, 0}, {1273.333f, 53.333f}},
+       {{4.811f, 0}, {795.189f, 38.490f}}},
       // Full stretch: the whole screen at any size.
       {"full", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {{0, 0}, {1280, 720}}, {{0, 0}, {800, 600}}},
   };
@@ -78,12 +77,10 @@ TEST(UiLayout, RectsAtTwoScreenSizes) {
     rt.pivot = c.pivot;
     rt.size = c.size;
     rt.offset = c.offset;
-    for (const Vec2 screen : {Vec2{1280, 720}, Vec2{800, 600}}) {
-      const float s = UISystem::ScaleFor(screen, settings);
-      const UIRect got = rt.Layout({{0, 0}, screen}, s);
-      ExpectRect(got, Expect(c, screen, s));
-      if (screen.x == 1280) ExpectRect(got, c.at1280x720);
-      if (screen.x == 800 && c.at800x600.max.x > 0) ExpectRect(got, c.at800x600);
+    for (const auto& [screen, want] :
+         {std::pair{Vec2{1280, 720}, c.at1280x720}, std::pair{Vec2{800, 600}, c.at800x600}}) {
+      SCOPED_TRACE(screen.x);
+      ExpectRect(rt.Layout({{0, 0}, screen}, UISystem::ScaleFor(screen, settings)), want);
     }
   }
 }

@@ -6,17 +6,14 @@
 #include <string>
 
 #include "app/RegisterAllTypes.h"
-#include "engine/core/Assets.h"
-#include "engine/core/CoreTypes.h"
 #include "engine/core/Files.h"
 #include "engine/core/JsonIO.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/World.h"
-#include "game/core/GameCoreTypes.h"
 #include "game/core/GameInstance.h"
-#include "game/save/SaveTypes.h"
 #include "tests/engine/core/platform_temp_dir.h"
+#include "tests/support/GameWorld.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
@@ -38,10 +35,10 @@ GameSaveData Progress() {
 
 class GameInstanceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  // The game's own world, with saves in this test's folder.
+  GameInstanceTest() : world(game.World()) {
     // The game's scenes hold every kind of component.
-    ASSERT_TRUE(RegisterAllTypes());
-    engine::Assets::SetRoot(NOZZLE_SOURCE_ASSETS);
+    EXPECT_TRUE(RegisterAllTypes());
     engine::Paths::SetPersistentDataPath(dir.Path());
   }
 
@@ -59,6 +56,8 @@ class GameInstanceTest : public ::testing::Test {
   static const GameSaveData& Record() { return *GameInstance::Instance()->GameSave()->CurrentValue(); }
 
   PlatformTempDir dir;
+  GameWorld game;
+  engine::World& world;
 };
 
 TEST_F(GameInstanceTest, EitherSceneOpensFirstWithTheRecordOfTheSaveFileOrTheDefault) {
@@ -68,10 +67,12 @@ TEST_F(GameInstanceTest, EitherSceneOpensFirstWithTheRecordOfTheSaveFileOrTheDef
       std::filesystem::remove(SaveFile());
       if (withFile) WriteSave(Progress());
 
-      engine::World world;
+      GameWorld fresh;
+      engine::World& opened = fresh.World();
+      engine::Paths::SetPersistentDataPath(dir.Path());
       LogCapture log;
-      ASSERT_TRUE(world.LoadSceneNow(scene));
-      for (int i = 0; i < 5; ++i) world.RunFrame(kFrame);
+      ASSERT_TRUE(opened.LoadSceneNow(scene));
+      for (int i = 0; i < 5; ++i) opened.RunFrame(kFrame);
 
       ASSERT_TRUE(GameInstance::HasInstance());
       GameInstance* instance = GameInstance::Instance();
@@ -89,7 +90,6 @@ TEST_F(GameInstanceTest, EitherSceneOpensFirstWithTheRecordOfTheSaveFileOrTheDef
 
 TEST_F(GameInstanceTest, TheLevelsOwnInstanceDestroysItselfAndNeverLoadsTheSave) {
   WriteSave(Progress());
-  engine::World world;
   ASSERT_TRUE(world.LoadSceneNow("Menu"));
   world.RunFrame(kFrame);
   GameInstance* menuInstance = GameInstance::Instance();
@@ -117,7 +117,6 @@ TEST_F(GameInstanceTest, TheLevelsOwnInstanceDestroysItselfAndNeverLoadsTheSave)
 
 TEST_F(GameInstanceTest, NewGameWritesTheResetRecordBeforeTheLevelLoads) {
   WriteSave(Progress());
-  engine::World world;
   ASSERT_TRUE(world.LoadSceneNow("Menu"));
   world.RunFrame(kFrame);
   GameInstance* instance = GameInstance::Instance();
@@ -145,7 +144,6 @@ TEST_F(GameInstanceTest, NewGameWritesTheResetRecordBeforeTheLevelLoads) {
 
 TEST_F(GameInstanceTest, NewGameStartsEvenWhenTheSaveCannotBeWritten) {
   std::filesystem::create_directory(SaveFile());  // the save's place is taken by a folder
-  engine::World world;
   ASSERT_TRUE(world.LoadSceneNow("Menu"));
   world.RunFrame(kFrame);
   GameInstance* instance = GameInstance::Instance();
@@ -167,7 +165,6 @@ TEST_F(GameInstanceTest, NewGameStartsEvenWhenTheSaveCannotBeWritten) {
 }
 
 TEST_F(GameInstanceTest, SaveToFileWritesTheRecordInMemory) {
-  engine::World world;
   ASSERT_TRUE(world.LoadSceneNow("MainLevel01"));
   GameInstance* instance = GameInstance::Instance();
   ASSERT_FALSE(engine::Files::Exists(SaveFile()));
@@ -177,16 +174,13 @@ TEST_F(GameInstanceTest, SaveToFileWritesTheRecordInMemory) {
 }
 
 TEST_F(GameInstanceTest, ReadingTheInstanceWithNoneRegisteredIsRefused) {
-  engine::World world;
   LogCapture log;
   EXPECT_EQ(GameInstance::Instance(), nullptr);
   EXPECT_FALSE(GameInstance::HasInstance());
-  size_t refusals = 0;
-  for (const auto& entry : log.Entries())
-    if (entry.level == LogLevel::Error &&
-        entry.text == "GameInstance is not allowed to create on demand! Destroy it!")
-      ++refusals;
-  EXPECT_EQ(refusals, 1u);
+  // The one error line and nothing before it (the refused temporary loads no save).
+  ASSERT_EQ(log.Entries().size(), 1u);
+  EXPECT_EQ(log.Entries()[0].level, LogLevel::Error);
+  EXPECT_EQ(log.Entries()[0].text, "GameInstance is not allowed to create on demand! Destroy it!");
   world.RunFrame(kFrame);
   EXPECT_EQ(world.ObjectCount(), 0u) << "the refused object is destroyed";
 }

@@ -73,23 +73,32 @@ class SaveFailureTest : public ::testing::Test {
   PlatformTempDir dir;
 };
 
-TEST_F(SaveFailureTest, MissingFolderIsNotCreated) {
-  const std::string folder = dir / "no-such-folder";
-  ExpectRefused(folder + "/GameSave.json", std::strerror(ENOENT), dir / "absent", dir.Path());
-  EXPECT_FALSE(std::filesystem::exists(folder));
-}
-
-TEST_F(SaveFailureTest, FolderThatIsARegularFile) {
-  const std::string notAFolder = dir / "saves";
-  WriteBytes(notAFolder, "these bytes belong to another file\n");
-  ExpectRefused(notAFolder + "/GameSave.json", std::strerror(ENOTDIR), notAFolder, dir.Path());
-}
-
-TEST_F(SaveFailureTest, SaveThatIsAFolder) {
-  const std::string file = dir / "GameSave.json";
-  std::filesystem::create_directory(file);
-  ExpectRefused(file, std::strerror(EISDIR), dir / "absent", dir.Path());
-  EXPECT_TRUE(std::filesystem::is_directory(file));
+// Paths that cannot hold a file. The folder of each case must end with no new entry, so a missing
+// folder is not created and a folder in the save's place stays as it was.
+TEST_F(SaveFailureTest, PathsThatCannotHoldTheSave) {
+  struct Case {
+    const char* name;
+    const char* file;         // the save's path below the test folder
+    const char* regularFile;  // made first, with bytes that must survive ("" for none)
+    const char* folder;       // made first ("" for none)
+    int reason;
+  };
+  const Case cases[] = {
+      {"missing folder", "no-such-folder/GameSave.json", "", "", ENOENT},
+      {"folder that is a regular file", "saves/GameSave.json", "saves", "", ENOTDIR},
+      {"save that is a folder", "GameSave.json", "", "GameSave.json", EISDIR},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlatformTempDir folder;
+    if (*c.regularFile) WriteBytes(folder / c.regularFile, "these bytes belong to another file\n");
+    if (*c.folder) std::filesystem::create_directory(folder / c.folder);
+    const std::string guarded = folder / (*c.regularFile ? c.regularFile : "absent");
+    ExpectRefused(folder / c.file, std::strerror(c.reason), guarded, folder.Path());
+    if (*c.folder) {
+      EXPECT_TRUE(std::filesystem::is_directory(folder / c.folder));
+    }
+  }
 }
 
 // A full disk: a small tmpfs in a private mount namespace, filled up after the good save.

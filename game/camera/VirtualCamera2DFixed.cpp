@@ -1,0 +1,11 @@
+#include "game/camera/VirtualCamera2DFixed.h"
+
+#include "engine/core/Reflect.h"
+#include "engine/core/Transform.h"
+
+VirtualCamera2DPose VirtualCamera2DFixed::GetPose() const {
+  const engine::Transform& t = GetTransform();
+  return {t.Position().XY(), t.Rotation(), cameraSize};
+}
+
+void VirtualCamera2DFixed::Reflect(engine::FieldVisitor& v) { v("cameraSize", cameraSize); }

@@ -1,0 +1,11 @@
+#pragma once
+// A fixed framing at its own object's position and rotation.
+#include "game/camera/VirtualCamera2DBase.h"
+
+class VirtualCamera2DFixed final : public VirtualCamera2DBase {
+ public:
+  float cameraSize = 6;
+
+  [[nodiscard]] VirtualCamera2DPose GetPose() const override;
+  void Reflect(engine::FieldVisitor& v) override;
+};

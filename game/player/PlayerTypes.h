@@ -1,0 +1,5 @@
+#pragma once
+
+// Registers the character types that templates name ("PlayerCharacter", "EngineController",
+// "EngineData").
+void RegisterPlayerTypes();

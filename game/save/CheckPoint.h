@@ -1,0 +1,38 @@
+#pragma once
+// A trigger zone that saves the game. When the character enters, a routine owned by the
+// checkpoint draws it onto the checkpoint's position and rotation (held weightless meanwhile, so
+// gravity cannot outrun the pull), then copies the progress into the save record and writes the
+// save file. Every entry starts a pull of its own, and entering again saves again.
+#include "engine/core/Component.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Routine.h"
+
+class PlayerCharacter;
+
+class CheckPoint : public engine::Component {
+ public:
+  // Distance (world units) and angle (degrees) below which the character counts as arrived.
+  static constexpr float Threshold = 0.05f;
+
+  // World units per second.
+  float pullSpeedP = 2;
+  // Degrees per second.
+  float pullSpeedR = 180;
+  bool doPull = true;
+
+  // Fills the record from the level and writes the save file; false (logged) when the file could
+  // not be written, in which case the record in memory keeps the progress.
+  bool Save();
+
+  void Reflect(engine::FieldVisitor& v) override;
+
+ protected:
+  virtual void BeforeSave() {}
+  virtual void AfterSave() {}
+
+  void OnTriggerEnter(engine::Collider2D& other) override;
+
+ private:
+  engine::Routine PullCharacter(PlayerCharacter& character);
+  void SaveNow();
+};

@@ -1,0 +1,72 @@
+#include "game/save/UniqueIDComponent.h"
+
+#include <optional>
+#include <unordered_map>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+
+namespace {
+
+// Every ID registered in this process; entries are never removed (a destroyed holder is replaced
+// by the next one that reads the same ID).
+std::unordered_map<std::string, engine::Ref<UniqueIDComponent>>& IDToObj() {
+  static std::unordered_map<std::string, engine::Ref<UniqueIDComponent>> map;
+  return map;
+}
+
+std::optional<bool>& RegenerateOverride() {
+  static std::optional<bool> value;
+  return value;
+}
+
+std::string PathOf(const engine::GameObject& object) {
+  std::string path = object.Name();
+  for (const engine::Transform* t = object.GetTransform().Parent(); t; t = t->Parent())
+    path = t->GetGameObject().Name() + "/" + path;
+  return path;
+}
+
+}  // namespace
+
+void UniqueIDComponent::Reflect(engine::FieldVisitor& v) { v("id", id); }
+
+void UniqueIDComponent::OnFieldsLoaded() { RegisterOrGenerateUniqueID(*this); }
+
+bool UniqueIDComponent::RegeneratesClashingIDs() {
+  return RegenerateOverride().value_or(engine::Application::IsEditor());
+}
+
+void UniqueIDComponent::SetRegeneratesClashingIDs(bool regenerate) { RegenerateOverride() = regenerate; }
+
+UniqueIDComponent* UniqueIDComponent::Find(std::string_view id) {
+  auto it = IDToObj().find(std::string(id));
+  return it == IDToObj().end() ? nullptr : it->second.Get();
+}
+
+void UniqueIDComponent::RegisterOrGenerateUniqueID(UniqueIDComponent& component) {
+  auto& map = IDToObj();
+  if (!component.id.empty()) {
+    auto [it, added] = map.try_emplace(component.id, &component);
+    if (added || !it->second || it->second.Get() == &component) {
+      it->second = &component;
+      return;
+    }
+    if (!RegeneratesClashingIDs()) {
+      engine::Log::Warning("UniqueIDComponent: \"" + PathOf(component.GetGameObject()) + "\" has the ID " +
+                           component.id + " that \"" + PathOf(it->second->GetGameObject()) +
+                           "\" already holds; both keep it, so their saved events are one "
+                           "(nozzle-content stamp-ids gives copies their own IDs)");
+      return;
+    }
+  } else if (!RegeneratesClashingIDs()) {
+    engine::Log::Warning("UniqueIDComponent: \"" + PathOf(component.GetGameObject()) +
+                         "\" has no ID; it gets one for this run only, so its saved events are forgotten "
+                         "at the next start (nozzle-content stamp-ids stores one)");
+  }
+  component.id = engine::NewGuidText();
+  map[component.id] = &component;
+}

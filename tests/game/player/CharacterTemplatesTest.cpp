@@ -1,0 +1,62 @@
+// The game's two characters fly as designed: Single01 hops up and forward with a little spin,
+// Double01 tilts and climbs on one engine and climbs straight on both.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "game/player/PlayerCharacter.h"
+#include "tests/support/GameWorld.h"
+
+namespace {
+
+struct Flight {
+  engine::Vec2 velocity;
+  float spin;  // degrees per second, counter-clockwise positive
+};
+
+// Makes the character in mid-air, waits until its engines may fire, then fires the listed engines
+// once and reports the motion right after the shot.
+Flight ShotOf(const char* character, std::initializer_list<int> engines) {
+  GameWorld game;
+  engine::LogCapture log;
+  engine::GameObject* root =
+      engine::Assets::Instantiate(std::string("templates/characters/") + character, {0, 20, 0});
+  EXPECT_NE(root, nullptr);
+  auto* player = root->GetComponent<PlayerCharacter>();
+  auto* body = root->GetComponent<engine::Rigidbody2D>();
+  const float step = engine::Time::FixedDeltaTime();
+  for (int i = 0; i < 30; ++i) game.World().RunFrame(step);  // past every engine's first spacing
+  const engine::Vec2 falling = body->Velocity();
+  for (int i : engines) player->TryShoot(i);
+  game.World().RunFrame(step);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+  // Take away what one more step of falling added, so the figures are the shot's alone.
+  return {body->Velocity() - falling - engine::Vec2{0, -9.81f * step}, body->AngularVelocity()};
+}
+
+TEST(CharacterTemplates, Single01HopsUpAndForwardWithALittleSpin) {
+  const Flight hop = ShotOf("Single01", {0});
+  EXPECT_GT(hop.velocity.y, 3.0f);
+  EXPECT_GT(hop.velocity.x, 0.5f);
+  EXPECT_LT(hop.velocity.x, hop.velocity.y) << "mostly up";
+  EXPECT_GT(std::fabs(hop.spin), 5.0f);
+  EXPECT_LT(std::fabs(hop.spin), 180.0f) << "a little spin, not a tumble";
+}
+
+TEST(CharacterTemplates, Double01TiltsOnOneEngineAndClimbsStraightOnBoth) {
+  const Flight left = ShotOf("Double01", {0});
+  const Flight right = ShotOf("Double01", {1});
+  const Flight both = ShotOf("Double01", {0, 1});
+  EXPECT_GT(left.velocity.y, 1.0f);
+  EXPECT_LT(left.spin, -10.0f) << "the left engine turns it clockwise";
+  EXPECT_GT(right.spin, 10.0f);
+  EXPECT_NEAR(both.spin, 0.0f, 0.5f);
+  EXPECT_NEAR(both.velocity.x, 0.0f, 0.01f);
+  EXPECT_NEAR(both.velocity.y, 2 * left.velocity.y, 0.05f);
+}
+
+}  // namespace

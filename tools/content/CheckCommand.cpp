@@ -1,0 +1,113 @@
+// check: loads every scene, template and data asset as the game would and reports each fault.
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Files.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/JsonIO.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/SceneWriter.h"
+#include "engine/core/World.h"
+#include "tools/content/ContentTool.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CheckCounts {
+  int scenes = 0, templates = 0, assets = 0;
+  std::vector<std::string> errors;
+};
+
+// Every .json below the assets folder but project.json, in a stable order.
+std::vector<fs::path> DataFiles(const std::string& root) {
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (it->is_regular_file(ec) && it->path().extension() == ".json" &&
+        it->path() != fs::path(root) / "project.json")
+      files.push_back(it->path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// Loads one file the way the game loads its kind; false with the loader's message.
+bool LoadOne(const fs::path& file, const std::string& root, CheckCounts& counts, std::string& error) {
+  std::optional<std::string> text = engine::Files::ReadAll(file.string(), error, engine::kMaxJsonBytes);
+  if (!text) return false;
+  std::string assetPath = file.lexically_relative(root).replace_extension().generic_string();
+  std::vector<engine::GameObject*> created;
+  switch (engine::SceneWriter::Classify(*text)) {
+    case engine::DataFileKind::Scene:
+      ++counts.scenes;
+      if (!engine::SceneLoader::BuildSceneFromText(*text, file.string(), created, error)) return false;
+      engine::SceneLoader::DestroyBuilt(created);
+      return true;
+    case engine::DataFileKind::Template:
+      ++counts.templates;
+      if (!engine::SceneLoader::BuildTemplate(assetPath, nullptr, created, error)) return false;
+      engine::SceneLoader::DestroyBuilt(created);
+      return true;
+    case engine::DataFileKind::DataAsset:
+      ++counts.assets;
+      return engine::Assets::Load(assetPath, error) != nullptr;
+    case engine::DataFileKind::Other:
+      error = file.string() + ": not a scene (\"objects\"), a template (\"root\") or a data asset (\"type\")";
+      return false;
+    case engine::DataFileKind::NotJson:
+      break;
+  }
+  // Any reader's parse names the place of the fault.
+  engine::JsonReadOptions options;
+  options.fileName = file.string();
+  if (engine::ReadJsonFields(
+          *text, [](engine::FieldVisitor&) {}, options, error))
+    error = file.string() + ": not JSON";
+  return false;
+}
+
+int RunCheck() {
+  ContentSession session;
+  if (!session.Ok()) {
+    for (const std::string& e : session.SetUpErrors()) std::cout << e << '\n';
+    std::cout << "nozzle-content check: the assets folder could not be used\n";
+    return 1;
+  }
+  CheckCounts counts;
+  for (const fs::path& file : DataFiles(session.AssetsRoot())) {
+    std::string error;
+    // A fault that only reaches the log (a bad value set in code while building) counts too.
+    engine::LogCapture capture;
+    if (!LoadOne(file, session.AssetsRoot(), counts, error)) counts.errors.push_back(error);
+    for (const engine::LogEntry& e : capture.Entries())
+      if (e.level == engine::LogLevel::Error) counts.errors.push_back(file.string() + ": " + e.text);
+  }
+  for (const std::string& e : counts.errors) std::cout << e << '\n';
+  std::cout << "nozzle-content check: " << counts.scenes << " scenes, " << counts.templates << " templates, "
+            << counts.assets << " data assets in " << session.AssetsRoot() << ": ";
+  if (counts.errors.empty()) {
+    std::cout << "no errors\n";
+    return 0;
+  }
+  std::cout << counts.errors.size() << (counts.errors.size() == 1 ? " error\n" : " errors\n");
+  return 1;
+}
+
+}  // namespace
+
+void AddCheckCommand(CLI::App& cli, CommandRun& run) {
+  CLI::App* check = cli.add_subcommand(
+      "check",
+      "Load every scene, template and data asset; print each error (file, object, field); exit 1 on any");
+  check->callback([&run] { run = RunCheck; });
+}

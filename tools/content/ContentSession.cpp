@@ -1,0 +1,41 @@
+#include <optional>
+#include <utility>
+
+#include "app/RegisterAllTypes.h"
+#include "engine/core/Application.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/World.h"
+#include "tools/content/ContentTool.h"
+
+ContentSession::ContentSession() {
+  assetsRoot_ = engine::Paths::FindAssetsFolder();
+  if (assetsRoot_.empty()) return;
+  engine::Paths::SetDataPath(assetsRoot_);
+  engine::Assets::SetRoot(assetsRoot_);
+  engine::Application::SetHeadless(true);
+
+  const std::string file = engine::Paths::Join(assetsRoot_, "project.json");
+  std::optional<engine::ProjectSettings> settings;
+  {
+    engine::LogCapture capture;
+    settings = engine::ProjectSettings::Load(file);
+    for (const engine::LogEntry& e : capture.Entries())
+      if (e.level == engine::LogLevel::Error) setUpErrors_.push_back(e.text);
+  }
+  if (!settings) {
+    if (setUpErrors_.empty()) setUpErrors_.push_back(file + ": did not load");
+    return;
+  }
+  engine::ProjectSettings::SetCurrent(std::move(*settings));
+  if (!RegisterAllTypes()) {
+    setUpErrors_.push_back("the types above are registered twice");
+    return;
+  }
+  // Files are built and taken apart again without being woken: no backend is needed.
+  world_ = std::make_unique<engine::World>();
+}
+
+ContentSession::~ContentSession() = default;
