@@ -189,7 +189,9 @@ Canvas SparkLit() {
   const Vec2 m{64, 64};
   c.Glow(m, 62, Hex(0xFFB347, 0.55f), 2.2f);
   c.Glow(m, 30, Hex(0xFFE7A0, 0.7f), 1.6f);
-  c.Fill(Star(m, 46, 7, 4, 0), Radial(m, 46, Hex(0xFFFFF4), Hex(0xFFC14A, 0.5f)));
+  // A warm dark edge keeps the spark readable against the pale shore sky too.
+  c.Fill(Grow(Union(Star(m, 44, 7, 4, 0), Star(m, 24, 6, 4, kPi / 4)), 2.5f), Hex(0xC0601A, 0.9f));
+  c.Fill(Star(m, 46, 7, 4, 0), Radial(m, 46, Hex(0xFFFFF4), Hex(0xFFC14A, 0.7f)));
   c.Fill(Star(m, 24, 6, 4, kPi / 4), Radial(m, 24, Hex(0xFFFFFF), Hex(0xFFD36B, 0.8f)));
   c.Fill(Circle(m, 10), Hex(0xFFFFFF));
   for (const Vec2 d : {Vec2{26, -30}, Vec2{-32, 22}, Vec2{30, 28}})
@@ -233,8 +235,8 @@ Canvas Checkpoint(bool raised) {
         pts.push_back({45 + 72 * t, 84 + 5 * std::sin(t * kTwoPi * 1.1f + 0.5f) - 6 * t});
       }
     } else {
-      // Hanging limp at the foot of the post.
-      pts = {{45, 168}, {62, 170}, {72, 178}, {74, 196}, {70, 214}, {62, 226}, {45, 222}};
+      // Furled at the foot of the post, hanging in folds.
+      pts = {{45, 160}, {66, 162}, {71, 178}, {65, 196}, {70, 214}, {60, 230}, {45, 226}};
     }
     return Polygon(std::move(pts));
   }();
@@ -255,8 +257,10 @@ Canvas Checkpoint(bool raised) {
     c.Glow({40, 20}, 19, Hex(0xFFD36B, 0.7f), 1.5f);
     c.Fill(knob, Radial({38, 18}, 8, Hex(0xFFFBE0), Hex(0xFFC14A)));
   } else {
-    c.Fill(flag, Linear({45, 170}, Hex(0x9AA0AA), {74, 224}, Hex(0x5E636C)));
-    c.Fill(Rim(flag, {-3, 0}), Hex(0x3E424A, 0.6f), Blend::Atop);
+    c.Fill(flag, Linear({45, 170}, Mix(Hex(0xE0523A), Hex(0x8A8F99), 0.6f), {74, 224}, Hex(0x5E636C)));
+    for (const float x : {53.0f, 61.0f})
+      c.Fill(Capsule({x, 166}, 1.6f, {x + 1, 224}, 1.6f), Hex(0x2E3138, 0.35f), Blend::Atop, 2.5f);
+    c.Fill(Intersect(flag, Between(Flat(186), Flat(196), 0, 128)), Hex(0xC8C4BC, 0.6f), Blend::Atop);
     c.Fill(knob, Radial({38, 18}, 8, Hex(0xB08A50), Hex(0x6B4E26)));
   }
   return c;
@@ -290,30 +294,34 @@ Canvas WaterSurface() {
 
 Canvas Stalactite() {
   Canvas c(128, 256);
+  // A knobbly spike: lumps of dripstone narrowing to a sharp tip, hung from a lump of ceiling.
+  auto half = [](float t, uint32_t seed) {
+    const float lumps = (Fractal({t * 7, 0.5f}, 0, seed, 3) - 0.5f) * 36;
+    return std::max(1.0f, 46 * std::pow(1 - t, 1.5f) + lumps * (1 - t));
+  };
   std::vector<Vec2> pts;
-  // The right side down to the tip, the left side back up, then a lumpy top of ceiling rock.
-  for (int i = 0; i <= 24; ++i) {
-    const float t = static_cast<float>(i) / 24;
-    const float half = 48 * std::pow(1 - t, 1.3f) + 3 * std::sin(t * 19) * (1 - t);
-    pts.push_back({64 + half + 2, 14 + t * 216});
+  for (int i = 0; i <= 40; ++i) {
+    const float t = static_cast<float>(i) / 40;
+    pts.push_back({64 + half(t, 3), 16 + t * 214});
   }
-  for (int i = 24; i >= 0; --i) {
-    const float t = static_cast<float>(i) / 24;
-    const float half = 48 * std::pow(1 - t, 1.3f) + 3 * std::sin(t * 23 + 2) * (1 - t);
-    pts.push_back({64 - half, 14 + t * 216});
+  for (int i = 40; i >= 0; --i) {
+    const float t = static_cast<float>(i) / 40;
+    pts.push_back({64 - half(t, 9), 16 + t * 214});
   }
   for (int i = 1; i < 8; ++i) {
-    const float x = 16 + 96 * static_cast<float>(i) / 8;
-    pts.push_back({x, 6 + 3 * std::sin(static_cast<float>(i) * 2.1f)});
+    const float x = 14 + 100 * static_cast<float>(i) / 8;
+    pts.push_back({x, 7 + 4 * std::sin(static_cast<float>(i) * 2.1f)});
   }
   const Shape rock = Polygon(pts);
   c.Fill(Grow(rock, 2.5f), Hex(0x0C1022));
-  c.Fill(rock, Linear({24, 0}, Hex(0x4E5F94), {100, 0}, Hex(0x1C2342)));
-  for (int i = 0; i < 7; ++i) {
-    const float y = 36 + static_cast<float>(i) * 28;
-    c.Fill(Between(Flat(y), Flat(y + 5), 0, 128), Hex(0x0C1022, 0.22f), Blend::Atop, 3);
-  }
-  c.Fill(Capsule({46, 30}, 4, {62, 206}, 0.8f), Hex(0xA8CCF5, 0.5f), Blend::Atop, 3);
+  c.Fill(rock, [](Vec2 p) {
+    const float mottle = Fractal({p.x / 14, p.y / 14}, 0, 21, 3);
+    const Color side = Mix(Hex(0x56659E), Hex(0x1E2246), (p.x - 24) / 80);
+    return Mix(Mix(side, Hex(0x3A2A6A), p.y / 400), Hex(0x10142C), (mottle - 0.4f) * 1.4f);
+  });
+  c.Fill(Rim(rock, {5, 2}), Hex(0x8FA8E8, 0.55f), Blend::Atop, 2);
+  c.Fill(Rim(rock, {-5, 0}), Hex(0x0C1022, 0.45f), Blend::Atop, 3);
+  c.Fill(Capsule({50, 34}, 3.5f, {62, 200}, 0.8f), Hex(0xB8D8FF, 0.45f), Blend::Atop, 3);
   c.Fill(Capsule({64, 236}, 0.8f, {64, 243}, 4), Hex(0x8FD8FF, 0.95f));
   c.Fill(Circle({62.8f, 242}, 1.2f), Hex(0xFFFFFF));
   return c;
