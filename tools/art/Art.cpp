@@ -1,6 +1,7 @@
 #include "tools/art/Art.h"
 
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -43,11 +44,23 @@ Curve Flat(float y) {
   return [y](float) { return y; };
 }
 
-// A rolling skyline around `base` that repeats across the layer's width.
+// A rolling skyline around `base` that repeats across the layer's width. Sampled every half pixel
+// once, since shapes look it up several times for every pixel.
 Curve Ridge(float base, float amplitude, int cells, uint32_t seed, int octaves = 3) {
-  return [=](float x) {
+  constexpr int kPerPixel = 2;
+  constexpr int kSamples = static_cast<int>(kLayerWidth) * kPerPixel;
+  auto table = std::make_shared<std::vector<float>>(kSamples);
+  for (int i = 0; i < kSamples; ++i) {
+    const float x = static_cast<float>(i) / kPerPixel;
     const float n = Fractal({x / kLayerWidth * static_cast<float>(cells), 0.37f}, cells, seed, octaves);
-    return base + amplitude * (n - 0.5f) * 2;
+    (*table)[static_cast<size_t>(i)] = base + amplitude * (n - 0.5f) * 2;
+  }
+  return [table](float x) {
+    const float s = x * kPerPixel;
+    const float f = std::floor(s);
+    const int i = ((static_cast<int>(f) % kSamples) + kSamples) % kSamples;
+    const float a = (*table)[static_cast<size_t>(i)], b = (*table)[static_cast<size_t>((i + 1) % kSamples)];
+    return a + (b - a) * (s - f);
   };
 }
 
