@@ -548,19 +548,20 @@ Canvas ShoreNear() {
 // Rock spikes hanging from `ceiling` (down > 0) or rising from `floor` (down < 0).
 Shape Spikes(const Curve& edge, float down, int count, uint32_t seed) {
   Rng rng(seed);
-  Shape all = Circle({-1000, -1000}, 0);
+  std::optional<Shape> all;
   for (int i = 0; i < count; ++i) {
     const float x = static_cast<float>(i) * kLayerWidth / static_cast<float>(count) + rng.Range(0, 60);
     const float half = rng.Range(10, 26);
     const float len = rng.Range(50, 140) * down;
     const float y = edge(x);
-    all = Union(std::move(all), Polygon({{x - half, y - 8 * down},
-                                         {x + half, y - 8 * down},
-                                         {x + half * 0.3f, y + len * 0.6f},
-                                         {x + 1, y + len},
-                                         {x - half * 0.35f, y + len * 0.55f}}));
+    Shape spike = Polygon({{x - half, y - 8 * down},
+                           {x + half, y - 8 * down},
+                           {x + half * 0.3f, y + len * 0.6f},
+                           {x + 1, y + len},
+                           {x - half * 0.35f, y + len * 0.55f}});
+    all = all ? Union(std::move(*all), std::move(spike)) : std::move(spike);
   }
-  return all;
+  return std::move(*all);
 }
 
 Canvas CavesFar() {
