@@ -1,9 +1,11 @@
 #include "tools/art/Art.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "tools/art/Canvas.h"
@@ -108,7 +110,7 @@ void DrawBell(Canvas& c, const Frame& f, Vec2 top, float topHalf, float bottomHa
   c.Fill(bell, Linear(f.P(top.x - bottomHalf, 0), Hex(0xC3CCD6), f.P(top.x + bottomHalf, 0), Hex(0x4D5866)));
   // The dark mouth of the nozzle, and a brass mounting ring at the top.
   c.Fill(Ellipse(f.P(top.x, top.y + height), {f.L(bottomHalf - 1), f.L(2.6f)}), Hex(0x15131C));
-  c.Fill(RoundedBox(f.P(top.x, top.y + f.L(0) + 1), {f.L(topHalf + 3), f.L(3.2f)}, f.L(2.5f)),
+  c.Fill(RoundedBox(f.P(top.x, top.y + 1), {f.L(topHalf + 3), f.L(3.2f)}, f.L(2.5f)),
          Linear(f.P(0, top.y - 2), Hex(0xF0C060), f.P(0, top.y + 4), Hex(0x8E5B22)));
 }
 
