@@ -688,9 +688,11 @@ Canvas Icon(int size) {
   c.Fill(RoundedBox(icon.P(128, 128), {icon.L(122), icon.L(122)}, icon.L(46)),
          Vertical({{0, Hex(0x1F3B6B)}, {icon.L(256), Hex(0x2A9D9A)}}));
   c.Glow(icon.P(196, 60), icon.L(90), Hex(0xFFE9A0, 0.35f), 2, Blend::Atop);
-  // The flame under the keeper's nozzle, kept inside the badge.
-  const float k = 1.45f * s;
-  const Frame keeper{icon.P(128, 106) - Vec2{64, 64} * k, k};
+  // The flame under the keeper's nozzle, kept inside the badge. The small icon shows the keeper
+  // larger, so his face and cap still read at 64 pixels.
+  const bool small = size <= 64;
+  const float k = (small ? 1.75f : 1.45f) * s;
+  const Frame keeper{icon.P(128, small ? 112 : 106) - Vec2{64, 64} * k, k};
   DrawFlame(c, {keeper.P(64, 118) - Vec2{32, 6} * s, s}, Blend::Atop);
   DrawKeeper(c, keeper, Engines::Single);
   return c;
