@@ -94,7 +94,8 @@ Paint Vertical(std::vector<std::pair<float, Color>> stops) {
 
 // --- the keeper -------------------------------------------------------------------------------
 
-enum class Engines { Single, Double };
+// The keeper alone (for engines placed as their own sprites), or with his engines built in.
+enum class Engines { None, Single, Double };
 
 const Color kOutline = Hex(0x1B1626);
 
@@ -123,9 +124,10 @@ void DrawKeeper(Canvas& c, const Frame& f, Engines engines) {
   const Shape beard = Union(Ellipse(f.P(64, 53), {f.L(15), f.L(9)}), Circle(f.P(64, 58), f.L(8)));
 
   // Engines and whatever holds them, first in the silhouette, drawn behind the body.
-  Shape gear = engines == Engines::Single
-                   ? Union(Union(Bell(f, {64, 101}, 9, 15, 18), Circle(f.P(38, 86), f.L(7))),
-                           Circle(f.P(90, 86), f.L(7)))
+  const Shape mittens = Union(Circle(f.P(38, 86), f.L(7)), Circle(f.P(90, 86), f.L(7)));
+  Shape gear = engines == Engines::None ? mittens
+               : engines == Engines::Single
+                   ? Union(Bell(f, {64, 101}, 9, 15, 18), mittens)
                    : Union(Union(RoundedBox(f.P(64, 86), {f.L(34), f.L(3.5f)}, f.L(3)),
                                  Union(RoundedBox(f.P(32, 84), {f.L(9), f.L(11)}, f.L(6)),
                                        RoundedBox(f.P(96, 84), {f.L(9), f.L(11)}, f.L(6)))),
@@ -135,7 +137,7 @@ void DrawKeeper(Canvas& c, const Frame& f, Engines engines) {
 
   if (engines == Engines::Single) {
     DrawBell(c, f, {64, 101}, 9, 15, 18);
-  } else {
+  } else if (engines == Engines::Double) {
     c.Fill(RoundedBox(f.P(64, 86), {f.L(34), f.L(3.5f)}, f.L(3)), Hex(0x6B4A2E));
     for (const float x : {32.0f, 96.0f}) {
       DrawBell(c, f, {x, 94}, 7, 12, 16);
@@ -151,7 +153,7 @@ void DrawKeeper(Canvas& c, const Frame& f, Engines engines) {
   c.Fill(Intersect(body, Capsule(f.P(42, 62), f.L(3.6f), f.P(88, 100), f.L(3.6f))), Hex(0x5A3A28));
   c.Fill(RoundedBox(f.P(65, 81), {f.L(4), f.L(3.5f)}, f.L(1)), Hex(0xF2C14E));
   for (const float y : {90.0f, 98.0f}) c.Fill(Circle(f.P(60, y), f.L(1.8f)), Hex(0xF2C14E));
-  if (engines == Engines::Single)
+  if (engines != Engines::Double)
     for (const float x : {38.0f, 90.0f})
       c.Fill(Circle(f.P(x, 86), f.L(7)), Radial(f.P(x - 2, 83), f.L(8), Hex(0x3A5288), Hex(0x1F2D4D)));
 
@@ -188,6 +190,17 @@ void DrawFlame(Canvas& c, const Frame& f, Blend blend = Blend::Over) {
 Canvas Keeper(Engines engines) {
   Canvas c(128, 128);
   DrawKeeper(c, {}, engines);
+  return c;
+}
+
+// One engine on its own, to sit on an engine object: the bell hangs from the top, mouth down.
+Canvas EngineHousing() {
+  Canvas c(64, 64);
+  const Frame f{{32 - 16 * 1.5f, 0}, 1.5f};
+  c.Fill(Grow(Union(Bell(f, {16, 10}, 8, 13, 22), RoundedBox(f.P(16, 11), {f.L(11), f.L(3.2f)}, f.L(2.5f))),
+              f.L(2.6f)),
+         kOutline);
+  DrawBell(c, f, {16, 10}, 8, 13, 22);
   return c;
 }
 
@@ -708,6 +721,8 @@ struct Entry {
 constexpr Entry kSprites[] = {
     {"keeper_single01.png", [] { return Keeper(Engines::Single); }},
     {"keeper_double01.png", [] { return Keeper(Engines::Double); }},
+    {"keeper_body.png", [] { return Keeper(Engines::None); }},
+    {"engine_housing.png", EngineHousing},
     {"flame.png", Flame},
     {"spark_lit.png", SparkLit},
     {"spark_pop.png", SparkPop},

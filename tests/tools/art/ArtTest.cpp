@@ -80,6 +80,8 @@ TEST(ArtCanvasTest, AtopShadesOnlyWhatIsThereAndEraseCutsItAway) {
 const std::map<std::string, std::pair<int, int>> kSizes = {
     {"keeper_single01.png", {128, 128}},
     {"keeper_double01.png", {128, 128}},
+    {"keeper_body.png", {128, 128}},
+    {"engine_housing.png", {64, 64}},
     {"flame.png", {64, 128}},
     {"spark_lit.png", {128, 128}},
     {"spark_pop.png", {128, 128}},
