@@ -111,7 +111,7 @@ void Pilot::Engage(const Settings& settings) {
   restartWait_ = 0;
   dived_ = false;
   totalSparks_ = 0;
-  lastCharacter_ = nullptr;
+  lastCharacter_ = {};
   line_.clear();
   Log::Info("Pilot: engaged" + std::string(settings.skipSparks ? " (skipping sparks)" : ""));
 }
@@ -125,7 +125,7 @@ void Pilot::AfterSceneLoad() {
   // A new scene: its own waypoints and character; the progress made so far stays.
   waypointsRead_ = false;
   placed_ = false;
-  lastCharacter_ = nullptr;
+  lastCharacter_ = {};
   loseSeen_ = false;
   restartWait_ = 0;
   // Buttons still held from the old scene go up; a person lets go when the level reloads.
@@ -161,8 +161,7 @@ void Pilot::ReadWaypoints() {
   }
   if (!anyEnd && !waypoints_.empty()) waypoints_.back().end = true;
   // Sparks of this level, collected or not (a collected one may be gone from a continued level).
-  const int sparks =
-      static_cast<int>(engine::World::Get().FindObjectsOfType<CollectableToken>(true).size());
+  const int sparks = static_cast<int>(engine::World::Get().FindObjectsOfType<CollectableToken>(true).size());
   totalSparks_ = std::max(totalSparks_, sparks);
 }
 
@@ -202,8 +201,8 @@ void Pilot::Finish(Outcome outcome, const std::string& what) {
   ReleaseAll();
   outcome_ = outcome;
   const int total = std::max(totalSparks_, TokenCount());
-  line_ = "pilot: " + what + " in " + Clock(gameSeconds_) + " game time, sparks " + std::to_string(TokenCount()) +
-          "/" + std::to_string(total) + ", deaths " + std::to_string(deaths_);
+  line_ = "pilot: " + what + " in " + Clock(gameSeconds_) + " game time, sparks " +
+          std::to_string(TokenCount()) + "/" + std::to_string(total) + ", deaths " + std::to_string(deaths_);
   Log::Info(line_);
   if (onFinished) onFinished(outcome);
 }
@@ -230,7 +229,8 @@ void Pilot::StartDemo() {
   demoMenuScene_ = engine::World::Get().ActiveSceneName();
   // New Game writes the save at once and checkpoints write it again: keep the player's bytes.
   demoSavePath_ = instance->GameSave()->GetFullFilePath();
-  demoSaveBytes_ = engine::Files::Exists(demoSavePath_) ? engine::Files::ReadAll(demoSavePath_) : std::nullopt;
+  demoSaveBytes_ =
+      engine::Files::Exists(demoSavePath_) ? engine::Files::ReadAll(demoSavePath_) : std::nullopt;
   Log::Info("Pilot: the menu was idle for " + std::to_string(static_cast<int>(kDemoIdleSeconds)) +
             " s; the demo starts");
   demo_ = true;
@@ -293,10 +293,10 @@ void Pilot::Fly(PlayerCharacter& character) {
   const engine::Vec2 p = body->WorldCenterOfMass();
   const engine::Vec2 v = body->Velocity();
 
-  if (lastCharacter_ != &character) {
+  if (!(lastCharacter_ == engine::Ref<PlayerCharacter>(character))) {
     // A switch to another character: its buttons may differ, so nothing stays held.
     ReleaseAll();
-    lastCharacter_ = &character;
+    lastCharacter_ = character;
   }
   if (!placed_) {
     // After a (re)spawn, go on from the waypoint nearest the character, never past the furthest
@@ -361,8 +361,7 @@ void Pilot::Fly(PlayerCharacter& character) {
   const engine::Vec2 wanted = goalDistance > 1e-4f ? toGoal * (speed / goalDistance) : engine::Vec2{};
 
   const float step = engine::Time::FixedDeltaTime();
-  const engine::Vec2 gravity =
-      engine::ProjectSettings::Current().gravity * body->GravityScale();
+  const engine::Vec2 gravity = engine::ProjectSettings::Current().gravity * body->GravityScale();
   const float mass = std::max(body->Mass(), 1e-4f);
   const float inertia = body->Inertia();
 

@@ -14,10 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/core/Subsystem.h"
 #include "engine/math/Vec.h"
 #include "game/utils/PIDController.h"
 
+class EngineController;
 class PlayerCharacter;
 
 class Pilot final : public engine::Subsystem {
@@ -90,8 +92,8 @@ class Pilot final : public engine::Subsystem {
   void ReadWaypoints();
   void Fly(PlayerCharacter& character);
   void FlyPairs(const std::vector<std::string>& buttons, float dw0, float dw1, engine::Vec2 pairDv,
-                engine::Vec2 need, float angle, float spin, float leanWanted, const class EngineController& e0,
-                const class EngineController& e1);
+                engine::Vec2 need, float angle, float spin, float leanWanted, const EngineController& e0,
+                const EngineController& e1);
   void SetHeld(const std::string& button, bool held);
   void ReleaseAll();
   void Finish(Outcome outcome, const std::string& what);
@@ -113,7 +115,7 @@ class Pilot final : public engine::Subsystem {
   int restartWait_ = 0;
   bool dived_ = false;
   int totalSparks_ = 0;
-  const PlayerCharacter* lastCharacter_ = nullptr;
+  engine::Ref<PlayerCharacter> lastCharacter_;  // a handle: a new character never reads as the old one
   std::vector<Held> held_;
   int pairStep_ = 0;  // 0: no pair under way; else frames since its first press
   int pairLead_ = 0;
