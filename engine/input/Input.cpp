@@ -360,7 +360,8 @@ struct Input::State {
     const auto events = playing->Events();
     while (playCursor < events.size() && events[playCursor].frame <= frame) {
       const InputScriptEvent& e = events[playCursor++];
-      if (e.kind != InputScriptKind::Delta && e.kind != InputScriptKind::Seed && e.kind != InputScriptKind::Quit)
+      if (e.kind != InputScriptKind::Delta && e.kind != InputScriptKind::Seed &&
+          e.kind != InputScriptKind::Quit)
         personPending = true;
       auto queue = [this](ScriptKind kind, int index, int frames, Vec2 position = {}) {
         scriptOps.push_back({kind, index, frames, position});
