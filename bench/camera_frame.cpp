@@ -1,7 +1,7 @@
 // Frames and physics steps of the camera rig a level runs (controller, a following character
-// camera, a blend-zone mix of it with a fixed framing), with every heap allocation counted by the
-// replaced operator new of CountingAllocator.h. The rig must allocate nothing per frame or per step, blends
-// and stack changes included; a run that allocates reports an error.
+// camera, a blend-zone mix of it with a fixed framing), with every heap allocation counted
+// (CountingAllocator.h). The rig must allocate nothing per frame or per step, blends and stack
+// changes included; a run that allocates reports an error.
 #include <benchmark/benchmark.h>
 
 #include "bench/CountingAllocator.h"
