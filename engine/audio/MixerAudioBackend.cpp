@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,10 +27,30 @@ void ApplyPan(int channel, float pan) {
   Mix_SetPanning(channel, left, right);  // 255, 255 removes the effect from the channel
 }
 
+void IgnoreAlsaError(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/,
+                     const char* /*format*/, ...) {}
+
+// Without a sound card libasound prints a dozen lines of its own on stderr while SDL tries its
+// ALSA driver; our one log line says the same. SDL loads the library itself, so the handler is set
+// through the same library found by name, which needs no ALSA headers; a system without ALSA has
+// nothing to quieten. The library stays loaded, as the handler must outlive every ALSA call.
+void QuietenAlsa() {
+  static const bool done = [] {
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetErrorHandler = int (*)(ErrorHandler);
+    void* alsa = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!alsa) return false;
+    auto* set = reinterpret_cast<SetErrorHandler>(::dlsym(alsa, "snd_lib_error_set_handler"));
+    return set && set(&IgnoreAlsaError) == 0;
+  }();
+  (void)done;
+}
+
 }  // namespace
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(const MixerSettings& settings, std::string& error,
                                                            bool allowDummyDriver) {
+  QuietenAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return nullptr;

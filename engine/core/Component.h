@@ -48,6 +48,8 @@ class Component : public Object {
 
  protected:
   Component() = default;
+  // Null only for a Transform made on its own (geometry code), outside any game object.
+  [[nodiscard]] GameObject* GameObjectOrNull() const { return gameObject_; }
 
   // Runs once when a scene or template file has set every field of this component (a template
   // instance's overrides included) and its references are resolved, before any Awake of the
@@ -88,6 +90,7 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+  bool wakeWaits_ = false;     // added by data loading: wakes with its tree in WakeObjects
   bool destroyPending_ = false;
   bool inUpdateList_ = false;
   int routineDepth_ = 0;  // > 0 while one of its routines is being resumed

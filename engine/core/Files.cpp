@@ -52,6 +52,27 @@ mode_t ModeFor(const std::string& path) {
   return static_cast<mode_t>(0666 & ~mask);
 }
 
+// The file a path names once symbolic links are followed (the path itself when it is no link),
+// so a write replaces the file a link points to and keeps the link. The target need not exist.
+bool FollowLinks(const std::string& path, std::string& target, std::string& error) {
+  constexpr int kMaxLinks = 40;  // as the system's own limit for a path
+  target = path;
+  for (int hops = 0; hops < kMaxLinks; ++hops) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    char buffer[4096];
+    const ssize_t n = ::readlink(target.c_str(), buffer, sizeof buffer);
+    if (n < 0 || static_cast<size_t>(n) >= sizeof buffer) {
+      error = n < 0 ? Reason("cannot read the link " + target, errno) : target + ": link too long";
+      return false;
+    }
+    const std::string to(buffer, static_cast<size_t>(n));
+    target = to.front() == '/' ? to : FolderOf(target) + "/" + to;
+  }
+  error = Reason(path, ELOOP);
+  return false;
+}
+
 }  // namespace
 
 std::optional<std::string> Files::ReadAll(const std::string& path, size_t maxBytes) {
@@ -104,8 +125,11 @@ std::optional<std::string> Files::ReadAll(const std::string& path, std::string& 
   return content;
 }
 
-WriteResult Files::WriteAll(const std::string& path, std::string_view content) {
-  if (path.empty() || path.back() == '/') return {false, "'" + path + "' is not a file path"};
+WriteResult Files::WriteAll(const std::string& givenPath, std::string_view content) {
+  if (givenPath.empty() || givenPath.back() == '/') return {false, "'" + givenPath + "' is not a file path"};
+  // The temporary goes beside the file that is replaced, so the rename stays on its file system.
+  std::string path, linkError;
+  if (!FollowLinks(givenPath, path, linkError)) return {false, linkError};
   const std::string folder = FolderOf(path);
   std::string temp = folder + "/." + NameOf(path) + ".tmp-XXXXXX";
   const int fd = ::mkstemp(temp.data());

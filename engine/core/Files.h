@@ -22,7 +22,8 @@ class Files final {
   [[nodiscard]] static std::optional<std::string> ReadAll(const std::string& path, std::string& error,
                                                           size_t maxBytes = 64u * 1024u * 1024u);
   // Replaces the file's whole content atomically. On failure the old file is untouched and no
-  // temporary file is left behind. The folder is not created.
+  // temporary file is left behind. The folder is not created. A path that is a symbolic link
+  // replaces the file the link points to (made when missing); the link itself stays.
   [[nodiscard]] static WriteResult WriteAll(const std::string& path, std::string_view content);
   [[nodiscard]] static bool Exists(const std::string& path);  // a regular file
   // Creates the folder and its parents; true when it exists afterwards. Logs the reason otherwise.

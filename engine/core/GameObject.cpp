@@ -53,6 +53,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, std::type_index type, bool
   Component* raw = c.get();
   raw->gameObject_ = this;
   raw->type_ = TypeRegistry::Get().Find(type);
+  raw->wakeWaits_ = !wake;
   components_.push_back(std::move(c));
   if (!World::Exists()) return;
   World& world = World::Get();
@@ -75,6 +76,13 @@ void GameObject::SetActive(bool active) {
   if (destroyPending_) return;
   if (wasActive && !active) DeactivateHierarchy();
   if (!wasActive && ActiveInHierarchy()) ActivateHierarchy();
+}
+
+void GameObject::HierarchyActiveChanged(bool wasActive) {
+  if (destroyPending_ || !World::Exists()) return;
+  const bool active = ActiveInHierarchy();
+  if (wasActive && !active) DeactivateHierarchy();
+  if (!wasActive && active) ActivateHierarchy();
 }
 
 void GameObject::ActivateHierarchy() {

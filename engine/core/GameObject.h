@@ -80,17 +80,21 @@ class GameObject final : public Object {
   [[nodiscard]] Component* GetComponent(std::string_view typeName) const;
   [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
-  // Marks a root object to survive scene loads (a child is lifted to a root first).
+  // Marks a root object to survive scene loads (a child is lifted to a root first, which
+  // activates it when only an inactive parent kept it inactive).
   void DontDestroyOnLoad();
   [[nodiscard]] bool SurvivesSceneLoad() const { return survivesLoad_; }
 
  private:
   friend class World;
   friend class Component;
+  friend class Transform;
   explicit GameObject(std::string name);
   void Attach(std::unique_ptr<Component> c, std::type_index type, bool wake = true);
   void ActivateHierarchy();    // Awake/OnEnable of everything now active below
   void DeactivateHierarchy();  // OnDisable and routine stop below
+  // After a change of parent: the hooks of becoming active or inactive in the hierarchy.
+  void HierarchyActiveChanged(bool wasActive);
 
   std::string name_;
   std::string tag_ = "Untagged";

@@ -574,6 +574,7 @@ void SceneLoader::DestroyBuilt(const std::vector<GameObject*>& created) {
 }
 
 void SceneLoader::FieldsLoaded(const std::vector<GameObject*>& created) {
+  World::HookScope hooks;  // a hook: it may not free objects under this loop
   for (GameObject* object : created)
     for (const auto& c : object->Components()) c->OnFieldsLoaded();
 }

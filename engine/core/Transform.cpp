@@ -54,6 +54,8 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   if (parent == parent_ || parent == this) return;
   for (Transform* t = parent; t; t = t->parent_)
     if (t == this) return;  // would make a cycle
+  GameObject* object = GameObjectOrNull();
+  const bool wasActive = object && object->ActiveInHierarchy();
   const Vec3 pos = Position();
   const Quat rot = Rotation();
   const Vec3 scale = LossyScale();
@@ -68,6 +70,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     localScale_ = {div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)};
   }
   Touch();
+  if (object) object->HierarchyActiveChanged(wasActive);
 }
 
 Transform* Transform::Find(std::string_view path) const {

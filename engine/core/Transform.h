@@ -37,7 +37,10 @@ class Transform final : public Component {
   [[nodiscard]] Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
 
   [[nodiscard]] Transform* Parent() const { return parent_; }
-  // Keeps the world pose when `keepWorld` is true, else the local values.
+  // Keeps the world pose when `keepWorld` is true, else the local values. Moving under an
+  // inactive parent deactivates the object (OnDisable below it, routines ended, no more updates);
+  // moving out from under one activates it when it is active itself (Awake the first time,
+  // OnEnable, Start before its first update).
   void SetParent(Transform* parent, bool keepWorld = true);
   [[nodiscard]] const std::vector<Transform*>& Children() const { return children_; }
   [[nodiscard]] Transform* Find(std::string_view path) const;  // "A/B" below this transform

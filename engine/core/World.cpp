@@ -59,6 +59,7 @@ void World::RegisterComponent(Component& c) {
 }
 
 void World::WakeComponent(Component& c) {
+  if (c.wakeWaits_) return;  // its tree is still being built
   HookScope hooks;
   if (!c.awoken_) {
     c.awoken_ = true;
@@ -78,6 +79,7 @@ void World::WakeObjects(const std::vector<GameObject*>& objects) {
     for (const auto& c : o->components_)
       if (c.get() != o->transform_) order.push_back(c.get());
   std::sort(order.begin(), order.end(), &World::Before);
+  for (Component* c : order) c->wakeWaits_ = false;
   // Hooks may destroy what comes later in the list, but only at the end of the frame.
   for (Component* c : order) {
     if (c->destroyPending_ || c->gameObject_->destroyPending_) continue;

@@ -110,7 +110,8 @@ class World final {
   void SendDrawGizmos();
 
   // Wakes components added with AddComponent(c, /*wake*/ false): Awake and OnEnable in execution
-  // order, then creation order. Data loading calls this once a whole tree is built.
+  // order, then creation order. Data loading calls this once a whole tree is built; until then
+  // activating their objects (or moving them under an active parent) does not wake them.
   void WakeObjects(const std::vector<GameObject*>& objects);
 
   // Called by GameObject when a component joins; queues it for Start and the update lists.
@@ -119,6 +120,7 @@ class World final {
  private:
   friend class GameObject;
   friend class Component;
+  friend class SceneLoader;
 
   // Awake (first time) then OnEnable when the component can be enabled; queues its Start.
   void WakeComponent(Component& c);

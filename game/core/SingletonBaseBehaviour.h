@@ -37,6 +37,9 @@ class SingletonBaseBehaviour : public engine::Component {
   virtual void OnDestroyMessage() {}
 
   void Awake() final {
+    // A temporary made on demand that is then refused does no start-up work: the refusal's error
+    // line is all that reading Instance() gives.
+    if (creatingOnDemand && !AllowCreateOnDemand()) return;
     if (!instance) {
       instance = static_cast<T*>(this);
       if (!initialized) {
@@ -58,7 +61,9 @@ class SingletonBaseBehaviour : public engine::Component {
  private:
   static T* CreateInstanceInScene() {
     engine::GameObject& object = engine::World::Get().CreateObject("SingletonInstance");
+    creatingOnDemand = true;
     T& created = object.AddComponent<T>();  // its creation hook registers it
+    creatingOnDemand = false;
     if (!created.AllowCreateOnDemand()) {
       engine::Log::Error(engine::QualifiedTypeName(typeid(T)) +
                          " is not allowed to create on demand! Destroy it!");
@@ -82,6 +87,7 @@ class SingletonBaseBehaviour : public engine::Component {
 
   static inline engine::Ref<T> instance;
   static inline bool initialized = false;
+  static inline bool creatingOnDemand = false;
 };
 
 }  // namespace VantleUtils

@@ -335,6 +335,19 @@ TEST(AudioCreate, BadSettingsAreReportedLikeEveryDataFile) {
   }
 }
 
+// On a machine without a sound card (this one, in CI) ALSA's library would print its own lines on
+// the terminal while SDL tries it; only our one log line may say so. With a card nothing prints.
+TEST(AudioCreate, AlsaWithoutACardAddsNoChatterOfItsOwn) {
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  LogCapture log;
+  testing::internal::CaptureStderr();
+  auto audio = Audio::Create("", false);
+  const std::string terminal = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(terminal.find("ALSA lib"), std::string::npos) << terminal;
+  EXPECT_LE(log.Entries().size(), 1u) << "at most our line that there is no sound device";
+  unsetenv("SDL_AUDIODRIVER");
+}
+
 TEST(AudioWithoutSubsystem, SourcesFallBackToSilenceWithOneWarning) {
   World world;
   TempAssets assets;

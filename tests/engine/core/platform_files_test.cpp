@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -132,4 +134,43 @@ TEST(PlatformFiles, CreateDirectoriesMakesParentsAndReportsAFileInTheWay) {
   engine::LogCapture log;
   EXPECT_FALSE(Files::CreateDirectories(dir / "file/sub"));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Cannot create folder"));
+}
+
+TEST(PlatformFiles, WriteThroughASymbolicLinkReplacesItsTargetAndKeepsTheLink) {
+  PlatformTempDir dir;
+  std::filesystem::create_directories(dir / "real");
+  std::filesystem::create_directories(dir / "links");
+  WriteRaw(dir / "real/save.json", "old");
+  struct Case {
+    const char* name;
+    std::string link;      // the path written to
+    std::string pointsTo;  // what the link holds
+    std::string target;    // the file that must change
+  };
+  const Case cases[] = {
+      {"absolute link", dir / "links/abs.json", dir / "real/save.json", dir / "real/save.json"},
+      {"relative link", dir / "links/rel.json", "../real/save.json", dir / "real/save.json"},
+      {"link to a link", dir / "links/chain.json", "abs.json", dir / "real/save.json"},
+      {"link to a missing file", dir / "links/new.json", "../real/new.json", dir / "real/new.json"},
+  };
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::create_symlink(c.pointsTo, c.link);
+    const std::string content = "version " + std::to_string(++round);
+    ASSERT_TRUE(Files::WriteAll(c.link, content));
+    EXPECT_TRUE(std::filesystem::is_symlink(c.link)) << "the link must stay a link";
+    EXPECT_EQ(std::filesystem::read_symlink(c.link).string(), c.pointsTo);
+    EXPECT_EQ(ReadRaw(c.target), content);
+    EXPECT_EQ(Files::ReadAll(c.link), content);
+  }
+  EXPECT_EQ(dir.List("real"), (std::vector<std::string>{"new.json", "save.json"})) << "no temporary left";
+  EXPECT_EQ(dir.List("links"), (std::vector<std::string>{"abs.json", "chain.json", "new.json", "rel.json"}));
+
+  // A loop of links is refused with the system's reason and changes nothing.
+  std::filesystem::create_symlink("loop-b", dir / "links/loop-a");
+  std::filesystem::create_symlink("loop-a", dir / "links/loop-b");
+  const engine::WriteResult looped = Files::WriteAll(dir / "links/loop-a", "x");
+  EXPECT_FALSE(looped);
+  EXPECT_NE(looped.error.find("symbolic links"), std::string::npos) << looped.error;
 }

@@ -177,12 +177,10 @@ TEST_F(GameInstanceTest, ReadingTheInstanceWithNoneRegisteredIsRefused) {
   LogCapture log;
   EXPECT_EQ(GameInstance::Instance(), nullptr);
   EXPECT_FALSE(GameInstance::HasInstance());
-  size_t refusals = 0;
-  for (const auto& entry : log.Entries())
-    if (entry.level == LogLevel::Error &&
-        entry.text == "GameInstance is not allowed to create on demand! Destroy it!")
-      ++refusals;
-  EXPECT_EQ(refusals, 1u);
+  // The one error line and nothing before it (the refused temporary loads no save).
+  ASSERT_EQ(log.Entries().size(), 1u);
+  EXPECT_EQ(log.Entries()[0].level, LogLevel::Error);
+  EXPECT_EQ(log.Entries()[0].text, "GameInstance is not allowed to create on demand! Destroy it!");
   world.RunFrame(kFrame);
   EXPECT_EQ(world.ObjectCount(), 0u) << "the refused object is destroyed";
 }

@@ -161,6 +161,7 @@ TEST_F(SingletonTest, RefusedOnDemandCreationLogsAndGivesNone) {
   EXPECT_EQ(Refuser::Instance(), nullptr);
   EXPECT_TRUE(capture.Contains(LogLevel::Error, "Refuser is not allowed to create on demand! Destroy it!"));
   EXPECT_FALSE(Refuser::HasInstance());
+  EXPECT_EQ(gSteps, (std::vector<std::string>{})) << "the refused temporary does no start-up work";
   world.RunFrame(0.016f);
   EXPECT_EQ(world.ObjectCount(), 0u) << "the temporary object is destroyed";
 }

@@ -320,3 +320,20 @@ TEST(SaveFilePathTest, APersistentSaveLandsInThePersistentFolder) {
 }
 
 }  // namespace
+
+TEST_F(JsonSaveFileTest, SaveThroughASymbolicLinkReplacesTheLinkedFileAndKeepsTheLink) {
+  // A player who keeps the real save elsewhere (a synced folder) and links it in.
+  std::filesystem::create_directories(dir / "synced");
+  const std::string real = dir / "synced/GameSave.json";
+  GameSaveData old = DesignerDefault();
+  WriteBytes(real, engine::WriteJson(old, {.pretty = true, .vectorsAsObjects = true}));
+  std::filesystem::create_symlink(real, file);
+
+  save.Load();
+  save.CurrentValue() = Progress();
+  ASSERT_TRUE(save.Save());
+  EXPECT_TRUE(std::filesystem::is_symlink(file)) << "the link must not be replaced by a plain file";
+  EXPECT_EQ(std::filesystem::read_symlink(file).string(), real);
+  EXPECT_EQ(LoadAfresh(), Progress());
+  EXPECT_EQ(dir.List("synced"), (std::vector<std::string>{"GameSave.json"})) << "no temporary left";
+}
