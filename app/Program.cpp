@@ -14,12 +14,14 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Assets.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/StateDump.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/render/Renderer.h"
 #include "game/core/GameSettings.h"
 
 using engine::Log;
@@ -37,11 +39,16 @@ void OnStopSignal(int) { gStopSignal = 1; }
 
 Program::Program(ProgramOptions options) : options_(std::move(options)) {}
 
-int Program::Run() {
-  // Ctrl+C or a service stop ends the loop between frames, so nothing is cut off mid-write.
+void Program::InstallSignalHandlers() {
+  // Ctrl+C or a service stop ends the loop between frames, so nothing is cut off mid-write; a stop
+  // during start-up ends the run before its first frame.
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
+  // A file-size limit fails the write (EFBIG), which saves report, instead of killing the game.
+  std::signal(SIGXFSZ, SIG_IGN);
+}
 
+int Program::Run() {
   if (!SetUpPlatform() || !LoadProject()) return 1;
   if (!RegisterAllTypes()) {
     Log::Error("Cannot start: the types above are registered twice");
@@ -66,8 +73,11 @@ int Program::Run() {
     if (!world.LoadSceneNow(scene)) {
       Log::Error("Cannot start: scene \"" + scene + "\" did not load");
       exitCode = 1;
-    } else if (!RunFrames(world, backends)) {
-      exitCode = 1;
+    } else {
+      if (!RunFrames(world, backends)) exitCode = 1;
+      // A run asked for a picture fails without one (the renderer has said why).
+      const auto* renderer = world.GetSubsystem<engine::Renderer>();
+      if (!options_.screenshot.empty() && renderer && renderer->ScreenshotsWritten() == 0) exitCode = 1;
     }
   }
   ShutDownBackends();
@@ -87,6 +97,7 @@ bool Program::SetUpPlatform() {
       return false;
     }
   }
+  CheckDataFolder(engine::Paths::PersistentDataPath());
 
   const std::string assets = engine::Paths::FindAssetsFolder();
   if (assets.empty()) return false;
@@ -95,6 +106,22 @@ bool Program::SetUpPlatform() {
   Log::Info(std::string("nozzle ") + NOZZLE_VERSION + ": assets " + assets + ", saves in " +
             engine::Paths::PersistentDataPath());
   return true;
+}
+
+void Program::CheckDataFolder(const std::string& folder) {
+  // A crash or a kill during a save leaves its temporary file; nothing else here is ours to remove.
+  (void)engine::Files::RemoveLeftoverTemporaries(folder);
+  // The same write a save does, so a read-only or full folder is known now, not at the first
+  // checkpoint.
+  const std::string probe = engine::Paths::Join(folder, ".nozzle-write-check");
+  const engine::WriteResult written = engine::Files::WriteAll(probe, "");
+  if (!written) {
+    Log::Warning("Saves and preferences cannot be written in " + folder + " (" + written.error +
+                 "); this run keeps its progress in memory only");
+    return;
+  }
+  std::error_code ec;
+  std::filesystem::remove(probe, ec);
 }
 
 bool Program::LoadProject() {

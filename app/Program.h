@@ -1,5 +1,7 @@
 #pragma once
 // The program's life: platform set-up, project settings, the first scene, the frame loop.
+#include <string>
+
 #include "app/ProgramOptions.h"
 
 struct BackendState;
@@ -9,18 +11,24 @@ class World;
 
 class Program final {
  public:
+  // Stop signals end the run between frames; a file-size limit fails writes instead of killing
+  // the process. First thing in main(), before anything is loaded.
+  static void InstallSignalHandlers();
+
   explicit Program(ProgramOptions options);
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
   // Runs until the frame count is reached or a quit is requested. The process exit code: 0, or 1
-  // when start-up fails (bad assets folder, project settings, data folder or first scene) or the
-  // asked-for state dump was not written.
+  // when start-up fails (bad assets folder, project settings, data folder or first scene), the
+  // asked-for state dump was not written or a requested screenshot was not written.
   [[nodiscard]] int Run();
 
  private:
   [[nodiscard]] bool SetUpPlatform();
   [[nodiscard]] bool LoadProject();
+  // Removes leftover temporary files and checks that the folder takes a write (a warning if not).
+  static void CheckDataFolder(const std::string& folder);
   // False when the dump was asked for and could not be written.
   [[nodiscard]] bool RunFrames(engine::World& world, const BackendState& backends);
   // Writes the state dump once its frame is reached (`atEnd`: the run is over). True when it is
