@@ -13,6 +13,7 @@ BackendState AttachBackends(engine::World& world, const ProgramOptions& options)
   standard.screenshot = options.screenshot;
   standard.screenshotFrame = static_cast<uint64_t>(options.atFrame.value_or(1));
   standard.quitAfterScreenshotWhenHeadless = !options.frames;
+  standard.drawOnlyScreenshotFramesWhenHeadless = !options.renderAlways;
   const engine::StandardSubsystemState state = engine::AttachStandardSubsystems(world, standard);
   BackendState result;
   result.window = state.window;

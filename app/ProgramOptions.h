@@ -14,5 +14,7 @@ struct ProgramOptions {
   std::string screenshot;  // "" takes none; else a PNG written at frame `atFrame`
   std::optional<int64_t> atFrame;  // frame of the screenshot and of the dump
   std::string dump;                // "" writes none; else the state dump, at `atFrame` or at the end
+  bool renderAlways = false;  // headless: draw every frame, not only the screenshot's
+  bool stats = false;         // print frame-time figures at exit
   bool mute = false;  // no music and no effects this run (the volume settings stay as they are)
 };

@@ -47,6 +47,7 @@ StandardSubsystemState AttachStandardSubsystems(World& world, const StandardSubs
     renderer.RequestScreenshot(options.screenshot, options.screenshotFrame);
     renderer.SetQuitAfterScreenshot(options.quitAfterScreenshotWhenHeadless && !state.window);
   }
+  renderer.SetDrawOnlyScreenshotFrames(options.drawOnlyScreenshotFramesWhenHeadless && !state.window);
   Gizmos::SetEnabled(options.gizmos);
 
   // Input: the named buttons of project.json (bad entries are logged and skipped); real gamepads

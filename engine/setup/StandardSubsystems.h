@@ -19,6 +19,9 @@ struct StandardSubsystemOptions {
   // Without a window, quit once the screenshot is written (a run with no frame count would
   // otherwise go on for ever after its picture).
   bool quitAfterScreenshotWhenHeadless = false;
+  // Without a window, draw only the screenshot's frame (nobody sees the others). Off for runs
+  // that measure or inspect the drawn frames themselves.
+  bool drawOnlyScreenshotFramesWhenHeadless = false;
 };
 
 struct StandardSubsystemState {
