@@ -1,13 +1,10 @@
 // Frames and physics steps of the camera rig a level runs (controller, a following character
 // camera, a blend-zone mix of it with a fixed framing), with every heap allocation counted by the
-// replaced operator new below. The rig must allocate nothing per frame or per step, blends and
+// replaced allocator of AllocationCounter.h. The rig must allocate nothing per frame or per step, blends and
 // stack changes included; a run that allocates reports an error.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "bench/AllocationCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -16,35 +13,6 @@
 #include "game/camera/VirtualCamera2DFixed.h"
 #include "game/camera/VirtualCamera2DTwoBlended.h"
 #include "game/camera/VirtualCameraSimple2DFollowing.h"
-
-namespace {
-std::atomic<size_t> allocations{0};
-
-void* Allocate(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  const auto a = static_cast<std::size_t>(align);
-  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -77,14 +45,14 @@ struct CameraRig {
 // One frame of one physics step each: the body moves, the following camera smooths, and every
 // 25 frames the zone's mix is pushed or removed, so most frames run inside a blend.
 void BM_CameraRigFrame(benchmark::State& state) {
-  const size_t atStart = allocations.load();
+  const uint64_t atStart = bench::Allocations();
   CameraRig rig;
-  if (allocations.load() == atStart)
-    state.SkipWithError("operator new is not counting: building a world must allocate");
+  if (bench::Allocations() == atStart)
+    state.SkipWithError("the allocation counter is not counting: building a world must allocate");
   const float step = engine::Time::FixedDeltaTime();
   int frame = 0;
   bool inZone = false;
-  const size_t before = allocations.load();
+  const uint64_t before = bench::Allocations();
   for (auto _ : state) {
     rig.body->GetTransform().SetPosition({0.1f * static_cast<float>(frame % 1000), 0, 0});
     if (++frame % 25 == 0) {
@@ -97,7 +65,7 @@ void BM_CameraRigFrame(benchmark::State& state) {
     }
     rig.world.RunFrame(step);
   }
-  const size_t counted = allocations.load() - before;
+  const uint64_t counted = bench::Allocations() - before;
   state.counters["allocations"] = static_cast<double>(counted);
   state.counters["allocations_per_frame"] =
       benchmark::Counter(static_cast<double>(counted), benchmark::Counter::kAvgIterations);
@@ -109,9 +77,9 @@ BENCHMARK(BM_CameraRigFrame);
 void BM_CurrentPoseDuringBlend(benchmark::State& state) {
   CameraRig rig;
   rig.controller->PushCamera(rig.mix, 1e9f);
-  const size_t before = allocations.load();
+  const uint64_t before = bench::Allocations();
   for (auto _ : state) benchmark::DoNotOptimize(rig.controller->GetCurrentPose());
-  const size_t counted = allocations.load() - before;
+  const uint64_t counted = bench::Allocations() - before;
   state.counters["allocations"] = static_cast<double>(counted);
   if (counted != 0) state.SkipWithError("computing a pose allocated");
 }
