@@ -404,6 +404,7 @@ void World::Dispatch(GameObject& target, void (Component::*hook)(Collider2D&), C
   for (size_t i = 0; i < n; ++i) {
     if (target.destroyPending_) return;
     Component* c = target.components_[i].get();
+    if (hook == &Component::OnTriggerStay && c->noTriggerStay_) continue;
     if (c->enableCalled_ && !c->destroyPending_) (c->*hook)(other);
   }
 }
