@@ -95,7 +95,8 @@ class Component : public Object {
   bool wakeWaits_ = false;     // added by data loading: wakes with its tree in WakeObjects
   bool destroyPending_ = false;
   bool inUpdateList_ = false;
-  bool noTriggerStay_ = false;  // its type does not override OnTriggerStay (learnt on the first call)
+  bool noTriggerStay_ = false;
+  size_t worldIndex_ = SIZE_MAX;  // its slot in World::components_, once it joined  // its type does not override OnTriggerStay (learnt on the first call)
   int routineDepth_ = 0;  // > 0 while one of its routines is being resumed
   std::vector<RoutineSlot> routines_;
   RoutineId nextRoutineId_ = 0;
