@@ -104,6 +104,7 @@ class Collider2D : public Component {
 
   Vec2 offset_{};
   bool isTrigger_ = false;
+  size_t physicsIndex_ = SIZE_MAX;  // its slot in PhysicsWorld's list
   float density_ = 1;
   float friction_ = 0.4f;
   float bounciness_ = 0;

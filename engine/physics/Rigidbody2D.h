@@ -169,6 +169,7 @@ class Rigidbody2D final : public Component {
   bool targetHasAngle_ = false;
   bool driving_ = false;
   bool stoppedNonFinite_ = false;
+  size_t physicsIndex_ = SIZE_MAX;  // its slot in PhysicsWorld's list
 };
 
 }  // namespace engine
