@@ -140,7 +140,9 @@ double TeardownPerObject(int count, int rounds) {
   for (int r = 0; r < rounds; ++r) {
     auto world = NewWorld();
     if (!world->LoadSceneNow(name)) return -1;
-    world->RunFrame(0);
+    // A level is torn down after it ran: one physics step, which also empties Box2D's buffer of
+    // new proxies (its proxy destroy is linear in that buffer).
+    world->RunFrame(0.02f);
     const auto t0 = Clock::now();
     for (engine::GameObject* o : world->RootObjects()) world->Destroy(*o);
     world->RunFrame(0);
