@@ -38,6 +38,7 @@ uint32_t GeometryBatch::Vertex(Vec2 position, Color color, Vec2 uv) {
   SDL_Vertex v;
   v.position = {position.x, position.y};
   v.color = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+  translucent_ = translucent_ || v.color.a != 255;
   v.tex_coord = {uv.x, uv.y};
   vertices_.push_back(v);
   return static_cast<uint32_t>(vertices_.size() - 1);
@@ -134,8 +135,16 @@ void GeometryBatch::Circle(Vec2 center, float radius, float width, Color color) 
 bool GeometryBatch::Flush() {
   bool ok = true;
   if (!indices_.empty() && renderer_) {
-    if (SDL_RenderGeometry(renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()),
-                           indices_.data(), static_cast<int>(indices_.size())) != 0) {
+    // Opaque flat triangles look the same blended or not; unblended, SDL's software renderer
+    // fills them directly instead of allocating a scratch surface per triangle.
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    const bool unblended = !texture_ && !translucent_ && SDL_GetRenderDrawBlendMode(renderer_, &blend) == 0 &&
+                           blend != SDL_BLENDMODE_NONE;
+    if (unblended) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    const int drawn = SDL_RenderGeometry(renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                                         indices_.data(), static_cast<int>(indices_.size()));
+    if (unblended) SDL_SetRenderDrawBlendMode(renderer_, blend);
+    if (drawn != 0) {
       ok = false;
       if (!reportedFailure_) {
         reportedFailure_ = true;
@@ -145,6 +154,7 @@ bool GeometryBatch::Flush() {
   }
   vertices_.clear();
   indices_.clear();
+  translucent_ = false;
   return ok;
 }
 

@@ -53,6 +53,7 @@ class GeometryBatch final {
   SDL_Texture* texture_ = nullptr;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
+  bool translucent_ = false;  // some vertex of the pending batch is not fully opaque
   bool reportedFailure_ = false;
 };
 
