@@ -34,6 +34,11 @@ void GeometryBatch::SetTexture(SDL_Texture* texture) {
   texture_ = texture;
 }
 
+void GeometryBatch::BeginShape(Color color) {
+  // Opaque and translucent shapes go in separate batches, so the opaque ones can skip blending.
+  if (!indices_.empty() && !texture_ && (ToByte(color.a) != 255) != translucent_) Flush();
+}
+
 uint32_t GeometryBatch::Vertex(Vec2 position, Color color, Vec2 uv) {
   SDL_Vertex v;
   v.position = {position.x, position.y};
@@ -51,12 +56,14 @@ void GeometryBatch::Triangle(uint32_t a, uint32_t b, uint32_t c) {
 }
 
 void GeometryBatch::Quad(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color) {
+  BeginShape(color);
   const uint32_t a = Vertex(p0, color), b = Vertex(p1, color), c = Vertex(p2, color), d = Vertex(p3, color);
   Triangle(a, b, c);
   Triangle(a, c, d);
 }
 
 void GeometryBatch::TexturedQuad(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color) {
+  BeginShape(color);
   const uint32_t a = Vertex(p0, color, {0, 0}), b = Vertex(p1, color, {1, 0}), c = Vertex(p2, color, {1, 1}),
                  d = Vertex(p3, color, {0, 1});
   Triangle(a, b, c);
@@ -64,6 +71,7 @@ void GeometryBatch::TexturedQuad(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color
 }
 
 void GeometryBatch::Line(Vec2 a, Vec2 b, float width, Color color) {
+  BeginShape(color);
   const Vec2 d = b - a;
   const float length = d.Length();
   if (length <= 1e-6f) return;
@@ -73,6 +81,7 @@ void GeometryBatch::Line(Vec2 a, Vec2 b, float width, Color color) {
 }
 
 void GeometryBatch::Polyline(std::span<const Vec2> points, bool closed, float width, Color color) {
+  BeginShape(color);
   if (points.size() < 2) return;
   for (size_t i = 0; i + 1 < points.size(); ++i) Line(points[i], points[i + 1], width, color);
   if (closed && points.size() > 2) Line(points.back(), points.front(), width, color);
@@ -84,6 +93,7 @@ void GeometryBatch::Polyline(std::span<const Vec2> points, bool closed, float wi
 }
 
 void GeometryBatch::Polygon(std::span<const Vec2> points, std::span<const uint32_t> indices, Color color) {
+  BeginShape(color);
   if (indices.size() < 3) return;
   const auto base = static_cast<uint32_t>(vertices_.size());
   for (const Vec2 p : points) Vertex(p, color);
@@ -98,6 +108,7 @@ int GeometryBatch::SegmentsFor(float radius) {
 }
 
 void GeometryBatch::Disc(Vec2 center, float radius, Color color) {
+  BeginShape(color);
   if (!(radius > 0)) return;
   const int n = SegmentsFor(radius);
   const uint32_t c = Vertex(center, color);
@@ -113,6 +124,7 @@ void GeometryBatch::Disc(Vec2 center, float radius, Color color) {
 }
 
 void GeometryBatch::Circle(Vec2 center, float radius, float width, Color color) {
+  BeginShape(color);
   if (!(radius > 0)) return;
   const int n = SegmentsFor(radius);
   const float half = std::max(width, 1.0f) * 0.5f;
