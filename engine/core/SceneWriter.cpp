@@ -166,7 +166,7 @@ ojson WriteTop(const ojson& root, const EntryWriter& entries) {
 }
 
 bool WriteObjects(std::string_view text, const std::string& file, DataFileKind kind, const ojson& root,
-                  ojson& out, std::string& error) {
+                  const SceneWriter::Edit& edit, ojson& out, std::string& error) {
   if (!World::Exists()) {
     error = file + ": no world to build the file in";
     return false;
@@ -178,6 +178,10 @@ bool WriteObjects(std::string_view text, const std::string& file, DataFileKind k
           ? SceneLoader::BuildSceneFromText(text, file, created, error, &map)
           : SceneLoader::BuildTemplateFromText(text, file, AssetPathOf(file), nullptr, created, error, &map);
   if (!built) return false;
+  if (edit && !edit(created, error)) {
+    SceneLoader::DestroyBuilt(created);
+    return false;
+  }
   const GameObject* referenceRoot = kind == DataFileKind::Template ? created.front() : nullptr;
   out = WriteTop(root, EntryWriter(map, referenceRoot));
   SceneLoader::DestroyBuilt(created);
@@ -203,6 +207,11 @@ DataFileKind SceneWriter::Classify(std::string_view text) {
 
 bool SceneWriter::Rewrite(std::string_view text, const std::string& file, std::string& out,
                           std::string& error) {
+  return RewriteEdited(text, file, {}, out, error);
+}
+
+bool SceneWriter::RewriteEdited(std::string_view text, const std::string& file, const Edit& edit,
+                                std::string& out, std::string& error) {
   error.clear();
   // The size and nesting limits hold before the ordered parse below.
   nlohmann::json checked;
@@ -212,12 +221,16 @@ bool SceneWriter::Rewrite(std::string_view text, const std::string& file, std::s
   bool ok = false;
   switch (KindOf(root)) {
     case DataFileKind::Scene:
-      ok = WriteObjects(text, file, DataFileKind::Scene, root, written, error);
+      ok = WriteObjects(text, file, DataFileKind::Scene, root, edit, written, error);
       break;
     case DataFileKind::Template:
-      ok = WriteObjects(text, file, DataFileKind::Template, root, written, error);
+      ok = WriteObjects(text, file, DataFileKind::Template, root, edit, written, error);
       break;
     case DataFileKind::DataAsset:
+      if (edit) {
+        error = file + ": a data asset holds no objects to edit";
+        return false;
+      }
       ok = WriteDataAsset(text, file, root, written, error);
       break;
     case DataFileKind::Other:

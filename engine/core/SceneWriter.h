@@ -8,10 +8,14 @@
 //
 // Limits: a value is written only under a key the file already has (code that sets a field the
 // file leaves out does not add it), and a field given under an older name keeps that name.
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
+
+class GameObject;
 
 // What a data file is, by its keys: "objects" a scene, "root" a template, "type" a data asset.
 enum class DataFileKind { Scene, Template, DataAsset, Other, NotJson };
@@ -27,6 +31,14 @@ class SceneWriter final {
   // loader's error ("<file>: <object path>: <key>: <reason>").
   [[nodiscard]] static bool Rewrite(std::string_view text, const std::string& file, std::string& out,
                                     std::string& error);
+
+  // What an editor's button does between loading and saving: changes the built objects (the file's
+  // roots, or a template's root first) before they are written. False, with `error` set, refuses the
+  // whole rewrite.
+  using Edit = std::function<bool(const std::vector<GameObject*>& built, std::string& error)>;
+  // Rewrite with an edit of a scene or template (a data asset is refused).
+  [[nodiscard]] static bool RewriteEdited(std::string_view text, const std::string& file, const Edit& edit,
+                                          std::string& out, std::string& error);
   // Same, reading `file`.
   [[nodiscard]] static bool RewriteFile(const std::string& file, std::string& out, std::string& error);
 };

@@ -1,6 +1,7 @@
 #include "game/ui/ScreenTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/ui/GameEndingUIShowing.h"
 #include "game/ui/MenuUI.h"
 #include "game/ui/PagedFadingUI.h"
 #include "game/ui/PagedUIShowing.h"
@@ -11,6 +12,8 @@ void RegisterScreenTypes() {
   auto& registry = engine::TypeRegistry::Get();
   registry.Component<VantleUtils::PagedFadingUI>("PagedFadingUI");
   registry.Component<PagedUIShowing>("PagedUIShowing").Method("StartShowing", &PagedUIShowing::StartShowing);
+  registry.Component<GameEndingUIShowing>("GameEndingUIShowing")
+      .Method("StartEnding", &GameEndingUIShowing::StartEnding);
   registry.Component<MenuUI>("MenuUI")
       .Method("ContinueClicked", &MenuUI::ContinueClicked)
       .Method("StartNewGameClicked", &MenuUI::StartNewGameClicked)

@@ -21,6 +21,8 @@ using AddCommand = void (*)(CLI::App& cli, CommandRun& run);
 
 void AddCheckCommand(CLI::App& cli, CommandRun& run);
 void AddFormatCommand(CLI::App& cli, CommandRun& run);
+void AddStampIdsCommand(CLI::App& cli, CommandRun& run);
+void AddGenerateCircleCommand(CLI::App& cli, CommandRun& run);
 
 // The assets folder ($NOZZLE_ASSETS, else the one the game finds), its project settings, every
 // registered type and a world with no backends, so files can be built as the game builds them.

@@ -9,6 +9,8 @@ namespace {
 constexpr AddCommand kCommands[] = {
     AddCheckCommand,
     AddFormatCommand,
+    AddStampIdsCommand,
+    AddGenerateCircleCommand,
 };
 
 }  // namespace

@@ -15,8 +15,10 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UiTypes.h"
+#include "game/camera/CameraTypes.h"
 #include "game/core/GameCoreTypes.h"
-#include "game/level/MoodTypes.h"
+#include "game/level/LevelTypes.h"
+#include "game/player/PlayerTypes.h"
 #include "game/save/SaveTypes.h"
 #include "game/ui/ScreenTypes.h"
 #include "tests/support/GameWorld.h"
@@ -51,7 +53,9 @@ TEST(GameWorldTest, EveryTypeNameIsTakenOnceAndModulesMayRegisterAgain) {
   engine::RegisterUiTypes();
   RegisterSaveTypes();
   RegisterGameCoreTypes();
-  RegisterMoodTypes();
+  RegisterPlayerTypes();
+  RegisterCameraTypes();
+  RegisterLevelTypes();
   RegisterScreenTypes();
   EXPECT_TRUE(engine::TypeRegistry::Get().Errors().empty());
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);

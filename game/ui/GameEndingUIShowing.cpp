@@ -1,0 +1,33 @@
+#include "game/ui/GameEndingUIShowing.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider2D.h"
+#include "game/core/GameController.h"
+#include "game/player/PlayerCharacter.h"
+
+void GameEndingUIShowing::Reflect(engine::FieldVisitor& v) {
+  v("goodEndingContent", goodEndingContent);
+  v("badEndingContent", badEndingContent);
+  v("goodEndingCollectableCount", goodEndingCollectableCount);
+  v("fadingUI", fadingUI);
+}
+
+void GameEndingUIShowing::StartEnding() {
+  GameController* controller = GameController::Instance();
+  if (!controller) {
+    engine::Log::Error("GameEndingUIShowing on '" + GetGameObject().Name() +
+                       "': the level has no GameController");
+    return;
+  }
+  if (PlayerCharacter* character = controller->PlayerCharacter())
+    if (auto* collider = character->GetComponent<engine::Collider2D>()) collider->SetEnabled(false);
+  VantleUtils::PagedFadingUI* ui = fadingUI.Get();
+  if (!ui) {
+    engine::Log::Warning("GameEndingUIShowing on '" + GetGameObject().Name() +
+                         "': no page overlay to show on");
+    return;
+  }
+  const bool good = controller->Token() >= goodEndingCollectableCount;
+  ui->ShowPageSequence(good ? goodEndingContent : badEndingContent, false, true);
+}
