@@ -102,7 +102,8 @@ struct Level {
       trigger.SetIsTrigger(true);
       for (int i = 0; i < 100; ++i) {
         engine::GameObject& o = world.CreateObject("Body");
-        o.GetTransform().SetPosition({static_cast<float>(i % 25) * 2 - 25, 1 + static_cast<float>(i / 25) * 3, 0});
+        o.GetTransform().SetPosition(
+            {static_cast<float>(i % 25) * 2 - 25, 1 + static_cast<float>(i / 25) * 3, 0});
         auto& rb = o.AddComponent<engine::Rigidbody2D>();
         // Kept moving, so the steady state is not all asleep.
         rb.SetVelocity({static_cast<float>(i % 7) - 3, 8});
@@ -115,12 +116,14 @@ struct Level {
     if (parts & kSprites) {
       for (int i = 0; i < 500; ++i) {
         engine::GameObject& o = world.CreateObject("Sprite");
-        o.GetTransform().SetPosition({static_cast<float>(i % 50) * 0.8f - 20, static_cast<float>(i / 50) * 1.6f, 0});
+        o.GetTransform().SetPosition(
+            {static_cast<float>(i % 50) * 0.8f - 20, static_cast<float>(i / 50) * 1.6f, 0});
         if (i % 3 == 1) o.GetTransform().SetRotation(engine::Quat::FromZ(static_cast<float>(i % 90)));
         auto& s = o.AddComponent<engine::SpriteRenderer>();
         s.size = {0.7f, 0.7f};
         s.shape = i % 3 == 2 ? engine::SpriteShape::Circle : engine::SpriteShape::Rectangle;
-        s.color = {static_cast<float>(i % 5) / 5.0f, 0.5f, 1.0f - static_cast<float>(i % 7) / 7.0f, i % 25 == 0 ? 0.5f : 1.0f};
+        s.color = {static_cast<float>(i % 5) / 5.0f, 0.5f, 1.0f - static_cast<float>(i % 7) / 7.0f,
+                   i % 25 == 0 ? 0.5f : 1.0f};
         s.sortingOrder = i % 4;
       }
     }
@@ -133,7 +136,7 @@ struct Level {
         rt.offset = {0, static_cast<float>(i) * 60 - 240};
         rt.size = {600, 50};
         auto& text = o.AddComponent<engine::UIText>();
-        text.text = "Tokens " + std::to_string(i);
+        text.text = std::string("Tokens ") + std::to_string(i);
         text.fontSize = 28;
       }
     }
@@ -147,7 +150,8 @@ void BM_AllocationsPerFrame(benchmark::State& state) {
   Level level(static_cast<int>(state.range(0)));
   const uint64_t before = bench::Allocations();
   for (auto _ : state) level.world.RunFrame(kFrame);
-  const double perFrame = static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
+  const double perFrame =
+      static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
   state.counters["allocations_per_frame"] = perFrame;
   state.counters["target"] = 0;
 }
@@ -180,7 +184,8 @@ void BM_DrawSprites(benchmark::State& state) {
     for (const Submission& s : frame) {
       SDL_SetRenderDrawBlendMode(sdl, s.blend);
       RealRenderGeometry()(sdl, s.texture, s.vertices.data(), static_cast<int>(s.vertices.size()),
-                           s.indices.empty() ? nullptr : s.indices.data(), static_cast<int>(s.indices.size()));
+                           s.indices.empty() ? nullptr : s.indices.data(),
+                           static_cast<int>(s.indices.size()));
     }
     SDL_RenderPresent(sdl);
     const auto t2 = Clock::now();
@@ -216,19 +221,21 @@ void BM_FrameTimePercentiles(benchmark::State& state) {
 BENCHMARK(BM_FrameTimePercentiles)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_DurableSave(benchmark::State& state) {
-  const auto dir = std::filesystem::temp_directory_path() / ("nozzle-bench-save-" + std::to_string(getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / (std::string("nozzle-bench-save-") + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const std::string path = (dir / "GameSave.json").string();
   // About the size of a save late in the level: checkpoints, tokens, settings.
   std::string content = "{ \"version\": 1, \"checkpoint\": \"Checkpoint 12\", \"tokens\": [";
-  for (int i = 0; i < 200; ++i) content += (i ? ", \"" : "\"") + std::to_string(1000000 + i) + "\"";
+  for (int i = 0; i < 200; ++i)
+    content += std::string(i ? ", \"" : "\"") + std::to_string(1000000 + i) + "\"";
   content += "] }\n";
   std::vector<double> times;
   for (auto _ : state) {
     const auto t0 = Clock::now();
     const engine::WriteResult result = engine::Files::WriteAll(path, content);
     times.push_back(Seconds(Clock::now() - t0));
-    if (!result) state.SkipWithError(("the save failed: " + result.error).c_str());
+    if (!result) state.SkipWithError((std::string("the save failed: ") + result.error).c_str());
   }
   std::sort(times.begin(), times.end());
   state.counters["p50_ms"] = times[times.size() / 2] * 1e3;

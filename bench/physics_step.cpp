@@ -42,14 +42,17 @@ struct Layout {
   // Body i: position, velocity, whether a circle.
   [[nodiscard]] b2Vec2 DynamicAt(int i) const {
     const int col = i % 20, row = i / 20;
-    return {-kArena + 6.0f + static_cast<float>(col) * 5.5f, 2.0f + static_cast<float>(row) * (moving ? 5.0f : 1.2f)};
+    return {-kArena + 6.0f + static_cast<float>(col) * 5.5f,
+            2.0f + static_cast<float>(row) * (moving ? 5.0f : 1.2f)};
   }
   [[nodiscard]] b2Vec2 DynamicVelocity(int i) const {
     if (!moving) return {0, 0};
     return {std::cos(static_cast<float>(i)) * 6.0f, std::sin(static_cast<float>(i) * 1.7f) * 6.0f};
   }
   [[nodiscard]] static bool IsCircle(int i) { return i % 3 == 0; }
-  [[nodiscard]] static b2Vec2 KinematicAt(int i) { return {-kArena + 10.0f + static_cast<float>(i) * 11.0f, 30}; }
+  [[nodiscard]] static b2Vec2 KinematicAt(int i) {
+    return {-kArena + 10.0f + static_cast<float>(i) * 11.0f, 30};
+  }
   [[nodiscard]] float KinematicSpin() const { return moving ? 1.5f : 0.0f; }  // radians per second
   [[nodiscard]] b2Vec2 ZoneAt(int i) const {
     return {-kArena + 3.0f + static_cast<float>(i) * 6.0f, moving ? 25.0f : 1.0f};

@@ -8,6 +8,7 @@
 //             must stay flat (the 10,000 case's "ratio" over the 2,500 case's)
 //   build/release/bench/bench_scene_lifecycle
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -16,7 +17,6 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app/RegisterAllTypes.h"
@@ -36,7 +36,11 @@ double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 std::string WriteScene(const std::string& name, int count) {
   std::string text = "{ \"version\": 1, \"objects\": [\n";
   for (int i = 0; i < count; ++i) {
-    const std::string at = "[" + std::to_string(i % 100) + ", " + std::to_string(i / 100) + ", 0]";
+    std::string at = "[";
+    at += std::to_string(i % 100);
+    at += ", ";
+    at += std::to_string(i / 100);
+    at += ", 0]";
     std::string components;
     switch (i % 4) {
       case 0:
@@ -49,16 +53,26 @@ std::string WriteScene(const std::string& name, int count) {
         components = R"({ "type": "BoxCollider2D", "size": [2, 2], "isTrigger": true })";
         break;
       default:
-        components = i % 40 == 3 ? R"({ "type": "Rigidbody2D", "mass": 2 }, { "type": "CircleCollider2D", "radius": 0.5 })"
-                                 : R"({ "type": "SpriteRenderer", "color": [1, 0.5, 0.25, 1] })";
+        components =
+            i % 40 == 3
+                ? R"({ "type": "Rigidbody2D", "mass": 2 }, { "type": "CircleCollider2D", "radius": 0.5 })"
+                : R"({ "type": "SpriteRenderer", "color": [1, 0.5, 0.25, 1] })";
     }
-    text += "  { \"name\": \"Object " + std::to_string(i) + "\", \"position\": " + at +
-            ", \"rotation\": " + std::to_string(i % 90) + ", \"components\": [ " + components + " ] }";
+    text += "  { \"name\": \"Object ";
+    text += std::to_string(i);
+    text += "\", \"position\": ";
+    text += at;
+    text += ", \"rotation\": ";
+    text += std::to_string(i % 90);
+    text += ", \"components\": [ ";
+    text += components;
+    text += " ] }";
     text += i + 1 < count ? ",\n" : "\n";
   }
   text += "] }\n";
   static const std::string root = [] {
-    const auto dir = std::filesystem::temp_directory_path() / ("nozzle-bench-" + std::to_string(getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / (std::string("nozzle-bench-") + std::to_string(getpid()));
     std::filesystem::create_directories(dir / "scenes");
     return dir.string();
   }();
@@ -134,7 +148,7 @@ BENCHMARK(BM_Reload)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2)
 
 // Every object destroyed at the end of one frame, then the world itself.
 double TeardownPerObject(int count, int rounds) {
-  const std::string name = "Teardown" + std::to_string(count);
+  const std::string name = std::string("Teardown") + std::to_string(count);
   (void)WriteScene(name, count);
   double total = 0;
   for (int r = 0; r < rounds; ++r) {

@@ -189,7 +189,9 @@ void PhysicsWorld::Compact(std::vector<T*>& list) {
 void PhysicsWorld::Register(Rigidbody2D& body) { AddTo(bodies_, body); }
 void PhysicsWorld::Unregister(Rigidbody2D& body) { listHoles_ += RemoveFrom(bodies_, body) ? 1 : 0; }
 void PhysicsWorld::Register(Collider2D& collider) { AddTo(colliders_, collider); }
-void PhysicsWorld::Unregister(Collider2D& collider) { listHoles_ += RemoveFrom(colliders_, collider) ? 1 : 0; }
+void PhysicsWorld::Unregister(Collider2D& collider) {
+  listHoles_ += RemoveFrom(colliders_, collider) ? 1 : 0;
+}
 
 void PhysicsWorld::CollidersOn(const b2Body* body, std::vector<Collider2D*>& out) const {
   for (Collider2D* c : colliders_)

@@ -153,8 +153,9 @@ bool GeometryBatch::Flush() {
     const bool unblended = !texture_ && !translucent_ && SDL_GetRenderDrawBlendMode(renderer_, &blend) == 0 &&
                            blend != SDL_BLENDMODE_NONE;
     if (unblended) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    const int drawn = SDL_RenderGeometry(renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()),
-                                         indices_.data(), static_cast<int>(indices_.size()));
+    const int drawn =
+        SDL_RenderGeometry(renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                           indices_.data(), static_cast<int>(indices_.size()));
     if (unblended) SDL_SetRenderDrawBlendMode(renderer_, blend);
     if (drawn != 0) {
       ok = false;
