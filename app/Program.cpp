@@ -22,9 +22,9 @@
 #include "engine/core/StateDump.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/render/Renderer.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/render/Renderer.h"
 #include "game/core/GameInstance.h"
 #include "game/core/GameSettings.h"
 

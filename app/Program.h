@@ -1,7 +1,7 @@
 #pragma once
 // The program's life: platform set-up, project settings, the first scene, the frame loop.
-#include <string>
 #include <optional>
+#include <string>
 
 #include "app/ProgramOptions.h"
 
@@ -22,8 +22,8 @@ class Program final {
   Program& operator=(const Program&) = delete;
 
   // Runs until the frame count is reached or a quit is requested. The process exit code: 0, or 1
-  // when start-up fails (bad assets folder, project settings, data folder or first scene), the
-  // asked-for state dump was not written or a requested screenshot was not written.
+  // when start-up fails (bad assets folder, project settings, data folder or first scene) or the
+  // asked-for state dump or screenshot was not written.
   [[nodiscard]] int Run();
 
  private:

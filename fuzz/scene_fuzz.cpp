@@ -2,8 +2,11 @@
 // standard subsystem attached: it must fail cleanly or build, wake and step, never crash.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "app/RegisterAllTypes.h"
@@ -12,12 +15,14 @@
 #include "engine/core/EditorEvent.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/Preferences.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/setup/StandardSubsystems.h"
+#include "fuzz/FuzzScratchDir.h"
 
 namespace {
 
@@ -44,17 +49,24 @@ class FuzzTarget final : public engine::Component {
   }
 };
 
+// Saves and preferences of the run; emptied before each input, so no input leaves state for the
+// next.
+const std::string& DataFolder() {
+  static const std::string folder = FuzzScratchDir() + "/data";
+  return folder;
+}
+
 void SetUpOnce() {
   engine::Log::SetPrinting(false);
   // The game's own content, so templates and data assets named by an input are really read.
   engine::Paths::SetDataPath(NOZZLE_SOURCE_ASSETS);
   engine::Assets::SetRoot(NOZZLE_SOURCE_ASSETS);
-  // Saves and preferences fail to write and read nothing, so no input leaves state for the next.
-  engine::Paths::SetPersistentDataPath("/nonexistent/nozzle-fuzz");
+  engine::Paths::SetPersistentDataPath(DataFolder());
   std::optional<engine::ProjectSettings> settings =
       engine::ProjectSettings::Load(std::string(NOZZLE_SOURCE_ASSETS) + "/project.json");
   engine::ProjectSettings::SetCurrent(settings ? std::move(*settings) : engine::ProjectSettings{});
-  RegisterAllTypes();
+  // A type registered twice is a fault of the build, not of an input.
+  if (!RegisterAllTypes()) std::abort();
   engine::TypeRegistry::Get().Component<FuzzTarget>("FuzzTarget").Method("SetSpeed", &FuzzTarget::SetSpeed);
   engine::Application::SetHeadless(true);
   engine::Time::SetFixedDeltaTime(engine::ProjectSettings::Current().fixedTimestep);
@@ -69,7 +81,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return true;
   }();
   (void)ready;
-  // A fresh world per input, exactly as the program builds it, so no input depends on another.
+  // A fresh world and data folder per input, exactly as the program builds them, so no input
+  // depends on another.
+  std::error_code ec;
+  std::filesystem::remove_all(DataFolder(), ec);
+  std::filesystem::create_directory(DataFolder(), ec);
+  engine::Preferences::Reload();
   engine::World world;
   (void)engine::AttachStandardSubsystems(world, {});
   std::vector<engine::GameObject*> created;

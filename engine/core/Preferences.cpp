@@ -79,18 +79,18 @@ void EnsureLoaded() {
     return;
   }
   std::map<std::string, int, std::less<>> values;
-  std::string kept;  // named once, so a file with several bad values is copied aside once
-  bool keptChecked = false;
+  std::vector<std::string> skipped;
   for (const auto& [key, value] : root.items()) {
-    if (const std::optional<int> v = IntegerOf(value)) {
+    if (const std::optional<int> v = IntegerOf(value))
       values[key] = *v;
-      continue;
-    }
-    if (!keptChecked) {
-      kept = keptAs();
-      keptChecked = true;
-    }
-    Log::Warning(s.path + ": preference \"" + key + "\" is not a 32-bit integer; ignored" + kept);
+    else
+      skipped.push_back(key);
+  }
+  if (!skipped.empty()) {
+    // The next write drops these values, so the file is kept as it was.
+    const std::string kept = keptAs();
+    for (const std::string& key : skipped)
+      Log::Warning(s.path + ": preference \"" + key + "\" is not a 32-bit integer; ignored" + kept);
   }
   s.values = std::move(values);
 }

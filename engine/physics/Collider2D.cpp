@@ -24,9 +24,9 @@ b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
 bool WithinReach(Vec2 v) {
   return std::fabs(v.x) <= PhysicsLimits::kMaxLength && std::fabs(v.y) <= PhysicsLimits::kMaxLength;
 }
-const std::string kReachRule = "points must lie within " +
-                               std::to_string(static_cast<int>(PhysicsLimits::kMaxLength)) +
-                               " units of the body";
+// The rules as the error lines give them (the figures are PhysicsLimits').
+constexpr const char* kReachRule = "points must lie within 10000 units of the body";
+constexpr const char* kRadiusRule = "radius must be at most 10000 units";
 
 // Twice the area of the convex hull (monotone chain; collinear points dropped).
 float HullArea2(std::vector<Vec2> pts) {
@@ -133,8 +133,7 @@ bool Collider2D::CheckPiece(const Piece& piece, std::string& error) {
   }
   if (piece.kind == Piece::Kind::Circle && std::isfinite(piece.radius) &&
       piece.radius > PhysicsLimits::kMaxLength) {
-    error =
-        "radius must be at most " + std::to_string(static_cast<int>(PhysicsLimits::kMaxLength)) + " units";
+    error = kRadiusRule;
     return false;
   }
   switch (piece.kind) {

@@ -162,13 +162,13 @@ class Rigidbody2D final : public Component {
   Vec2 velocity_{};
   float angularVelocity_ = 0;
   bool warnedNoWorld_ = false;
+  bool stoppedNonFinite_ = false;
   // Kinematic target of the next step (angle in radians); `driving_` while a step moves to it.
   Vec2 targetPosition_{};
   float targetAngle_ = 0;
   bool targetHasPosition_ = false;
   bool targetHasAngle_ = false;
   bool driving_ = false;
-  bool stoppedNonFinite_ = false;
   size_t physicsIndex_ = SIZE_MAX;  // its slot in PhysicsWorld's list
 };
 

@@ -30,8 +30,6 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-
 class GamePlayUITest : public ::testing::Test {
  protected:
   void SetUp() override {
