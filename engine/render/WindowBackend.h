@@ -38,6 +38,7 @@ class WindowBackend final : public RenderBackend {
 
  private:
   WindowBackend(int logicalWidth, int logicalHeight);
+  void SetIcon(const std::string& file);
   void SetFocused(bool focused);
   SDL_Window* window_ = nullptr;
   bool focused_ = true;
