@@ -1,10 +1,10 @@
 // Frames and physics steps of the camera rig a level runs (controller, a following character
-// camera, a blend-zone mix of it with a fixed framing), with every heap allocation counted by the
-// replaced allocator of AllocationCounter.h. The rig must allocate nothing per frame or per step, blends and
-// stack changes included; a run that allocates reports an error.
+// camera, a blend-zone mix of it with a fixed framing), with every heap allocation counted
+// (CountingAllocator.h). The rig must allocate nothing per frame or per step, blends and stack
+// changes included; a run that allocates reports an error.
 #include <benchmark/benchmark.h>
 
-#include "bench/AllocationCounter.h"
+#include "bench/CountingAllocator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -45,14 +45,14 @@ struct CameraRig {
 // One frame of one physics step each: the body moves, the following camera smooths, and every
 // 25 frames the zone's mix is pushed or removed, so most frames run inside a blend.
 void BM_CameraRigFrame(benchmark::State& state) {
-  const uint64_t atStart = bench::Allocations();
+  const size_t atStart = allocations.load();
   CameraRig rig;
-  if (bench::Allocations() == atStart)
-    state.SkipWithError("the allocation counter is not counting: building a world must allocate");
+  if (allocations.load() == atStart)
+    state.SkipWithError("operator new is not counting: building a world must allocate");
   const float step = engine::Time::FixedDeltaTime();
   int frame = 0;
   bool inZone = false;
-  const uint64_t before = bench::Allocations();
+  const size_t before = allocations.load();
   for (auto _ : state) {
     rig.body->GetTransform().SetPosition({0.1f * static_cast<float>(frame % 1000), 0, 0});
     if (++frame % 25 == 0) {
@@ -65,7 +65,7 @@ void BM_CameraRigFrame(benchmark::State& state) {
     }
     rig.world.RunFrame(step);
   }
-  const uint64_t counted = bench::Allocations() - before;
+  const size_t counted = allocations.load() - before;
   state.counters["allocations"] = static_cast<double>(counted);
   state.counters["allocations_per_frame"] =
       benchmark::Counter(static_cast<double>(counted), benchmark::Counter::kAvgIterations);
@@ -77,9 +77,9 @@ BENCHMARK(BM_CameraRigFrame);
 void BM_CurrentPoseDuringBlend(benchmark::State& state) {
   CameraRig rig;
   rig.controller->PushCamera(rig.mix, 1e9f);
-  const uint64_t before = bench::Allocations();
+  const size_t before = allocations.load();
   for (auto _ : state) benchmark::DoNotOptimize(rig.controller->GetCurrentPose());
-  const uint64_t counted = bench::Allocations() - before;
+  const size_t counted = allocations.load() - before;
   state.counters["allocations"] = static_cast<double>(counted);
   if (counted != 0) state.SkipWithError("computing a pose allocated");
 }

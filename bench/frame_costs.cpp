@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/AllocationCounter.h"
+#include "bench/CountingAllocator.h"
 #include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -148,10 +148,10 @@ struct Level {
 
 void BM_AllocationsPerFrame(benchmark::State& state) {
   Level level(static_cast<int>(state.range(0)));
-  const uint64_t before = bench::Allocations();
+  const uint64_t before = allocations.load();
   for (auto _ : state) level.world.RunFrame(kFrame);
   const double perFrame =
-      static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
   state.counters["allocations_per_frame"] = perFrame;
   state.counters["target"] = 0;
 }
