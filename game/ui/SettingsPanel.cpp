@@ -6,7 +6,6 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
-#include "engine/core/Time.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UIText.h"
 #include "game/core/GameSettings.h"
@@ -49,25 +48,23 @@ void SettingsPanel::Close() {
 }
 
 void SettingsPanel::MusicVolumeUp() {
-  engine::Audio::SetMusicVolume(Stepped(engine::Audio::MusicVolume(), kVolumeStep));
-  engine::Audio::SaveVolumePreferences();
-  ShowValues();
+  StepVolume(engine::Audio::MusicVolume, engine::Audio::SetMusicVolume, kVolumeStep);
 }
 
 void SettingsPanel::MusicVolumeDown() {
-  engine::Audio::SetMusicVolume(Stepped(engine::Audio::MusicVolume(), -kVolumeStep));
-  engine::Audio::SaveVolumePreferences();
-  ShowValues();
+  StepVolume(engine::Audio::MusicVolume, engine::Audio::SetMusicVolume, -kVolumeStep);
 }
 
 void SettingsPanel::EffectsVolumeUp() {
-  engine::Audio::SetEffectsVolume(Stepped(engine::Audio::EffectsVolume(), kVolumeStep));
-  engine::Audio::SaveVolumePreferences();
-  ShowValues();
+  StepVolume(engine::Audio::EffectsVolume, engine::Audio::SetEffectsVolume, kVolumeStep);
 }
 
 void SettingsPanel::EffectsVolumeDown() {
-  engine::Audio::SetEffectsVolume(Stepped(engine::Audio::EffectsVolume(), -kVolumeStep));
+  StepVolume(engine::Audio::EffectsVolume, engine::Audio::SetEffectsVolume, -kVolumeStep);
+}
+
+void SettingsPanel::StepVolume(float (*get)(), void (*set)(float), float step) {
+  set(Stepped(get(), step));
   engine::Audio::SaveVolumePreferences();
   ShowValues();
 }
@@ -83,10 +80,9 @@ void SettingsPanel::CycleGameSpeed() {
   const int next = GameSettings::GameSpeedPercent() == 100  ? 75
                    : GameSettings::GameSpeedPercent() == 75 ? 50
                                                             : 100;
+  // The level's HUD applies it when play goes on (the panel is reached from the menu or the pause
+  // panel, where time runs at normal speed or stands still).
   GameSettings::SetGameSpeedPercent(next);
-  // While the game runs the new speed applies at once; a paused game keeps its stopped time and
-  // takes the speed when it goes on.
-  if (engine::Time::TimeScale() > 0) engine::Time::SetTimeScale(GameSettings::PlaySpeed());
   ShowValues();
 }
 
