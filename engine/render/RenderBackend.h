@@ -23,6 +23,9 @@ struct BackendOptions {
   int logicalWidth = 1280;
   int logicalHeight = 720;
   std::string title = "Nozzle";
+  // PNG file shown as the window's icon; "" keeps the system's default. A file that cannot be
+  // loaded is one warning, and the window opens without it.
+  std::string iconFile;
 };
 
 class RenderBackend {

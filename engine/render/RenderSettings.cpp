@@ -12,6 +12,7 @@ namespace engine {
 void RenderSettings::Reflect(FieldVisitor& v) {
   v("logicalResolution", logicalResolution);
   v("vsync", vsync);
+  v("icon", icon);
 }
 
 RenderSettings RenderSettings::Parse(std::string_view json) {

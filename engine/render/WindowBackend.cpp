@@ -1,6 +1,7 @@
 #include "engine/render/WindowBackend.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <string>
 
@@ -47,6 +48,7 @@ std::unique_ptr<WindowBackend> WindowBackend::TryCreate(const BackendOptions& op
     reason = SDL_GetError();
     return nullptr;  // the destructor quits the video subsystem
   }
+  if (!options.iconFile.empty()) b->SetIcon(options.iconFile);
   // Smooth scaling of sprites; the letterbox scale is applied to the whole picture.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
@@ -75,6 +77,17 @@ WindowBackend::~WindowBackend() {
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void WindowBackend::SetIcon(const std::string& file) {
+  SDL_Surface* icon = IMG_Load(file.c_str());
+  if (!icon) {
+    Log::Warning("The window icon " + file + " could not be loaded (" + IMG_GetError() +
+                 "); the default is used");
+    return;
+  }
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
 }
 
 void WindowBackend::Present() {

@@ -37,6 +37,7 @@ class WindowBackend final : public RenderBackend {
 
  private:
   WindowBackend(int logicalWidth, int logicalHeight);
+  void SetIcon(const std::string& file);
   SDL_Window* window_ = nullptr;
   bool focused_ = true;
 };

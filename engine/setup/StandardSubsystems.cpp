@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Paths.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -34,6 +36,7 @@ StandardSubsystemState AttachStandardSubsystems(World& world, const StandardSubs
   view.vsync = render.vsync;
   view.logicalWidth = static_cast<int>(render.logicalResolution.x);
   view.logicalHeight = static_cast<int>(render.logicalResolution.y);
+  if (!render.icon.empty()) view.iconFile = Paths::Join(Assets::Root(), render.icon);
   std::unique_ptr<RenderBackend> backend = RenderBackend::Create(view);
   state.window = backend->IsWindow();
   const Vec2 logical = backend->LogicalSize();

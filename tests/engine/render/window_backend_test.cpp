@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/core/Application.h"
@@ -144,6 +145,22 @@ TEST_F(WindowBackendTest, PointerPositionsArriveInLogicalPixels) {
   EXPECT_EQ(pointers[1].tfinger.windowID, 0u) << "fingers are scaled by the logical size, not the window's";
   EXPECT_NEAR(pointers[1].tfinger.x, 0.25f, 1e-4f);
   EXPECT_NEAR(pointers[1].tfinger.y, 0.0f, 1e-4f);
+}
+
+TEST(WindowBackend, AMissingIconIsOneWarningAndTheWindowStillOpens) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  for (const bool present : {true, false}) {
+    SCOPED_TRACE(present ? "icon present" : "icon missing");
+    BackendOptions o;
+    o.vsync = false;
+    o.iconFile = present ? std::string(NOZZLE_SOURCE_ASSETS) + "/sprites/icon_64.png" : "/no/such/icon.png";
+    LogCapture log;
+    std::string reason;
+    auto b = WindowBackend::TryCreate(o, reason);
+    ASSERT_NE(b, nullptr) << reason;
+    EXPECT_EQ(log.Count(LogLevel::Warning), present ? 0u : 1u);
+    EXPECT_EQ(log.Contains(LogLevel::Warning, "/no/such/icon.png"), !present);
+  }
 }
 
 TEST(WindowBackend, WithoutADisplayTheProgramGoesHeadless) {
