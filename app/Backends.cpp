@@ -5,7 +5,8 @@
 #include "app/ProgramOptions.h"
 #include "engine/setup/StandardSubsystems.h"
 
-BackendState AttachBackends(engine::World& world, const ProgramOptions& options) {
+BackendState AttachBackends(engine::World& world, const ProgramOptions& options,
+                            std::optional<engine::InputScript> inputScript) {
   engine::StandardSubsystemOptions standard;
   standard.headless = options.headless;
   standard.fullscreen = options.fullscreen;
@@ -13,9 +14,14 @@ BackendState AttachBackends(engine::World& world, const ProgramOptions& options)
   standard.screenshot = options.screenshot;
   standard.screenshotFrame = static_cast<uint64_t>(options.atFrame.value_or(1));
   standard.quitAfterScreenshotWhenHeadless = !options.frames;
-  const engine::StandardSubsystemState state = engine::AttachStandardSubsystems(world, standard);
+  standard.width = options.width;
+  standard.height = options.height;
+  standard.inputScript = std::move(inputScript);
+  standard.recordInput = !options.record.empty();
+  engine::StandardSubsystemState state = engine::AttachStandardSubsystems(world, std::move(standard));
   BackendState result;
   result.window = state.window;
+  result.inputScriptError = std::move(state.inputScriptError);
   return result;
 }
 

@@ -14,12 +14,16 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Assets.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/StateDump.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+#include "game/core/GameInstance.h"
 #include "game/core/GameSettings.h"
 
 using engine::Log;
@@ -43,6 +47,8 @@ int Program::Run() {
   std::signal(SIGTERM, OnStopSignal);
 
   if (!SetUpPlatform() || !LoadProject()) return 1;
+  std::optional<engine::InputScript> script;
+  if (!LoadInputScript(script) || !PrepareRecording()) return 1;
   if (!RegisterAllTypes()) {
     Log::Error("Cannot start: the types above are registered twice");
     return 1;
@@ -59,19 +65,41 @@ int Program::Run() {
     engine::Time::SetFixedDeltaTime(settings.fixedTimestep);
     engine::Time::SetMaximumDeltaTime(settings.maximumDeltaTime);
 
-    const BackendState backends = AttachBackends(world, options_);
+    const BackendState backends = AttachBackends(world, options_, std::move(script));
     engine::Application::SetHeadless(!backends.window);
 
     const std::string scene = options_.scene.empty() ? settings.firstScene : options_.scene;
-    if (!world.LoadSceneNow(scene)) {
+    if (!backends.inputScriptError.empty()) {
+      Log::Error("Cannot start: --input " + backends.inputScriptError);
+      exitCode = 1;
+    } else if (!world.LoadSceneNow(scene)) {
       Log::Error("Cannot start: scene \"" + scene + "\" did not load");
       exitCode = 1;
-    } else if (!RunFrames(world, backends)) {
+    } else if (!StartRequestedGame()) {
       exitCode = 1;
+    } else {
+      if (!RunFrames(world, backends)) exitCode = 1;
+      if (!SaveRecording(world)) exitCode = 1;
     }
   }
   ShutDownBackends();
   return exitCode;
+}
+
+bool Program::StartRequestedGame() {
+  if (!options_.continueGame && !options_.newGame) return true;
+  if (!GameInstance::HasInstance()) {
+    Log::Error(std::string("Cannot start: ") + (options_.continueGame ? "--continue" : "--new-game") +
+               " needs a game instance in the first scene");
+    return false;
+  }
+  // The level loads at the end of the first frame, as after a press of the menu's button.
+  if (options_.continueGame) {
+    GameInstance::Instance()->StartSavedGame();
+  } else {
+    GameInstance::Instance()->StartNewGame();
+  }
+  return true;
 }
 
 bool Program::SetUpPlatform() {
@@ -108,6 +136,36 @@ bool Program::LoadProject() {
   return true;
 }
 
+bool Program::LoadInputScript(std::optional<engine::InputScript>& script) const {
+  if (options_.inputScript.empty()) return true;
+  std::string error;
+  script = engine::InputScript::Load(options_.inputScript, error);
+  if (!script) Log::Error("Cannot start: --input " + error);
+  return script.has_value();
+}
+
+bool Program::PrepareRecording() const {
+  if (options_.record.empty()) return true;
+  // Found out now rather than after a whole game: the file can be written.
+  const engine::WriteResult written = engine::Files::WriteAll(options_.record, "");
+  if (!written) Log::Error("Cannot start: --record " + options_.record + ": " + written.error);
+  return written.ok;
+}
+
+bool Program::SaveRecording(engine::World& world) const {
+  if (options_.record.empty()) return true;
+  engine::Input* input = world.GetSubsystem<engine::Input>();
+  if (!input || !input->Recording()) return false;
+  input->FinishRecording();
+  const engine::WriteResult written = input->Recording()->Save(options_.record);
+  if (!written) {
+    Log::Error("Cannot write the input recording " + options_.record + ": " + written.error);
+    return false;
+  }
+  Log::Info("Input recorded to " + options_.record);
+  return true;
+}
+
 bool Program::DumpIfDue(const engine::World& world, bool atEnd) {
   if (options_.dump.empty() || dumpWritten_ || dumpFailed_) return false;
   const bool due =
@@ -141,13 +199,21 @@ bool Program::RunFrames(engine::World& world, const BackendState& backends) {
   auto stop = [&world] {
     return gStopSignal != 0 || world.QuitRequested() || engine::Application::QuitRequested();
   };
+  // A played script sets the frame lengths (1/60 s unless it says otherwise), in a window too, so
+  // the same script gives the same run.
+  const engine::Input* input = world.GetSubsystem<engine::Input>();
+  const engine::InputScript* script = input ? input->PlayingScript() : nullptr;
+  auto scriptDelta = [script](float fallback) {
+    return script ? script->DeltaAt(engine::Time::FrameCount() + 1, fallback) : fallback;
+  };
   auto runFrame = [&](float delta) {
     world.RunFrame(delta);
     if (DumpIfDue(world, false) && quitAfterDump) world.RequestQuit();
   };
 
   if (options_.frames) {
-    for (int64_t frame = 0; frame < *options_.frames && !stop(); ++frame) runFrame(kHeadlessDelta);
+    for (int64_t frame = 0; frame < *options_.frames && !stop(); ++frame)
+      runFrame(scriptDelta(kHeadlessDelta));
     DumpIfDue(world, true);
     return !dumpFailed_;
   }
@@ -160,12 +226,12 @@ bool Program::RunFrames(engine::World& world, const BackendState& backends) {
       const auto now = Clock::now();
       const float delta = std::chrono::duration<float>(now - previous).count();
       previous = now;
-      runFrame(delta);
+      runFrame(script ? scriptDelta(kHeadlessDelta) : delta);
     } else {
       // Headless until quit: real-time pace, so an idle server does not spin a core.
-      runFrame(kHeadlessDelta);
-      nextHeadlessFrame +=
-          std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kHeadlessDelta));
+      const float delta = scriptDelta(kHeadlessDelta);
+      runFrame(delta);
+      nextHeadlessFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(delta));
       const auto now = Clock::now();
       if (nextHeadlessFrame > now)
         std::this_thread::sleep_until(nextHeadlessFrame);

@@ -1,11 +1,14 @@
 #pragma once
 // The program's life: platform set-up, project settings, the first scene, the frame loop.
+#include <optional>
+
 #include "app/ProgramOptions.h"
 
 struct BackendState;
 namespace engine {
 class World;
-}
+class InputScript;
+}  // namespace engine
 
 class Program final {
  public:
@@ -20,7 +23,15 @@ class Program final {
 
  private:
   [[nodiscard]] bool SetUpPlatform();
+  // --continue and --new-game: what the first scene's menu buttons would do. False, logged, when the
+  // scene has no game instance to do it.
+  [[nodiscard]] bool StartRequestedGame();
   [[nodiscard]] bool LoadProject();
+  // --input: reads the script before anything runs; false (logged, naming the line) when it is bad.
+  [[nodiscard]] bool LoadInputScript(std::optional<engine::InputScript>& script) const;
+  // --record: false (logged) when the recording file cannot be written.
+  [[nodiscard]] bool PrepareRecording() const;
+  [[nodiscard]] bool SaveRecording(engine::World& world) const;
   // False when the dump was asked for and could not be written.
   [[nodiscard]] bool RunFrames(engine::World& world, const BackendState& backends);
   // Writes the state dump once its frame is reached (`atEnd`: the run is over). True when it is

@@ -11,8 +11,16 @@ struct ProgramOptions {
   std::string dataDir;            // "" keeps saves in the per-user data folder
   bool editor = false;            // editor facilities (gizmos, editor-only start-up paths)
   bool fullscreen = false;
-  std::string screenshot;  // "" takes none; else a PNG written at frame `atFrame`
+  std::string screenshot;          // "" takes none; else a PNG written at frame `atFrame`
   std::optional<int64_t> atFrame;  // frame of the screenshot and of the dump
   std::string dump;                // "" writes none; else the state dump, at `atFrame` or at the end
+  std::string inputScript;  // "" plays none; else a script of per-frame input (engine/input/InputScript.h)
+  std::string record;       // "" records nothing; else the run's input is written there as a script
+  int width = 0;            // the picture's logical size; 0 keeps project.json's
+  int height = 0;
   bool mute = false;  // no music and no effects this run (the volume settings stay as they are)
+  // What the menu's Continue and New Game buttons do, asked for from the command line: the first
+  // scene's game instance starts the main level from the save, or as a new game.
+  bool continueGame = false;
+  bool newGame = false;
 };

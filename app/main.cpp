@@ -1,12 +1,32 @@
 // The nozzle program: reads the command line and hands over to Program.
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "app/Program.h"
 #include "app/ProgramOptions.h"
+
+namespace {
+
+// "1080x2400" as a width and a height, each 1..16384.
+std::optional<std::pair<int, int>> ParseResolution(const std::string& text) {
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return std::nullopt;
+  int width = 0, height = 0;
+  const char* end = text.data() + text.size();
+  const auto w = std::from_chars(text.data(), text.data() + x, width);
+  const auto h = std::from_chars(text.data() + x + 1, end, height);
+  if (w.ec != std::errc() || w.ptr != text.data() + x || h.ec != std::errc() || h.ptr != end)
+    return std::nullopt;
+  if (width < 1 || height < 1 || width > 16384 || height > 16384) return std::nullopt;
+  return std::pair{width, height};
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   ProgramOptions options;
@@ -17,9 +37,10 @@ int main(int argc, char** argv) {
 
   CLI::App cli{"Nozzle: fly a craft through a side-scrolling physics level by firing its engines.", "nozzle"};
   cli.set_version_flag("--version", std::string("nozzle ") + NOZZLE_VERSION);
-  cli.add_option("--scene", options.scene,
-                 "Start in this scene (a name under assets/scenes/) instead of the first")
-      ->type_name("NAME");
+  CLI::Option* sceneOption =
+      cli.add_option("--scene", options.scene,
+                     "Start in this scene (a name under assets/scenes/) instead of the first")
+          ->type_name("NAME");
   cli.add_flag("--headless", options.headless, "Run without a window or sound");
   CLI::Option* framesOption = cli.add_option("--frames", frames, "Run N frames of 1/60 s, then exit")
                                   ->type_name("N")
@@ -30,6 +51,14 @@ int main(int argc, char** argv) {
   cli.add_flag("--editor", options.editor, "Turn on editor facilities (gizmos, editor start-up)");
   cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen");
   cli.add_flag("--mute", options.mute, "Play no music and no sound effects");
+  CLI::Option* continueOption = cli.add_flag("--continue", options.continueGame,
+                                             "Start the main level from the save, as the menu's Continue");
+  CLI::Option* newGameOption =
+      cli.add_flag("--new-game", options.newGame,
+                   "Start the main level as a new game (the save is reset), as the menu's New Game");
+  continueOption->excludes(newGameOption);
+  // Both start from the first scene, whose game instance holds the save.
+  sceneOption->excludes(continueOption)->excludes(newGameOption);
   CLI::Option* screenshotOption =
       cli.add_option("--screenshot", options.screenshot, "Write a PNG screenshot to FILE")->type_name("FILE");
   CLI::Option* dumpOption =
@@ -41,6 +70,18 @@ int main(int argc, char** argv) {
       cli.add_option("--at-frame", atFrame, "Frame at which --screenshot and --dump are taken")
           ->type_name("N")
           ->check(nonNegative);
+  cli.add_option("--input", options.inputScript,
+                 "Play the per-frame input script FILE (button, key, pointer, quit lines; see the README)")
+      ->type_name("FILE");
+  cli.add_option("--record", options.record, "Write the run's input to FILE as a script that --input replays")
+      ->type_name("FILE");
+  std::string resolution;
+  cli.add_option("--resolution", resolution,
+                 "The picture's size in logical pixels (default from project.json)")
+      ->type_name("WxH")
+      ->check([](const std::string& text) -> std::string {
+        return ParseResolution(text) ? "" : "expected WIDTHxHEIGHT, such as 1080x2400";
+      });
 
   try {
     cli.parse(argc, argv);
@@ -52,6 +93,10 @@ int main(int argc, char** argv) {
     return cli.exit(CLI::RequiresError("--at-frame", "--screenshot or --dump")) == 0 ? 0 : 2;
   if (framesOption->count() > 0) options.frames = frames;
   if (atFrameOption->count() > 0) options.atFrame = atFrame;
+  if (const auto size = ParseResolution(resolution)) {
+    options.width = size->first;
+    options.height = size->second;
+  }
 
   Program program(std::move(options));
   return program.Run();

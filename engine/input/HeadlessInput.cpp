@@ -114,4 +114,11 @@ bool HeadlessInput::PointerUp(int id) {
   return true;
 }
 
+bool HeadlessInput::PointerUp(int id, Vec2 position) {
+  Input* input = Target("PointerUp");
+  if (!input || !ValidPointer(id)) return false;
+  input->QueueScript(Input::ScriptKind::PointerUpAt, id, 0, position);
+  return true;
+}
+
 }  // namespace engine

@@ -35,6 +35,8 @@ class HeadlessInput final {
   static bool PointerDown(int id, Vec2 position);
   static bool PointerMove(int id, Vec2 position);
   static bool PointerUp(int id);
+  // Releases it at `position` (as a mouse button released elsewhere than its last motion).
+  static bool PointerUp(int id, Vec2 position);
 };
 
 }  // namespace engine

@@ -4,9 +4,14 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
+#include "engine/core/Application.h"
 #include "engine/core/JsonIO.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputScript.h"
 
 namespace engine {
 namespace {
@@ -85,15 +90,6 @@ struct ScriptHold {
   int framesLeft = 0;  // -1: until released
 };
 
-int ScancodeOf(const std::string& name) {
-  SDL_Scancode sc = SDL_GetScancodeFromName(name.c_str());
-  if (sc == SDL_SCANCODE_UNKNOWN) {
-    const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
-    if (key != SDLK_UNKNOWN) sc = SDL_GetScancodeFromKey(key);
-  }
-  return sc == SDL_SCANCODE_UNKNOWN ? -1 : static_cast<int>(sc);
-}
-
 int PadSwitchOf(const std::string& name) {
   const SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(name.c_str());
   if (b != SDL_CONTROLLER_BUTTON_INVALID) return static_cast<int>(b);
@@ -133,6 +129,12 @@ struct Input::State {
 
   std::vector<ScriptOp> scriptOps;
   std::vector<ScriptHold> holds;
+
+  std::optional<InputScript> playing;
+  size_t playCursor = 0;
+  std::function<void(bool)> onFocus;
+  std::optional<InputScript> recording;
+  float recordedDelta = -1;
 
   Vec2 windowSize{1280, 720};
   bool openedControllers = false;
@@ -312,9 +314,14 @@ struct Input::State {
           }
           break;
         case ScriptKind::PointerUp:
-          if (!PointerUp(op.index, pointers[static_cast<size_t>(op.index)].position))
+        case ScriptKind::PointerUpAt: {
+          const Vec2 at = op.kind == ScriptKind::PointerUpAt
+                              ? op.position
+                              : pointers[static_cast<size_t>(op.index)].position;
+          if (!PointerUp(op.index, at))
             Log::Error("HeadlessInput: pointer " + std::to_string(op.index) + " released while not down");
           break;
+        }
       }
     }
     scriptOps.clear();
@@ -342,6 +349,85 @@ struct Input::State {
       }
     }
     if (frames != 0) holds.push_back({isKey, index, frames});
+  }
+
+  // --- input scripts ---
+  // Queues the playing script's events up to `frame` for this frame's ApplyScript.
+  void PlayScriptFrame(uint64_t frame) {
+    if (!playing) return;
+    const auto events = playing->Events();
+    while (playCursor < events.size() && events[playCursor].frame <= frame) {
+      const InputScriptEvent& e = events[playCursor++];
+      auto queue = [this](ScriptKind kind, int index, int frames, Vec2 position = {}) {
+        scriptOps.push_back({kind, index, frames, position});
+      };
+      switch (e.kind) {
+        case InputScriptKind::ButtonDown:
+          queue(ScriptKind::HoldButton, ButtonIndex(e.button), -1);
+          break;
+        case InputScriptKind::ButtonUp:
+          queue(ScriptKind::ReleaseButton, ButtonIndex(e.button), 0);
+          break;
+        case InputScriptKind::KeyDown:
+          queue(ScriptKind::HoldKey, e.code, -1);
+          break;
+        case InputScriptKind::KeyUp:
+          queue(ScriptKind::ReleaseKey, e.code, 0);
+          break;
+        case InputScriptKind::PointerDown:
+          queue(ScriptKind::PointerDown, e.code, 0, e.position);
+          break;
+        case InputScriptKind::PointerMove:
+          queue(ScriptKind::PointerMove, e.code, 0, e.position);
+          break;
+        case InputScriptKind::PointerUp:
+          queue(e.hasPosition ? ScriptKind::PointerUpAt : ScriptKind::PointerUp, e.code, 0, e.position);
+          break;
+        case InputScriptKind::FocusLost:
+        case InputScriptKind::FocusGained:
+          if (onFocus) onFocus(e.kind == InputScriptKind::FocusGained);
+          break;
+        case InputScriptKind::Quit:
+          Application::Quit();
+          break;
+        case InputScriptKind::Delta:  // read by whoever runs the frames (InputScript::DeltaAt)
+        case InputScriptKind::Seed:   // applied when the script started
+          break;
+      }
+    }
+  }
+
+  // Adds what this frame latched to the recording.
+  void RecordFrame(uint64_t frame, float delta) {
+    if (!recording) return;
+    if (delta != recordedDelta) {
+      InputScriptEvent e(frame, InputScriptKind::Delta);
+      e.delta = delta;
+      if (recording->Add(std::move(e))) recordedDelta = delta;
+    }
+    for (const ButtonDef& b : buttons) {
+      if (!b.state.down && !b.state.up) continue;
+      InputScriptEvent e(frame, b.state.down ? InputScriptKind::ButtonDown : InputScriptKind::ButtonUp);
+      e.button = b.name;
+      (void)recording->Add(std::move(e));
+    }
+    for (int sc = 1; sc < kKeyCount; ++sc) {
+      const Latched& k = keys[static_cast<size_t>(sc)];
+      if (!k.down && !k.up) continue;
+      InputScriptEvent e(frame, k.down ? InputScriptKind::KeyDown : InputScriptKind::KeyUp);
+      e.code = sc;
+      (void)recording->Add(std::move(e));
+    }
+    for (const PointerEvent& p : frameEvents) {
+      const InputScriptKind kind = p.type == PointerEventType::Down   ? InputScriptKind::PointerDown
+                                   : p.type == PointerEventType::Move ? InputScriptKind::PointerMove
+                                                                      : InputScriptKind::PointerUp;
+      InputScriptEvent e(frame, kind);
+      e.code = p.id;
+      e.position = p.position;
+      e.hasPosition = p.type == PointerEventType::Up;
+      (void)recording->Add(std::move(e));
+    }
   }
 
   // --- latch ---
@@ -469,7 +555,7 @@ bool Input::DefineButton(std::string_view name, const std::vector<std::string>& 
   def.name = std::string(name);
   bool ok = true;
   for (const auto& k : keys) {
-    const int sc = ScancodeOf(k);
+    const int sc = InputScript::ScancodeOf(k);
     if (sc < 0) {
       Log::Error("Input: button \"" + def.name + "\": keys: unknown key name \"" + k + "\"");
       ok = false;
@@ -524,9 +610,53 @@ void Input::QueueScript(ScriptKind kind, int index, int frames, Vec2 position) {
 int Input::ButtonIndex(std::string_view name) const { return state_->ButtonIndex(name); }
 
 void Input::BeginFrame() {
+  const uint64_t frame = Time::FrameCount();
+  state_->PlayScriptFrame(frame);
   state_->ApplyScript();
   state_->Latch();
+  state_->RecordFrame(frame, Time::UnscaledDeltaTime());
 }
+
+std::string Input::Play(InputScript script, std::function<void(bool)> onFocus) {
+  for (const InputScriptEvent& e : script.Events()) {
+    const bool button = e.kind == InputScriptKind::ButtonDown || e.kind == InputScriptKind::ButtonUp;
+    if (button && state_->ButtonIndex(e.button) < 0)
+      return script.Source() + ":" + std::to_string(e.line) + ": no button named \"" + e.button +
+             "\" is defined in the input settings";
+  }
+  if (const std::optional<uint32_t> seed = script.Seed()) Random::InitState(*seed);
+  state_->playing = std::move(script);
+  state_->playCursor = 0;
+  state_->onFocus = std::move(onFocus);
+  return "";
+}
+
+const InputScript* Input::PlayingScript() const { return state_->playing ? &*state_->playing : nullptr; }
+
+void Input::StartRecording(std::string source) {
+  state_->recording.emplace(std::move(source));
+  state_->recordedDelta = -1;
+  const uint32_t seed = Random::UInt();
+  Random::InitState(seed);
+  InputScriptEvent e(0, InputScriptKind::Seed);
+  e.seed = seed;
+  (void)state_->recording->Add(std::move(e));
+}
+
+void Input::RecordFocus(bool focused) {
+  if (!state_->recording) return;
+  const uint64_t frame = std::max<uint64_t>(Time::FrameCount(), 1);
+  (void)state_->recording->Add(
+      InputScriptEvent(frame, focused ? InputScriptKind::FocusGained : InputScriptKind::FocusLost));
+}
+
+void Input::FinishRecording() {
+  if (!state_->recording) return;
+  (void)state_->recording->Add(
+      InputScriptEvent(std::max<uint64_t>(Time::FrameCount(), 1), InputScriptKind::Quit));
+}
+
+const InputScript* Input::Recording() const { return state_->recording ? &*state_->recording : nullptr; }
 
 void Input::HandleEvent(const SDL_Event& e) {
   State* s = CurrentState();

@@ -26,6 +26,7 @@
 // Everything here runs on the main thread. The static queries act on the current Input (the one
 // made last and still alive); without one they answer false.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -42,6 +43,7 @@ union SDL_Event;
 namespace engine {
 
 class HeadlessInput;
+class InputScript;
 
 class Input final : public Subsystem {
  public:
@@ -74,6 +76,26 @@ class Input final : public Subsystem {
 
   // Latches everything received since the last frame; scripted headless input is applied first.
   void BeginFrame() override;
+
+  // Plays `script` (see InputScript.h): at the start of every frame, before the latch, its events
+  // for that frame (Time::FrameCount()) take effect as HeadlessInput calls would. `focus` lines call
+  // `onFocus` with the new focus, `quit` calls Application::Quit, and a `seed` line seeds the shared
+  // random source at once. Refused when a line names a button that is not defined: the result is
+  // then the error text naming the line, and nothing plays; "" when it plays.
+  [[nodiscard]] std::string Play(InputScript script, std::function<void(bool)> onFocus = {});
+  // The script being played, or null.
+  [[nodiscard]] const InputScript* PlayingScript() const;
+
+  // Records what every later frame sees into Recording(): named buttons and keys going down and
+  // up, pointer events, and the frame delta whenever it changes. The shared random source is first
+  // seeded afresh and the seed recorded, so playing the recording draws the same numbers.
+  void StartRecording(std::string source = "recording");
+  // Adds a focus change to the recording, in the current frame.
+  void RecordFocus(bool focused);
+  // Ends the recording with a quit in the last frame run, so playing it runs as many frames.
+  void FinishRecording();
+  // The recording (null when not recording).
+  [[nodiscard]] const InputScript* Recording() const;
 
   // --- the facade (current Input) ---
   [[nodiscard]] static Input* Current();
@@ -115,7 +137,8 @@ class Input final : public Subsystem {
     ReleaseKey,
     PointerDown,
     PointerMove,
-    PointerUp
+    PointerUp,
+    PointerUpAt
   };
   // `index` is a button index, a scancode or a pointer id; `frames` -1 holds until released.
   void QueueScript(ScriptKind kind, int index, int frames, Vec2 position);

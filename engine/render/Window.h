@@ -7,7 +7,8 @@ namespace engine {
 
 class Window final {
  public:
-  // Raised with false when the window loses the keyboard focus and true when it gets it back.
+  // Raised with false when the window loses the keyboard focus (or is minimised, or the app goes to
+  // the background) and true when it gets the focus back.
   [[nodiscard]] static Event<bool>& FocusChanged();
   [[nodiscard]] static bool HasFocus();
   [[nodiscard]] static bool IsFullscreen();

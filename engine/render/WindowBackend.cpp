@@ -116,14 +116,20 @@ void WindowBackend::OnEvent(const SDL_Event& event) {
         (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT) != 0;
     if (key == SDLK_F11 || altEnter) SetFullscreen(!IsFullscreen());
   } else if (event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(window_)) {
-    if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && focused_) {
-      focused_ = false;
-      Window::FocusChanged().Invoke(false);
-    } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !focused_) {
-      focused_ = true;
-      Window::FocusChanged().Invoke(true);
-    }
+    // A minimised window may keep the keyboard focus on some desktops; it counts as lost.
+    const Uint8 what = event.window.event;
+    if (what == SDL_WINDOWEVENT_FOCUS_LOST || what == SDL_WINDOWEVENT_MINIMIZED) SetFocused(false);
+    if (what == SDL_WINDOWEVENT_FOCUS_GAINED) SetFocused(true);
+  } else if (event.type == SDL_APP_WILLENTERBACKGROUND) {
+    // A phone sends the app to the background (a call, the home button) without a focus event.
+    SetFocused(false);
   }
+}
+
+void WindowBackend::SetFocused(bool focused) {
+  if (focused == focused_) return;
+  focused_ = focused;
+  Window::FocusChanged().Invoke(focused);
 }
 
 Event<bool>& Window::FocusChanged() {

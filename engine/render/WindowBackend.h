@@ -1,7 +1,8 @@
 #pragma once
 // An SDL window with a (preferably accelerated, vsynced) renderer that letterboxes the logical
 // resolution into the window, sharp on high-DPI screens. F11 and Alt+Enter toggle desktop
-// fullscreen; focus changes are raised on Window::FocusChanged(). One window at a time.
+// fullscreen; focus changes are raised on Window::FocusChanged() (minimising the window and the app
+// going to the background on a phone count as losing it). One window at a time.
 //
 // Pointer positions reach the event sink in logical pixels: SDL maps mouse positions into the
 // letterboxed logical area itself, and gives finger positions as fractions of that area; finger
@@ -38,6 +39,7 @@ class WindowBackend final : public RenderBackend {
  private:
   WindowBackend(int logicalWidth, int logicalHeight);
   void SetIcon(const std::string& file);
+  void SetFocused(bool focused);
   SDL_Window* window_ = nullptr;
   bool focused_ = true;
 };

@@ -17,13 +17,14 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UISettings.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine {
 
-StandardSubsystemState AttachStandardSubsystems(World& world, const StandardSubsystemOptions& options) {
+StandardSubsystemState AttachStandardSubsystems(World& world, StandardSubsystemOptions options) {
   StandardSubsystemState state;
   const ProjectSettings& settings = ProjectSettings::Current();
   // The Renderer polls SDL events in its BeginFrame, so it joins before Input (which latches them).
@@ -34,8 +35,8 @@ StandardSubsystemState AttachStandardSubsystems(World& world, const StandardSubs
   view.headless = options.headless;
   view.fullscreen = options.fullscreen;
   view.vsync = render.vsync;
-  view.logicalWidth = static_cast<int>(render.logicalResolution.x);
-  view.logicalHeight = static_cast<int>(render.logicalResolution.y);
+  view.logicalWidth = options.width > 0 ? options.width : static_cast<int>(render.logicalResolution.x);
+  view.logicalHeight = options.height > 0 ? options.height : static_cast<int>(render.logicalResolution.y);
   if (!render.icon.empty()) view.iconFile = Paths::Join(Assets::Root(), render.icon);
   std::unique_ptr<RenderBackend> backend = RenderBackend::Create(view);
   state.window = backend->IsWindow();
@@ -60,6 +61,15 @@ StandardSubsystemState AttachStandardSubsystems(World& world, const StandardSubs
   // by SDL, finger fractions of the logical picture scaled by this size.
   input.SetWindowSize(logical);
   if (state.window) input.OpenGamepads();
+  if (options.inputScript)
+    state.inputScriptError = input.Play(std::move(*options.inputScript),
+                                        [](bool focused) { Window::FocusChanged().Invoke(focused); });
+  if (options.recordInput) {
+    input.StartRecording();
+    Window::FocusChanged().Add([](bool focused) {
+      if (Input* current = Input::Current()) current->RecordFocus(focused);
+    });
+  }
   // Physics: one Box2D world for every Rigidbody2D and collider; gravity from project.json.
   world.AddSubsystem(std::make_unique<PhysicsWorld>());
   // Audio: SDL_mixer with a window, the recording silent backend headless or without a device.

@@ -2,7 +2,10 @@
 // The engine's standard subsystems, attached in frame order. The program and the tests' game
 // world both call this, so a test runs the same world the player does.
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "engine/input/InputScript.h"
 
 namespace engine {
 
@@ -19,16 +22,25 @@ struct StandardSubsystemOptions {
   // Without a window, quit once the screenshot is written (a run with no frame count would
   // otherwise go on for ever after its picture).
   bool quitAfterScreenshotWhenHeadless = false;
+  // The picture's size in logical pixels; 0 keeps project.json's render.logicalResolution.
+  int width = 0;
+  int height = 0;
+  // Played from the first frame (Input::Play); its focus lines raise Window::FocusChanged.
+  std::optional<InputScript> inputScript;
+  // Records what the frames see (Input::StartRecording), window focus changes included.
+  bool recordInput = false;
 };
 
 struct StandardSubsystemState {
   // A window is open: frames take the real time between them and the window paces them.
   bool window = false;
+  // Why the input script cannot play (it names the line); "" when it plays or there is none.
+  std::string inputScriptError;
 };
 
 // Adds rendering (window or offscreen), input, physics, audio, tweens and the UI canvas to `world`,
 // in that order, configured from the current project settings. Call once, before the first scene
 // loads and after ProjectSettings::SetCurrent.
-StandardSubsystemState AttachStandardSubsystems(World& world, const StandardSubsystemOptions& options);
+StandardSubsystemState AttachStandardSubsystems(World& world, StandardSubsystemOptions options);
 
 }  // namespace engine

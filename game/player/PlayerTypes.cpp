@@ -1,6 +1,7 @@
 #include "game/player/PlayerTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/player/CharacterInput.h"
 #include "game/player/EngineController.h"
 #include "game/player/EngineData.h"
 #include "game/player/FloorBasic.h"
@@ -22,4 +23,5 @@ void RegisterPlayerTypes() {
   registry.Component<PhysicObject>("PhysicObject");
   registry.Component<FloorBasic>("FloorBasic");
   registry.Asset<FloorData>("FloorData");
+  registry.Component<CharacterInput>("CharacterInput").Order(CharacterInput::kExecutionOrder);
 }

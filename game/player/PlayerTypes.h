@@ -1,5 +1,5 @@
 #pragma once
 
-// Registers the character and floor types that templates and data name ("PlayerCharacter",
-// "EngineController", "EngineData", "PhysicObject", "FloorBasic", "FloorData").
+// Registers the character, input and floor types that templates and data name ("PlayerCharacter",
+// "EngineController", "EngineData", "CharacterInput", "PhysicObject", "FloorBasic", "FloorData").
 void RegisterPlayerTypes();

@@ -16,7 +16,11 @@
 #include "engine/core/Time.h"
 #include "engine/setup/StandardSubsystems.h"
 
-GameWorld::GameWorld(std::string assetsRoot) {
+GameWorld::GameWorld(std::string assetsRoot) { SetUp(assetsRoot, 0, 0); }
+
+GameWorld::GameWorld(int width, int height) { SetUp(NOZZLE_SOURCE_ASSETS, width, height); }
+
+void GameWorld::SetUp(const std::string& assetsRoot, int width, int height) {
   std::string pattern = (std::filesystem::temp_directory_path() / "nozzle-game-XXXXXX").string();
   if (mkdtemp(pattern.data())) dataDir_ = pattern;
   engine::Paths::SetPersistentDataPath(dataDir_);
@@ -34,7 +38,10 @@ GameWorld::GameWorld(std::string assetsRoot) {
   const engine::ProjectSettings& current = engine::ProjectSettings::Current();
   engine::Time::SetFixedDeltaTime(current.fixedTimestep);
   engine::Time::SetMaximumDeltaTime(current.maximumDeltaTime);
-  (void)engine::AttachStandardSubsystems(*world_, {});
+  engine::StandardSubsystemOptions options;
+  options.width = width;
+  options.height = height;
+  (void)engine::AttachStandardSubsystems(*world_, std::move(options));
 }
 
 GameWorld::~GameWorld() {

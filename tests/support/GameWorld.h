@@ -15,6 +15,8 @@ class GameWorld final {
  public:
   // `assetsRoot` holds project.json and the scenes, templates and data the test loads.
   explicit GameWorld(std::string assetsRoot = NOZZLE_SOURCE_ASSETS);
+  // The game's own assets on a screen of width x height logical pixels (a phone's, say).
+  GameWorld(int width, int height);
   ~GameWorld();
   GameWorld(const GameWorld&) = delete;
   GameWorld& operator=(const GameWorld&) = delete;
@@ -27,6 +29,8 @@ class GameWorld final {
   [[nodiscard]] const std::string& DataDir() const { return dataDir_; }
 
  private:
+  void SetUp(const std::string& assetsRoot, int width, int height);
+
   std::string dataDir_;
   std::unique_ptr<engine::World> world_;
 };

@@ -21,6 +21,7 @@ using AddCommand = void (*)(CLI::App& cli, CommandRun& run);
 
 void AddCheckCommand(CLI::App& cli, CommandRun& run);
 void AddFormatCommand(CLI::App& cli, CommandRun& run);
+void AddStampIdsCommand(CLI::App& cli, CommandRun& run);
 void AddGenerateCircleCommand(CLI::App& cli, CommandRun& run);
 
 // The assets folder ($NOZZLE_ASSETS, else the one the game finds), its project settings, every

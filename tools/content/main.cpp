@@ -9,6 +9,7 @@ namespace {
 constexpr AddCommand kCommands[] = {
     AddCheckCommand,
     AddFormatCommand,
+    AddStampIdsCommand,
     AddGenerateCircleCommand,
 };
 

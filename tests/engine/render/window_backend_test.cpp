@@ -84,6 +84,21 @@ TEST_F(WindowBackendTest, FocusChangesAreEngineEvents) {
   world.RunFrame(1.0f / 60);
   EXPECT_EQ(changes, (std::vector<bool>{false, true}));
   EXPECT_TRUE(Window::HasFocus());
+
+  // Minimised, or sent to the background on a phone: the focus is lost, once.
+  e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+  Push(e);
+  Push(e);
+  world.RunFrame(1.0f / 60);
+  EXPECT_EQ(changes, (std::vector<bool>{false, true, false}));
+  EXPECT_FALSE(Window::HasFocus());
+  e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  Push(e);
+  SDL_Event background{};
+  background.type = SDL_APP_WILLENTERBACKGROUND;
+  Push(background);
+  world.RunFrame(1.0f / 60);
+  EXPECT_EQ(changes, (std::vector<bool>{false, true, false, true, false}));
 }
 
 TEST_F(WindowBackendTest, QuitEventEndsTheLoop) {

@@ -1,0 +1,8 @@
+#pragma once
+// A designer event of a trigger zone, handed the collider that caused the phase.
+#include "engine/core/EditorEvent.h"
+#include "engine/physics/Collider2D.h"
+
+namespace VantleUtils {
+using TriggerEvent2D = engine::EditorEvent<engine::Collider2D&>;
+}

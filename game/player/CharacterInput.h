@@ -1,0 +1,62 @@
+#pragma once
+// Turns button presses into shot requests on the engines of the character on the same object. Two
+// sources meet here: the named input buttons of the project's input settings, and the on-screen
+// touch buttons (PlayerInputButton), which press and release names through SetButtonPressed. Input
+// only requests; each engine's physics step decides whether a request becomes a shot.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Reflect.h"
+
+class PlayerCharacter;
+
+class CharacterInput final : public engine::Component {
+ public:
+  // Runs before the engines in each physics step, so a held button's request is in place when the
+  // engine's shot gate reads it.
+  static constexpr int kExecutionOrder = -10;
+
+  // When true a held button requests a shot in every frame; when false only the frame in which the
+  // button goes down does.
+  bool allowContinuousShoot = false;
+  // The HUD's touch layout for this character.
+  std::string touchInputLayoutID;
+
+  // Records a touch press or release of a button name. A press of a name that is already held
+  // (by touch or by a key or pad) sets no down flag.
+  void SetButtonPressed(const std::string& button, bool isDown);
+  // Went down by touch since the last input pass, else whether the named input button went down
+  // in this frame.
+  [[nodiscard]] bool GetButtonDown(const std::string& button) const;
+  // Held by touch, else whether the named input button is held.
+  [[nodiscard]] bool GetButton(const std::string& button) const;
+
+  void Reflect(engine::FieldVisitor& v) override;
+
+ protected:
+  void Awake() override;
+  // The input pass.
+  void Update() override;
+  // Renews the last pass's requests of held buttons (continuous shooting) in every physics step
+  // until the next pass. A slow frame holds several steps; without this only the first would get
+  // the request, so holding would fire less often at low frame rates.
+  void FixedUpdate() override;
+
+ private:
+  [[nodiscard]] bool Requests(const std::string& button) const;
+
+  std::vector<std::string> shootButtons;
+  std::string shootAllButton;
+  std::unordered_map<std::string, bool> pressedButtons;
+  std::unordered_map<std::string, bool> downButtons;
+  engine::Ref<PlayerCharacter> characterRef;
+
+  // What the last input pass requested because a button was held with continuous shooting on: one
+  // flag per entry of shootButtons, and one for shootAllButton.
+  std::vector<uint8_t> heldRequests_;
+  bool heldShootAll_ = false;
+};

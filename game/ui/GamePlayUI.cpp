@@ -1,0 +1,145 @@
+#include "game/ui/GamePlayUI.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Window.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/UITweens.h"
+#include "game/core/GameController.h"
+#include "game/core/GameInstance.h"
+#include "game/core/GameSettings.h"
+#include "game/player/CharacterInput.h"
+#include "game/player/PlayerCharacter.h"
+
+namespace {
+
+bool ShowsInScene(const engine::Ref<engine::GameObject>& panel) {
+  return panel && panel->ActiveInHierarchy();
+}
+
+}  // namespace
+
+void GamePlayUI::Reflect(engine::FieldVisitor& v) {
+  v("menuSceneName", menuSceneName);
+  v("winPanelRef", winPanelRef);
+  v("losePanelRef", losePanelRef);
+  v("pausePanelRef", pausePanelRef);
+  v("pauseButtonRef", pauseButtonRef);
+  v("tokenCountGroup", tokenCountGroup);
+  v("tokenCountText", tokenCountText);
+  v("leftButton", leftButton);
+  v("rightButton", rightButton);
+  v("inputLayouts", inputLayouts);
+}
+
+void GamePlayUI::Awake() { instance = this; }
+
+void GamePlayUI::OnEnable() {
+  engine::Window::FocusChanged().Add(this, [this](bool focused) { OnFocusChanged(focused); });
+}
+
+void GamePlayUI::Start() {
+  if (GameController* controller = GameController::Instance()) {
+    controller->tokenCountChanged.Add(this, [this](int32_t change) { OnTokenCountChanged(change); });
+    controller->characterChanged.Add(this, [this] { ApplyTouchLayout(); });
+  }
+  ApplyTouchLayout();
+}
+
+void GamePlayUI::Update() {
+  if (engine::Input::GetKeyDown(engine::Key::Escape)) Pause();
+  if (ShowsInScene(losePanelRef) && engine::Input::GetKeyDown(engine::Key::R)) Restart();
+}
+
+void GamePlayUI::OnDisable() {
+  engine::Window::FocusChanged().RemoveAll(this);
+  engine::Time::SetTimeScale(GameSettings::PlaySpeed());
+}
+
+void GamePlayUI::OnDestroy() {
+  if (GameController* controller = GameController::Instance()) {
+    controller->tokenCountChanged.RemoveAll(this);
+    controller->characterChanged.RemoveAll(this);
+  }
+}
+
+void GamePlayUI::Pause() {
+  SetActiveAndPause(pausePanelRef.Get());
+  if (pauseButtonRef) pauseButtonRef->SetActive(false);
+}
+
+void GamePlayUI::Continue() {
+  if (EndPanelShowing()) {
+    // Escape opened the pause panel over the win or lose panel: back to that panel, still stopped.
+    if (pausePanelRef) pausePanelRef->SetActive(false);
+    return;
+  }
+  SetDeactiveAndUnpause(pausePanelRef.Get());
+  if (pauseButtonRef) pauseButtonRef->SetActive(true);
+}
+
+void GamePlayUI::ShowWinPanel() {
+  SetActiveAndPause(winPanelRef.Get());
+  if (pauseButtonRef) pauseButtonRef->SetActive(false);
+}
+
+void GamePlayUI::ShowLosePanel() {
+  SetActiveAndPause(losePanelRef.Get());
+  if (pauseButtonRef) pauseButtonRef->SetActive(false);
+}
+
+void GamePlayUI::Restart() {
+  if (!GameInstance::HasInstance()) {
+    engine::Log::Error("GamePlayUI: Restart without a game instance");
+    return;
+  }
+  GameInstance::Instance()->StartSavedGame();
+}
+
+void GamePlayUI::GoToMenu() { engine::World::Get().LoadScene(menuSceneName); }
+
+void GamePlayUI::SetActiveAndPause(engine::GameObject* panel) {
+  if (panel) panel->SetActive(true);
+  engine::Time::SetTimeScale(0);
+}
+
+void GamePlayUI::SetDeactiveAndUnpause(engine::GameObject* panel) {
+  if (panel) panel->SetActive(false);
+  // Running time goes at the player's chosen game speed: 1 unless the settings slow the game down.
+  engine::Time::SetTimeScale(GameSettings::PlaySpeed());
+}
+
+bool GamePlayUI::EndPanelShowing() const { return ShowsInScene(winPanelRef) || ShowsInScene(losePanelRef); }
+
+void GamePlayUI::OnTokenCountChanged(int32_t /*change*/) {
+  const GameController* controller = GameController::Instance();
+  if (tokenCountText && controller) tokenCountText->SetText(std::to_string(controller->Token()));
+  engine::CanvasGroup* group = tokenCountGroup.Get();
+  if (!group) return;
+  // Every change starts a sequence of its own; one still running goes on beside it.
+  engine::TweenSequence sequence = engine::Tweens::Sequence();
+  group->GetGameObject().SetActive(true);
+  sequence.Append(engine::UITweens::Alpha(*group), 1, 0.5f)
+      .AppendInterval(3)
+      .Append(engine::UITweens::Alpha(*group), 0, 0.5f);
+}
+
+void GamePlayUI::ApplyTouchLayout() {
+  const GameController* controller = GameController::Instance();
+  const PlayerCharacter* character = controller ? controller->PlayerCharacter() : nullptr;
+  const CharacterInput* input = character ? character->GetComponent<CharacterInput>() : nullptr;
+  if (!input) return;
+  for (const InputLayoutEntry& layout : inputLayouts) {
+    if (layout.layoutID != input->touchInputLayoutID) continue;
+    for (const InputLayoutButtonEnableEntry& entry : layout.buttonsEnable)
+      if (entry.button) entry.button->SetActive(entry.enabled);
+    return;
+  }
+}
+
+void GamePlayUI::OnFocusChanged(bool focused) {
+  // Only while playing: over a panel, time stands still already. Coming back does not resume.
+  if (!focused && !ShowsInScene(pausePanelRef) && !EndPanelShowing()) Pause();
+}

@@ -1,0 +1,18 @@
+#include "game/ui/GamePlayUiTypes.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "game/ui/GamePlayUI.h"
+#include "game/ui/PlayerInputButton.h"
+
+void RegisterGamePlayUiTypes() {
+  auto& registry = engine::TypeRegistry::Get();
+  registry.Component<GamePlayUI>("GamePlayUI")
+      .Method("Pause", &GamePlayUI::Pause)
+      .Method("Continue", &GamePlayUI::Continue)
+      .Method("ShowWinPanel", &GamePlayUI::ShowWinPanel)
+      .Method("ShowLosePanel", &GamePlayUI::ShowLosePanel)
+      .Method("Restart", &GamePlayUI::Restart)
+      .Method("GoToMenu", &GamePlayUI::GoToMenu);
+  registry.Component<PlayerInputButton>("PlayerInputButton")
+      .Method("OnButtonClicked", &PlayerInputButton::OnButtonClicked);
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the level HUD's types ("GamePlayUI", "PlayerInputButton").
+void RegisterGamePlayUiTypes();
