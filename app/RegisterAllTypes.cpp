@@ -8,7 +8,6 @@
 #include "engine/ui/UiTypes.h"
 #include "game/camera/CameraTypes.h"
 #include "game/core/GameCoreTypes.h"
-#include "game/level/LevelTriggerTypes.h"
 #include "game/level/LevelTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/save/SaveTypes.h"
@@ -33,7 +32,6 @@ bool RegisterAllTypes() {
   RegisterCameraTypes();
   RegisterGamePlayUiTypes();
   RegisterLevelTypes();
-  RegisterLevelTriggerTypes();
   RegisterScreenTypes();
   return engine::TypeRegistry::Get().Errors().empty();
 }

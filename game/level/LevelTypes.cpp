@@ -4,11 +4,15 @@
 #include "game/level/AudioTriggerHelper.h"
 #include "game/level/ChangeChaseSpeedBasedOnDistance.h"
 #include "game/level/ChangeLightingHelper.h"
+#include "game/level/ChapterVolumeHelper.h"
+#include "game/level/DeathTrigger.h"
 #include "game/level/GameLightingController.h"
+#include "game/level/LayerTrigger2D.h"
 #include "game/level/MovePath.h"
 #include "game/level/MoveWithCurves.h"
 #include "game/level/RotateWithCurves.h"
 #include "game/level/SplineShapeGeneratorCircle.h"
+#include "game/level/SwitchCharacterTrigger.h"
 
 void RegisterLevelTypes() {
   auto& registry = engine::TypeRegistry::Get();
@@ -30,4 +34,10 @@ void RegisterLevelTypes() {
   registry.Component<SplineShapeGeneratorCircle>("SplineShapeGeneratorCircle");
   registry.Component<AudioTriggerHelper>("AudioTriggerHelper")
       .Method("PlayBGM", &AudioTriggerHelper::PlayBGM);
+
+  registry.Component<VantleUtils::LayerTrigger2D>("LayerTrigger2D");
+  registry.Component<SwitchCharacterTrigger>("SwitchCharacterTrigger");
+  registry.Component<DeathTrigger>("DeathTrigger").Method("LosePanel", &DeathTrigger::LosePanel);
+  registry.Component<ChapterVolumeHelper>("ChapterVolumeHelper")
+      .Method("TrySetChapter", &ChapterVolumeHelper::TrySetChapter);
 }

@@ -20,8 +20,8 @@ void RegisterPlayerTypes() {
       .Method("StartShooting", &EngineController::StartShooting)
       .Method("StopShooting", &EngineController::StopShooting);
   registry.Asset<EngineData>("EngineData");
+  registry.Component<CharacterInput>("CharacterInput").Order(CharacterInput::kExecutionOrder);
   registry.Component<PhysicObject>("PhysicObject");
   registry.Component<FloorBasic>("FloorBasic");
   registry.Asset<FloorData>("FloorData");
-  registry.Component<CharacterInput>("CharacterInput").Order(CharacterInput::kExecutionOrder);
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/World.h"
+#include "game/save/UniqueIDComponent.h"
 #include "tools/content/ContentTool.h"
 
 ContentSession::ContentSession() {
@@ -34,6 +35,9 @@ ContentSession::ContentSession() {
     setUpErrors_.push_back("the types above are registered twice");
     return;
   }
+  // The tool authors files, as an editor does: an object read without an ID, or with one another
+  // object holds, gets a new one (stamp-ids writes them; the other commands never save it).
+  UniqueIDComponent::SetRegeneratesClashingIDs(true);
   // Files are built and taken apart again without being woken: no backend is needed.
   world_ = std::make_unique<engine::World>();
 }

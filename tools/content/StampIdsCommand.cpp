@@ -17,7 +17,6 @@
 #include "engine/core/Paths.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneWriter.h"
-#include "game/save/UniqueIDComponent.h"
 #include "tools/content/ContentTool.h"
 
 namespace {
@@ -130,7 +129,6 @@ int RunStampIds(const std::vector<std::string>& scenes) {
     for (const std::string& e : session.SetUpErrors()) std::cout << e << '\n';
     return 1;
   }
-  UniqueIDComponent::SetRegeneratesClashingIDs(true);
   int failed = 0, stamped = 0, copies = 0;
   for (const std::string& scene : scenes)
     if (!StampScene(SceneFile(scene, session.AssetsRoot()), stamped, copies)) ++failed;
