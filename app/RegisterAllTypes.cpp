@@ -8,6 +8,7 @@
 #include "engine/ui/UiTypes.h"
 #include "game/camera/CameraTypes.h"
 #include "game/core/GameCoreTypes.h"
+#include "game/level/EffectTypes.h"
 #include "game/level/LevelTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/save/SaveTypes.h"
@@ -33,5 +34,6 @@ bool RegisterAllTypes() {
   RegisterGamePlayUiTypes();
   RegisterLevelTypes();
   RegisterScreenTypes();
+  RegisterEffectTypes();
   return engine::TypeRegistry::Get().Errors().empty();
 }
