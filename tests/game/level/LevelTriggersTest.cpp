@@ -245,7 +245,7 @@ TEST(DeathTriggerTest, ThePlayerDiesOnceForEachColliderAndTheLosePanelStopsTime)
   character.GetTransform().SetPosition({0, 50, 0});
   game.World().RunFrame(engine::Time::FixedDeltaTime());
   size_t deaths = 0;
-  for (const auto& r : silent->Records()) deaths += r.clip == "audio/CharacterDeath.wav" ? 1 : 0;
+  for (const auto& r : silent->Records()) deaths += r.clip == "audio/death.wav" ? 1 : 0;
   EXPECT_EQ(deaths, 2u) << "one death sound per collider";
   EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
   EXPECT_TRUE(GamePlayUI::Instance()->losePanelRef->ActiveSelf());
