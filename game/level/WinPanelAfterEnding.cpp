@@ -26,6 +26,8 @@ void WinPanelAfterEnding::Arm() { armed_ = true; }
 engine::Routine WinPanelAfterEnding::ShowAfterDelay() {
   armed_ = false;
   co_await engine::WaitSeconds{delay};
+  // The last page stays up by design; the panel goes over the scene, not behind the page.
+  if (VantleUtils::PagedFadingUI* ui = fadingUI.Get()) ui->GetGameObject().SetActive(false);
   if (GamePlayUI* hud = GamePlayUI::Instance()) hud->ShowWinPanel();
   else engine::Log::Warning("WinPanelAfterEnding on '" + GetGameObject().Name() + "': no HUD to show the win panel on");
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Shows the HUD's win panel `delay` seconds after the ending's pages have finished on `fadingUI`.
+// Shows the HUD's win panel `delay` seconds after the ending's pages have finished on `fadingUI`,
+// putting the overlay (frozen on its last page, above the HUD) away first.
 // Arm (bound to the ending zone, beside StartEnding) makes it listen; sequences finishing before
 // that (the story pages at the start, on the same overlay) are ignored.
 #include "engine/core/Component.h"

@@ -213,6 +213,7 @@ TEST(MainLevel01, TheEndingZoneShowsTheEndingPagesThenTheWinPanel) {
   EXPECT_FALSE(GamePlayUI::Instance()->winPanelRef->ActiveSelf()) << "not over the pages yet";
   game.RunFrames(240);  // two quick pages, then the win panel's delay of 1.5 s
   EXPECT_TRUE(GamePlayUI::Instance()->winPanelRef->ActiveSelf());
+  EXPECT_FALSE(pages->ActiveInHierarchy()) << "the frozen last page does not hide the panel";
   engine::Time::SetTimeScale(1);
 }
 
