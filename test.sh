@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test in the release and the sanitizer
-# (AddressSanitizer + UBSan) builds. Exits non-zero when any step fails.
+# Installs what is missing, then builds and runs every test in the release build (gcc) and the
+# sanitizer build (clang, AddressSanitizer + UBSan), with warnings as errors, and runs each fuzz
+# harness of the sanitizer build for a while. Exits non-zero when any step fails.
+# NOZZLE_JOBS=N limits the parallel jobs (default: every core).
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
@@ -11,13 +13,50 @@ fi
 
 # The tests need no display: SDL's dummy video and audio drivers stand in for a window and a
 # sound card.
-jobs="$(nproc)"
+jobs="${NOZZLE_JOBS:-$(nproc)}"
+fuzz_seconds=20
+
+# Runs every harness of build/debug-asan/fuzz that has a seed corpus in fuzz/corpus/<harness>/,
+# all at once, each for $fuzz_seconds seconds. New inputs go to a scratch folder, so the committed
+# corpus stays as it is; a crash leaves its input beside the harness's log.
+run_fuzzers() {
+  local bin=build/debug-asan/fuzz
+  local work="$bin/run"
+  rm -rf "$work"
+  local names=() pids=()
+  for corpus in fuzz/corpus/*/; do
+    local name
+    name="$(basename "$corpus")"
+    if [[ ! -x "$bin/$name" ]]; then
+      echo "fuzz $name: no harness $bin/$name"
+      return 1
+    fi
+    mkdir -p "$work/$name/found"
+    "$bin/$name" -max_total_time="$fuzz_seconds" -timeout=10 -print_final_stats=1 \
+      -artifact_prefix="$work/$name/" "$work/$name/found" "$corpus" >"$work/$name/log" 2>&1 &
+    names+=("$name")
+    pids+=($!)
+  done
+  local result=0
+  for i in "${!names[@]}"; do
+    local log="$work/${names[$i]}/log"
+    if wait "${pids[$i]}"; then
+      echo "fuzz ${names[$i]}: no crash ($(grep -o 'Done [0-9]* runs' "$log" | tail -n 1))"
+    else
+      echo "fuzz ${names[$i]}: CRASHED; the input is in $work/${names[$i]}/; last lines of $log:"
+      tail -n 40 "$log"
+      result=1
+    fi
+  done
+  return "$result"
+}
 
 summary=()
 failed=0
 for preset in release debug-asan; do
   echo "== $preset: configure and build"
-  if ! cmake --preset "$preset" >/dev/null || ! cmake --build --preset "$preset" -j"$jobs"; then
+  if ! cmake --preset "$preset" -DNOZZLE_WERROR=ON >/dev/null ||
+    ! cmake --build --preset "$preset" -j"$jobs"; then
     summary+=("$preset: build FAILED")
     failed=1
     continue
@@ -28,6 +67,17 @@ for preset in release debug-asan; do
   else
     summary+=("$preset: tests FAILED")
     failed=1
+  fi
+  if [[ "$preset" == debug-asan ]]; then
+    echo "== $preset: fuzz harnesses, ${fuzz_seconds} s each"
+    # The same sanitizer settings as the tests (CMakePresets.json).
+    if ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+      LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0" run_fuzzers; then
+      summary+=("fuzzing found no crash")
+    else
+      summary+=("fuzzing FAILED")
+      failed=1
+    fi
   fi
 done
 

@@ -23,6 +23,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/render/Renderer.h"
 #include "game/core/GameInstance.h"
 #include "game/core/GameSettings.h"
 
@@ -41,11 +42,16 @@ void OnStopSignal(int) { gStopSignal = 1; }
 
 Program::Program(ProgramOptions options) : options_(std::move(options)) {}
 
-int Program::Run() {
-  // Ctrl+C or a service stop ends the loop between frames, so nothing is cut off mid-write.
+void Program::InstallSignalHandlers() {
+  // Ctrl+C or a service stop ends the loop between frames, so nothing is cut off mid-write; a stop
+  // during start-up ends the run before its first frame.
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
+  // A file-size limit fails the write (EFBIG), which saves report, instead of killing the game.
+  std::signal(SIGXFSZ, SIG_IGN);
+}
 
+int Program::Run() {
   if (!SetUpPlatform() || !LoadProject()) return 1;
   std::optional<engine::InputScript> script;
   if (!LoadInputScript(script) || !PrepareRecording()) return 1;
@@ -80,6 +86,9 @@ int Program::Run() {
     } else {
       if (!RunFrames(world, backends)) exitCode = 1;
       if (!SaveRecording(world)) exitCode = 1;
+      // A run asked for a picture fails without one (the renderer has said why).
+      const auto* renderer = world.GetSubsystem<engine::Renderer>();
+      if (!options_.screenshot.empty() && renderer && renderer->ScreenshotsWritten() == 0) exitCode = 1;
     }
   }
   ShutDownBackends();
@@ -115,6 +124,7 @@ bool Program::SetUpPlatform() {
       return false;
     }
   }
+  CheckDataFolder(engine::Paths::PersistentDataPath());
 
   const std::string assets = engine::Paths::FindAssetsFolder();
   if (assets.empty()) return false;
@@ -123,6 +133,22 @@ bool Program::SetUpPlatform() {
   Log::Info(std::string("nozzle ") + NOZZLE_VERSION + ": assets " + assets + ", saves in " +
             engine::Paths::PersistentDataPath());
   return true;
+}
+
+void Program::CheckDataFolder(const std::string& folder) {
+  // A crash or a kill during a save leaves its temporary file; nothing else here is ours to remove.
+  (void)engine::Files::RemoveLeftoverTemporaries(folder);
+  // The same write a save does, so a read-only or full folder is known now, not at the first
+  // checkpoint.
+  const std::string probe = engine::Paths::Join(folder, ".nozzle-write-check");
+  const engine::WriteResult written = engine::Files::WriteAll(probe, "");
+  if (!written) {
+    Log::Warning("Saves and preferences cannot be written in " + folder + " (" + written.error +
+                 "); this run keeps its progress in memory only");
+    return;
+  }
+  std::error_code ec;
+  std::filesystem::remove(probe, ec);
 }
 
 bool Program::LoadProject() {

@@ -1,6 +1,7 @@
 #pragma once
 // The program's life: platform set-up, project settings, the first scene, the frame loop.
 #include <optional>
+#include <string>
 
 #include "app/ProgramOptions.h"
 
@@ -12,13 +13,17 @@ class InputScript;
 
 class Program final {
  public:
+  // Stop signals end the run between frames; a file-size limit fails writes instead of killing
+  // the process. First thing in main(), before anything is loaded.
+  static void InstallSignalHandlers();
+
   explicit Program(ProgramOptions options);
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
   // Runs until the frame count is reached or a quit is requested. The process exit code: 0, or 1
   // when start-up fails (bad assets folder, project settings, data folder or first scene) or the
-  // asked-for state dump was not written.
+  // asked-for state dump or screenshot was not written.
   [[nodiscard]] int Run();
 
  private:
@@ -27,6 +32,8 @@ class Program final {
   // scene has no game instance to do it.
   [[nodiscard]] bool StartRequestedGame();
   [[nodiscard]] bool LoadProject();
+  // Removes leftover temporary files and checks that the folder takes a write (a warning if not).
+  static void CheckDataFolder(const std::string& folder);
   // --input: reads the script before anything runs; false (logged, naming the line) when it is bad.
   [[nodiscard]] bool LoadInputScript(std::optional<engine::InputScript>& script) const;
   // --record: false (logged) when the recording file cannot be written.

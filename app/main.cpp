@@ -29,6 +29,7 @@ std::optional<std::pair<int, int>> ParseResolution(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  Program::InstallSignalHandlers();
   ProgramOptions options;
   int64_t frames = 0;
   int64_t atFrame = 0;
@@ -47,7 +48,12 @@ int main(int argc, char** argv) {
                                   ->check(nonNegative);
   cli.add_option("--data-dir", options.dataDir,
                  "Keep saves and preferences in DIR (default ~/.local/share/nozzle)")
-      ->type_name("DIR");
+      ->type_name("DIR")
+      ->check(CLI::Validator(
+          [](const std::string& dir) {
+            return dir.empty() ? std::string("must name a folder") : std::string();
+          },
+          "", "not empty"));
   cli.add_flag("--editor", options.editor, "Turn on editor facilities (gizmos, editor start-up)");
   cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen");
   cli.add_flag("--mute", options.mute, "Play no music and no sound effects");

@@ -2,7 +2,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <ranges>
 #include <vector>
 
 #include "engine/core/Random.h"
@@ -51,9 +50,9 @@ void BM_Poisson10000Points(benchmark::State& state) {
   for (auto _ : state) {
     VantleUtils::PoissonDiscSampler sampler(150, 150, 1);
     int n = 0;
-    for (engine::Vec2 p : sampler.Samples() | std::views::take(10000)) {
+    for (engine::Vec2 p : sampler.Samples()) {
       benchmark::DoNotOptimize(p);
-      ++n;
+      if (++n == 10000) break;
     }
     if (n != 10000) state.SkipWithError("the rectangle ran out of points");
   }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -166,6 +167,44 @@ WriteResult Files::WriteAll(const std::string& givenPath, std::string_view conte
   }
   if (dirFd >= 0) ::close(dirFd);
   return {true, ""};
+}
+
+namespace {
+
+// The names WriteAll's mkstemp makes: "." + the target's name + ".tmp-" + six letters or digits.
+bool IsOurTemporaryName(std::string_view name) {
+  constexpr std::string_view kMark = ".tmp-";
+  constexpr size_t kRandom = 6;
+  if (name.size() < 1 + 1 + kMark.size() + kRandom || name.front() != '.') return false;
+  const size_t mark = name.size() - kRandom - kMark.size();
+  if (name.substr(mark, kMark.size()) != kMark) return false;
+  for (char c : name.substr(name.size() - kRandom))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+}  // namespace
+
+size_t Files::RemoveLeftoverTemporaries(const std::string& folder) {
+  size_t removed = 0;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    // The entry itself, not what a symbolic link points to.
+    std::error_code typeEc;
+    if (!IsOurTemporaryName(it->path().filename().string()) || !it->is_regular_file(typeEc) ||
+        it->is_symlink(typeEc))
+      continue;
+    std::error_code removeEc;
+    if (std::filesystem::remove(it->path(), removeEc))
+      ++removed;
+    else if (removeEc)
+      Log::Warning("Cannot remove the leftover temporary file " + it->path().string() + ": " +
+                   removeEc.message());
+  }
+  if (removed > 0)
+    Log::Info("Removed " + std::to_string(removed) + " temporary file(s) left in " + folder +
+              " by an interrupted write");
+  return removed;
 }
 
 bool Files::Exists(const std::string& path) {

@@ -25,6 +25,10 @@ class Files final {
   // temporary file is left behind. The folder is not created. A path that is a symbolic link
   // replaces the file the link points to (made when missing); the link itself stays.
   [[nodiscard]] static WriteResult WriteAll(const std::string& path, std::string_view content);
+  // Removes the temporary files that WriteAll leaves when the process dies mid-write (a crash,
+  // a kill): regular files in `folder` named ".<name>.tmp-XXXXXX". Nothing else is touched.
+  // Returns how many were removed. Call at start, before anything writes in the folder.
+  static size_t RemoveLeftoverTemporaries(const std::string& folder);
   [[nodiscard]] static bool Exists(const std::string& path);  // a regular file
   // Creates the folder and its parents; true when it exists afterwards. Logs the reason otherwise.
   [[nodiscard]] static bool CreateDirectories(const std::string& dir);

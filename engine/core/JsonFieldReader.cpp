@@ -238,7 +238,11 @@ JsonFieldReader::~JsonFieldReader() = default;
 std::string JsonFieldReader::KeyPath(std::string_view key) const { return keyPrefix_ + std::string(key); }
 
 void JsonFieldReader::Fail(std::string_view key, std::string_view reason) {
-  if (context_.strict) HardFail(key, reason);
+  if (context_.strict) {
+    HardFail(key, reason);
+  } else if (context_.ignored) {
+    context_.ignored->push_back(KeyPath(key) + ": " + std::string(reason));
+  }
 }
 
 void JsonFieldReader::HardFail(std::string_view key, std::string_view reason) {

@@ -36,6 +36,8 @@ struct JsonReadContext {
   bool strict = true;
   // Where references go; null outside a scene or template build, where a path is an error.
   std::vector<PendingRef>* pending = nullptr;
+  // Lenient reads: "<key>: <reason>" of each value that was not read (JsonReadOptions::ignored).
+  std::vector<std::string>* ignored = nullptr;
 };
 
 class JsonFieldReader final : public FieldVisitor {

@@ -133,6 +133,7 @@ bool ReadJsonFields(std::string_view text, const ReflectFn& reflect, const JsonR
   JsonReadContext context;
   context.file = std::string(options.fileName);
   context.strict = options.strict;
+  context.ignored = options.ignored;
   return JsonFieldReader::Read(root, reflect, context, options.objectPath, "", {}, error);
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Reflect.h"
 
@@ -16,6 +17,9 @@ struct JsonReadOptions {
   // Where the text came from and the object path inside it, for error messages.
   std::string_view fileName = "";
   std::string_view objectPath = "";
+  // Lenient only: when set, each value that kept the field's current value is added here as
+  // "<key>: <reason>", so the caller can say which keys of a damaged file were not read.
+  std::vector<std::string>* ignored = nullptr;
 };
 
 class GameObject;

@@ -6,6 +6,7 @@ namespace engine {
 namespace {
 LogCapture* gCapture = nullptr;
 LogLevel gPrintLevel = LogLevel::Info;
+bool gPrinting = true;
 
 const char* Prefix(LogLevel level) {
   switch (level) {
@@ -24,10 +25,11 @@ void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 void Log::SetPrintLevel(LogLevel level) { gPrintLevel = level; }
+void Log::SetPrinting(bool on) { gPrinting = on; }
 
 void Log::Write(LogLevel level, std::string_view text) {
   if (gCapture) gCapture->entries_.push_back({level, std::string(text)});
-  if (static_cast<int>(level) >= static_cast<int>(gPrintLevel)) {
+  if (gPrinting && static_cast<int>(level) >= static_cast<int>(gPrintLevel)) {
     std::fprintf(stderr, "[%s] %.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
   }
 }

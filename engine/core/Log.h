@@ -22,6 +22,9 @@ class Log final {
   static void Write(LogLevel level, std::string_view text);
   // Lines below this level are not printed to stderr (captures still see every line).
   static void SetPrintLevel(LogLevel level);
+  // Off: nothing is printed at all (fuzz harnesses, where thousands of lines a second would cost
+  // more than the inputs). Captures still see every line.
+  static void SetPrinting(bool on);
 };
 
 // While alive, every log line is also recorded here. Captures nest; the innermost records.

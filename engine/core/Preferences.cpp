@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/DamagedFile.h"
 #include "engine/core/Files.h"
 #include "engine/core/JsonFieldReader.h"
 #include "engine/core/Log.h"
@@ -52,28 +53,44 @@ void EnsureLoaded() {
   s.path = Paths::Join(Paths::PersistentDataPath(), "preferences.json");
   if (!Files::Exists(s.path)) return;
 
+  // The next change rewrites the file, so a damaged one is copied aside first.
+  auto keptAs = [&s] {
+    return DamagedFile::Keep(s.path) ? "; the damaged file is kept as " + DamagedFile::CopyPath(s.path) : "";
+  };
   std::string readError;
   auto text = Files::ReadAll(s.path, readError, kMaxPreferencesBytes);
   if (!text) {
-    Log::Warning("Cannot read preferences (" + readError + "); starting with none");
+    Log::Warning("Cannot read preferences (" + readError + "); starting with none" + keptAs());
+    return;
+  }
+  const std::string_view json = DamagedFile::WithoutUtf8Bom(*text);
+  if (const std::string problem = DamagedFile::EncodingProblem(json); !problem.empty()) {
+    Log::Warning(s.path + ": " + problem + "; starting with no preferences" + keptAs());
     return;
   }
   Json root;
   std::string error;
-  if (!JsonFieldReader::Parse(*text, s.path, root, error)) {
-    Log::Warning(error + "; starting with no preferences");
+  if (!JsonFieldReader::Parse(json, s.path, root, error)) {
+    Log::Warning(error + "; starting with no preferences" + keptAs());
     return;
   }
   if (!root.is_object()) {
-    Log::Warning(s.path + ": not a JSON object; starting with no preferences");
+    Log::Warning(s.path + ": not a JSON object; starting with no preferences" + keptAs());
     return;
   }
   std::map<std::string, int, std::less<>> values;
+  std::vector<std::string> skipped;
   for (const auto& [key, value] : root.items()) {
     if (const std::optional<int> v = IntegerOf(value))
       values[key] = *v;
     else
-      Log::Warning(s.path + ": preference \"" + key + "\" is not a 32-bit integer; ignored");
+      skipped.push_back(key);
+  }
+  if (!skipped.empty()) {
+    // The next write drops these values, so the file is kept as it was.
+    const std::string kept = keptAs();
+    for (const std::string& key : skipped)
+      Log::Warning(s.path + ": preference \"" + key + "\" is not a 32-bit integer; ignored" + kept);
   }
   s.values = std::move(values);
 }

@@ -46,8 +46,8 @@ std::optional<ProjectSettings> ProjectSettings::Load(const std::string& path) {
     v("tags", s.tags);
     v("layers", layerNames);
   };
-  if (!JsonFieldReader::Read(root, fields, context, "", "", {"version", "input", "ui", "audio", "render"},
-                             error)) {
+  if (!JsonFieldReader::Read(root, fields, context, "", "",
+                             {"version", "input", "ui", "audio", "render", "physics"}, error)) {
     Log::Error(error);
     return std::nullopt;
   }
@@ -64,8 +64,11 @@ std::optional<ProjectSettings> ProjectSettings::Load(const std::string& path) {
     for (size_t i = 0; i < layerNames.size(); ++i) s.layers[i] = layerNames[i];
   }
   // Module sections stay JSON text; each module reads its own.
-  const std::pair<const char*, std::string*> sections[] = {
-      {"input", &s.inputJson}, {"ui", &s.uiJson}, {"audio", &s.audioJson}, {"render", &s.renderJson}};
+  const std::pair<const char*, std::string*> sections[] = {{"input", &s.inputJson},
+                                                           {"ui", &s.uiJson},
+                                                           {"audio", &s.audioJson},
+                                                           {"render", &s.renderJson},
+                                                           {"physics", &s.physicsJson}};
   for (const auto& [key, text] : sections) {
     auto it = root.find(key);
     if (it == root.end()) continue;

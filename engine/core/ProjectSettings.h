@@ -17,11 +17,13 @@ struct ProjectSettings {
   Vec2 gravity{0, -9.81f};
   std::vector<std::string> tags{"Untagged", "Player", "StartPosition", "MainCamera"};
   std::array<std::string, 32> layers{"Default"};  // names, "" for an unnamed layer
-  // Raw JSON text of each module section ("input", "ui", "audio", "render"), "" when absent.
+  // Raw JSON text of each module section ("input", "ui", "audio", "render", "physics"), "" when
+  // absent.
   std::string inputJson;
   std::string uiJson;
   std::string audioJson;
   std::string renderJson;
+  std::string physicsJson;
 
   // Index of a named layer, or -1.
   [[nodiscard]] int LayerIndex(std::string_view name) const;

@@ -1,10 +1,13 @@
 #include "engine/physics/BoxCollider2D.h"
 
-#include <cmath>
-
 #include "engine/core/Reflect.h"
+#include "engine/physics/PhysicsLimits.h"
 
 namespace engine {
+namespace {
+// Written so that NaN fails.
+bool ValidSide(float side) { return side > 0 && side <= PhysicsLimits::kMaxLength; }
+}  // namespace
 
 void BoxCollider2D::Reflect(FieldVisitor& v) {
   Collider2D::Reflect(v);
@@ -12,8 +15,8 @@ void BoxCollider2D::Reflect(FieldVisitor& v) {
 }
 
 void BoxCollider2D::SetSize(Vec2 size) {
-  if (!std::isfinite(size.x) || !std::isfinite(size.y) || size.x <= 0 || size.y <= 0) {
-    RefuseValue("size must be positive and finite; it stays as it was");
+  if (!ValidSide(size.x) || !ValidSide(size.y)) {
+    RefuseValue("size must be positive and at most 10000 units; it stays as it was");
     return;
   }
   size_ = size;
@@ -21,8 +24,8 @@ void BoxCollider2D::SetSize(Vec2 size) {
 }
 
 bool BoxCollider2D::BuildPieces(std::vector<Piece>& out, std::string& error) const {
-  if (!std::isfinite(size_.x) || !std::isfinite(size_.y) || size_.x <= 0 || size_.y <= 0) {
-    error = "size must be positive and finite";
+  if (!ValidSide(size_.x) || !ValidSide(size_.y)) {
+    error = "size must be positive and at most 10000 units";
     return false;
   }
   const float hx = size_.x * 0.5f, hy = size_.y * 0.5f;

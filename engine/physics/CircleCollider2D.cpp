@@ -1,8 +1,7 @@
 #include "engine/physics/CircleCollider2D.h"
 
-#include <cmath>
-
 #include "engine/core/Reflect.h"
+#include "engine/physics/PhysicsLimits.h"
 
 namespace engine {
 
@@ -12,8 +11,8 @@ void CircleCollider2D::Reflect(FieldVisitor& v) {
 }
 
 void CircleCollider2D::SetRadius(float radius) {
-  if (!std::isfinite(radius) || radius <= 0) {
-    RefuseValue("radius must be positive and finite; it stays as it was");
+  if (!(radius > 0 && radius <= PhysicsLimits::kMaxLength)) {
+    RefuseValue("radius must be positive and at most 10000 units; it stays as it was");
     return;
   }
   radius_ = radius;
@@ -21,8 +20,8 @@ void CircleCollider2D::SetRadius(float radius) {
 }
 
 bool CircleCollider2D::BuildPieces(std::vector<Piece>& out, std::string& error) const {
-  if (!std::isfinite(radius_) || radius_ <= 0) {
-    error = "radius must be positive and finite";
+  if (!(radius_ > 0 && radius_ <= PhysicsLimits::kMaxLength)) {
+    error = "radius must be positive and at most 10000 units";
     return false;
   }
   out.push_back({Piece::Kind::Circle, {{0, 0}}, radius_});

@@ -10,6 +10,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/Transform.h"
 #include "engine/math/MathFunctions.h"
+#include "engine/physics/PhysicsLimits.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -19,6 +20,13 @@ namespace {
 bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
+// Finite and within reach of the body (written so that NaN fails).
+bool WithinReach(Vec2 v) {
+  return std::fabs(v.x) <= PhysicsLimits::kMaxLength && std::fabs(v.y) <= PhysicsLimits::kMaxLength;
+}
+// The rules as the error lines give them (the figures are PhysicsLimits').
+constexpr const char* kReachRule = "points must lie within 10000 units of the body";
+constexpr const char* kRadiusRule = "radius must be at most 10000 units";
 
 // Twice the area of the convex hull (monotone chain; collinear points dropped).
 float HullArea2(std::vector<Vec2> pts) {
@@ -116,6 +124,18 @@ void AddChain(b2Body& body, b2FixtureDef& def, const std::vector<b2Vec2>& v, std
 }  // namespace
 
 bool Collider2D::CheckPiece(const Piece& piece, std::string& error) {
+  // Larger shapes overflow Box2D's area, mass and inertia in floats.
+  for (Vec2 p : piece.points) {
+    if (Finite(p) && !WithinReach(p)) {
+      error = kReachRule;
+      return false;
+    }
+  }
+  if (piece.kind == Piece::Kind::Circle && std::isfinite(piece.radius) &&
+      piece.radius > PhysicsLimits::kMaxLength) {
+    error = kRadiusRule;
+    return false;
+  }
   switch (piece.kind) {
     case Piece::Kind::Polygon:
       return CheckPolygon(piece.points, error);
@@ -166,9 +186,18 @@ void Collider2D::SetIsTrigger(bool isTrigger) {
   ShapeChanged();
 }
 
+std::string Collider2D::MaterialError(Vec2 offset, float density, float friction, float bounciness) {
+  if (!Finite(offset)) return "offset is not finite";
+  if (!(density >= 0 && density <= PhysicsLimits::kMaxDensity))
+    return "density must be finite, not negative and at most 1e6 kg per square unit";
+  if (!std::isfinite(friction) || friction < 0) return "friction must be finite and not negative";
+  if (!std::isfinite(bounciness) || bounciness < 0) return "bounciness must be finite and not negative";
+  return "";
+}
+
 void Collider2D::SetDensity(float density) {
-  if (!std::isfinite(density) || density < 0) {
-    RefuseValue("density must be finite and not negative; it stays as it was");
+  if (const std::string error = MaterialError({}, density, 0, 0); !error.empty()) {
+    RefuseValue(error + "; it stays as it was");
     return;
   }
   density_ = density;
@@ -275,13 +304,12 @@ void Collider2D::Build(const Rigidbody2D* skip) {
   ComputeMap(frame, map_);
   syncedVersion_ = GetTransform().PoseVersion();
 
-  if (!Finite(offset_) || !std::isfinite(density_) || density_ < 0 || !std::isfinite(friction_) ||
-      friction_ < 0 || !std::isfinite(bounciness_) || bounciness_ < 0) {
-    RefuseValue("offset, density, friction and bounciness must be finite and not negative; no shape is made");
+  std::string error = MaterialError(offset_, density_, friction_, bounciness_);
+  if (!error.empty()) {
+    RefuseValue(error + "; no shape is made");
     return;
   }
   std::vector<Piece> pieces;
-  std::string error;
   if (!BuildPieces(pieces, error)) {
     RefuseValue(error + "; no shape is made");
     return;
@@ -298,7 +326,7 @@ void Collider2D::Build(const Rigidbody2D* skip) {
     }
     piece.radius *= radiusScale;
     if (!CheckPiece(piece, error)) {
-      RefuseValue(error + " (after scale); no shape is made");
+      RefuseValue(error + " (after the offset and the object's scale); no shape is made");
       return;
     }
   }

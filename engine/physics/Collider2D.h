@@ -9,8 +9,10 @@
 // while the component is enabled and its object active.
 //
 // Data: "offset" [x, y], "isTrigger", "density", "friction", "bounciness", and each shape's own
-// keys. Geometry that Box2D cannot take (not finite, degenerate, too many points) is refused with
-// an error line naming the object; the collider then has no shape until it is given a good one.
+// keys. Geometry that Box2D cannot take (not finite, degenerate, too many points, larger than
+// PhysicsLimits after the object's scale) and densities beyond PhysicsLimits are refused with an
+// error line naming the object and the field; the collider then has no shape until it is given
+// a good one.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -67,8 +69,11 @@ class Collider2D : public Component {
   };
   // The shape's pieces. False with a reason when the fields describe no valid shape.
   [[nodiscard]] virtual bool BuildPieces(std::vector<Piece>& out, std::string& error) const = 0;
-  // Checks one piece as Box2D needs it (before offset and scale). False with a reason.
+  // Checks one piece as Box2D needs it, within PhysicsLimits. False with a reason.
   [[nodiscard]] static bool CheckPiece(const Piece& piece, std::string& error);
+  // "" when the common fields are good, else the rule broken, naming the field.
+  [[nodiscard]] static std::string MaterialError(Vec2 offset, float density, float friction,
+                                                 float bounciness);
   // Shape fields changed: the shapes are made again (an overlap that goes on is not reported anew).
   void ShapeChanged();
   // An error line naming the collider, for refused values.

@@ -11,6 +11,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ContactRecorder.h"
+#include "engine/physics/PhysicsLimits.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
@@ -20,7 +22,10 @@ constexpr int32 kVelocityIterations = 8;
 constexpr int32 kPositionIterations = 3;
 constexpr size_t kNoPair = static_cast<size_t>(-1);
 
-bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+// Finite and within PhysicsLimits (written so that NaN fails).
+bool ValidGravity(Vec2 g) {
+  return std::fabs(g.x) <= PhysicsLimits::kMaxGravity && std::fabs(g.y) <= PhysicsLimits::kMaxGravity;
+}
 
 Collider2D* ResolveCollider(Handle h) { return static_cast<Collider2D*>(Object::Resolve(h)); }
 
@@ -43,11 +48,13 @@ class SleeperQuery final : public b2QueryCallback {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld() : PhysicsWorld(ProjectSettings::Current().gravity) {}
+PhysicsWorld::PhysicsWorld() : PhysicsWorld(ProjectSettings::Current().gravity) {
+  SetContinuousCollision(PhysicsSettings::FromProject(ProjectSettings::Current()).continuousCollision);
+}
 
 PhysicsWorld::PhysicsWorld(Vec2 gravity) {
-  if (!Finite(gravity)) {
-    Log::Error("Physics gravity is not finite; using the default");
+  if (!ValidGravity(gravity)) {
+    Log::Error("Physics gravity must be finite and at most 10000 per axis; using the default");
     gravity = ProjectSettings{}.gravity;
   }
   world_ = std::make_unique<b2World>(b2Vec2(gravity.x, gravity.y));
@@ -66,6 +73,10 @@ PhysicsWorld::~PhysicsWorld() {
   world_.reset();
 }
 
+bool PhysicsWorld::ContinuousCollision() const { return world_->GetContinuousPhysics(); }
+
+void PhysicsWorld::SetContinuousCollision(bool on) { world_->SetContinuousPhysics(on); }
+
 PhysicsWorld* PhysicsWorld::Find() {
   return World::Exists() ? World::Get().GetSubsystem<PhysicsWorld>() : nullptr;
 }
@@ -76,8 +87,8 @@ Vec2 PhysicsWorld::Gravity() const {
 }
 
 void PhysicsWorld::SetGravity(Vec2 gravity) {
-  if (!Finite(gravity)) {
-    Log::Error("Physics gravity is not finite; it stays as it was");
+  if (!ValidGravity(gravity)) {
+    Log::Error("Physics gravity must be finite and at most 10000 per axis; it stays as it was");
     return;
   }
   world_->SetGravity(b2Vec2(gravity.x, gravity.y));

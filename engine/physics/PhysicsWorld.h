@@ -45,7 +45,7 @@ class ContactRecorder;
 
 class PhysicsWorld final : public Subsystem {
  public:
-  // Gravity from ProjectSettings::Current().
+  // Gravity and continuous collision from ProjectSettings::Current().
   PhysicsWorld();
   // Non-finite gravity is refused with an error line (the project default is used).
   explicit PhysicsWorld(Vec2 gravity);
@@ -63,6 +63,12 @@ class PhysicsWorld final : public Subsystem {
   // World units per second squared. Non-finite values are refused with an error line.
   [[nodiscard]] Vec2 Gravity() const;
   void SetGravity(Vec2 gravity);
+
+  // Continuous collision: every dynamic body swept against static ones, bullets
+  // (Rigidbody2D::Bullet) against moving ones too (Box2D's default, and the project's "physics"
+  // section's "continuousCollision"). Off, no body is swept.
+  [[nodiscard]] bool ContinuousCollision() const;
+  void SetContinuousCollision(bool on);
 
   // Steps run since creation.
   [[nodiscard]] uint64_t StepCount() const { return stepCount_; }

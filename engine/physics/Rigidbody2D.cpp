@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/MathFunctions.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsLimits.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -37,6 +38,13 @@ bool ValidType(RigidbodyType2D type) {
   return raw >= 0 && raw <= 2;
 }
 
+// Written so that NaN fails too.
+bool ValidMass(float mass) { return mass >= PhysicsLimits::kMinMass && mass <= PhysicsLimits::kMaxMass; }
+bool ValidGravityScale(float scale) { return std::fabs(scale) <= PhysicsLimits::kMaxGravityScale; }
+// The rules as the error lines give them (the figures are PhysicsLimits').
+constexpr const char* kMassRule = "mass must be positive, at least 1e-6 and at most 1e9 kg";
+constexpr const char* kGravityScaleRule = "gravityScale must be finite and at most 1000 either way";
+
 // Angle in (-pi, pi], to compare a body's unbounded angle with a Transform's.
 float Wrap(float radians) { return std::remainder(radians, 2 * kPi); }
 
@@ -55,6 +63,7 @@ void Rigidbody2D::Reflect(FieldVisitor& v) {
   v({"linearDrag", {"drag"}}, linearDrag_);
   v("angularDrag", angularDrag_);
   v("fixedRotation", fixedRotation_);
+  v("bullet", bullet_);
 }
 
 bool Rigidbody2D::Refuse(bool bad, const char* what) const {
@@ -70,12 +79,12 @@ void Rigidbody2D::SanitizeSettings() {
                " is not 0 (Dynamic), 1 (Kinematic) or 2 (Static); using Dynamic");
     bodyType_ = RigidbodyType2D::Dynamic;
   }
-  if (!std::isfinite(mass_) || mass_ <= 0) {
-    Log::Error(where + "mass must be positive and finite; using 1");
+  if (!ValidMass(mass_)) {
+    Log::Error(where + kMassRule + "; using 1");
     mass_ = 1;
   }
-  if (!std::isfinite(gravityScale_)) {
-    Log::Error(where + "gravityScale is not finite; using 1");
+  if (!ValidGravityScale(gravityScale_)) {
+    Log::Error(where + kGravityScaleRule + "; using 1");
     gravityScale_ = 1;
   }
   if (!std::isfinite(linearDrag_) || linearDrag_ < 0) {
@@ -153,6 +162,7 @@ b2Body* Rigidbody2D::EnsureBody() {
   def.angularDamping = angularDrag_;
   def.gravityScale = gravityScale_;
   def.fixedRotation = fixedRotation_;
+  def.bullet = bullet_;
   def.enabled = IsActiveAndEnabled() && !GetGameObject().IsDestroyPending();
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
   body_ = physics_->Box2D().CreateBody(&def);
@@ -319,9 +329,29 @@ void Rigidbody2D::MoveRotation(float degrees) {
 
 void Rigidbody2D::WriteBackToTransform() {
   if (!body_ || !body_->IsEnabled() || body_->GetType() == b2_staticBody) return;
+  if (!StopIfNotFinite()) return;
   const b2Vec2 p = body_->GetPosition();
   if (p.x == writtenPosition_.x && p.y == writtenPosition_.y && body_->GetAngle() == writtenAngle_) return;
   WritePose();
+}
+
+bool Rigidbody2D::StopIfNotFinite() {
+  const b2Vec2 p = body_->GetPosition();
+  const b2Vec2 v = body_->GetLinearVelocity();
+  if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(body_->GetAngle()) && std::isfinite(v.x) &&
+      std::isfinite(v.y) && std::isfinite(body_->GetAngularVelocity()))
+    return true;
+  // A NaN body would pass NaN to every body it touches; it sleeps where it last was finite.
+  if (!stoppedNonFinite_)
+    Log::Error(
+        "Rigidbody2D on \"" + GetGameObject().Name() +
+        "\": its pose or velocity became non-finite in the physics step; it sleeps at its last finite pose");
+  stoppedNonFinite_ = true;
+  body_->SetTransform(ToB2(writtenPosition_), writtenAngle_);
+  body_->SetLinearVelocity(b2Vec2(0, 0));
+  body_->SetAngularVelocity(0);
+  body_->SetAwake(false);  // also clears the forces of the step
+  return false;
 }
 
 void Rigidbody2D::WritePose() {
@@ -359,7 +389,7 @@ float Rigidbody2D::Mass() const {
 }
 
 void Rigidbody2D::SetMass(float mass) {
-  if (Refuse(!std::isfinite(mass) || mass <= 0, "mass must be positive and finite")) return;
+  if (Refuse(!ValidMass(mass), kMassRule)) return;
   mass_ = mass;
   RefreshMass();
 }
@@ -370,7 +400,7 @@ void Rigidbody2D::SetUseAutoMass(bool useAutoMass) {
 }
 
 void Rigidbody2D::SetGravityScale(float scale) {
-  if (Refuse(!std::isfinite(scale), "gravityScale is not finite")) return;
+  if (Refuse(!ValidGravityScale(scale), kGravityScaleRule)) return;
   gravityScale_ = scale;
   if (body_) {
     body_->SetGravityScale(scale);
@@ -395,6 +425,11 @@ void Rigidbody2D::SetFixedRotation(bool fixed) {
   if (!body_) return;
   body_->SetFixedRotation(fixed);  // resets Box2D's own mass data
   RefreshMass();
+}
+
+void Rigidbody2D::SetBullet(bool bullet) {
+  bullet_ = bullet;
+  if (body_) body_->SetBullet(bullet);
 }
 
 Vec2 Rigidbody2D::Velocity() const {

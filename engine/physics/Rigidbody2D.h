@@ -6,7 +6,9 @@
 // Units: world units (metres), seconds, kilograms; angles in degrees and angular velocity in
 // degrees per second, like every rotation of the engine; forces in newtons, torques in
 // newton-metres. Values that are not finite (and masses that are not positive, drags that are
-// negative) are refused with an error line and change nothing: they never reach Box2D.
+// negative, masses and gravity scales beyond PhysicsLimits) are refused with an error line naming
+// the object and the field and change nothing: they never reach Box2D. A body that still becomes
+// non-finite in a step (a huge force on a light body) is put to sleep at its last finite pose.
 //
 // Moving by code: for a dynamic or static body, a pose set on its Transform (or given to
 // MovePosition/MoveRotation) teleports the body there before the next step. A kinematic body is
@@ -20,7 +22,7 @@
 // with `useAutoMass` the colliders' densities give the mass instead.
 //
 // Data: "bodyType" (0 Dynamic, 1 Kinematic, 2 Static), "mass", "useAutoMass", "gravityScale",
-// "linearDrag" (old name "drag"), "angularDrag", "fixedRotation".
+// "linearDrag" (old name "drag"), "angularDrag", "fixedRotation", "bullet".
 #include <cstdint>
 
 #include "engine/core/Component.h"
@@ -65,6 +67,10 @@ class Rigidbody2D final : public Component {
   // No turning at all (setting it stops the body's spin).
   [[nodiscard]] bool FixedRotation() const { return fixedRotation_; }
   void SetFixedRotation(bool fixed);
+  // A fast body swept against moving bodies too, not only static ones (Box2D's bullet), so it
+  // cannot pass through thin moving shapes. Needs the world's continuous collision on.
+  [[nodiscard]] bool Bullet() const { return bullet_; }
+  void SetBullet(bool bullet);
 
   // World units per second.
   [[nodiscard]] Vec2 Velocity() const;
@@ -134,6 +140,9 @@ class Rigidbody2D final : public Component {
   void SanitizeSettings();
   void ForgetBox2D();
   [[nodiscard]] bool Refuse(bool bad, const char* what) const;
+  // After a step: true when the body's pose and velocities are finite; otherwise puts the body to
+  // sleep at its last finite pose (one error line per body) and returns false.
+  [[nodiscard]] bool StopIfNotFinite();
 
   RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
   float mass_ = 1;
@@ -142,6 +151,7 @@ class Rigidbody2D final : public Component {
   float linearDrag_ = 0;
   float angularDrag_ = 0.05f;
   bool fixedRotation_ = false;
+  bool bullet_ = false;
 
   PhysicsWorld* physics_ = nullptr;
   b2Body* body_ = nullptr;
@@ -152,6 +162,7 @@ class Rigidbody2D final : public Component {
   Vec2 velocity_{};
   float angularVelocity_ = 0;
   bool warnedNoWorld_ = false;
+  bool stoppedNonFinite_ = false;
   // Kinematic target of the next step (angle in radians); `driving_` while a step moves to it.
   Vec2 targetPosition_{};
   float targetAngle_ = 0;

@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <string>
+
 #include "engine/core/Application.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Gizmos.h"
@@ -69,13 +72,72 @@ SDL_Surface* RenderBackend::CaptureFrame() {
   return surface;
 }
 
+namespace {
+
+// An SDL stream into a string, so the PNG is made in memory and then written like a save.
+struct MemoryStream {
+  std::string bytes;
+  size_t position = 0;
+};
+
+MemoryStream& StreamOf(SDL_RWops* rw) { return *static_cast<MemoryStream*>(rw->hidden.unknown.data1); }
+
+Sint64 StreamSize(SDL_RWops* rw) { return static_cast<Sint64>(StreamOf(rw).bytes.size()); }
+
+Sint64 StreamSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+  MemoryStream& s = StreamOf(rw);
+  const Sint64 base = whence == RW_SEEK_SET   ? 0
+                      : whence == RW_SEEK_CUR ? static_cast<Sint64>(s.position)
+                                              : static_cast<Sint64>(s.bytes.size());
+  if (base + offset < 0) return SDL_SetError("seek before the start");
+  s.position = static_cast<size_t>(base + offset);
+  return base + offset;
+}
+
+size_t StreamRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+
+size_t StreamWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+  MemoryStream& s = StreamOf(rw);
+  const size_t n = size * count;
+  if (s.bytes.size() < s.position + n) s.bytes.resize(s.position + n);
+  s.bytes.replace(s.position, n, static_cast<const char*>(data), n);
+  s.position += n;
+  return count;
+}
+
+int StreamClose(SDL_RWops* rw) {
+  SDL_FreeRW(rw);
+  return 0;
+}
+
+}  // namespace
+
 bool SavePng(SDL_Surface* surface, const std::string& path) {
   if (!surface) {
     Log::Error("Screenshot " + path + " was not written: no frame");
     return false;
   }
-  if (IMG_SavePNG(surface, path.c_str()) != 0) {
+  MemoryStream png;
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) {
+    Log::Error("Screenshot " + path + " was not written: " + SDL_GetError());
+    return false;
+  }
+  rw->size = StreamSize;
+  rw->seek = StreamSeek;
+  rw->read = StreamRead;
+  rw->write = StreamWrite;
+  rw->close = StreamClose;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &png;
+  if (IMG_SavePNG_RW(surface, rw, /*freedst=*/1) != 0) {
     Log::Error("Screenshot " + path + " was not written: " + IMG_GetError());
+    return false;
+  }
+  // The same atomic write as a save: a full disk or a size limit fails it and leaves no part file.
+  const WriteResult written = Files::WriteAll(path, png.bytes);
+  if (!written) {
+    Log::Error("Screenshot " + path + " was not written: " + written.error);
     return false;
   }
   return true;

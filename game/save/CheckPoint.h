@@ -22,7 +22,7 @@ class CheckPoint : public engine::Component {
 
   // Fills the record from the level and writes the save file; false (logged) when the file could
   // not be written, in which case the record in memory keeps the progress.
-  bool Save();
+  [[nodiscard]] bool Save();
 
   void Reflect(engine::FieldVisitor& v) override;
 

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "engine/core/DamagedFile.h"
 #include "engine/core/EditorEvent.h"
 #include "engine/core/Files.h"
 #include "engine/core/JsonFieldReader.h"
@@ -128,11 +130,48 @@ std::string SaveFileIO::ToJson(const engine::ReflectFn& reflect, bool pretty) {
   return engine::WriteJsonFields(reflect, {.pretty = pretty, .vectorsAsObjects = true});
 }
 
-bool SaveFileIO::ReadJsonFile(const std::string& path, const engine::ReflectFn& reflect) {
-  const std::optional<std::string> text = engine::Files::ReadAll(path, engine::kMaxJsonBytes);
-  if (!text || text->empty()) return false;
+SaveFileIO::JsonRead SaveFileIO::ReadJsonFile(const std::string& path, const engine::ReflectFn& reflect) {
+  JsonRead read;
   std::string error;
-  return engine::ReadJsonFields(*text, reflect, kLenient, error);
+  const std::optional<std::string> text = engine::Files::ReadAll(path, error, engine::kMaxJsonBytes);
+  if (!text) {
+    // ReadAll's reasons start with the path.
+    read.damage = error.starts_with(path + ": ") ? error.substr(path.size() + 2) : error;
+    return read;
+  }
+  const std::string_view json = engine::DamagedFile::WithoutUtf8Bom(*text);
+  if (json.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+    read.damage = "the file is empty";
+    return read;
+  }
+  if (read.damage = engine::DamagedFile::EncodingProblem(json); !read.damage.empty()) return read;
+  engine::JsonReadOptions options = kLenient;
+  options.ignored = &read.ignored;
+  read.ok = engine::ReadJsonFields(json, reflect, options, error);
+  // Read without a file name, the reasons start with ": ".
+  if (!read.ok) read.damage = error.starts_with(": ") ? error.substr(2) : error;
+  return read;
+}
+
+void SaveFileIO::ReportDamage(const std::string& path, const JsonRead& read) {
+  if (read.ok && read.ignored.empty()) return;
+  // Kept first, so the line can say where the bytes are.
+  const bool kept = engine::DamagedFile::Keep(path);
+  const std::string copy = kept ? "; the damaged file is kept as " + engine::DamagedFile::CopyPath(path) : "";
+  if (!read.ok) {
+    engine::Log::Warning("Damaged save file " + path + ": " + read.damage + "; use default value" + copy);
+    return;
+  }
+  for (const std::string& ignored : read.ignored)
+    engine::Log::Warning("Damaged save file " + path + ": " + ignored + "; that value keeps its default" +
+                         copy);
+}
+
+bool SaveFileIO::IsFolder(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(path, ec)) return false;
+  engine::Log::Warning("The save file " + path + " is a folder, not a file; use default value");
+  return true;
 }
 
 std::string SaveFileIO::ToBinary(const engine::ReflectFn& reflect, std::string_view typeTag) {

@@ -3,6 +3,7 @@
 // JSON and binary layouts of a reflected record. Kept here so the templates stay light.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/JsonIO.h"
 #include "game/save/SaveFilePathType.h"
@@ -25,10 +26,21 @@ class SaveFileIO final {
 
   // The record as one JSON object; vectors and rotations as {"x", "y", ...} objects.
   [[nodiscard]] static std::string ToJson(const engine::ReflectFn& reflect, bool pretty);
+  // What reading a JSON save file found.
+  struct JsonRead {
+    bool ok = false;     // the file held a record (some of its values may have been ignored)
+    std::string damage;  // why the file holds no record (empty, truncated, not JSON, ...) when !ok
+    std::vector<std::string> ignored;  // "<key>: <reason>" of values of the wrong type
+  };
   // Reads the whole file and parses it into the fields: present keys set them, unknown keys are
-  // ignored. False, with nothing logged, when the file is missing, empty, unreadable or not a JSON
-  // object.
-  [[nodiscard]] static bool ReadJsonFile(const std::string& path, const engine::ReflectFn& reflect);
+  // ignored, a value of the wrong type leaves its field alone. A UTF-8 byte-order mark is
+  // accepted. Logs nothing.
+  [[nodiscard]] static JsonRead ReadJsonFile(const std::string& path, const engine::ReflectFn& reflect);
+  // The warning lines for what a read found wrong in the file at `path` (nothing for a whole
+  // record), and the damaged bytes kept as "<path>.damaged" before the game writes over them.
+  static void ReportDamage(const std::string& path, const JsonRead& read);
+  // True, with a warning line, when `path` is a folder rather than a save file.
+  [[nodiscard]] static bool IsFolder(const std::string& path);
 
   // The record in the binary layout, tagged with `typeTag` so a file of another type is refused.
   [[nodiscard]] static std::string ToBinary(const engine::ReflectFn& reflect, std::string_view typeTag);

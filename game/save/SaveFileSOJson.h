@@ -27,16 +27,20 @@ class SaveFileSOJson : public SaveFileSO<T> {
 
   [[nodiscard]] T LoadImplementation(const std::string& fullPath, const T& defaultValue) const override {
     if (!SaveFileIO::Exists(fullPath)) {
+      if (SaveFileIO::IsFolder(fullPath)) return defaultValue;
       engine::Log::Info("Save File Not Exist." + fullPath + ", use default value");
       return defaultValue;
     }
     T value{};
-    if (!SaveFileIO::ReadJsonFile(fullPath, this->FieldsOf(value))) return defaultValue;
+    // A damaged file is reported and kept aside: the next save replaces it.
+    const SaveFileIO::JsonRead read = SaveFileIO::ReadJsonFile(fullPath, this->FieldsOf(value));
+    SaveFileIO::ReportDamage(fullPath, read);
+    if (!read.ok) return defaultValue;
     return value;
   }
 
   [[nodiscard]] bool CheckValidSaveImplementation(const std::string& fullPath) const override {
     T value{};
-    return SaveFileIO::ReadJsonFile(fullPath, this->FieldsOf(value));
+    return SaveFileIO::ReadJsonFile(fullPath, this->FieldsOf(value)).ok;
   }
 };

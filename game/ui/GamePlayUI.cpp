@@ -41,6 +41,8 @@ void GamePlayUI::OnEnable() {
 }
 
 void GamePlayUI::Start() {
+  // The HUD owns the time scale: a level starts at the player's chosen game speed.
+  engine::Time::SetTimeScale(GameSettings::PlaySpeed());
   if (GameController* controller = GameController::Instance()) {
     controller->tokenCountChanged.Add(this, [this](int32_t change) { OnTokenCountChanged(change); });
     controller->characterChanged.Add(this, [this] { ApplyTouchLayout(); });

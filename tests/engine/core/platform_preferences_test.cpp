@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -71,6 +72,8 @@ TEST_F(PlatformPreferences, UnreadableFileGivesAnEmptyStoreAndAWarning) {
       {"binary", std::string("\0\xff\xfe", 3)},
       {"deep nesting", "{\"a\": " + std::string(200000, '[')},
       {"too large", "{\"a\": 1" + std::string(2u * 1024u * 1024u, ' ') + "}"},
+      {"only white space", " \n\t "},
+      {"UTF-16", std::string("\xff\xfe{\0\"\0a\0\"\0:\0 \0\x31\0}\0", 18)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -79,13 +82,27 @@ TEST_F(PlatformPreferences, UnreadableFileGivesAnEmptyStoreAndAWarning) {
     LogCapture log;
     EXPECT_FALSE(Preferences::HasKey(kKey));
     EXPECT_FALSE(Preferences::HasKey("a"));
-    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+    ASSERT_EQ(log.Count(LogLevel::Warning), 1u);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, FilePath())) << "the line names the file";
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "kept as " + FilePath() + ".damaged"));
 
-    // The store still works and its next write replaces the bad file with a good one.
+    // The store still works and its next write replaces the bad file with a good one; the bad
+    // bytes stay beside it.
     Preferences::SetInt(kKey, 1);
     Preferences::Reload();
     EXPECT_EQ(Preferences::GetInt(kKey), 1);
+    EXPECT_EQ(engine::Files::ReadAll(FilePath() + ".damaged"), c.text);
   }
+  EXPECT_EQ(dir.List(), (std::vector<std::string>{"preferences.json", "preferences.json.damaged"}))
+      << "one copy, the newest";
+}
+
+TEST_F(PlatformPreferences, AUtf8ByteOrderMarkIsAccepted) {
+  WriteFile("\xEF\xBB\xBF{\"_ConfirmedPrivacyPolicy_\": 1}");
+  LogCapture log;
+  EXPECT_EQ(Preferences::GetInt(kKey), 1);
+  EXPECT_TRUE(log.Entries().empty());
+  EXPECT_FALSE(engine::Files::Exists(FilePath() + ".damaged"));
 }
 
 TEST_F(PlatformPreferences, ValuesThatAreNotIntegersAreSkippedByKey) {
@@ -100,6 +117,7 @@ TEST_F(PlatformPreferences, ValuesThatAreNotIntegersAreSkippedByKey) {
   }
   EXPECT_EQ(log.Count(LogLevel::Warning), 6u);
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"nested\""));
+  EXPECT_TRUE(engine::Files::Exists(FilePath() + ".damaged")) << "the next write would drop those values";
 }
 
 TEST_F(PlatformPreferences, FailedWriteIsAnErrorAndKeepsTheValueInMemory) {

@@ -3,9 +3,16 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/Assets.h"
@@ -239,6 +246,49 @@ TEST_F(OffscreenTest, ScreenshotToABadPathFailsLoudly) {
   EXPECT_TRUE(f.renderer->ScreenshotFailed());
   EXPECT_EQ(f.renderer->ScreenshotsWritten(), 0);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "/nonexistent-dir/x/shot.png"));
+}
+
+// A full disk: a small tmpfs in a private mount namespace, filled before the frame. The picture
+// is written like a save, so the failure is reported and no part of a file is left.
+TEST_F(OffscreenTest, ScreenshotOnAFullDiskIsReportedAsFailed) {
+  if (::unshare(CLONE_NEWNS) != 0)
+    GTEST_SKIP() << "cannot make a private mount namespace here (" << std::strerror(errno) << ")";
+  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    GTEST_SKIP() << "cannot make mounts private here (" << std::strerror(errno) << ")";
+  char pattern[] = "/tmp/nozzle-disk-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::string disk = pattern;
+  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
+    ::rmdir(disk.c_str());
+    GTEST_SKIP() << "mounting a tmpfs is not allowed here (" << std::strerror(errno) << ")";
+  }
+  struct Unmount {
+    std::string path;
+    ~Unmount() {
+      ::umount2(path.c_str(), MNT_DETACH);
+      ::rmdir(path.c_str());
+    }
+  } unmount{disk};
+  {
+    std::ofstream filler(disk + "/filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+    }
+  }
+  f.AddCamera({0, 0}, 5, {0.3f, 0.6f, 0.9f, 1});
+  const std::string path = disk + "/shot.png";
+  f.renderer->RequestScreenshot(path, 1);
+  LogCapture log;
+  f.Frame();
+  EXPECT_TRUE(f.renderer->ScreenshotFailed());
+  EXPECT_EQ(f.renderer->ScreenshotsWritten(), 0);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Screenshot " + path + " was not written"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, std::strerror(ENOSPC)));
+  EXPECT_FALSE(log.Contains(LogLevel::Info, "written to"));
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(disk))
+    left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"filler"}) << "no picture and no temporary file";
 }
 
 TEST_F(OffscreenTest, QuitAfterScreenshotEndsTheRun) {

@@ -41,7 +41,7 @@ struct CraftWorld {
     EXPECT_TRUE(engine::SceneLoader::BuildSceneFromText(kCraft, "craft.json", created, error)) << error;
     game.World().WakeObjects(created);
     input = game.World().FindByPath("Craft")->GetComponent<CharacterInput>();
-    tuning->shootClip = engine::AssetRef<engine::AudioClip>(engine::AudioClip::Load("audio/EngineShot.wav"));
+    tuning->shootClip = engine::AssetRef<engine::AudioClip>(engine::AudioClip::Load("audio/puff.wav"));
     for (const char* path : {"Craft/E0", "Craft/E1"}) {
       EngineController* e = game.World().FindByPath(path)->GetComponent<EngineController>();
       e->engineData = engine::AssetRef<EngineData>(tuning);

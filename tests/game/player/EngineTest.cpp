@@ -53,7 +53,7 @@ class EngineTest : public ::testing::Test {
     body = craft->GetComponent<engine::Rigidbody2D>();
     left = game.World().FindByPath("Craft/Left")->GetComponent<EngineController>();
     right = game.World().FindByPath("Craft/Right")->GetComponent<EngineController>();
-    tuning->shootClip = engine::AssetRef<engine::AudioClip>(engine::AudioClip::Load("audio/EngineShot.wav"));
+    tuning->shootClip = engine::AssetRef<engine::AudioClip>(engine::AudioClip::Load("audio/puff.wav"));
     left->engineData = engine::AssetRef<EngineData>(tuning);
     right->engineData = engine::AssetRef<EngineData>(tuning);
     left->onShootOnce.AddListener([this](engine::Vec2 f) { shots.push_back({Steps(), f}); });
@@ -152,7 +152,7 @@ TEST_F(EngineTest, ANozzleAlongXPushesAtTheNozzleGivingSpeedAndSpinAndPlaysTheSh
   EXPECT_GT(body->AngularVelocity(), 1.0f);
   const auto records = engine::Audio::Current()->Silent()->Records();
   ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(records[0].clip, "audio/EngineShot.wav");
+  EXPECT_EQ(records[0].clip, "audio/puff.wav");
   EXPECT_EQ(records[0].sourceId, craft->GetComponent<engine::AudioSource>()->SourceId());
 }
 

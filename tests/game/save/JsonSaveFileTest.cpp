@@ -103,8 +103,13 @@ TEST_F(JsonSaveFileTest, LoadMakesOfEachFileWhatTheGameExpects) {
       ASSERT_EQ(log.Entries().size(), 1u);
       EXPECT_EQ(log.Entries()[0].level, LogLevel::Info);
       EXPECT_EQ(log.Entries()[0].text, "Save File Not Exist." + file + ", use default value");
+    } else if (!c.valid) {
+      // Tested in full by DamagedSaveTest; here only that the fallback is not silent.
+      ASSERT_EQ(log.Entries().size(), 1u);
+      EXPECT_EQ(log.Entries()[0].level, LogLevel::Warning);
+      EXPECT_NE(log.Entries()[0].text.find(file), std::string::npos);
     } else {
-      EXPECT_TRUE(log.Entries().empty()) << "an unreadable file falls back without a message";
+      EXPECT_TRUE(log.Entries().empty()) << "a whole record loads without a message";
     }
   }
 }

@@ -30,8 +30,6 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-
 class GamePlayUITest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -296,4 +294,13 @@ TEST(GamePlayUILayoutTest, EveryTextFitsInsideItsButtonAtDesktopAndPhoneSizes) {
     }
     EXPECT_GE(checked, 17);
   }
+}
+
+TEST(GamePlayUIGameSpeedTest, ALevelStartsAtThePlayersChosenGameSpeed) {
+  GameWorld game;
+  GameSettings::SetGameSpeedPercent(50);
+  ASSERT_TRUE(game.LoadScene("MainLevel01"));
+  game.RunFrames(1);
+  EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.5f);
+  GameSettings::SetGameSpeedPercent(100);
 }

@@ -190,7 +190,12 @@ TEST(PoissonDiscSampler, GridAndLaziness) {
   PoissonDiscSampler huge(2000, 2000, 1);
   static_assert(std::ranges::input_range<PoissonDiscSampler::SampleRange>);
   std::vector<Vec2> firstFive;
-  for (Vec2 p : huge.Samples() | std::views::take(5)) firstFive.push_back(p);
+  // A loop that stops itself, not `| std::views::take(5)`: clang 14 cannot compile libstdc++ 12's
+  // range adaptors.
+  for (Vec2 p : huge.Samples()) {
+    firstFive.push_back(p);
+    if (firstFive.size() == 5) break;
+  }
   ASSERT_EQ(firstFive.size(), 5u);
   // Each point after the first lies in the ring of some earlier one.
   for (size_t i = 1; i < firstFive.size(); ++i) {
@@ -203,7 +208,10 @@ TEST(PoissonDiscSampler, GridAndLaziness) {
   }
   // A second pass continues from the state left behind.
   std::vector<Vec2> more;
-  for (Vec2 p : huge.Samples() | std::views::take(3)) more.push_back(p);
+  for (Vec2 p : huge.Samples()) {
+    more.push_back(p);
+    if (more.size() == 3) break;
+  }
   EXPECT_EQ(more.size(), 3u);
 }
 
