@@ -1,8 +1,11 @@
 #include "tools/art/Art.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "tools/art/Canvas.h"
@@ -43,11 +46,23 @@ Curve Flat(float y) {
   return [y](float) { return y; };
 }
 
-// A rolling skyline around `base` that repeats across the layer's width.
+// A rolling skyline around `base` that repeats across the layer's width. Sampled every half pixel
+// once, since shapes look it up several times for every pixel.
 Curve Ridge(float base, float amplitude, int cells, uint32_t seed, int octaves = 3) {
-  return [=](float x) {
+  constexpr int kPerPixel = 2;
+  constexpr int kSamples = static_cast<int>(kLayerWidth) * kPerPixel;
+  auto table = std::make_shared<std::vector<float>>(kSamples);
+  for (int i = 0; i < kSamples; ++i) {
+    const float x = static_cast<float>(i) / kPerPixel;
     const float n = Fractal({x / kLayerWidth * static_cast<float>(cells), 0.37f}, cells, seed, octaves);
-    return base + amplitude * (n - 0.5f) * 2;
+    (*table)[static_cast<size_t>(i)] = base + amplitude * (n - 0.5f) * 2;
+  }
+  return [table](float x) {
+    const float s = x * kPerPixel;
+    const float f = std::floor(s);
+    const int i = ((static_cast<int>(f) % kSamples) + kSamples) % kSamples;
+    const float a = (*table)[static_cast<size_t>(i)], b = (*table)[static_cast<size_t>((i + 1) % kSamples)];
+    return a + (b - a) * (s - f);
   };
 }
 
@@ -79,7 +94,8 @@ Paint Vertical(std::vector<std::pair<float, Color>> stops) {
 
 // --- the keeper -------------------------------------------------------------------------------
 
-enum class Engines { Single, Double };
+// The keeper alone (for engines placed as their own sprites), or with his engines built in.
+enum class Engines { None, Single, Double };
 
 const Color kOutline = Hex(0x1B1626);
 
@@ -95,7 +111,7 @@ void DrawBell(Canvas& c, const Frame& f, Vec2 top, float topHalf, float bottomHa
   c.Fill(bell, Linear(f.P(top.x - bottomHalf, 0), Hex(0xC3CCD6), f.P(top.x + bottomHalf, 0), Hex(0x4D5866)));
   // The dark mouth of the nozzle, and a brass mounting ring at the top.
   c.Fill(Ellipse(f.P(top.x, top.y + height), {f.L(bottomHalf - 1), f.L(2.6f)}), Hex(0x15131C));
-  c.Fill(RoundedBox(f.P(top.x, top.y + f.L(0) + 1), {f.L(topHalf + 3), f.L(3.2f)}, f.L(2.5f)),
+  c.Fill(RoundedBox(f.P(top.x, top.y + 1), {f.L(topHalf + 3), f.L(3.2f)}, f.L(2.5f)),
          Linear(f.P(0, top.y - 2), Hex(0xF0C060), f.P(0, top.y + 4), Hex(0x8E5B22)));
 }
 
@@ -108,9 +124,10 @@ void DrawKeeper(Canvas& c, const Frame& f, Engines engines) {
   const Shape beard = Union(Ellipse(f.P(64, 53), {f.L(15), f.L(9)}), Circle(f.P(64, 58), f.L(8)));
 
   // Engines and whatever holds them, first in the silhouette, drawn behind the body.
-  Shape gear = engines == Engines::Single
-                   ? Union(Union(Bell(f, {64, 101}, 9, 15, 18), Circle(f.P(38, 86), f.L(7))),
-                           Circle(f.P(90, 86), f.L(7)))
+  const Shape mittens = Union(Circle(f.P(38, 86), f.L(7)), Circle(f.P(90, 86), f.L(7)));
+  Shape gear = engines == Engines::None ? mittens
+               : engines == Engines::Single
+                   ? Union(Bell(f, {64, 101}, 9, 15, 18), mittens)
                    : Union(Union(RoundedBox(f.P(64, 86), {f.L(34), f.L(3.5f)}, f.L(3)),
                                  Union(RoundedBox(f.P(32, 84), {f.L(9), f.L(11)}, f.L(6)),
                                        RoundedBox(f.P(96, 84), {f.L(9), f.L(11)}, f.L(6)))),
@@ -120,7 +137,7 @@ void DrawKeeper(Canvas& c, const Frame& f, Engines engines) {
 
   if (engines == Engines::Single) {
     DrawBell(c, f, {64, 101}, 9, 15, 18);
-  } else {
+  } else if (engines == Engines::Double) {
     c.Fill(RoundedBox(f.P(64, 86), {f.L(34), f.L(3.5f)}, f.L(3)), Hex(0x6B4A2E));
     for (const float x : {32.0f, 96.0f}) {
       DrawBell(c, f, {x, 94}, 7, 12, 16);
@@ -136,7 +153,7 @@ void DrawKeeper(Canvas& c, const Frame& f, Engines engines) {
   c.Fill(Intersect(body, Capsule(f.P(42, 62), f.L(3.6f), f.P(88, 100), f.L(3.6f))), Hex(0x5A3A28));
   c.Fill(RoundedBox(f.P(65, 81), {f.L(4), f.L(3.5f)}, f.L(1)), Hex(0xF2C14E));
   for (const float y : {90.0f, 98.0f}) c.Fill(Circle(f.P(60, y), f.L(1.8f)), Hex(0xF2C14E));
-  if (engines == Engines::Single)
+  if (engines != Engines::Double)
     for (const float x : {38.0f, 90.0f})
       c.Fill(Circle(f.P(x, 86), f.L(7)), Radial(f.P(x - 2, 83), f.L(8), Hex(0x3A5288), Hex(0x1F2D4D)));
 
@@ -176,6 +193,17 @@ Canvas Keeper(Engines engines) {
   return c;
 }
 
+// One engine on its own, to sit on an engine object: the bell hangs from the top, mouth down.
+Canvas EngineHousing() {
+  Canvas c(64, 64);
+  const Frame f{{32 - 16 * 1.5f, 0}, 1.5f};
+  c.Fill(Grow(Union(Bell(f, {16, 10}, 8, 13, 22), RoundedBox(f.P(16, 11), {f.L(11), f.L(3.2f)}, f.L(2.5f))),
+              f.L(2.6f)),
+         kOutline);
+  DrawBell(c, f, {16, 10}, 8, 13, 22);
+  return c;
+}
+
 Canvas Flame() {
   Canvas c(64, 128);
   DrawFlame(c, {});
@@ -189,7 +217,9 @@ Canvas SparkLit() {
   const Vec2 m{64, 64};
   c.Glow(m, 62, Hex(0xFFB347, 0.55f), 2.2f);
   c.Glow(m, 30, Hex(0xFFE7A0, 0.7f), 1.6f);
-  c.Fill(Star(m, 46, 7, 4, 0), Radial(m, 46, Hex(0xFFFFF4), Hex(0xFFC14A, 0.5f)));
+  // A warm dark edge keeps the spark readable against the pale shore sky too.
+  c.Fill(Grow(Union(Star(m, 44, 7, 4, 0), Star(m, 24, 6, 4, kPi / 4)), 2.5f), Hex(0xC0601A, 0.9f));
+  c.Fill(Star(m, 46, 7, 4, 0), Radial(m, 46, Hex(0xFFFFF4), Hex(0xFFC14A, 0.7f)));
   c.Fill(Star(m, 24, 6, 4, kPi / 4), Radial(m, 24, Hex(0xFFFFFF), Hex(0xFFD36B, 0.8f)));
   c.Fill(Circle(m, 10), Hex(0xFFFFFF));
   for (const Vec2 d : {Vec2{26, -30}, Vec2{-32, 22}, Vec2{30, 28}})
@@ -233,8 +263,8 @@ Canvas Checkpoint(bool raised) {
         pts.push_back({45 + 72 * t, 84 + 5 * std::sin(t * kTwoPi * 1.1f + 0.5f) - 6 * t});
       }
     } else {
-      // Hanging limp at the foot of the post.
-      pts = {{45, 168}, {62, 170}, {72, 178}, {74, 196}, {70, 214}, {62, 226}, {45, 222}};
+      // Furled at the foot of the post, hanging in folds.
+      pts = {{45, 160}, {66, 162}, {71, 178}, {65, 196}, {70, 214}, {60, 230}, {45, 226}};
     }
     return Polygon(std::move(pts));
   }();
@@ -255,8 +285,10 @@ Canvas Checkpoint(bool raised) {
     c.Glow({40, 20}, 19, Hex(0xFFD36B, 0.7f), 1.5f);
     c.Fill(knob, Radial({38, 18}, 8, Hex(0xFFFBE0), Hex(0xFFC14A)));
   } else {
-    c.Fill(flag, Linear({45, 170}, Hex(0x9AA0AA), {74, 224}, Hex(0x5E636C)));
-    c.Fill(Rim(flag, {-3, 0}), Hex(0x3E424A, 0.6f), Blend::Atop);
+    c.Fill(flag, Linear({45, 170}, Mix(Hex(0xE0523A), Hex(0x8A8F99), 0.6f), {74, 224}, Hex(0x5E636C)));
+    for (const float x : {53.0f, 61.0f})
+      c.Fill(Capsule({x, 166}, 1.6f, {x + 1, 224}, 1.6f), Hex(0x2E3138, 0.35f), Blend::Atop, 2.5f);
+    c.Fill(Intersect(flag, Between(Flat(186), Flat(196), 0, 128)), Hex(0xC8C4BC, 0.6f), Blend::Atop);
     c.Fill(knob, Radial({38, 18}, 8, Hex(0xB08A50), Hex(0x6B4E26)));
   }
   return c;
@@ -290,30 +322,34 @@ Canvas WaterSurface() {
 
 Canvas Stalactite() {
   Canvas c(128, 256);
+  // A knobbly spike: lumps of dripstone narrowing to a sharp tip, hung from a lump of ceiling.
+  auto half = [](float t, uint32_t seed) {
+    const float lumps = (Fractal({t * 7, 0.5f}, 0, seed, 3) - 0.5f) * 36;
+    return std::max(1.0f, 46 * std::pow(1 - t, 1.5f) + lumps * (1 - t));
+  };
   std::vector<Vec2> pts;
-  // The right side down to the tip, the left side back up, then a lumpy top of ceiling rock.
-  for (int i = 0; i <= 24; ++i) {
-    const float t = static_cast<float>(i) / 24;
-    const float half = 48 * std::pow(1 - t, 1.3f) + 3 * std::sin(t * 19) * (1 - t);
-    pts.push_back({64 + half + 2, 14 + t * 216});
+  for (int i = 0; i <= 40; ++i) {
+    const float t = static_cast<float>(i) / 40;
+    pts.push_back({64 + half(t, 3), 16 + t * 214});
   }
-  for (int i = 24; i >= 0; --i) {
-    const float t = static_cast<float>(i) / 24;
-    const float half = 48 * std::pow(1 - t, 1.3f) + 3 * std::sin(t * 23 + 2) * (1 - t);
-    pts.push_back({64 - half, 14 + t * 216});
+  for (int i = 40; i >= 0; --i) {
+    const float t = static_cast<float>(i) / 40;
+    pts.push_back({64 - half(t, 9), 16 + t * 214});
   }
   for (int i = 1; i < 8; ++i) {
-    const float x = 16 + 96 * static_cast<float>(i) / 8;
-    pts.push_back({x, 6 + 3 * std::sin(static_cast<float>(i) * 2.1f)});
+    const float x = 14 + 100 * static_cast<float>(i) / 8;
+    pts.push_back({x, 7 + 4 * std::sin(static_cast<float>(i) * 2.1f)});
   }
   const Shape rock = Polygon(pts);
   c.Fill(Grow(rock, 2.5f), Hex(0x0C1022));
-  c.Fill(rock, Linear({24, 0}, Hex(0x4E5F94), {100, 0}, Hex(0x1C2342)));
-  for (int i = 0; i < 7; ++i) {
-    const float y = 36 + static_cast<float>(i) * 28;
-    c.Fill(Between(Flat(y), Flat(y + 5), 0, 128), Hex(0x0C1022, 0.22f), Blend::Atop, 3);
-  }
-  c.Fill(Capsule({46, 30}, 4, {62, 206}, 0.8f), Hex(0xA8CCF5, 0.5f), Blend::Atop, 3);
+  c.Fill(rock, [](Vec2 p) {
+    const float mottle = Fractal({p.x / 14, p.y / 14}, 0, 21, 3);
+    const Color side = Mix(Hex(0x56659E), Hex(0x1E2246), (p.x - 24) / 80);
+    return Mix(Mix(side, Hex(0x3A2A6A), p.y / 400), Hex(0x10142C), (mottle - 0.4f) * 1.4f);
+  });
+  c.Fill(Rim(rock, {5, 2}), Hex(0x8FA8E8, 0.55f), Blend::Atop, 2);
+  c.Fill(Rim(rock, {-5, 0}), Hex(0x0C1022, 0.45f), Blend::Atop, 3);
+  c.Fill(Capsule({50, 34}, 3.5f, {62, 200}, 0.8f), Hex(0xB8D8FF, 0.45f), Blend::Atop, 3);
   c.Fill(Capsule({64, 236}, 0.8f, {64, 243}, 4), Hex(0x8FD8FF, 0.95f));
   c.Fill(Circle({62.8f, 242}, 1.2f), Hex(0xFFFFFF));
   return c;
@@ -527,19 +563,20 @@ Canvas ShoreNear() {
 // Rock spikes hanging from `ceiling` (down > 0) or rising from `floor` (down < 0).
 Shape Spikes(const Curve& edge, float down, int count, uint32_t seed) {
   Rng rng(seed);
-  Shape all = Circle({-1000, -1000}, 0);
+  std::optional<Shape> all;
   for (int i = 0; i < count; ++i) {
     const float x = static_cast<float>(i) * kLayerWidth / static_cast<float>(count) + rng.Range(0, 60);
     const float half = rng.Range(10, 26);
     const float len = rng.Range(50, 140) * down;
     const float y = edge(x);
-    all = Union(std::move(all), Polygon({{x - half, y - 8 * down},
-                                         {x + half, y - 8 * down},
-                                         {x + half * 0.3f, y + len * 0.6f},
-                                         {x + 1, y + len},
-                                         {x - half * 0.35f, y + len * 0.55f}}));
+    Shape spike = Polygon({{x - half, y - 8 * down},
+                           {x + half, y - 8 * down},
+                           {x + half * 0.3f, y + len * 0.6f},
+                           {x + 1, y + len},
+                           {x - half * 0.35f, y + len * 0.55f}});
+    all = all ? Union(std::move(*all), std::move(spike)) : std::move(spike);
   }
-  return all;
+  return std::move(*all);
 }
 
 Canvas CavesFar() {
@@ -664,9 +701,11 @@ Canvas Icon(int size) {
   c.Fill(RoundedBox(icon.P(128, 128), {icon.L(122), icon.L(122)}, icon.L(46)),
          Vertical({{0, Hex(0x1F3B6B)}, {icon.L(256), Hex(0x2A9D9A)}}));
   c.Glow(icon.P(196, 60), icon.L(90), Hex(0xFFE9A0, 0.35f), 2, Blend::Atop);
-  // The flame under the keeper's nozzle, kept inside the badge.
-  const float k = 1.45f * s;
-  const Frame keeper{icon.P(128, 106) - Vec2{64, 64} * k, k};
+  // The flame under the keeper's nozzle, kept inside the badge. The small icon shows the keeper
+  // larger, so his face and cap still read at 64 pixels.
+  const bool small = size <= 64;
+  const float k = (small ? 1.75f : 1.45f) * s;
+  const Frame keeper{icon.P(128, small ? 112 : 106) - Vec2{64, 64} * k, k};
   DrawFlame(c, {keeper.P(64, 118) - Vec2{32, 6} * s, s}, Blend::Atop);
   DrawKeeper(c, keeper, Engines::Single);
   return c;
@@ -682,6 +721,8 @@ struct Entry {
 constexpr Entry kSprites[] = {
     {"keeper_single01.png", [] { return Keeper(Engines::Single); }},
     {"keeper_double01.png", [] { return Keeper(Engines::Double); }},
+    {"keeper_body.png", [] { return Keeper(Engines::None); }},
+    {"engine_housing.png", EngineHousing},
     {"flame.png", Flame},
     {"spark_lit.png", SparkLit},
     {"spark_pop.png", SparkPop},

@@ -167,7 +167,16 @@ Shape Between(Curve top, Curve bottom, float x0, float x1) {
 Shape Union(Shape a, Shape b) {
   const Box bounds{{std::min(a.bounds.min.x, b.bounds.min.x), std::min(a.bounds.min.y, b.bounds.min.y)},
                    {std::max(a.bounds.max.x, b.bounds.max.x), std::max(a.bounds.max.y, b.bounds.max.y)}};
-  return {[da = std::move(a.distance), db = std::move(b.distance)](Vec2 p) { return std::min(da(p), db(p)); },
+  // b lies inside its bounds, so from a point outside them it is at least as far as they are: there
+  // it cannot be nearer than a when they are no nearer either, and a long union (a row of spikes)
+  // works out only the parts near each pixel.
+  return {[da = std::move(a.distance), db = std::move(b.distance), near = b.bounds](Vec2 p) {
+            const float d = da(p);
+            const Vec2 out{std::max({near.min.x - p.x, p.x - near.max.x, 0.0f}),
+                           std::max({near.min.y - p.y, p.y - near.max.y, 0.0f})};
+            const float away = Length(out);
+            return away > 0 && away >= d ? d : std::min(d, db(p));
+          },
           bounds};
 }
 

@@ -35,7 +35,8 @@ struct Box {
   Vec2 min, max;
 };
 
-// Distance to the outline in pixels, negative inside, with bounds that hold every inside point.
+// Distance to the outline in pixels, negative inside, with bounds that hold every inside point (so
+// from outside them the shape is at least as far as they are, which unions rely on).
 struct Shape {
   std::function<float(Vec2)> distance;
   Box bounds;

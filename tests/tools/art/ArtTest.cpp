@@ -42,6 +42,9 @@ TEST(ArtCanvasTest, AntialiasedShapesCoverTheirExactArea) {
       {"triangle", art::Polygon({{10, 90}, {90, 90}, {50, 10.5f}}), 0.5 * 80 * 79.5},
       {"band", art::Between([](float) { return 20.25f; }, [](float) { return 70.75f; }, 0, 100), 100 * 50.5},
       {"ring", art::Subtract(art::Circle({50, 50}, 30), art::Circle({50, 50}, 20)), pi * (900 - 400)},
+      // Inside both parts a union is as deep as the deeper one, or shrinking it loses the bigger part.
+      {"shrunk union", art::Grow(art::Union(art::Circle({50, 50}, 10), art::Circle({50, 50}, 30)), -5),
+       pi * 625},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -77,6 +80,8 @@ TEST(ArtCanvasTest, AtopShadesOnlyWhatIsThereAndEraseCutsItAway) {
 const std::map<std::string, std::pair<int, int>> kSizes = {
     {"keeper_single01.png", {128, 128}},
     {"keeper_double01.png", {128, 128}},
+    {"keeper_body.png", {128, 128}},
+    {"engine_housing.png", {64, 64}},
     {"flame.png", {64, 128}},
     {"spark_lit.png", {128, 128}},
     {"spark_pop.png", {128, 128}},
