@@ -60,6 +60,17 @@ struct Scope {
   std::vector<PendingRef> pending;
 };
 
+bool IsDeclaredTag(const std::string& tag) {
+  const auto& tags = ProjectSettings::Current().tags;
+  return std::find(tags.begin(), tags.end(), tag) != tags.end();
+}
+
+std::string DeclaredTags() {
+  std::string list;
+  for (const std::string& t : ProjectSettings::Current().tags) list += (list.empty() ? "" : ", ") + t;
+  return list;
+}
+
 class Builder {
  public:
   Builder(std::vector<GameObject*>& created, Transform& staging, SceneBuildMap* map)
@@ -87,7 +98,9 @@ class Builder {
     if (map_ && !pointer.empty()) map_->made[pointer] = made;
   }
   bool Resolve(Scope& scope);
-  GameObject* Lookup(const Scope& scope, std::string_view path) const;
+  // The object at `path`, or null; `ambiguity` says which two siblings the path could mean when a
+  // step of it names more than one.
+  GameObject* Lookup(const Scope& scope, std::string_view path, std::string& ambiguity) const;
   const json* TemplateJson(std::string_view templatePath, const std::string& file);
   bool Fail(std::string message) {
     if (error_.empty()) error_ = std::move(message);
@@ -98,7 +111,7 @@ class Builder {
   Transform& staging_;
   std::string error_;
   std::vector<std::string> templateStack_;
-  std::unordered_map<std::string, json> templates_;  // parsed once per build
+  std::unordered_map<std::string, json> templates_;           // parsed once per build
   std::unordered_map<std::string, std::string> seededFiles_;  // template path -> the file it came from
   std::vector<Handle> survivors_;
   SceneBuildMap* map_;
@@ -262,6 +275,12 @@ GameObject* Builder::BuildEntry(const json& entry, Transform& parent, const std:
   if (!JsonFieldReader::Read(entry, fields, context, path, "",
                              {"layer", "template", "components", "children"}, error_))
     return nullptr;
+  // A misspelt tag would make FindWithTag miss the object without a word.
+  if (entry.contains("tag") && !IsDeclaredTag(tag)) {
+    Fail(JsonFieldReader::Where(file, path, "tag") + ": \"" + tag + "\" is not a tag of project.json (" +
+         DeclaredTags() + ")");
+    return nullptr;
+  }
   object->SetName(std::move(objectName));
   object->SetTag(std::move(tag));
   object->SetActive(active);  // under the inactive staging object: no hooks
@@ -306,7 +325,8 @@ GameObject* Builder::BuildEntry(const json& entry, Transform& parent, const std:
       return nullptr;
     }
     for (size_t i = 0; i < it->size(); ++i)
-      if (!BuildEntry((*it)[i], t, path, scope, pointer.empty() ? "" : pointer + "/children/" + std::to_string(i)))
+      if (!BuildEntry((*it)[i], t, path, scope,
+                      pointer.empty() ? "" : pointer + "/children/" + std::to_string(i)))
         return nullptr;
   }
   return object;
@@ -373,26 +393,55 @@ bool Builder::ReadComponents(const json& list, GameObject& object, bool isInstan
   return true;
 }
 
-GameObject* Builder::Lookup(const Scope& scope, std::string_view path) const {
+namespace {
+
+// The child of `children` named `name`; a second one of that name is ambiguous.
+Transform* UniqueChild(const std::vector<Transform*>& children, std::string_view name, std::string_view path,
+                       std::string& ambiguity) {
+  Transform* found = nullptr;
+  for (Transform* c : children) {
+    if (c->GetGameObject().Name() != name) continue;
+    if (found) {
+      ambiguity = "the reference \"" + std::string(path) + "\" is ambiguous: two objects are named \"" +
+                  std::string(name) + "\" there (rename one)";
+      return nullptr;
+    }
+    found = c;
+  }
+  return found;
+}
+
+Transform* FindBelow(Transform* at, std::string_view rest, std::string_view path, std::string& ambiguity) {
+  while (at && !rest.empty()) {
+    const size_t slash = rest.find('/');
+    at = UniqueChild(at->Children(), rest.substr(0, slash), path, ambiguity);
+    rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+  }
+  return at;
+}
+
+}  // namespace
+
+GameObject* Builder::Lookup(const Scope& scope, std::string_view path, std::string& ambiguity) const {
   if (path.empty()) return nullptr;
   if (scope.templateRoot) {
     if (path == ".") return scope.templateRoot;
-    Transform* t = scope.templateRoot->GetTransform().Find(path);
+    Transform* t = FindBelow(&scope.templateRoot->GetTransform(), path, path, ambiguity);
     return t ? &t->GetGameObject() : nullptr;
   }
   const size_t slash = path.find('/');
-  const std::string_view first = path.substr(0, slash);
-  for (Transform* root : scope.sceneRoots->Children()) {
-    if (root->GetGameObject().Name() != first) continue;
-    if (slash == std::string_view::npos) return &root->GetGameObject();
-    if (Transform* t = root->Find(path.substr(slash + 1))) return &t->GetGameObject();
-  }
-  return nullptr;
+  Transform* root = UniqueChild(scope.sceneRoots->Children(), path.substr(0, slash), path, ambiguity);
+  if (!root) return nullptr;
+  Transform* t =
+      slash == std::string_view::npos ? root : FindBelow(root, path.substr(slash + 1), path, ambiguity);
+  return t ? &t->GetGameObject() : nullptr;
 }
 
 bool Builder::Resolve(Scope& scope) {
   for (PendingRef& p : scope.pending) {
-    GameObject* target = Lookup(scope, p.path);
+    std::string ambiguity;
+    GameObject* target = Lookup(scope, p.path, ambiguity);
+    if (!ambiguity.empty()) return Fail(p.where + ": " + ambiguity);
     if (!target)
       return Fail(
           p.where + ": no object \"" + p.path + "\" in this " + (scope.templateRoot ? "template" : "scene") +

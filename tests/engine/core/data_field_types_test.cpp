@@ -39,6 +39,7 @@ class FieldTypes : public ::testing::Test {
     ProjectSettings settings;
     settings.layers[3] = "Ground";
     settings.layers[4] = "Water";
+    settings.tags.push_back("Token");  // as the fixture folder's project.json declares it
     ProjectSettings::SetCurrent(settings);
   }
   void TearDown() override {

@@ -26,6 +26,7 @@ class DataScene : public ::testing::Test {
     Assets::SetRoot(FixtureRoot());
     ProjectSettings settings;
     settings.layers[4] = "Water";
+    settings.tags.push_back("Token");  // as the fixture folder's project.json declares it
     ProjectSettings::SetCurrent(settings);
   }
   void TearDown() override { Assets::Clear(); }
@@ -192,6 +193,10 @@ const BadFile kBadFiles[] = {
     {"LayerOutOfRange", "Door", "layer", "expected 0..31, got 40"},
     {"UnknownLayerName", "Door", "layer", "unknown layer \"Lava\""},
     {"MissingReference", "Level/Door", "Probe.target", "no object \"Level/Nowhere\" in this scene"},
+    {"AmbiguousReference", "Level/Door", "Probe.target",
+     "the reference \"Level/Gate\" is ambiguous: two objects are named \"Gate\""},
+    {"UndeclaredTag", "Level/Door", "tag",
+     "\"Plyer\" is not a tag of project.json (Untagged, Player, StartPosition, MainCamera, Token)"},
     {"WrongComponentReference", "Door", "Probe.receiver", "\"Probe\" is not the type this field holds"},
     {"MissingComponentReference", "Door", "Probe.receiver", "has no component of the type this field holds"},
     {"NonFinite", "Door", "Probe.speed", "not a finite number"},

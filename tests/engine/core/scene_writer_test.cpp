@@ -22,6 +22,7 @@ class SceneWriterTest : public ::testing::Test {
     Assets::SetRoot(FixtureRoot());
     ProjectSettings settings;
     settings.layers[4] = "Water";
+    settings.tags.push_back("Token");  // as the fixture folder's project.json declares it
     ProjectSettings::SetCurrent(settings);
   }
   void TearDown() override { Assets::Clear(); }
