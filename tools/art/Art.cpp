@@ -532,8 +532,11 @@ Canvas ShoreNear() {
   Rng rng(5);
   for (int i = 0; i < 9; ++i) {
     const float x = static_cast<float>(i) * kLayerWidth / 9 + rng.Range(0, 60);
-    Tuft(c, {x, back(x) + 5}, rng.Range(28, 44), rng.Range(4, 12), i % 2 ? Hex(0x7FA35A) : Hex(0x5E8443),
-         rng);
+    // Drawn in this order on purpose: arguments have no evaluation order, and the committed layer
+    // was drawn by a compiler that took the lean first.
+    const float lean = rng.Range(4, 12);
+    const float height = rng.Range(28, 44);
+    Tuft(c, {x, back(x) + 5}, height, lean, i % 2 ? Hex(0x7FA35A) : Hex(0x5E8443), rng);
   }
   c.Fill(Between(front, Flat(520), 0, kLayerWidth), Vertical({{420, Hex(0xE8C487)}, {512, Hex(0xC4985E)}}));
   c.Fill(Between(
@@ -686,8 +689,9 @@ Canvas StormNear() {
   Rng rng(101);
   for (int i = 0; i < 10; ++i) {
     const float x = static_cast<float>(i) * kLayerWidth / 10 + rng.Range(0, 70);
-    Tuft(c, {x, cliff(x) + 5}, rng.Range(18, 30), rng.Range(14, 22), i % 2 ? Hex(0x6F7A5A) : Hex(0x56604A),
-         rng);
+    const float lean = rng.Range(14, 22);  // before the height, as the committed layer was drawn
+    const float height = rng.Range(18, 30);
+    Tuft(c, {x, cliff(x) + 5}, height, lean, i % 2 ? Hex(0x6F7A5A) : Hex(0x56604A), rng);
   }
   return c;
 }
