@@ -1,13 +1,10 @@
 // Frames and physics steps of the camera rig a level runs (controller, a following character
-// camera, a blend-zone mix of it with a fixed framing), with every heap allocation counted by the
-// replaced operator new below. The rig must allocate nothing per frame or per step, blends and
-// stack changes included; a run that allocates reports an error.
+// camera, a blend-zone mix of it with a fixed framing), with every heap allocation counted
+// (CountingAllocator.h). The rig must allocate nothing per frame or per step, blends and stack
+// changes included; a run that allocates reports an error.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "bench/CountingAllocator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -16,35 +13,6 @@
 #include "game/camera/VirtualCamera2DFixed.h"
 #include "game/camera/VirtualCamera2DTwoBlended.h"
 #include "game/camera/VirtualCameraSimple2DFollowing.h"
-
-namespace {
-std::atomic<size_t> allocations{0};
-
-void* Allocate(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  const auto a = static_cast<std::size_t>(align);
-  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 

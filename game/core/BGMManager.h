@@ -30,7 +30,6 @@ class BGMManager final : public engine::Component {
   void TryPlayBGM(const std::string& key, bool alwaysReplay, bool loop);
 
   [[nodiscard]] engine::AudioSource* AudioSource() const { return audioSource.Get(); }
-  [[nodiscard]] const std::vector<BGMKeyValues>& Table() const { return bgmDict; }
 
   void Reflect(engine::FieldVisitor& v) override;
 

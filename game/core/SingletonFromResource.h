@@ -71,7 +71,9 @@ class SingletonFromResource : public engine::Component {
     }
     if (!created->AllowCreateOnDemand()) {
       engine::World::Get().Destroy(*object);
-      instance.Reset();
+      // The copy registered itself while it was made; its registration ends here, not when the
+      // destroy is applied (by then it is no longer the instance), so the next one initialises.
+      created->NotifyInstanceDestroy();
       return nullptr;
     }
     return created;

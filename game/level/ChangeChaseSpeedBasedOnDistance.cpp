@@ -1,9 +1,9 @@
 #include "game/level/ChangeChaseSpeedBasedOnDistance.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Reflect.h"
+#include "engine/math/MathFunctions.h"
 #include "game/core/GameController.h"
 #include "game/player/PlayerCharacter.h"
 
@@ -20,7 +20,7 @@ void ChangeChaseSpeedBasedOnDistance::SpeedUpdate() {
   const engine::Vec3 a = character->GetTransform().Position();
   const engine::Vec3 b = pursuer->Position();
   const float d = std::hypot(a.x - b.x, a.y - b.y);
-  mover->moveSpeedFactor = speedCurve.Evaluate(std::clamp(d / maxChangeSpeedDis, 0.0f, 1.0f));
+  mover->moveSpeedFactor = speedCurve.Evaluate(engine::Clamp01(d / maxChangeSpeedDis));
 }
 
 void ChangeChaseSpeedBasedOnDistance::SetMovePathProgress(float time) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/math/MathFunctions.h"
 #include "game/level/CurveRelatedExtensions.h"
 
 using engine::Mat4;
@@ -175,8 +176,7 @@ Vec3 Curves::LerpTranslation(const CurvePoints& curve, float t) {
   const float c = !(t > 0.0f) ? 0.0f : (t > 1.0f ? 1.0f : t);
   const float u = c / (1.0f / static_cast<float>(n - 1));
   const size_t i = LowerIndex(u, n);
-  float f = u - static_cast<float>(i);
-  f = f < 0.0f ? 0.0f : (f > 1.0f ? 1.0f : f);
+  const float f = engine::Clamp01(u - static_cast<float>(i));
   return curve[i].V + (curve[i + 1].V - curve[i].V) * f;
 }
 

@@ -1,7 +1,5 @@
 #include "game/level/GameLightingController.h"
 
-#include <cmath>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
@@ -37,11 +35,7 @@ engine::Routine GameLightingController::Fade(float target) {
   while (engine::GlobalLight2D* light = globalLight.Get()) {
     const float current = light->intensity;
     if (engine::Approximately(current, target)) co_return;
-    const float step = kFadeUnitsPerSecond * engine::Time::DeltaTime();
-    if (std::fabs(target - current) <= step)
-      light->intensity = target;
-    else
-      light->intensity = current + step * (target - current >= 0 ? 1.0f : -1.0f);
+    light->intensity = engine::MoveTowards(current, target, kFadeUnitsPerSecond * engine::Time::DeltaTime());
     co_await engine::NextFrame{};
   }
 }

@@ -15,8 +15,6 @@ class GameLightingController final : public engine::Component {
   // global light: one warning, nothing else.
   void ChangeGlobalLighting(float intensity);
 
-  [[nodiscard]] engine::GlobalLight2D* GlobalLight() const { return globalLight.Get(); }
-
   void Reflect(engine::FieldVisitor& v) override;
 
  protected:

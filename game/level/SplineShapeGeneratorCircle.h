@@ -15,7 +15,7 @@ class SplineShapeGeneratorCircle final : public engine::Component {
   // Clears the shape renderer's points on this object and inserts the generated ones in order.
   // False, with an error line saying why, when there is nothing sound to write (no renderer, fewer
   // than one division, an angle of 0): the old outline stays.
-  bool Generate();
+  [[nodiscard]] bool Generate();
 
   void Reflect(engine::FieldVisitor& v) override;
 

@@ -50,7 +50,8 @@ void CharacterInput::Update() {
   }
   if (Requests(shootAllButton) && character) character->TryShootAll();
   heldShootAll_ = allowContinuousShoot && GetButton(shootAllButton);
-  downButtons.clear();
+  // Lowered rather than erased: a name keeps its entry, so the next press of it allocates nothing.
+  for (auto& entry : downButtons) entry.second = false;
 }
 
 void CharacterInput::FixedUpdate() {

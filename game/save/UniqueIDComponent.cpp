@@ -7,7 +7,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Transform.h"
 
 namespace {
 
@@ -21,13 +20,6 @@ std::unordered_map<std::string, engine::Ref<UniqueIDComponent>>& IDToObj() {
 std::optional<bool>& RegenerateOverride() {
   static std::optional<bool> value;
   return value;
-}
-
-std::string PathOf(const engine::GameObject& object) {
-  std::string path = object.Name();
-  for (const engine::Transform* t = object.GetTransform().Parent(); t; t = t->Parent())
-    path = t->GetGameObject().Name() + "/" + path;
-  return path;
 }
 
 }  // namespace
@@ -56,14 +48,14 @@ void UniqueIDComponent::RegisterOrGenerateUniqueID(UniqueIDComponent& component)
       return;
     }
     if (!RegeneratesClashingIDs()) {
-      engine::Log::Warning("UniqueIDComponent: \"" + PathOf(component.GetGameObject()) + "\" has the ID " +
-                           component.id + " that \"" + PathOf(it->second->GetGameObject()) +
+      engine::Log::Warning("UniqueIDComponent: \"" + component.GetGameObject().Path() + "\" has the ID " +
+                           component.id + " that \"" + it->second->GetGameObject().Path() +
                            "\" already holds; both keep it, so their saved events are one "
                            "(nozzle-content stamp-ids gives copies their own IDs)");
       return;
     }
   } else if (!RegeneratesClashingIDs()) {
-    engine::Log::Warning("UniqueIDComponent: \"" + PathOf(component.GetGameObject()) +
+    engine::Log::Warning("UniqueIDComponent: \"" + component.GetGameObject().Path() +
                          "\" has no ID; it gets one for this run only, so its saved events are forgotten "
                          "at the next start (nozzle-content stamp-ids stores one)");
   }

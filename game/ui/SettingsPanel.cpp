@@ -49,25 +49,23 @@ void SettingsPanel::Close() {
 }
 
 void SettingsPanel::MusicVolumeUp() {
-  engine::Audio::SetMusicVolume(Stepped(engine::Audio::MusicVolume(), kVolumeStep));
-  engine::Audio::SaveVolumePreferences();
-  ShowValues();
+  StepVolume(engine::Audio::MusicVolume, engine::Audio::SetMusicVolume, kVolumeStep);
 }
 
 void SettingsPanel::MusicVolumeDown() {
-  engine::Audio::SetMusicVolume(Stepped(engine::Audio::MusicVolume(), -kVolumeStep));
-  engine::Audio::SaveVolumePreferences();
-  ShowValues();
+  StepVolume(engine::Audio::MusicVolume, engine::Audio::SetMusicVolume, -kVolumeStep);
 }
 
 void SettingsPanel::EffectsVolumeUp() {
-  engine::Audio::SetEffectsVolume(Stepped(engine::Audio::EffectsVolume(), kVolumeStep));
-  engine::Audio::SaveVolumePreferences();
-  ShowValues();
+  StepVolume(engine::Audio::EffectsVolume, engine::Audio::SetEffectsVolume, kVolumeStep);
 }
 
 void SettingsPanel::EffectsVolumeDown() {
-  engine::Audio::SetEffectsVolume(Stepped(engine::Audio::EffectsVolume(), -kVolumeStep));
+  StepVolume(engine::Audio::EffectsVolume, engine::Audio::SetEffectsVolume, -kVolumeStep);
+}
+
+void SettingsPanel::StepVolume(float (*get)(), void (*set)(float), float step) {
+  set(Stepped(get(), step));
   engine::Audio::SaveVolumePreferences();
   ShowValues();
 }

@@ -31,6 +31,8 @@ class SettingsPanel final : public engine::Component {
 
  private:
   void ShowValues();
+  // One tenth up or down (step), kept in the preferences and shown.
+  void StepVolume(float (*get)(), void (*set)(float), float step);
 
   engine::Ref<engine::GameObject> panelRoot;
   engine::Ref<engine::UIText> musicValue;

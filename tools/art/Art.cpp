@@ -532,8 +532,7 @@ Canvas ShoreNear() {
   Rng rng(5);
   for (int i = 0; i < 9; ++i) {
     const float x = static_cast<float>(i) * kLayerWidth / 9 + rng.Range(0, 60);
-    // Drawn in this order on purpose: arguments have no evaluation order, and the committed layer
-    // was drawn by a compiler that took the lean first.
+    // Drawn one at a time: as two arguments of one call their order would be the compiler's.
     const float lean = rng.Range(4, 12);
     const float height = rng.Range(28, 44);
     Tuft(c, {x, back(x) + 5}, height, lean, i % 2 ? Hex(0x7FA35A) : Hex(0x5E8443), rng);
@@ -689,7 +688,7 @@ Canvas StormNear() {
   Rng rng(101);
   for (int i = 0; i < 10; ++i) {
     const float x = static_cast<float>(i) * kLayerWidth / 10 + rng.Range(0, 70);
-    const float lean = rng.Range(14, 22);  // before the height, as the committed layer was drawn
+    const float lean = rng.Range(14, 22);
     const float height = rng.Range(18, 30);
     Tuft(c, {x, cliff(x) + 5}, height, lean, i % 2 ? Hex(0x6F7A5A) : Hex(0x56604A), rng);
   }

@@ -20,6 +20,7 @@
 #include "game/level/LevelTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/save/SaveTypes.h"
+#include "game/ui/GamePlayUiTypes.h"
 #include "game/ui/ScreenTypes.h"
 #include "tests/support/GameWorld.h"
 
@@ -55,6 +56,7 @@ TEST(GameWorldTest, EveryTypeNameIsTakenOnceAndModulesMayRegisterAgain) {
   RegisterGameCoreTypes();
   RegisterPlayerTypes();
   RegisterCameraTypes();
+  RegisterGamePlayUiTypes();
   RegisterLevelTypes();
   RegisterScreenTypes();
   EXPECT_TRUE(engine::TypeRegistry::Get().Errors().empty());

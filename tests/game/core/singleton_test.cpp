@@ -187,6 +187,15 @@ TEST_F(SingletonTest, FromResourceRefusalIsSilentAndMissingTemplateIsTheEnginesE
   EXPECT_GE(capture.Count(LogLevel::Error), 1u);
 }
 
+TEST_F(SingletonTest, FromResourceRefusedCopyEndsItsRegistrationSoTheNextOneInitialisesAgain) {
+  EXPECT_EQ(RefusingResource::Instance(), nullptr);
+  world.RunFrame(0.016f);
+  gSteps.clear();
+  GameObject& placed = world.CreateObject("Placed");
+  placed.AddComponent<RefusingResource>();
+  EXPECT_EQ(gSteps, (std::vector<std::string>{"init registered scene-bound", "awake registered surviving"}));
+}
+
 TEST_F(SingletonTest, DataAssetFromResourcesAndReacquiredAfterRelease) {
   auto settings = Settings::Instance();
   ASSERT_NE(settings, nullptr);
