@@ -57,7 +57,9 @@ void GamePlayUI::Update() {
 
 void GamePlayUI::OnDisable() {
   engine::Window::FocusChanged().RemoveAll(this);
-  engine::Time::SetTimeScale(GameSettings::PlaySpeed());
+  // Leaving the level: the menu and other scenes run at normal speed; the assist speed is the
+  // level's, set again when a level's HUD starts.
+  engine::Time::SetTimeScale(1);
 }
 
 void GamePlayUI::OnDestroy() {

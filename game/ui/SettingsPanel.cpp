@@ -6,7 +6,6 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
-#include "engine/core/Time.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UIText.h"
 #include "game/core/GameSettings.h"
@@ -81,10 +80,9 @@ void SettingsPanel::CycleGameSpeed() {
   const int next = GameSettings::GameSpeedPercent() == 100  ? 75
                    : GameSettings::GameSpeedPercent() == 75 ? 50
                                                             : 100;
+  // The level's HUD applies it when play goes on (the panel is reached from the menu or the pause
+  // panel, where time runs at normal speed or stands still).
   GameSettings::SetGameSpeedPercent(next);
-  // While the game runs the new speed applies at once; a paused game keeps its stopped time and
-  // takes the speed when it goes on.
-  if (engine::Time::TimeScale() > 0) engine::Time::SetTimeScale(GameSettings::PlaySpeed());
   ShowValues();
 }
 

@@ -296,11 +296,18 @@ TEST(GamePlayUILayoutTest, EveryTextFitsInsideItsButtonAtDesktopAndPhoneSizes) {
   }
 }
 
-TEST(GamePlayUIGameSpeedTest, ALevelStartsAtThePlayersChosenGameSpeed) {
+TEST(GamePlayUIGameSpeedTest, ALevelRunsAtThePlayersChosenGameSpeedAndTheMenuAtNormalSpeed) {
   GameWorld game;
   GameSettings::SetGameSpeedPercent(50);
   ASSERT_TRUE(game.LoadScene("MainLevel01"));
   game.RunFrames(1);
   EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.5f);
+  GamePlayUI::Instance()->Pause();
+  GamePlayUI::Instance()->Continue();
+  EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.5f);
+  GamePlayUI::Instance()->GoToMenu();
+  game.RunFrames(1);
+  EXPECT_EQ(game.World().ActiveSceneName(), "Menu");
+  EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
   GameSettings::SetGameSpeedPercent(100);
 }

@@ -188,7 +188,7 @@ TEST_F(MenuTest, SettingsAreKeptInThePreferencesAtOnceAndShownOnThePanel) {
   EXPECT_EQ(label("Effects Value"), "100 %");
   EXPECT_EQ(label("Game Speed Value/Label"), "75 %");
   EXPECT_EQ(label("Skip Story Value/Label"), "On");
-  EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.75f);
+  EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);  // the menu runs at normal speed
 
   engine::Preferences::Reload();  // what a new start reads
   EXPECT_EQ(engine::Preferences::GetInt("MusicVolume"), 70);
