@@ -14,6 +14,7 @@ BackendState AttachBackends(engine::World& world, const ProgramOptions& options,
   standard.screenshot = options.screenshot;
   standard.screenshotFrame = static_cast<uint64_t>(options.atFrame.value_or(1));
   standard.quitAfterScreenshotWhenHeadless = !options.frames;
+  standard.drawOnlyScreenshotFramesWhenHeadless = !options.renderAlways;
   standard.width = options.width;
   standard.height = options.height;
   standard.inputScript = std::move(inputScript);

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/Backends.h"
+#include "app/FrameStats.h"
 #include "app/RegisterAllTypes.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
@@ -232,16 +233,28 @@ bool Program::RunFrames(engine::World& world, const BackendState& backends) {
   auto scriptDelta = [script](float fallback) {
     return script ? script->DeltaAt(engine::Time::FrameCount() + 1, fallback) : fallback;
   };
+  FrameStats stats;
+  if (options_.stats) stats.Reserve(options_.frames.value_or(0));
+  const double simulatedAtStart = engine::Time::TimeSinceStart();
+  const auto runStart = Clock::now();
   auto runFrame = [&](float delta) {
+    const auto frameStart = options_.stats ? Clock::now() : Clock::time_point{};
     world.RunFrame(delta);
+    if (options_.stats) stats.Record(std::chrono::duration<double>(Clock::now() - frameStart).count());
     if (DumpIfDue(world, false) && quitAfterDump) world.RequestQuit();
+  };
+  auto finish = [&] {
+    if (options_.stats)
+      stats.Print(stdout, engine::Time::TimeSinceStart() - simulatedAtStart,
+                  std::chrono::duration<double>(Clock::now() - runStart).count());
+    DumpIfDue(world, true);
+    return !dumpFailed_;
   };
 
   if (options_.frames) {
     for (int64_t frame = 0; frame < *options_.frames && !stop(); ++frame)
       runFrame(scriptDelta(kHeadlessDelta));
-    DumpIfDue(world, true);
-    return !dumpFailed_;
+    return finish();
   }
 
   auto previous = Clock::now();
@@ -265,6 +278,5 @@ bool Program::RunFrames(engine::World& world, const BackendState& backends) {
         nextHeadlessFrame = now;  // fell behind: do not try to catch up
     }
   }
-  DumpIfDue(world, true);
-  return !dumpFailed_;
+  return finish();
 }

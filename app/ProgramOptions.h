@@ -18,6 +18,8 @@ struct ProgramOptions {
   std::string record;       // "" records nothing; else the run's input is written there as a script
   int width = 0;            // the picture's logical size; 0 keeps project.json's
   int height = 0;
+  bool renderAlways = false;  // headless: draw every frame, not only the screenshot's
+  bool stats = false;         // print frame-time figures at exit
   bool mute = false;  // no music and no effects this run (the volume settings stay as they are)
   // What the menu's Continue and New Game buttons do, asked for from the command line: the first
   // scene's game instance starts the main level from the save, or as a new game.

@@ -56,6 +56,10 @@ int main(int argc, char** argv) {
           "", "not empty"));
   cli.add_flag("--editor", options.editor, "Turn on editor facilities (gizmos, editor start-up)");
   cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen");
+  cli.add_flag("--render-always", options.renderAlways,
+               "Headless: draw every frame, not only the --screenshot frame (to measure the renderer)");
+  cli.add_flag("--stats", options.stats,
+               "At exit, print frames, simulated and wall time and the frame time p50, p99 and max");
   cli.add_flag("--mute", options.mute, "Play no music and no sound effects");
   CLI::Option* continueOption = cli.add_flag("--continue", options.continueGame,
                                              "Start the main level from the save, as the menu's Continue");

@@ -90,4 +90,6 @@ void Component::CollectRoutines() {
   std::erase_if(routines_, [](const RoutineSlot& s) { return s.stopped; });
 }
 
+void Component::OnTriggerStay(Collider2D& /*other*/) { noTriggerStay_ = true; }
+
 }  // namespace engine

@@ -63,7 +63,9 @@ class Component : public Object {
   virtual void LateUpdate() {}
   virtual void FixedUpdate() {}
   virtual void OnTriggerEnter(Collider2D& /*other*/) {}
-  virtual void OnTriggerStay(Collider2D& /*other*/) {}
+  // The base's own body runs only for a type without stays of its own; the World then stops
+  // calling it, so sleepers resting in a zone cost nothing on the components that do not listen.
+  virtual void OnTriggerStay(Collider2D& other);
   virtual void OnTriggerExit(Collider2D& /*other*/) {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
@@ -93,6 +95,8 @@ class Component : public Object {
   bool wakeWaits_ = false;     // added by data loading: wakes with its tree in WakeObjects
   bool destroyPending_ = false;
   bool inUpdateList_ = false;
+  bool noTriggerStay_ = false;
+  size_t worldIndex_ = SIZE_MAX;  // its slot in World::components_, once it joined  // its type does not override OnTriggerStay (learnt on the first call)
   int routineDepth_ = 0;  // > 0 while one of its routines is being resumed
   std::vector<RoutineSlot> routines_;
   RoutineId nextRoutineId_ = 0;

@@ -97,6 +97,7 @@ class GameObject final : public Object {
   void HierarchyActiveChanged(bool wasActive);
 
   std::string name_;
+  size_t worldIndex_ = SIZE_MAX;  // its slot in World::objects_
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;

@@ -505,7 +505,13 @@ bool RunBuild(Transform* parent, std::vector<GameObject*>& created, std::string&
   const bool ok = build(builder, staging.GetTransform());
   if (ok) {
     const std::vector<Transform*> roots = staging.GetTransform().Children();
-    for (Transform* root : roots) root->SetParent(parent, false);
+    if (parent) {
+      for (Transform* root : roots) root->SetParent(parent, false);
+    } else {
+      // Back to front, so each leaves the end of the staging list: a 10,000-object scene does
+      // not shift the list 10,000 times. Top-level objects keep no sibling order of their own.
+      for (auto it = roots.rbegin(); it != roots.rend(); ++it) (*it)->SetParent(nullptr, false);
+    }
     for (Handle h : builder.Survivors())
       if (auto* o = static_cast<GameObject*>(Object::Resolve(h))) o->DontDestroyOnLoad();
   } else {

@@ -48,6 +48,7 @@ bool World::Exists() { return gCurrent != nullptr; }
 GameObject& World::CreateObject(std::string name, Transform* parent) {
   objects_.push_back(std::unique_ptr<GameObject>(new GameObject(std::move(name))));
   GameObject& o = *objects_.back();
+  o.worldIndex_ = objects_.size() - 1;
   if (parent) o.GetTransform().SetParent(parent, false);
   return o;
 }
@@ -87,16 +88,53 @@ void World::WakeObjects(const std::vector<GameObject*>& objects) {
   }
 }
 
-void World::SortInto(std::vector<Component*>& list, std::vector<Component*>& added) {
-  if (added.empty()) return;
-  list.insert(list.end(), added.begin(), added.end());
-  added.clear();
-  std::erase(list, nullptr);
-  std::sort(list.begin(), list.end(), &World::Before);
+void World::MergeAdded() {
+  std::erase(added_, nullptr);
+  if (added_.empty()) return;
+  if (componentHoles_ > 0) CompactComponents();
+  // Before is a total order (sequences are unique), so sorting the newcomers and merging them in
+  // gives what a full sort would, in linear time.
+  std::sort(added_.begin(), added_.end(), &World::Before);
+  const auto mid = static_cast<std::ptrdiff_t>(components_.size());
+  const size_t firstMoved = static_cast<size_t>(
+      std::upper_bound(components_.begin(), components_.end(), added_.front(), &World::Before) -
+      components_.begin());
+  components_.insert(components_.end(), added_.begin(), added_.end());
+  added_.clear();
+  std::inplace_merge(components_.begin(), components_.begin() + mid, components_.end(), &World::Before);
+  for (size_t i = firstMoved; i < components_.size(); ++i) components_[i]->worldIndex_ = i;
+}
+
+void World::RemoveFromComponentList(Component& c) {
+  if (c.worldIndex_ < components_.size() && components_[c.worldIndex_] == &c) {
+    components_[c.worldIndex_] = nullptr;
+    ++componentHoles_;
+  }
+  c.worldIndex_ = SIZE_MAX;
+}
+
+void World::RemoveFromObjectList(GameObject& o) {
+  const size_t i = o.worldIndex_;
+  if (i < objects_.size() && objects_[i].get() == &o) {
+    ++objectHoles_;
+    objects_[i].reset();
+  }
+}
+
+void World::CompactComponents() {
+  std::erase(components_, nullptr);
+  for (size_t i = 0; i < components_.size(); ++i) components_[i]->worldIndex_ = i;
+  componentHoles_ = 0;
+}
+
+void World::CompactObjects() {
+  std::erase(objects_, nullptr);
+  for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldIndex_ = i;
+  objectHoles_ = 0;
 }
 
 void World::ProcessStarts() {
-  SortInto(components_, added_);
+  MergeAdded();
   while (!pendingStart_.empty()) {
     // Start in execution order; a Start may queue more, handled in the next round.
     std::vector<Component*> batch;
@@ -109,7 +147,7 @@ void World::ProcessStarts() {
       c->Start();
     }
   }
-  SortInto(components_, added_);
+  MergeAdded();
 }
 
 namespace {
@@ -193,8 +231,9 @@ void World::RunFrameWork(TimeState& ts, float unscaledDelta) {
 void World::EndOfFrame() {
   ApplyDestroys();
   ApplySceneLoad();
-  std::erase(components_, nullptr);
-  std::erase(objects_, nullptr);
+  // Amortised: each compaction follows at least size/8 destroys.
+  if (componentHoles_ > 0 && componentHoles_ * 8 >= components_.size()) CompactComponents();
+  if (objectHoles_ > 0 && objectHoles_ * 8 >= objects_.size()) CompactObjects();
 }
 
 void World::Destroy(GameObject& object) {
@@ -253,7 +292,7 @@ void World::ApplyDestroys() {
         c->awoken_ = false;
         c->OnDestroy();
       }
-      std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+      RemoveFromComponentList(*c);
       std::replace(added_.begin(), added_.end(), c, static_cast<Component*>(nullptr));
       std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
       auto& list = c->gameObject_->components_;
@@ -298,7 +337,7 @@ void World::DestroyNow(GameObject& object) {
   for (GameObject* o : tree) {
     for (const auto& c : o->components_) {
       Component* raw = c.get();
-      std::replace(components_.begin(), components_.end(), raw, static_cast<Component*>(nullptr));
+      RemoveFromComponentList(*raw);
       std::replace(added_.begin(), added_.end(), raw, static_cast<Component*>(nullptr));
       std::replace(pendingStart_.begin(), pendingStart_.end(), raw, static_cast<Component*>(nullptr));
       std::replace(pendingComponentDestroys_.begin(), pendingComponentDestroys_.end(), raw,
@@ -308,14 +347,7 @@ void World::DestroyNow(GameObject& object) {
   }
   std::erase(pendingComponentDestroys_, nullptr);
   // Children first, so no Transform outlives... its parent's bookkeeping.
-  for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
-    GameObject* o = *it;
-    for (auto& slot : objects_)
-      if (slot.get() == o) {
-        slot.reset();
-        break;
-      }
-  }
+  for (auto it = tree.rbegin(); it != tree.rend(); ++it) RemoveFromObjectList(**it);
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {
@@ -404,6 +436,7 @@ void World::Dispatch(GameObject& target, void (Component::*hook)(Collider2D&), C
   for (size_t i = 0; i < n; ++i) {
     if (target.destroyPending_) return;
     Component* c = target.components_[i].get();
+    if (hook == &Component::OnTriggerStay && c->noTriggerStay_) continue;
     if (c->enableCalled_ && !c->destroyPending_) (c->*hook)(other);
   }
 }

@@ -134,7 +134,14 @@ class World final {
   void ApplyDestroys();
   void DestroyNow(GameObject& object);
   void ApplySceneLoad();
-  void SortInto(std::vector<Component*>& list, std::vector<Component*>& added);
+  // Merges the components added since the last pass into components_ in execution order.
+  void MergeAdded();
+  // Destroyed objects and components leave holes (null slots) that every loop skips; they are
+  // compacted once enough have gathered, so a destroy costs O(1) and the order stays.
+  void RemoveFromComponentList(Component& c);
+  void RemoveFromObjectList(GameObject& o);
+  void CompactComponents();
+  void CompactObjects();
   void Dispatch(GameObject& target, void (Component::*hook)(Collider2D&), Collider2D& other);
   static bool Before(const Component* a, const Component* b);
 
@@ -163,6 +170,8 @@ class World final {
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
   std::string activeScene_;
   std::string pendingScene_;
+  size_t componentHoles_ = 0;
+  size_t objectHoles_ = 0;
   uint64_t nextSequence_ = 0;
   double accumulator_ = 0;
   bool quitRequested_ = false;

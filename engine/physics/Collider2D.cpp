@@ -303,6 +303,7 @@ void Collider2D::Build(const Rigidbody2D* skip) {
   const Transform& frame = rbBody ? rb->GetTransform() : GetTransform();
   ComputeMap(frame, map_);
   syncedVersion_ = GetTransform().PoseVersion();
+  syncedBodyVersion_ = rb ? rb->GetTransform().PoseVersion() : 0;
 
   std::string error = MaterialError(offset_, density_, friction_, bounciness_);
   if (!error.empty()) {
@@ -417,8 +418,16 @@ void Collider2D::SyncFromTransform() {
   const Transform& t = GetTransform();
   const uint64_t version = t.PoseVersion();
   if (version == syncedVersion_) return;
+  Rigidbody2D* attached = attached_.Get();
+  if (!ownsBody_ && attached && attached->OnlyWriteBackSince(syncedBodyVersion_, syncedVersion_, version)) {
+    // Its body's step moved it, and nothing else did: it sits on the body as before.
+    syncedVersion_ = version;
+    syncedBodyVersion_ = attached->GetTransform().PoseVersion();
+    return;
+  }
   syncedVersion_ = version;
   Rigidbody2D* rb = ResolveBody(nullptr);
+  if (rb) syncedBodyVersion_ = rb->GetTransform().PoseVersion();
   if (rb != attached_.Get()) {
     // Moved under another body (or away from one).
     Release();

@@ -104,6 +104,7 @@ class Collider2D : public Component {
 
   Vec2 offset_{};
   bool isTrigger_ = false;
+  size_t physicsIndex_ = SIZE_MAX;  // its slot in PhysicsWorld's list
   float density_ = 1;
   float friction_ = 0.4f;
   float bounciness_ = 0;
@@ -117,7 +118,8 @@ class Collider2D : public Component {
   std::vector<b2Fixture*> fixtures_;
   float map_[6] = {};  // body-frame images of (0,0), (1,0), (0,1) when the shapes were made
   uint64_t syncedVersion_ = 0;
-  Vec2 ownPosition_{};  // pose given to the own static body
+  uint64_t syncedBodyVersion_ = 0;  // its Rigidbody2D's pose version at that sync
+  Vec2 ownPosition_{};              // pose given to the own static body
   float ownAngle_ = 0;
 };
 

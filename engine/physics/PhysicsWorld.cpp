@@ -67,8 +67,10 @@ PhysicsWorld::PhysicsWorld(Vec2 gravity) {
 
 PhysicsWorld::~PhysicsWorld() {
   // Components that outlive the physics let go of the Box2D objects it is about to free.
-  for (Rigidbody2D* body : bodies_) body->ForgetBox2D();
-  for (Collider2D* collider : colliders_) collider->ForgetBox2D();
+  for (Rigidbody2D* body : bodies_)
+    if (body) body->ForgetBox2D();
+  for (Collider2D* collider : colliders_)
+    if (collider) collider->ForgetBox2D();
   world_->SetContactListener(nullptr);
   world_.reset();
 }
@@ -136,12 +138,20 @@ void PhysicsWorld::WakeAround(b2Body& body) {
 void PhysicsWorld::SyncFromTransforms(float fixedDelta) {
   // No hooks run here, so neither list changes under the loops (a collider that moves to a new
   // body may only append a body, after the body loop is done).
-  for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->PrepareStep(fixedDelta);
-  for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->SyncFromTransform();
+  if (listHoles_ > 0) {
+    Compact(bodies_);
+    Compact(colliders_);
+    listHoles_ = 0;
+  }
+  for (size_t i = 0; i < bodies_.size(); ++i)
+    if (bodies_[i]) bodies_[i]->PrepareStep(fixedDelta);
+  for (size_t i = 0; i < colliders_.size(); ++i)
+    if (colliders_[i]) colliders_[i]->SyncFromTransform();
 }
 
 void PhysicsWorld::WriteBack() {
-  for (Rigidbody2D* body : bodies_) body->FinishStep();
+  for (Rigidbody2D* body : bodies_)
+    if (body) body->FinishStep();
 }
 
 void PhysicsWorld::RecordContact(Collider2D& a, Collider2D& b, bool begin) {
@@ -154,19 +164,38 @@ void PhysicsWorld::RecordContact(Collider2D& a, Collider2D& b, bool begin) {
   }
 }
 
-void PhysicsWorld::Register(Rigidbody2D& body) {
-  if (std::find(bodies_.begin(), bodies_.end(), &body) == bodies_.end()) bodies_.push_back(&body);
+// Registration by slot: unregistering leaves a hole, compacted before the next step, so the
+// order of the lists (and so of the step's pose syncs) is what it was.
+template <class T>
+void PhysicsWorld::AddTo(std::vector<T*>& list, T& item) {
+  if (item.physicsIndex_ < list.size() && list[item.physicsIndex_] == &item) return;
+  item.physicsIndex_ = list.size();
+  list.push_back(&item);
 }
-void PhysicsWorld::Unregister(Rigidbody2D& body) { std::erase(bodies_, &body); }
-void PhysicsWorld::Register(Collider2D& collider) {
-  if (std::find(colliders_.begin(), colliders_.end(), &collider) == colliders_.end())
-    colliders_.push_back(&collider);
+template <class T>
+bool PhysicsWorld::RemoveFrom(std::vector<T*>& list, T& item) {
+  const size_t i = item.physicsIndex_;
+  item.physicsIndex_ = SIZE_MAX;
+  if (i >= list.size() || list[i] != &item) return false;
+  list[i] = nullptr;
+  return true;
 }
-void PhysicsWorld::Unregister(Collider2D& collider) { std::erase(colliders_, &collider); }
+template <class T>
+void PhysicsWorld::Compact(std::vector<T*>& list) {
+  std::erase(list, nullptr);
+  for (size_t i = 0; i < list.size(); ++i) list[i]->physicsIndex_ = i;
+}
+
+void PhysicsWorld::Register(Rigidbody2D& body) { AddTo(bodies_, body); }
+void PhysicsWorld::Unregister(Rigidbody2D& body) { listHoles_ += RemoveFrom(bodies_, body) ? 1 : 0; }
+void PhysicsWorld::Register(Collider2D& collider) { AddTo(colliders_, collider); }
+void PhysicsWorld::Unregister(Collider2D& collider) {
+  listHoles_ += RemoveFrom(colliders_, collider) ? 1 : 0;
+}
 
 void PhysicsWorld::CollidersOn(const b2Body* body, std::vector<Collider2D*>& out) const {
   for (Collider2D* c : colliders_)
-    if (c->body_ == body && !c->fixtures_.empty()) out.push_back(c);
+    if (c && c->body_ == body && !c->fixtures_.empty()) out.push_back(c);
 }
 
 void PhysicsWorld::DeferExits(const Collider2D& collider) {

@@ -109,6 +109,12 @@ class PhysicsWorld final : public Subsystem {
   void EndQuietEdit() { --quiet_; }
   void RecordContact(Collider2D& a, Collider2D& b, bool begin);
 
+  template <class T>
+  static void AddTo(std::vector<T*>& list, T& item);
+  template <class T>
+  [[nodiscard]] static bool RemoveFrom(std::vector<T*>& list, T& item);
+  template <class T>
+  static void Compact(std::vector<T*>& list);
   void Register(Rigidbody2D& body);
   void Unregister(Rigidbody2D& body);
   void Register(Collider2D& collider);
@@ -140,6 +146,7 @@ class PhysicsWorld final : public Subsystem {
   std::unique_ptr<ContactRecorder> recorder_;
   std::vector<Rigidbody2D*> bodies_;
   std::vector<Collider2D*> colliders_;
+  size_t listHoles_ = 0;  // unregistered slots of bodies_ and colliders_ not yet compacted
   std::vector<ContactEvent> events_;
   std::vector<TriggerPair> pairs_;
   std::vector<b2Body*> toWake_;

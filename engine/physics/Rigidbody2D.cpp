@@ -354,16 +354,27 @@ bool Rigidbody2D::StopIfNotFinite() {
   return false;
 }
 
+bool Rigidbody2D::OnlyWriteBackSince(uint64_t bodyVersionThen, uint64_t colliderVersionThen,
+                                     uint64_t colliderVersionNow) const {
+  // Versions only grow, and a collider's counts its body's. The body went from the collider's
+  // sync to its write-back untouched, and from there to now; so if the collider moved by exactly
+  // the write-back, nothing between it and the body changed.
+  return bodyVersionThen == writeFromVersion_ && GetTransform().PoseVersion() == writeToVersion_ &&
+         colliderVersionNow - colliderVersionThen == writeToVersion_ - writeFromVersion_;
+}
+
 void Rigidbody2D::WritePose() {
   const b2Vec2 p = body_->GetPosition();
   const float angle = body_->GetAngle();
   Transform& t = GetTransform();
+  writeFromVersion_ = t.PoseVersion();
   const float z = t.Position().z;
   t.SetPosition({p.x, p.y, std::isfinite(z) ? z : 0.0f});
   t.SetRotation(Quat::FromZ(angle * kRad2Deg));
   writtenPosition_ = {p.x, p.y};
   writtenAngle_ = angle;
   syncedVersion_ = t.PoseVersion();
+  writeToVersion_ = syncedVersion_;
 }
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {

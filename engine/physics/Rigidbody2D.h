@@ -107,6 +107,12 @@ class Rigidbody2D final : public Component {
   // True while the body takes part in the simulation.
   [[nodiscard]] bool IsSimulated() const;
 
+  // For a collider on this body that synced when the body's pose version was `bodyVersionThen`
+  // and its own `colliderVersionThen`: true when all that changed since is this body's last
+  // write-back, so the collider's place on the body is as it was.
+  [[nodiscard]] bool OnlyWriteBackSince(uint64_t bodyVersionThen, uint64_t colliderVersionThen,
+                                        uint64_t colliderVersionNow) const;
+
   void Reflect(FieldVisitor& v) override;
 
  protected:
@@ -158,6 +164,9 @@ class Rigidbody2D final : public Component {
   uint64_t syncedVersion_ = 0;
   Vec2 writtenPosition_{};
   float writtenAngle_ = 0;  // radians, as Box2D keeps it
+  // The Transform's pose versions just before and just after the last write-back.
+  uint64_t writeFromVersion_ = 0;
+  uint64_t writeToVersion_ = 0;
   // Velocities set before a body exists, handed over when it is made.
   Vec2 velocity_{};
   float angularVelocity_ = 0;
@@ -169,6 +178,7 @@ class Rigidbody2D final : public Component {
   bool targetHasPosition_ = false;
   bool targetHasAngle_ = false;
   bool driving_ = false;
+  size_t physicsIndex_ = SIZE_MAX;  // its slot in PhysicsWorld's list
 };
 
 }  // namespace engine

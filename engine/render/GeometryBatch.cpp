@@ -34,10 +34,16 @@ void GeometryBatch::SetTexture(SDL_Texture* texture) {
   texture_ = texture;
 }
 
+void GeometryBatch::BeginShape(Color color) {
+  // Opaque and translucent shapes go in separate batches, so the opaque ones can skip blending.
+  if (!indices_.empty() && !texture_ && (ToByte(color.a) != 255) != translucent_) Flush();
+}
+
 uint32_t GeometryBatch::Vertex(Vec2 position, Color color, Vec2 uv) {
   SDL_Vertex v;
   v.position = {position.x, position.y};
   v.color = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+  translucent_ = translucent_ || v.color.a != 255;
   v.tex_coord = {uv.x, uv.y};
   vertices_.push_back(v);
   return static_cast<uint32_t>(vertices_.size() - 1);
@@ -50,12 +56,14 @@ void GeometryBatch::Triangle(uint32_t a, uint32_t b, uint32_t c) {
 }
 
 void GeometryBatch::Quad(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color) {
+  BeginShape(color);
   const uint32_t a = Vertex(p0, color), b = Vertex(p1, color), c = Vertex(p2, color), d = Vertex(p3, color);
   Triangle(a, b, c);
   Triangle(a, c, d);
 }
 
 void GeometryBatch::TexturedQuad(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color) {
+  BeginShape(color);
   const uint32_t a = Vertex(p0, color, {0, 0}), b = Vertex(p1, color, {1, 0}), c = Vertex(p2, color, {1, 1}),
                  d = Vertex(p3, color, {0, 1});
   Triangle(a, b, c);
@@ -63,6 +71,7 @@ void GeometryBatch::TexturedQuad(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color
 }
 
 void GeometryBatch::Line(Vec2 a, Vec2 b, float width, Color color) {
+  BeginShape(color);
   const Vec2 d = b - a;
   const float length = d.Length();
   if (length <= 1e-6f) return;
@@ -72,6 +81,7 @@ void GeometryBatch::Line(Vec2 a, Vec2 b, float width, Color color) {
 }
 
 void GeometryBatch::Polyline(std::span<const Vec2> points, bool closed, float width, Color color) {
+  BeginShape(color);
   if (points.size() < 2) return;
   for (size_t i = 0; i + 1 < points.size(); ++i) Line(points[i], points[i + 1], width, color);
   if (closed && points.size() > 2) Line(points.back(), points.front(), width, color);
@@ -83,6 +93,7 @@ void GeometryBatch::Polyline(std::span<const Vec2> points, bool closed, float wi
 }
 
 void GeometryBatch::Polygon(std::span<const Vec2> points, std::span<const uint32_t> indices, Color color) {
+  BeginShape(color);
   if (indices.size() < 3) return;
   const auto base = static_cast<uint32_t>(vertices_.size());
   for (const Vec2 p : points) Vertex(p, color);
@@ -97,6 +108,7 @@ int GeometryBatch::SegmentsFor(float radius) {
 }
 
 void GeometryBatch::Disc(Vec2 center, float radius, Color color) {
+  BeginShape(color);
   if (!(radius > 0)) return;
   const int n = SegmentsFor(radius);
   const uint32_t c = Vertex(center, color);
@@ -112,6 +124,7 @@ void GeometryBatch::Disc(Vec2 center, float radius, Color color) {
 }
 
 void GeometryBatch::Circle(Vec2 center, float radius, float width, Color color) {
+  BeginShape(color);
   if (!(radius > 0)) return;
   const int n = SegmentsFor(radius);
   const float half = std::max(width, 1.0f) * 0.5f;
@@ -134,8 +147,17 @@ void GeometryBatch::Circle(Vec2 center, float radius, float width, Color color) 
 bool GeometryBatch::Flush() {
   bool ok = true;
   if (!indices_.empty() && renderer_) {
-    if (SDL_RenderGeometry(renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()),
-                           indices_.data(), static_cast<int>(indices_.size())) != 0) {
+    // Opaque flat triangles look the same blended or not; unblended, SDL's software renderer
+    // fills them directly instead of allocating a scratch surface per triangle.
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    const bool unblended = !texture_ && !translucent_ && SDL_GetRenderDrawBlendMode(renderer_, &blend) == 0 &&
+                           blend != SDL_BLENDMODE_NONE;
+    if (unblended) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    const int drawn =
+        SDL_RenderGeometry(renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                           indices_.data(), static_cast<int>(indices_.size()));
+    if (unblended) SDL_SetRenderDrawBlendMode(renderer_, blend);
+    if (drawn != 0) {
       ok = false;
       if (!reportedFailure_) {
         reportedFailure_ = true;
@@ -145,6 +167,7 @@ bool GeometryBatch::Flush() {
   }
   vertices_.clear();
   indices_.clear();
+  translucent_ = false;
   return ok;
 }
 

@@ -27,6 +27,9 @@ class GeometryBatch final {
   // Selects the texture (null: flat colour) for the triangles that follow.
   void SetTexture(SDL_Texture* texture);
   // Adds a vertex; returns its index for Triangle().
+  // Call before the vertices of a shape built by hand (the shapes below call it themselves): it may
+  // flush, so opaque flat shapes are drawn without blending (indices stay valid within a shape).
+  void BeginShape(Color color);
   uint32_t Vertex(Vec2 position, Color color, Vec2 uv = {});
   void Triangle(uint32_t a, uint32_t b, uint32_t c);
 
@@ -53,6 +56,7 @@ class GeometryBatch final {
   SDL_Texture* texture_ = nullptr;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
+  bool translucent_ = false;  // some vertex of the pending batch is not fully opaque
   bool reportedFailure_ = false;
 };
 

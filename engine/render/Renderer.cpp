@@ -63,6 +63,15 @@ void Renderer::Render() {
   SDL_Renderer* sdl = backend_->Sdl();
   if (!sdl) return;
   Camera* camera = Camera::Main();
+  const bool screenshotDue = !screenshotPath_.empty() && Time::FrameCount() >= screenshotFrame_;
+  if (drawOnlyScreenshotFrames_ && !screenshotDue) {
+    if (camera) {
+      camera->SetScreenSize(ScreenSize());
+      if (cameraListener_) cameraListener_(*camera);
+    }
+    return;
+  }
+  ++framesDrawn_;
   const Color clear = camera ? camera->clearColor : Color{0, 0, 0, 1};
   SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(sdl, Byte(clear.r), Byte(clear.g), Byte(clear.b), 255);
@@ -78,7 +87,7 @@ void Renderer::Render() {
     batch_.Flush();
   }
 
-  if (!screenshotPath_.empty() && Time::FrameCount() >= screenshotFrame_) {
+  if (screenshotDue) {
     SDL_Surface* frame = backend_->CaptureFrame();
     const bool ok = SavePng(frame, screenshotPath_);
     if (frame) SDL_FreeSurface(frame);

@@ -54,6 +54,13 @@ class Renderer final : public Subsystem {
   // Asks the program to quit once the requested screenshot is written (headless screenshot runs).
   void SetQuitAfterScreenshot(bool quit) { quitAfterScreenshot_ = quit; }
 
+  // With `only` set, frames are drawn only when a requested screenshot is due: a headless run that
+  // nobody looks at then costs what its simulation costs. Cameras still learn the picture size and
+  // the camera listener is still called every frame, so nothing but the pixels is skipped.
+  void SetDrawOnlyScreenshotFrames(bool only) { drawOnlyScreenshotFrames_ = only; }
+  // How many frames were drawn (cleared, drawn and presented) so far.
+  [[nodiscard]] uint64_t FramesDrawn() const { return framesDrawn_; }
+
   // Called after each frame with the camera that drew the world (the audio listener follows it).
   void SetCameraListener(std::function<void(const Camera&)> listener) {
     cameraListener_ = std::move(listener);
@@ -74,6 +81,8 @@ class Renderer final : public Subsystem {
   int screenshotsWritten_ = 0;
   bool screenshotFailed_ = false;
   bool quitAfterScreenshot_ = false;
+  bool drawOnlyScreenshotFrames_ = false;
+  uint64_t framesDrawn_ = 0;
 };
 
 }  // namespace engine

@@ -38,6 +38,7 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
       // An ellipse through the affine map, so scale and rotation apply as for any shape.
       const float screenRadius = std::sqrt(std::fabs(m.Determinant())) * std::max(hx, hy);
       const int n = GeometryBatch::SegmentsFor(screenRadius);
+      ctx.batch.BeginShape(c);
       const uint32_t center = ctx.batch.Vertex(m.Apply({0, 0}), c);
       const uint32_t first = ctx.batch.Vertex(m.Apply({hx, 0}), c);
       uint32_t previous = first;

@@ -23,10 +23,19 @@ bool WorldDrawable::DrawsBefore(const WorldDrawable* a, const WorldDrawable* b) 
 
 void WorldDrawable::OnEnable() {
   if (drawSequence_ == 0) drawSequence_ = ++gNextSequence;
+  listIndex_ = List().size();
   List().push_back(this);
 }
 
-void WorldDrawable::OnDisable() { std::erase(List(), this); }
+void WorldDrawable::OnDisable() {
+  // The renderer sorts the list, so the last one may take this one's place: O(1) however many.
+  auto& list = List();
+  if (listIndex_ >= list.size() || list[listIndex_] != this) return;
+  list[listIndex_] = list.back();
+  list[listIndex_]->listIndex_ = listIndex_;
+  list.pop_back();
+  listIndex_ = SIZE_MAX;
+}
 
 Affine2D WorldDrawable::LocalToScreen(const DrawContext& ctx) const {
   const Transform& t = GetTransform();

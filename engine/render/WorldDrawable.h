@@ -44,6 +44,7 @@ class WorldDrawable : public Component {
 
  private:
   uint64_t drawSequence_ = 0;
+  size_t listIndex_ = SIZE_MAX;  // its place in the enabled list (unordered: the renderer sorts)
 };
 
 }  // namespace engine

@@ -51,6 +51,7 @@ StandardSubsystemState AttachStandardSubsystems(World& world, StandardSubsystemO
     renderer.RequestScreenshot(options.screenshot, options.screenshotFrame);
     renderer.SetQuitAfterScreenshot(options.quitAfterScreenshotWhenHeadless && !state.window);
   }
+  renderer.SetDrawOnlyScreenshotFrames(options.drawOnlyScreenshotFramesWhenHeadless && !state.window);
   Gizmos::SetEnabled(options.gizmos);
 
   // Input: the named buttons of project.json (bad entries are logged and skipped); real gamepads

@@ -22,6 +22,9 @@ struct StandardSubsystemOptions {
   // Without a window, quit once the screenshot is written (a run with no frame count would
   // otherwise go on for ever after its picture).
   bool quitAfterScreenshotWhenHeadless = false;
+  // Without a window, draw only the screenshot's frame (nobody sees the others). Off for runs
+  // that measure or inspect the drawn frames themselves.
+  bool drawOnlyScreenshotFramesWhenHeadless = false;
   // The picture's size in logical pixels; 0 keeps project.json's render.logicalResolution.
   int width = 0;
   int height = 0;

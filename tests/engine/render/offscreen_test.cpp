@@ -7,6 +7,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -215,28 +216,40 @@ class FrameColour final : public Component {
   }
 };
 
+// Drawing every frame, and (as a headless run does) only the frame that is looked at: the picture
+// is the same, and nothing else was drawn.
 TEST_F(OffscreenTest, ScreenshotWritesTheRequestedFrame) {
-  auto& box = AddSprite("Box", {0, 0}, {2, 2}, kRed);
-  box.GetGameObject().AddComponent<FrameColour>();
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("nozzle-shot-" + std::to_string(getpid()) + ".png"))
-          .string();
-  f.renderer->RequestScreenshot(path, 3);
-  for (int i = 0; i < 5; ++i) f.Frame();
-  EXPECT_EQ(f.renderer->ScreenshotsWritten(), 1);
-  EXPECT_FALSE(f.renderer->ScreenshotPending());
+  for (const bool onlyLookedAt : {false, true}) {
+    SCOPED_TRACE(onlyLookedAt ? "drawing only the screenshot's frame" : "drawing every frame");
+    auto& box = AddSprite("Box", {0, 0}, {2, 2}, kRed);
+    box.GetGameObject().AddComponent<FrameColour>();
+    f.renderer->SetDrawOnlyScreenshotFrames(onlyLookedAt);
+    const uint64_t drawnBefore = f.renderer->FramesDrawn();
+    const uint64_t shotFrame = engine::Time::FrameCount() + 3;
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("nozzle-shot-" + std::to_string(getpid()) + ".png"))
+            .string();
+    f.renderer->RequestScreenshot(path, shotFrame);
+    for (int i = 0; i < 5; ++i) f.Frame();
+    EXPECT_EQ(f.renderer->ScreenshotsWritten(), onlyLookedAt ? 2 : 1);
+    EXPECT_FALSE(f.renderer->ScreenshotPending());
+    EXPECT_EQ(f.renderer->FramesDrawn() - drawnBefore, onlyLookedAt ? 1u : 5u);
+    ASSERT_NE(engine::Camera::Main(), nullptr);
+    EXPECT_GT(engine::Camera::Main()->PixelsPerUnit(), 0) << "the camera knows the picture size";
 
-  SDL_Surface* shot = IMG_Load(path.c_str());
-  ASSERT_NE(shot, nullptr) << IMG_GetError();
-  EXPECT_EQ(shot->w, 320);
-  EXPECT_EQ(shot->h, 180);
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
-  const auto* px = static_cast<const Uint8*>(rgba->pixels) + 90 * rgba->pitch + 160 * 4;
-  EXPECT_NEAR(px[0], 77, 2) << "frame 3 is 0.3 red";
-  EXPECT_EQ(px[2], 0);
-  SDL_FreeSurface(rgba);
-  SDL_FreeSurface(shot);
-  std::filesystem::remove(path);
+    SDL_Surface* shot = IMG_Load(path.c_str());
+    ASSERT_NE(shot, nullptr) << IMG_GetError();
+    EXPECT_EQ(shot->w, 320);
+    EXPECT_EQ(shot->h, 180);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+    const auto* px = static_cast<const Uint8*>(rgba->pixels) + 90 * rgba->pitch + 160 * 4;
+    EXPECT_NEAR(px[0], std::min(255.0, static_cast<double>(shotFrame) / 10.0 * 255.0), 2)
+        << "the requested frame's red";
+    EXPECT_EQ(px[2], 0);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(shot);
+    std::filesystem::remove(path);
+  }
 }
 
 TEST_F(OffscreenTest, ScreenshotToABadPathFailsLoudly) {

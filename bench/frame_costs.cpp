@@ -1,0 +1,249 @@
+// Per-frame costs of a running level, each against its floor or target in the same run:
+//   allocations: heap allocations per steady-state frame (every malloc counted, SDL's and Box2D's
+//                too) of a physics world, 500 sprites drawn, and UI text (target 0)
+//   draw:        a frame of 500 sprites (boxes, tipped boxes, circles, a few translucent) drawn
+//                on the surface renderer, against a bare SDL loop that clears and submits the
+//                very triangles the engine submitted, on the same renderer (target ratio <= 1.05)
+//   frame time:  p50 and p99 of 10,000 frames of a physics world with sprites, headless as the
+//                program runs it (target p99 <= 1.5 x p50)
+//   save:        a durable checkpoint save: write, fsync, rename, folder fsync (target <= 2 ms)
+//   build/release/bench/bench_frame_costs
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/CountingAllocator.h"
+#include "engine/core/Files.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/math/Quat.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/SurfaceBackend.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
+#include "engine/ui/UIText.h"
+
+// Every SDL_RenderGeometry call of the engine passes through here: recorded while `recording`,
+// so the floor can replay exactly the same submissions.
+namespace {
+struct Submission {
+  SDL_Texture* texture;
+  SDL_BlendMode blend;
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+};
+bool recording = false;
+std::vector<Submission> recorded;
+using RenderGeometryFn = int (*)(SDL_Renderer*, SDL_Texture*, const SDL_Vertex*, int, const int*, int);
+RenderGeometryFn RealRenderGeometry() {
+  static const auto real = reinterpret_cast<RenderGeometryFn>(dlsym(RTLD_NEXT, "SDL_RenderGeometry"));
+  return real;
+}
+}  // namespace
+
+extern "C" int SDL_RenderGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices,
+                                  int numVertices, const int* indices, int numIndices) {
+  if (recording) {
+    Submission s{texture, SDL_BLENDMODE_BLEND, {vertices, vertices + numVertices}, {}};
+    if (indices) s.indices.assign(indices, indices + numIndices);
+    SDL_GetRenderDrawBlendMode(renderer, &s.blend);
+    recorded.push_back(std::move(s));
+  }
+  return RealRenderGeometry()(renderer, texture, vertices, numVertices, indices, numIndices);
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct Level {
+  enum Parts { kPhysics = 1, kSprites = 2, kText = 4 };
+  explicit Level(int parts, bool draw = true) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    engine::Time::SetFixedDeltaTime(0.02f);
+    auto backend = std::make_unique<engine::SurfaceBackend>(1280, 720);
+    renderer = &world.AddSubsystem(std::make_unique<engine::Renderer>(std::move(backend)));
+    renderer->SetDrawOnlyScreenshotFrames(!draw);
+    world.AddSubsystem(std::make_unique<engine::PhysicsWorld>(engine::Vec2{0, -9.81f}));
+    engine::UISettings ui;
+    ui.referenceResolution = {1280, 720};
+    world.AddSubsystem(std::make_unique<engine::UISystem>(*renderer, ui));
+    engine::GameObject& cam = world.CreateObject("Camera");
+    cam.GetTransform().SetPosition({0, 8, -10});
+    cam.AddComponent<engine::Camera>().orthographicSize = 12;
+
+    if (parts & kPhysics) {
+      engine::GameObject& floor = world.CreateObject("Floor");
+      floor.AddComponent<engine::BoxCollider2D>().SetSize({60, 1});
+      engine::GameObject& zone = world.CreateObject("Zone");
+      zone.GetTransform().SetPosition({0, 2, 0});
+      auto& trigger = zone.AddComponent<engine::BoxCollider2D>();
+      trigger.SetSize({10, 4});
+      trigger.SetIsTrigger(true);
+      for (int i = 0; i < 100; ++i) {
+        engine::GameObject& o = world.CreateObject("Body");
+        o.GetTransform().SetPosition(
+            {static_cast<float>(i % 25) * 2 - 25, 1 + static_cast<float>(i / 25) * 3, 0});
+        auto& rb = o.AddComponent<engine::Rigidbody2D>();
+        // Kept moving, so the steady state is not all asleep.
+        rb.SetVelocity({static_cast<float>(i % 7) - 3, 8});
+        if (i % 2)
+          o.AddComponent<engine::CircleCollider2D>().SetRadius(0.5f);
+        else
+          o.AddComponent<engine::BoxCollider2D>();
+      }
+    }
+    if (parts & kSprites) {
+      for (int i = 0; i < 500; ++i) {
+        engine::GameObject& o = world.CreateObject("Sprite");
+        o.GetTransform().SetPosition(
+            {static_cast<float>(i % 50) * 0.8f - 20, static_cast<float>(i / 50) * 1.6f, 0});
+        if (i % 3 == 1) o.GetTransform().SetRotation(engine::Quat::FromZ(static_cast<float>(i % 90)));
+        auto& s = o.AddComponent<engine::SpriteRenderer>();
+        s.size = {0.7f, 0.7f};
+        s.shape = i % 3 == 2 ? engine::SpriteShape::Circle : engine::SpriteShape::Rectangle;
+        s.color = {static_cast<float>(i % 5) / 5.0f, 0.5f, 1.0f - static_cast<float>(i % 7) / 7.0f,
+                   i % 25 == 0 ? 0.5f : 1.0f};
+        s.sortingOrder = i % 4;
+      }
+    }
+    if (parts & kText) {
+      engine::GameObject& canvas = world.CreateObject("Canvas");
+      canvas.AddComponent<engine::Canvas>();
+      for (int i = 0; i < 8; ++i) {
+        engine::GameObject& o = world.CreateObject("Label", &canvas.GetTransform());
+        auto& rt = o.AddComponent<engine::RectTransform>();
+        rt.offset = {0, static_cast<float>(i) * 60 - 240};
+        rt.size = {600, 50};
+        auto& text = o.AddComponent<engine::UIText>();
+        text.text = std::string("Tokens ") + std::to_string(i);
+        text.fontSize = 28;
+      }
+    }
+    for (int i = 0; i < 120; ++i) world.RunFrame(kFrame);  // past starts, first textures, first contacts
+  }
+  engine::World world;
+  engine::Renderer* renderer = nullptr;
+};
+
+void BM_AllocationsPerFrame(benchmark::State& state) {
+  Level level(static_cast<int>(state.range(0)));
+  const uint64_t before = allocations.load();
+  for (auto _ : state) level.world.RunFrame(kFrame);
+  const double perFrame =
+      static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+  state.counters["allocations_per_frame"] = perFrame;
+  state.counters["target"] = 0;
+}
+BENCHMARK(BM_AllocationsPerFrame)
+    ->ArgName("parts")
+    ->Arg(Level::kPhysics)
+    ->Arg(Level::kSprites)
+    ->Arg(Level::kText)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_DrawSprites(benchmark::State& state) {
+  Level level(Level::kSprites);
+  SDL_Renderer* sdl = level.renderer->Backend().Sdl();
+  recorded.clear();
+  recording = true;
+  level.world.RunFrame(kFrame);
+  recording = false;
+  const std::vector<Submission> frame = std::move(recorded);
+  size_t triangles = 0;
+  for (const Submission& s : frame) triangles += s.indices.size() / 3;
+
+  double engineSeconds = 0, bareSeconds = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    level.world.RunFrame(kFrame);
+    const auto t1 = Clock::now();
+    // The floor: what SDL itself must do for the same picture.
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+    SDL_RenderClear(sdl);
+    for (const Submission& s : frame) {
+      SDL_SetRenderDrawBlendMode(sdl, s.blend);
+      RealRenderGeometry()(sdl, s.texture, s.vertices.data(), static_cast<int>(s.vertices.size()),
+                           s.indices.empty() ? nullptr : s.indices.data(),
+                           static_cast<int>(s.indices.size()));
+    }
+    SDL_RenderPresent(sdl);
+    const auto t2 = Clock::now();
+    engineSeconds += Seconds(t1 - t0);
+    bareSeconds += Seconds(t2 - t1);
+    state.SetIterationTime(Seconds(t1 - t0));
+  }
+  state.counters["engine_ms"] = engineSeconds / static_cast<double>(state.iterations()) * 1e3;
+  state.counters["bare_sdl_ms"] = bareSeconds / static_cast<double>(state.iterations()) * 1e3;
+  state.counters["ratio"] = engineSeconds / bareSeconds;
+  state.counters["triangles"] = static_cast<double>(triangles);
+  state.counters["target"] = 1.05;
+}
+BENCHMARK(BM_DrawSprites)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_FrameTimePercentiles(benchmark::State& state) {
+  Level level(Level::kPhysics | Level::kSprites, false);
+  std::vector<double> times(10000);
+  for (auto _ : state) {
+    for (double& t : times) {
+      const auto t0 = Clock::now();
+      level.world.RunFrame(kFrame);
+      t = Seconds(Clock::now() - t0);
+    }
+  }
+  std::sort(times.begin(), times.end());
+  const double p50 = times[times.size() / 2], p99 = times[times.size() * 99 / 100];
+  state.counters["p50_us"] = p50 * 1e6;
+  state.counters["p99_us"] = p99 * 1e6;
+  state.counters["ratio"] = p99 / p50;
+  state.counters["target"] = 1.5;
+}
+BENCHMARK(BM_FrameTimePercentiles)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_DurableSave(benchmark::State& state) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / (std::string("nozzle-bench-save-") + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "GameSave.json").string();
+  // About the size of a save late in the level: checkpoints, tokens, settings.
+  std::string content = "{ \"version\": 1, \"checkpoint\": \"Checkpoint 12\", \"tokens\": [";
+  for (int i = 0; i < 200; ++i)
+    content += std::string(i ? ", \"" : "\"") + std::to_string(1000000 + i) + "\"";
+  content += "] }\n";
+  std::vector<double> times;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    const engine::WriteResult result = engine::Files::WriteAll(path, content);
+    times.push_back(Seconds(Clock::now() - t0));
+    if (!result) state.SkipWithError((std::string("the save failed: ") + result.error).c_str());
+  }
+  std::sort(times.begin(), times.end());
+  state.counters["p50_ms"] = times[times.size() / 2] * 1e3;
+  state.counters["p99_ms"] = times[times.size() * 99 / 100] * 1e3;
+  state.counters["target_ms"] = 2;
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_DurableSave)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+}  // namespace
+BENCHMARK_MAIN();

@@ -1,0 +1,268 @@
+// The fixed step of a game-like world (231 bodies: 200 dynamic boxes and circles, 10 kinematic
+// spinning bars, 20 sensor zones whose objects listen for triggers, one walled arena) against the
+// same world built straight on Box2D: same fixtures in the same order, same masses, damping,
+// friction, restitution and iterations, and a contact listener that records begin and end as the
+// engine's does. Both run in the same process, their steps interleaved, so a busy machine slows
+// both alike; "ratio" is engine time per step over raw time per step.
+//   moving: no gravity, bouncy walls, so every body stays awake and moving (target ratio <= 1.10)
+//   asleep: gravity, the bodies settled and asleep on the floor, 20 zones overlapping sleepers
+//           (target ratio <= 1.5)
+//   build/release/bench/bench_physics_step
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float kStep = 0.02f;
+constexpr int kDynamic = 200;
+constexpr int kKinematic = 10;
+constexpr int kZones = 20;
+constexpr float kArena = 60;  // half width of the walled arena
+constexpr int kStepsPerRound = 25;
+
+struct Layout {
+  bool moving = true;
+  [[nodiscard]] b2Vec2 Gravity() const { return moving ? b2Vec2{0, 0} : b2Vec2{0, -9.81f}; }
+  [[nodiscard]] float Restitution() const { return moving ? 1.0f : 0.0f; }
+  [[nodiscard]] float Friction() const { return moving ? 0.0f : 0.4f; }
+  // Body i: position, velocity, whether a circle.
+  [[nodiscard]] b2Vec2 DynamicAt(int i) const {
+    const int col = i % 20, row = i / 20;
+    return {-kArena + 6.0f + static_cast<float>(col) * 5.5f,
+            2.0f + static_cast<float>(row) * (moving ? 5.0f : 1.2f)};
+  }
+  [[nodiscard]] b2Vec2 DynamicVelocity(int i) const {
+    if (!moving) return {0, 0};
+    return {std::cos(static_cast<float>(i)) * 6.0f, std::sin(static_cast<float>(i) * 1.7f) * 6.0f};
+  }
+  [[nodiscard]] static bool IsCircle(int i) { return i % 3 == 0; }
+  [[nodiscard]] static b2Vec2 KinematicAt(int i) {
+    return {-kArena + 10.0f + static_cast<float>(i) * 11.0f, 30};
+  }
+  [[nodiscard]] float KinematicSpin() const { return moving ? 1.5f : 0.0f; }  // radians per second
+  [[nodiscard]] b2Vec2 ZoneAt(int i) const {
+    return {-kArena + 3.0f + static_cast<float>(i) * 6.0f, moving ? 25.0f : 1.0f};
+  }
+};
+
+// Records begin and end pairs, as the engine's contact recorder does.
+class Recorder final : public b2ContactListener {
+ public:
+  void BeginContact(b2Contact* c) override { Record(c, true); }
+  void EndContact(b2Contact* c) override { Record(c, false); }
+  std::vector<std::pair<b2Fixture*, b2Fixture*>> begins, ends;
+
+ private:
+  void Record(b2Contact* c, bool begin) {
+    if (!c->GetFixtureA()->IsSensor() && !c->GetFixtureB()->IsSensor()) return;
+    (begin ? begins : ends).emplace_back(c->GetFixtureA(), c->GetFixtureB());
+  }
+};
+
+// The floor: the world as Box2D alone builds it.
+struct RawWorld {
+  explicit RawWorld(const Layout& layout) : world(layout.Gravity()) {
+    world.SetContactListener(&recorder);
+    b2BodyDef wallsDef;
+    b2Body* walls = world.CreateBody(&wallsDef);
+    AddBox(*walls, {0, -0.5f}, {kArena, 0.5f}, layout, false);
+    AddBox(*walls, {0, 2 * kArena + 0.5f}, {kArena, 0.5f}, layout, false);
+    AddBox(*walls, {-kArena - 0.5f, kArena}, {0.5f, kArena}, layout, false);
+    AddBox(*walls, {kArena + 0.5f, kArena}, {0.5f, kArena}, layout, false);
+    for (int i = 0; i < kZones; ++i) {
+      b2BodyDef def;
+      def.position = layout.ZoneAt(i);
+      AddBox(*world.CreateBody(&def), {0, 0}, {2, 2}, layout, true);
+    }
+    for (int i = 0; i < kKinematic; ++i) {
+      b2BodyDef def;
+      def.type = b2_kinematicBody;
+      def.position = Layout::KinematicAt(i);
+      def.angularVelocity = layout.KinematicSpin();
+      def.angularDamping = 0.05f;
+      b2Body* bar = world.CreateBody(&def);
+      AddBox(*bar, {0, 0}, {3, 0.25f}, layout, false);
+    }
+    for (int i = 0; i < kDynamic; ++i) {
+      b2BodyDef def;
+      def.type = b2_dynamicBody;
+      def.position = layout.DynamicAt(i);
+      def.linearVelocity = layout.DynamicVelocity(i);
+      def.angularDamping = 0.05f;
+      b2Body* body = world.CreateBody(&def);
+      if (Layout::IsCircle(i)) {
+        b2CircleShape circle;
+        circle.m_radius = 0.5f;
+        AddShape(*body, circle, layout, false);
+      } else {
+        AddBox(*body, {0, 0}, {0.5f, 0.5f}, layout, false);
+      }
+      // A mass of 1 kg spread evenly, as Rigidbody2D's `mass` does.
+      b2MassData md;
+      body->GetMassData(&md);
+      const float scale = 1.0f / md.mass;
+      md.I *= scale;
+      md.mass = 1;
+      body->SetMassData(&md);
+    }
+  }
+  static void AddShape(b2Body& body, const b2Shape& shape, const Layout& layout, bool sensor) {
+    b2FixtureDef def;
+    def.shape = &shape;
+    def.density = 1;
+    def.friction = layout.Friction();
+    def.restitution = layout.Restitution();
+    def.isSensor = sensor;
+    body.CreateFixture(&def);
+  }
+  static void AddBox(b2Body& body, b2Vec2 centre, b2Vec2 half, const Layout& layout, bool sensor) {
+    b2PolygonShape box;
+    box.SetAsBox(half.x, half.y, centre, 0);
+    AddShape(body, box, layout, sensor);
+  }
+  void Step() {
+    world.Step(kStep, 8, 3);
+    // The engine hands these on after the step; the floor at least reads them.
+    benchmark::DoNotOptimize(recorder.begins.data());
+    recorder.begins.clear();
+    recorder.ends.clear();
+  }
+
+  Recorder recorder;
+  b2World world;
+};
+
+// A zone's listener: counts what it hears, as a level's trigger components do.
+class ZoneListener final : public engine::Component {
+ public:
+  int heard = 0;
+
+ protected:
+  void OnTriggerEnter(engine::Collider2D&) override { ++heard; }
+  void OnTriggerStay(engine::Collider2D&) override { ++heard; }
+  void OnTriggerExit(engine::Collider2D&) override { ++heard; }
+};
+
+struct EngineWorld {
+  explicit EngineWorld(const Layout& layout) {
+    engine::Time::SetFixedDeltaTime(kStep);
+    const b2Vec2 g = layout.Gravity();
+    physics = &world.AddSubsystem(std::make_unique<engine::PhysicsWorld>(engine::Vec2{g.x, g.y}));
+    auto material = [&layout](engine::Collider2D& c) {
+      c.SetFriction(layout.Friction());
+      c.SetBounciness(layout.Restitution());
+    };
+    engine::GameObject& walls = world.CreateObject("Walls");
+    auto wall = [&](engine::Vec2 centre, engine::Vec2 size) {
+      auto& box = walls.AddComponent<engine::BoxCollider2D>();
+      box.SetSize(size);
+      box.SetOffset(centre);
+      material(box);
+    };
+    wall({0, -0.5f}, {2 * kArena, 1});
+    wall({0, 2 * kArena + 0.5f}, {2 * kArena, 1});
+    wall({-kArena - 0.5f, kArena}, {1, 2 * kArena});
+    wall({kArena + 0.5f, kArena}, {1, 2 * kArena});
+    for (int i = 0; i < kZones; ++i) {
+      engine::GameObject& zone = world.CreateObject("Zone");
+      const b2Vec2 p = layout.ZoneAt(i);
+      zone.GetTransform().SetPosition({p.x, p.y, 0});
+      auto& box = zone.AddComponent<engine::BoxCollider2D>();
+      box.SetSize({4, 4});
+      box.SetIsTrigger(true);
+      material(box);
+      zone.AddComponent<ZoneListener>();
+    }
+    for (int i = 0; i < kKinematic; ++i) {
+      engine::GameObject& bar = world.CreateObject("Mover");
+      const b2Vec2 p = Layout::KinematicAt(i);
+      bar.GetTransform().SetPosition({p.x, p.y, 0});
+      auto& rb = bar.AddComponent<engine::Rigidbody2D>();
+      rb.SetBodyType(engine::RigidbodyType2D::Kinematic);
+      rb.SetAngularVelocity(layout.KinematicSpin() * 57.2957795f);
+      auto& box = bar.AddComponent<engine::BoxCollider2D>();
+      box.SetSize({6, 0.5f});
+      material(box);
+    }
+    for (int i = 0; i < kDynamic; ++i) {
+      engine::GameObject& o = world.CreateObject("Body");
+      const b2Vec2 p = layout.DynamicAt(i);
+      o.GetTransform().SetPosition({p.x, p.y, 0});
+      auto& rb = o.AddComponent<engine::Rigidbody2D>();
+      const b2Vec2 v = layout.DynamicVelocity(i);
+      rb.SetVelocity({v.x, v.y});
+      if (Layout::IsCircle(i)) {
+        auto& circle = o.AddComponent<engine::CircleCollider2D>();
+        circle.SetRadius(0.5f);
+        material(circle);
+      } else {
+        material(o.AddComponent<engine::BoxCollider2D>());
+      }
+    }
+    world.RunFrame(0);  // wakes and starts everything; no step
+  }
+  // One fixed step through the frame loop (FixedUpdate, the step, write-back, triggers).
+  void Step() { world.RunFrame(kStep); }
+
+  engine::World world;
+  engine::PhysicsWorld* physics = nullptr;
+};
+
+void BM_FixedStep(benchmark::State& state) {
+  Layout layout;
+  layout.moving = state.range(0) != 0;
+  EngineWorld game(layout);
+  RawWorld raw(layout);
+  if (!layout.moving) {
+    // Let both settle until Box2D puts every body to sleep (10 simulated seconds).
+    for (int i = 0; i < 500; ++i) {
+      game.Step();
+      raw.Step();
+    }
+  }
+  double engineSeconds = 0, rawSeconds = 0;
+  uint64_t engineSteps = 0;
+  for (auto _ : state) {
+    const uint64_t stepsBefore = game.physics->StepCount();
+    const auto t0 = Clock::now();
+    for (int i = 0; i < kStepsPerRound; ++i) game.Step();
+    const auto t1 = Clock::now();
+    for (int i = 0; i < kStepsPerRound; ++i) raw.Step();
+    const auto t2 = Clock::now();
+    engineSteps += game.physics->StepCount() - stepsBefore;
+    engineSeconds += std::chrono::duration<double>(t1 - t0).count();
+    rawSeconds += std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+  }
+  const double rawSteps = static_cast<double>(state.iterations()) * kStepsPerRound;
+  const double enginePerStep = engineSeconds / static_cast<double>(engineSteps);
+  const double rawPerStep = rawSeconds / rawSteps;
+  int awake = 0;
+  for (b2Body* b = raw.world.GetBodyList(); b; b = b->GetNext())
+    if (b->GetType() == b2_dynamicBody && b->IsAwake()) ++awake;
+  state.counters["engine_us_per_step"] = enginePerStep * 1e6;
+  state.counters["raw_us_per_step"] = rawPerStep * 1e6;
+  state.counters["ratio"] = enginePerStep / rawPerStep;
+  state.counters["raw_awake"] = awake;
+  state.counters["target"] = layout.moving ? 1.10 : 1.5;
+  if (engineSteps != static_cast<uint64_t>(rawSteps))
+    state.SkipWithError("the engine ran a different number of steps than the floor");
+}
+BENCHMARK(BM_FixedStep)->ArgName("moving")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+BENCHMARK_MAIN();

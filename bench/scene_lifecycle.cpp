@@ -1,0 +1,221 @@
+// What a level's objects cost to make and unmake, each against its floor in the same run:
+//   load:     a 5,000-object scene (sprites, static colliders, trigger zones, a few bodies) read and
+//             built, against nlohmann::json::parse of the same bytes (target ratio <= 1.5)
+//   reload:   loading the same scene over itself, against a plain load (target ratio <= 2)
+//   teardown: destroying every object of a 1,000- and an 8,000-object scene; "per_object_us" must
+//             stay flat (the 8,000 case's "ratio" is its cost per object over the 1,000 case's)
+//   churn:    10 spawns and 10 destroys per frame among 2,500 and 10,000 objects; the frame cost
+//             must stay flat (the 10,000 case's "ratio" over the 2,500 case's)
+//   build/release/bench/bench_scene_lifecycle
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/RegisterAllTypes.h"
+#include "engine/core/Assets.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Paths.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// A level-like scene of `count` objects, written to a scratch assets folder as scenes/<name>.json.
+std::string WriteScene(const std::string& name, int count) {
+  std::string text = "{ \"version\": 1, \"objects\": [\n";
+  for (int i = 0; i < count; ++i) {
+    std::string at = "[";
+    at += std::to_string(i % 100);
+    at += ", ";
+    at += std::to_string(i / 100);
+    at += ", 0]";
+    std::string components;
+    switch (i % 4) {
+      case 0:
+        components = R"({ "type": "SpriteRenderer", "sortingOrder": 2 })";
+        break;
+      case 1:
+        components = R"({ "type": "BoxCollider2D", "size": [1, 1] }, { "type": "SpriteRenderer" })";
+        break;
+      case 2:
+        components = R"({ "type": "BoxCollider2D", "size": [2, 2], "isTrigger": true })";
+        break;
+      default:
+        components =
+            i % 40 == 3
+                ? R"({ "type": "Rigidbody2D", "mass": 2 }, { "type": "CircleCollider2D", "radius": 0.5 })"
+                : R"({ "type": "SpriteRenderer", "color": [1, 0.5, 0.25, 1] })";
+    }
+    text += "  { \"name\": \"Object ";
+    text += std::to_string(i);
+    text += "\", \"position\": ";
+    text += at;
+    text += ", \"rotation\": ";
+    text += std::to_string(i % 90);
+    text += ", \"components\": [ ";
+    text += components;
+    text += " ] }";
+    text += i + 1 < count ? ",\n" : "\n";
+  }
+  text += "] }\n";
+  static const std::string root = [] {
+    const auto dir =
+        std::filesystem::temp_directory_path() / (std::string("nozzle-bench-") + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "scenes");
+    return dir.string();
+  }();
+  std::ofstream(std::filesystem::path(root) / "scenes" / (name + ".json")) << text;
+  engine::Assets::SetRoot(root);
+  engine::Paths::SetDataPath(root);
+  return text;
+}
+
+struct Setup {
+  Setup() {
+    if (!RegisterAllTypes()) std::abort();
+  }
+};
+void EnsureSetUp() { static Setup setup; }
+
+std::unique_ptr<engine::World> NewWorld() {
+  auto world = std::make_unique<engine::World>();
+  world->AddSubsystem(std::make_unique<engine::PhysicsWorld>(engine::Vec2{0, -9.81f}));
+  return world;
+}
+
+void BM_Load(benchmark::State& state) {
+  EnsureSetUp();
+  const std::string text = WriteScene("Load5000", 5000);
+  double load = 0, parse = 0;
+  for (auto _ : state) {
+    auto world = NewWorld();
+    const auto t0 = Clock::now();
+    const nlohmann::json parsed = nlohmann::json::parse(text);
+    const auto t1 = Clock::now();
+    if (!world->LoadSceneNow("Load5000")) state.SkipWithError("the scene did not load");
+    const auto t2 = Clock::now();
+    benchmark::DoNotOptimize(parsed.size());
+    parse += Seconds(t1 - t0);
+    load += Seconds(t2 - t1);
+    state.SetIterationTime(Seconds(t2 - t1));
+    state.PauseTiming();
+    world.reset();
+    state.ResumeTiming();
+  }
+  state.counters["load_ms"] = load / static_cast<double>(state.iterations()) * 1e3;
+  state.counters["parse_ms"] = parse / static_cast<double>(state.iterations()) * 1e3;
+  state.counters["ratio"] = load / parse;
+  state.counters["target"] = 1.5;
+}
+BENCHMARK(BM_Load)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+
+void BM_Reload(benchmark::State& state) {
+  EnsureSetUp();
+  (void)WriteScene("Load5000", 5000);
+  double load = 0, reload = 0;
+  for (auto _ : state) {
+    auto world = NewWorld();
+    const auto t0 = Clock::now();
+    if (!world->LoadSceneNow("Load5000")) state.SkipWithError("the scene did not load");
+    const auto t1 = Clock::now();
+    if (!world->LoadSceneNow("Load5000")) state.SkipWithError("the scene did not reload");
+    const auto t2 = Clock::now();
+    load += Seconds(t1 - t0);
+    reload += Seconds(t2 - t1);
+    state.SetIterationTime(Seconds(t2 - t1));
+    state.PauseTiming();
+    world.reset();
+    state.ResumeTiming();
+  }
+  state.counters["load_ms"] = load / static_cast<double>(state.iterations()) * 1e3;
+  state.counters["reload_ms"] = reload / static_cast<double>(state.iterations()) * 1e3;
+  state.counters["ratio"] = reload / load;
+  state.counters["target"] = 2;
+}
+BENCHMARK(BM_Reload)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// Every object destroyed at the end of one frame, then the world itself.
+double TeardownPerObject(int count, int rounds) {
+  const std::string name = std::string("Teardown") + std::to_string(count);
+  (void)WriteScene(name, count);
+  double total = 0;
+  for (int r = 0; r < rounds; ++r) {
+    auto world = NewWorld();
+    if (!world->LoadSceneNow(name)) return -1;
+    // A level is torn down after it ran: one physics step, which also empties Box2D's buffer of
+    // new proxies (its proxy destroy is linear in that buffer).
+    world->RunFrame(0.02f);
+    const auto t0 = Clock::now();
+    for (engine::GameObject* o : world->RootObjects()) world->Destroy(*o);
+    world->RunFrame(0);
+    world.reset();
+    total += Seconds(Clock::now() - t0);
+  }
+  return total / rounds / count;
+}
+
+void BM_Teardown(benchmark::State& state) {
+  EnsureSetUp();
+  const int count = static_cast<int>(state.range(0));
+  double perObject = 0;
+  for (auto _ : state) {
+    perObject = TeardownPerObject(count, 1);
+    state.SetIterationTime(perObject * count);
+  }
+  const double small = TeardownPerObject(1000, 3);
+  state.counters["per_object_us"] = perObject * 1e6;
+  state.counters["ratio"] = perObject / small;  // against 1,000 objects, measured now
+  state.counters["target"] = 1.0;
+}
+BENCHMARK(BM_Teardown)->Arg(1000)->Arg(8000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Frames of 10 spawns (a sprite object each) and 10 destroys among `count` live objects.
+double ChurnFrameSeconds(int count, int frames) {
+  auto world = NewWorld();
+  std::vector<engine::GameObject*> live;
+  for (int i = 0; i < count; ++i) live.push_back(&world->CreateObject("Object"));
+  world->RunFrame(0);
+  size_t next = 0;
+  const auto t0 = Clock::now();
+  for (int f = 0; f < frames; ++f) {
+    for (int i = 0; i < 10; ++i) {
+      world->Destroy(*live[next]);
+      engine::GameObject& o = world->CreateObject("Spawned");
+      o.GetTransform().SetPosition({static_cast<float>(i), 0, 0});
+      live[next] = &o;
+      next = (next + 97) % live.size();
+    }
+    world->RunFrame(1.0f / 60.0f);
+  }
+  return Seconds(Clock::now() - t0) / frames;
+}
+
+void BM_Churn(benchmark::State& state) {
+  EnsureSetUp();
+  const int count = static_cast<int>(state.range(0));
+  double frame = 0;
+  for (auto _ : state) {
+    frame = ChurnFrameSeconds(count, 200);
+    state.SetIterationTime(frame);
+  }
+  const double small = ChurnFrameSeconds(2500, 200);
+  state.counters["frame_us"] = frame * 1e6;
+  state.counters["ratio"] = frame / small;  // against 2,500 objects, measured now
+  state.counters["target"] = 1.0;
+}
+BENCHMARK(BM_Churn)->Arg(2500)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
+
+}  // namespace
+BENCHMARK_MAIN();
