@@ -8,6 +8,7 @@
 #include "engine/ui/UiTypes.h"
 #include "game/camera/CameraTypes.h"
 #include "game/core/GameCoreTypes.h"
+#include "game/level/EffectTypes.h"
 #include "game/level/LevelTypes.h"
 #include "game/pilot/PilotTypes.h"
 #include "game/player/PlayerTypes.h"
@@ -34,6 +35,7 @@ bool RegisterAllTypes() {
   RegisterGamePlayUiTypes();
   RegisterLevelTypes();
   RegisterScreenTypes();
+  RegisterEffectTypes();
   RegisterPilotTypes();
   return engine::TypeRegistry::Get().Errors().empty();
 }

@@ -32,12 +32,12 @@ TEST(MainLevel01Camera, BackgroundGroupFollowsTheChapterAndTheCavernZoneMixesThe
   }
 
   PlayerCharacter& character = *level.PlayerCharacter();
-  const engine::Vec3 zone = game.World().FindByPath("CavernBlendZone")->GetTransform().Position();
+  const engine::Vec3 zone = game.World().FindByPath("Chapter1Caves/CavernBlendZone")->GetTransform().Position();
   character.GetComponent<engine::Rigidbody2D>()->SetGravityScale(0);
   character.GetTransform().SetPosition(zone);
   game.RunFrames(3);
   const IVirtualCamera2D* top = level.CameraController()->CurrentVirtualCamera().Get();
-  EXPECT_EQ(top, game.World().FindByPath("CavernBlendZone/Mix")->GetComponent<VirtualCamera2DBase>());
+  EXPECT_EQ(top, game.World().FindByPath("Chapter1Caves/CavernBlendZone/Mix")->GetComponent<VirtualCamera2DBase>());
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
   EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u);
 }

@@ -2,7 +2,9 @@
 // follows it, a flight reaches the first checkpoint and Continue starts there, and every zone works.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 #include <string>
 
 #include "engine/core/Files.h"
@@ -10,9 +12,21 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/HeadlessInput.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/core/GameController.h"
 #include "game/core/GameInstance.h"
+#include "game/level/ChapterVolumeHelper.h"
+#include "game/level/CheckPointFlag.h"
+#include "game/level/EngineFlame.h"
+#include "game/level/FadeAndGrow.h"
 #include "game/player/PlayerCharacter.h"
+#include "game/save/CheckPoint.h"
+#include "game/save/CollectableToken.h"
+#include "game/ui/GameEndingUIShowing.h"
+#include "game/ui/GamePlayUI.h"
+#include "game/ui/PagedFadingUI.h"
 #include "tests/support/GameWorld.h"
 #include "tests/support/NearAssertions.h"
 
@@ -31,7 +45,8 @@ TEST(MainLevel01, Single01SpawnsAtTheMarkerLandsOnTheGroundAndTheCameraFollowsIt
   EXPECT_NEAR(at.x, marker.x, 0.5f);
   EXPECT_NEAR(at.y, 0.5f, 0.05f) << "resting on the ground's top at y 0";
   const engine::Vec3 camera = game.World().FindByPath("Main Camera")->GetTransform().Position();
-  EXPECT_LT(std::hypot(camera.x - at.x, camera.y - at.y), 4.0f);
+  // The framing looks ahead of the keeper (the following camera's offset is (4, 2)).
+  EXPECT_LT(std::hypot(camera.x - at.x, camera.y - at.y), 5.0f);
   EXPECT_EQ(camera.z, -10.0f);
 }
 
@@ -70,9 +85,9 @@ TEST(MainLevel01, ANewGameFlownIntoTheFirstCheckpointThroughATokenContinuesFromT
     ASSERT_TRUE(saved && saved->HasValidSave()) << "the flight reached the first checkpoint";
     EXPECT_EQ(saved->savedPlayerCharacterId, "Single01");
     EXPECT_TRUE(
-        Near(saved->savedPosition, game.World().FindByPath("CheckPoint 1")->GetTransform().Position()));
+        Near(saved->savedPosition, game.World().FindByPath("Chapter0Shore/CheckPoint 1")->GetTransform().Position()));
     EXPECT_EQ(saved->tokenNumber, 1);
-    EXPECT_FALSE(game.World().FindByPath("Token 1")->ActiveSelf());
+    EXPECT_FALSE(game.World().FindByPath("Chapter0Shore/Token 1")->ActiveSelf());
     saveText = *engine::Files::ReadAll(game.DataDir() + "/GameSave.json");
   }  // quit
 
@@ -85,8 +100,8 @@ TEST(MainLevel01, ANewGameFlownIntoTheFirstCheckpointThroughATokenContinuesFromT
   ASSERT_NE(controller.PlayerCharacter(), nullptr);
   EXPECT_TRUE(Near(controller.PlayerCharacter()->GetTransform().Position(), {3, 1.5f, 0}, 0.05f));
   EXPECT_EQ(controller.Token(), 1);
-  EXPECT_FALSE(game.World().FindByPath("Token 1")->ActiveSelf());
-  EXPECT_TRUE(game.World().FindByPath("Token 2")->ActiveSelf());
+  EXPECT_FALSE(game.World().FindByPath("Chapter0Shore/Token 1")->ActiveSelf());
+  EXPECT_TRUE(game.World().FindByPath("Chapter0Shore/Token 2")->ActiveSelf());
 }
 
 TEST(MainLevel01, EachZoneWorksWhenTheCharacterIsInIt) {
@@ -102,21 +117,133 @@ TEST(MainLevel01, EachZoneWorksWhenTheCharacterIsInIt) {
     game.World().RunFrame(engine::Time::FixedDeltaTime());
     game.World().RunFrame(engine::Time::FixedDeltaTime());
   };
-  visit("Token 2");
-  visit("Token 3");
+  visit("Chapter0Shore/Token 2");
+  visit("Chapter0Shore/Token 3");
   EXPECT_EQ(controller.Token(), 2);
-  visit("Chapter 1");
+  visit("Chapter1Caves/Chapter 1");
   EXPECT_EQ(controller.CurrentChapterIndex(), 1);
-  visit("Switch to Double01");
+  visit("Chapter1Caves/Switch to Double01");
   EXPECT_EQ(controller.PlayerCharacter()->CharacterId(), "Double01");
-  visit("CheckPoint 2");
+  visit("Chapter0Shore/CheckPoint 2");
   game.RunFrames(120);  // pulled onto the flag, then saved
   const auto saved = SavedIn(game.DataDir());
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->savedPlayerCharacterId, "Double01");
   EXPECT_EQ(saved->tokenNumber, 2);
   EXPECT_EQ(saved->chapter, 1);
-  visit("Pit");
+  visit("Chapter0Shore/Tide Pool/Death");
   EXPECT_EQ(engine::Time::TimeScale(), 0.0f) << "the lose panel is up";
   engine::Time::SetTimeScale(1);
+}
+
+namespace {
+
+template <typename T>
+std::vector<T*> LeftToRight(std::vector<T*> found) {
+  std::sort(found.begin(), found.end(), [](T* a, T* b) {
+    return a->GetTransform().Position().x < b->GetTransform().Position().x;
+  });
+  return found;
+}
+
+}  // namespace
+
+TEST(MainLevel01, TenSparksThreeChaptersInOrderCheckpointsLeftToRightAndOneEndingAtTheFarEnd) {
+  GameWorld game;
+  engine::LogCapture log;
+  ASSERT_TRUE(game.LoadScene("MainLevel01"));
+  game.RunFrames(2);
+  GameController& controller = *GameController::Instance();
+  const float start = game.World().FindByPath("Start")->GetTransform().Position().x;
+
+  const auto sparks = game.World().FindObjectsOfType<CollectableToken>();
+  EXPECT_EQ(sparks.size(), 10u);
+  const auto endings = game.World().FindObjectsOfType<GameEndingUIShowing>();
+  ASSERT_EQ(endings.size(), 1u);
+  const float end = endings[0]->GetTransform().Position().x;
+  for (const CollectableToken* spark : sparks) {
+    EXPECT_GT(spark->GetTransform().Position().x, start - 1) << spark->GetGameObject().Name();
+    EXPECT_LT(spark->GetTransform().Position().x, end) << spark->GetGameObject().Name();
+  }
+
+  // Checkpoints are numbered in the order the keeper meets them, all between start and ending.
+  const auto checkpoints = LeftToRight(game.World().FindObjectsOfType<CheckPoint>());
+  ASSERT_EQ(checkpoints.size(), 6u);
+  for (size_t i = 0; i < checkpoints.size(); ++i) {
+    EXPECT_EQ(checkpoints[i]->GetGameObject().Name(), "CheckPoint " + std::to_string(i + 1));
+    EXPECT_GT(checkpoints[i]->GetTransform().Position().x, start);
+    EXPECT_LT(checkpoints[i]->GetTransform().Position().x, end);
+  }
+
+  // The chapter zones tile the level left to right: flying into each sets its chapter, and the
+  // chapters met run 0, 1, 2 without going back.
+  const auto chapters = LeftToRight(game.World().FindObjectsOfType<ChapterVolumeHelper>());
+  ASSERT_GE(chapters.size(), 3u);
+  int last = -1;
+  for (const ChapterVolumeHelper* zone : chapters) {
+    SCOPED_TRACE(zone->GetGameObject().Name());
+    // Just inside the zone's left edge, clear of rock.
+    const float left = zone->GetTransform().Position().x - zone->GetComponent<engine::BoxCollider2D>()->Size().x / 2;
+    controller.PlayerCharacter()->GetTransform().SetPosition({left + 4, 5, 0});
+    game.RunFrames(2);
+    EXPECT_EQ(controller.CurrentChapterIndex(), zone->chapter);
+    EXPECT_TRUE(zone->chapter == last || zone->chapter == last + 1);
+    last = zone->chapter;
+  }
+  EXPECT_EQ(last, 2);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+}
+
+TEST(MainLevel01, TheEndingZoneShowsTheEndingPagesThenTheWinPanel) {
+  GameWorld game;
+  ASSERT_TRUE(game.LoadScene("MainLevel01"));
+  game.RunFrames(2);
+  GameController& controller = *GameController::Instance();
+  PlayerCharacter& character = *controller.PlayerCharacter();
+  character.GetComponent<engine::Rigidbody2D>()->SetGravityScale(0);
+  const engine::Vec3 ending = game.World().FindObjectsOfType<GameEndingUIShowing>()[0]->GetTransform().Position();
+  auto* pages = game.World().FindByPath("Chapter2Storm/EndingPages/Pages");
+  ASSERT_NE(pages, nullptr);
+  auto* ui = pages->GetComponent<VantleUtils::PagedFadingUI>();
+  // Quicker pages than the game's, so the test is short; the order of things is the same.
+  ui->backgroundInTime = ui->inTime = ui->outTime = ui->stayTime = 0.25f;
+  character.GetTransform().SetPosition(ending);
+  game.RunFrames(30);
+  EXPECT_TRUE(pages->ActiveInHierarchy());
+  EXPECT_FALSE(GamePlayUI::Instance()->winPanelRef->ActiveSelf()) << "not over the pages yet";
+  game.RunFrames(240);  // two quick pages, then the win panel's delay of 1.5 s
+  EXPECT_TRUE(GamePlayUI::Instance()->winPanelRef->ActiveSelf());
+  EXPECT_FALSE(pages->ActiveInHierarchy()) << "the frozen last page does not hide the panel";
+  engine::Time::SetTimeScale(1);
+}
+
+TEST(MainLevel01, AShotFlashesTheFlameASparkPopsAndACheckpointRaisesItsFlag) {
+  GameWorld game;
+  ASSERT_TRUE(game.LoadScene("MainLevel01"));
+  game.RunFrames(90);
+  auto* flame = game.World().FindObjectsOfType<EngineFlame>()[0]->GetComponent<engine::SpriteRenderer>();
+  EXPECT_EQ(flame->Alpha(), 0.0f);
+  engine::HeadlessInput::PressButton("EngineAll");
+  game.RunFrames(2);
+  EXPECT_GT(flame->Alpha(), 0.5f);
+  game.RunFrames(30);
+  EXPECT_EQ(flame->Alpha(), 0.0f);
+
+  GameController& controller = *GameController::Instance();
+  auto carry = [&](const char* path) {
+    const engine::Vec3 at = game.World().FindByPath(path)->GetTransform().Position();
+    controller.PlayerCharacter()->GetTransform().SetPosition(at);
+    game.RunFrames(2);
+  };
+  carry("Chapter0Shore/Token 2");
+  EXPECT_FALSE(game.World().FindObjectsOfType<FadeAndGrow>().empty()) << "the spark pops";
+  game.RunFrames(60);
+  EXPECT_TRUE(game.World().FindObjectsOfType<FadeAndGrow>().empty()) << "the pop is gone";
+
+  auto* flag = game.World().FindByPath("Chapter0Shore/CheckPoint 2")->GetComponent<CheckPointFlag>();
+  EXPECT_FALSE(flag->IsRaised());
+  carry("Chapter0Shore/CheckPoint 2");
+  EXPECT_TRUE(flag->IsRaised());
+  EXPECT_TRUE(game.World().FindByPath("Chapter0Shore/CheckPoint 2/Raised")->ActiveSelf());
+  EXPECT_FALSE(game.World().FindByPath("Chapter0Shore/CheckPoint 2/Lowered")->ActiveSelf());
 }

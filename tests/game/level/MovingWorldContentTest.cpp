@@ -1,4 +1,4 @@
-// The moving pieces of MainLevel01 as the game loads them.
+// The moving pieces of the moving-world showcase (DevMovingWorld) as the game loads them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,7 +23,7 @@ struct Pose {
 
 class MovingWorldContentTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(game.LoadScene("MainLevel01")); }
+  void SetUp() override { ASSERT_TRUE(game.LoadScene("DevMovingWorld")); }
   engine::GameObject& Piece(const std::string& name) {
     engine::GameObject* o = engine::World::Get().FindByPath("MovingWorld/" + name);
     EXPECT_NE(o, nullptr) << name;

@@ -1,0 +1,21 @@
+#pragma once
+// The flame under a nozzle: a sprite that flashes at full alpha on every shot (bind the engine's
+// onShootOnce to Flash) and fades out over `showTime` seconds.
+#include "engine/core/Component.h"
+
+class EngineFlame final : public engine::Component {
+ public:
+  float showTime = 0.18f;
+
+  void Flash();
+
+  void Reflect(engine::FieldVisitor& v) override;
+
+ protected:
+  void Start() override;
+  void Update() override;
+
+ private:
+  void SetAlpha(float alpha);
+  float left_ = 0;
+};
