@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "game/core/GameController.h"
 #include "game/core/GameInstance.h"
@@ -50,6 +51,7 @@ TEST(PilotFlightTest, ContinueAfterTheSecondCheckpointGivesTheStateOfTheRunThatP
   LevelState atSave;
   {
     GameWorld game;
+    engine::Random::InitState(1);  // the level draws random numbers (effects); one flight, every run
     Pilot& pilot = game.World().AddSubsystem(std::make_unique<Pilot>());
     ASSERT_TRUE(game.LoadScene("DevPilotMenu"));
     GameInstance::Instance()->StartNewGame();
