@@ -28,6 +28,20 @@ void UniqueIDComponent::Reflect(engine::FieldVisitor& v) { v("id", id); }
 
 void UniqueIDComponent::OnFieldsLoaded() { RegisterOrGenerateUniqueID(*this); }
 
+void UniqueIDComponent::Awake() {
+  if (!clashPending_) return;
+  clashPending_ = false;
+  engine::Ref<UniqueIDComponent>& holder = IDToObj()[id];
+  if (!holder || holder.Get() == this) {
+    holder = this;
+    return;
+  }
+  engine::Log::Warning("UniqueIDComponent: \"" + GetGameObject().Path() + "\" has the ID " + id + " that \"" +
+                       holder->GetGameObject().Path() +
+                       "\" already holds; both keep it, so their saved events are one "
+                       "(nozzle-content stamp-ids gives copies their own IDs)");
+}
+
 bool UniqueIDComponent::RegeneratesClashingIDs() {
   return RegenerateOverride().value_or(engine::Application::IsEditor());
 }
@@ -48,10 +62,7 @@ void UniqueIDComponent::RegisterOrGenerateUniqueID(UniqueIDComponent& component)
       return;
     }
     if (!RegeneratesClashingIDs()) {
-      engine::Log::Warning("UniqueIDComponent: \"" + component.GetGameObject().Path() + "\" has the ID " +
-                           component.id + " that \"" + it->second->GetGameObject().Path() +
-                           "\" already holds; both keep it, so their saved events are one "
-                           "(nozzle-content stamp-ids gives copies their own IDs)");
+      component.clashPending_ = true;
       return;
     }
   } else if (!RegeneratesClashingIDs()) {

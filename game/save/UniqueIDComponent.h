@@ -31,7 +31,11 @@ class UniqueIDComponent final : public engine::Component {
  protected:
   // The engine has read the component (a level or template load, or the content tool).
   void OnFieldsLoaded() override;
+  // A clash seen while loading is judged here: a level reload builds the new scene while the old
+  // one still stands, and the old holders are gone by the time the new objects wake.
+  void Awake() override;
 
  private:
   std::string id;
+  bool clashPending_ = false;
 };

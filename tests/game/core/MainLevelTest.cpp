@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <optional>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "engine/core/Files.h"
 #include "engine/core/JsonIO.h"
@@ -84,8 +84,8 @@ TEST(MainLevel01, ANewGameFlownIntoTheFirstCheckpointThroughATokenContinuesFromT
     const auto saved = SavedIn(game.DataDir());
     ASSERT_TRUE(saved && saved->HasValidSave()) << "the flight reached the first checkpoint";
     EXPECT_EQ(saved->savedPlayerCharacterId, "Single01");
-    EXPECT_TRUE(
-        Near(saved->savedPosition, game.World().FindByPath("Chapter0Shore/CheckPoint 1")->GetTransform().Position()));
+    EXPECT_TRUE(Near(saved->savedPosition,
+                     game.World().FindByPath("Chapter0Shore/CheckPoint 1")->GetTransform().Position()));
     EXPECT_EQ(saved->tokenNumber, 1);
     EXPECT_FALSE(game.World().FindByPath("Chapter0Shore/Token 1")->ActiveSelf());
     saveText = *engine::Files::ReadAll(game.DataDir() + "/GameSave.json");
@@ -140,9 +140,8 @@ namespace {
 
 template <typename T>
 std::vector<T*> LeftToRight(std::vector<T*> found) {
-  std::sort(found.begin(), found.end(), [](T* a, T* b) {
-    return a->GetTransform().Position().x < b->GetTransform().Position().x;
-  });
+  std::sort(found.begin(), found.end(),
+            [](T* a, T* b) { return a->GetTransform().Position().x < b->GetTransform().Position().x; });
   return found;
 }
 
@@ -183,7 +182,8 @@ TEST(MainLevel01, TenSparksThreeChaptersInOrderCheckpointsLeftToRightAndOneEndin
   for (const ChapterVolumeHelper* zone : chapters) {
     SCOPED_TRACE(zone->GetGameObject().Name());
     // Just inside the zone's left edge, clear of rock.
-    const float left = zone->GetTransform().Position().x - zone->GetComponent<engine::BoxCollider2D>()->Size().x / 2;
+    const float left =
+        zone->GetTransform().Position().x - zone->GetComponent<engine::BoxCollider2D>()->Size().x / 2;
     controller.PlayerCharacter()->GetTransform().SetPosition({left + 4, 5, 0});
     game.RunFrames(2);
     EXPECT_EQ(controller.CurrentChapterIndex(), zone->chapter);
@@ -201,7 +201,8 @@ TEST(MainLevel01, TheEndingZoneShowsTheEndingPagesThenTheWinPanel) {
   GameController& controller = *GameController::Instance();
   PlayerCharacter& character = *controller.PlayerCharacter();
   character.GetComponent<engine::Rigidbody2D>()->SetGravityScale(0);
-  const engine::Vec3 ending = game.World().FindObjectsOfType<GameEndingUIShowing>()[0]->GetTransform().Position();
+  const engine::Vec3 ending =
+      game.World().FindObjectsOfType<GameEndingUIShowing>()[0]->GetTransform().Position();
   auto* pages = game.World().FindByPath("Chapter2Storm/EndingPages/Pages");
   ASSERT_NE(pages, nullptr);
   auto* ui = pages->GetComponent<VantleUtils::PagedFadingUI>();
@@ -246,4 +247,17 @@ TEST(MainLevel01, AShotFlashesTheFlameASparkPopsAndACheckpointRaisesItsFlag) {
   EXPECT_TRUE(flag->IsRaised());
   EXPECT_TRUE(game.World().FindByPath("Chapter0Shore/CheckPoint 2/Raised")->ActiveSelf());
   EXPECT_FALSE(game.World().FindByPath("Chapter0Shore/CheckPoint 2/Lowered")->ActiveSelf());
+}
+
+// A restart reloads the level while the old one still stands: the sparks' IDs are theirs again,
+// not clashes.
+TEST(MainLevel01, AReloadIsNoClashOfTheSparksIds) {
+  GameWorld game;
+  ASSERT_TRUE(game.LoadScene("MainLevel01"));
+  game.RunFrames(2);
+  engine::LogCapture log;
+  game.World().LoadScene("MainLevel01");
+  game.RunFrames(2);
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "already holds"));
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 }
