@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Files.h"
 #include "engine/core/JsonIO.h"
 #include "engine/core/Log.h"
@@ -14,7 +17,9 @@
 #include "engine/input/HeadlessInput.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/GlobalLight2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/core/BGMManager.h"
 #include "game/core/GameController.h"
 #include "game/core/GameInstance.h"
 #include "game/level/ChapterVolumeHelper.h"
@@ -260,4 +265,47 @@ TEST(MainLevel01, AReloadIsNoClashOfTheSparksIds) {
   game.RunFrames(2);
   EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "already holds"));
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+}
+
+// Each chapter's zone switches the music and fades the light: the silent backend records the
+// chapter's music starting, and the global light moves to the chapter's intensity.
+TEST(MainLevel01, EachChapterZoneSwitchesTheMusicAndTheLight) {
+  GameWorld game;
+  ASSERT_TRUE(game.LoadScene("MainLevel01"));
+  game.RunFrames(2);
+  GameController& controller = *GameController::Instance();
+  auto* silent = game.World().GetSubsystem<engine::Audio>()->Silent();
+  ASSERT_NE(silent, nullptr);
+  const auto chapters = LeftToRight(game.World().FindObjectsOfType<ChapterVolumeHelper>());
+  const struct {
+    int chapter;
+    const char* music;
+  } expected[] = {{0, "audio/music_shore.wav"}, {1, "audio/music_caves.wav"}, {2, "audio/music_storm.wav"}};
+  std::vector<float> lights;
+  for (const auto& e : expected) {
+    SCOPED_TRACE(e.music);
+    const ChapterVolumeHelper* zone = nullptr;
+    for (const ChapterVolumeHelper* z : chapters)
+      if (z->chapter == e.chapter && !zone) zone = z;
+    ASSERT_NE(zone, nullptr);
+    const float left =
+        zone->GetTransform().Position().x - zone->GetComponent<engine::BoxCollider2D>()->Size().x / 2;
+    silent->ClearRecords();
+    controller.PlayerCharacter()->GetTransform().SetPosition({left + 4, 5, 0});
+    game.RunFrames(40);  // the light moves 2 units a second: 0.65 takes 20 frames
+    engine::AudioSource* music = GameInstance::Instance()->BGMManager()->AudioSource();
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->IsPlaying());
+    EXPECT_EQ(music->Clip()->Name(), e.music);
+    // The shore's music started with the level; the others start at their zone.
+    bool played = false;
+    for (const auto& r : silent->Records())
+      played = played || (r.action == engine::AudioAction::Play && r.clip == e.music);
+    EXPECT_EQ(played, e.chapter != 0);
+    lights.push_back(engine::GlobalLight2D::Current()->intensity);
+  }
+  EXPECT_FLOAT_EQ(lights[0], 1.0f);
+  EXPECT_FLOAT_EQ(lights[1], 0.35f);
+  EXPECT_LT(lights[2], 0.75f);
+  EXPECT_GT(lights[2], 0.4f);
 }
