@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonCodecs.h"
 #include "engine/core/JsonFieldReader.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -108,9 +109,11 @@ class JsonFieldWriter final : public FieldVisitor {
   OrderedJson Ref(const RefField& ref) const {
     Object* o = Object::Resolve(ref.handle);
     if (!o) return nullptr;
-    if (auto* go = dynamic_cast<GameObject*>(o)) return OrderedJson{{"object", ObjectPath(*go, referenceRoot_)}};
+    if (auto* go = dynamic_cast<GameObject*>(o))
+      return OrderedJson{{"object", ObjectPath(*go, referenceRoot_)}};
     if (auto* c = dynamic_cast<Component*>(o))
-      return OrderedJson{{"object", ObjectPath(c->GetGameObject(), referenceRoot_)}, {"component", c->TypeName()}};
+      return OrderedJson{{"object", ObjectPath(c->GetGameObject(), referenceRoot_)},
+                         {"component", c->TypeName()}};
     return nullptr;
   }
 
@@ -143,6 +146,20 @@ std::string WriteJsonFields(const ReflectFn& reflect, const JsonWriteOptions& op
   reflect(writer);
   // Text that is not valid UTF-8 is replaced rather than thrown over.
   return root.dump(options.pretty ? 2 : -1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+bool ReadProjectSection(std::string_view json, std::string_view section, const ReflectFn& reflect) {
+  if (json.empty()) return true;
+  JsonReadOptions options;
+  options.fileName = "project.json";
+  options.objectPath = section;
+  std::string error;
+  if (ReadJsonFields(json, reflect, options, error)) return true;
+  error.append("; the default ");
+  error.append(section);
+  error.append(" settings are used");
+  Log::Error(error);
+  return false;
 }
 
 }  // namespace engine

@@ -68,6 +68,13 @@ using ReflectFn = std::function<void(FieldVisitor&)>;
 // as null.
 [[nodiscard]] std::string WriteJsonFields(const ReflectFn& reflect, const JsonWriteOptions& options);
 
+// Reads one module section of project.json ("physics", "render", "ui") into the fields `reflect`
+// lists. Empty text reads nothing. A bad section is one error line, "project.json: <section>: <key>:
+// <reason>; the default <section> settings are used", and false: the fields may be half read, so the
+// caller reads into a fresh record and keeps its defaults then.
+[[nodiscard]] bool ReadProjectSection(std::string_view json, std::string_view section,
+                                      const ReflectFn& reflect);
+
 template <class T>
 [[nodiscard]] bool ReadJson(std::string_view text, T& value, const JsonReadOptions& options,
                             std::string& error) {

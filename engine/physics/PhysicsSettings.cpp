@@ -1,7 +1,6 @@
 #include "engine/physics/PhysicsSettings.h"
 
 #include "engine/core/JsonIO.h"
-#include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Reflect.h"
 
@@ -10,17 +9,8 @@ namespace engine {
 void PhysicsSettings::Reflect(FieldVisitor& v) { v("continuousCollision", continuousCollision); }
 
 PhysicsSettings PhysicsSettings::Parse(std::string_view json) {
-  PhysicsSettings settings;
-  if (json.empty()) return settings;
   PhysicsSettings read;
-  std::string error;
-  JsonReadOptions options;
-  options.fileName = "project.json";
-  options.objectPath = "physics";
-  if (!ReadJson(json, read, options, error)) {
-    Log::Error(error + "; the default physics settings are used");
-    return settings;
-  }
+  if (!ReadProjectSection(json, "physics", [&read](FieldVisitor& v) { read.Reflect(v); })) return {};
   return read;
 }
 

@@ -17,20 +17,11 @@ void UISettings::Reflect(FieldVisitor& v) {
 }
 
 UISettings UISettings::Parse(std::string_view json) {
-  UISettings settings;
-  if (json.empty()) return settings;
   UISettings read;
-  std::string error;
-  JsonReadOptions options;
-  options.fileName = "project.json";
-  options.objectPath = "ui";
-  if (!ReadJson(json, read, options, error)) {
-    Log::Error(error + "; the default UI settings are used");
-    return settings;
-  }
+  if (!ReadProjectSection(json, "ui", [&read](FieldVisitor& v) { read.Reflect(v); })) return {};
   if (!(read.referenceResolution.x >= 1 && read.referenceResolution.y >= 1)) {
     Log::Error("project.json: ui: referenceResolution: both sides must be at least 1; 1920 x 1080 is used");
-    read.referenceResolution = settings.referenceResolution;
+    read.referenceResolution = UISettings{}.referenceResolution;
   }
   if (!(read.matchWidthOrHeight >= 0 && read.matchWidthOrHeight <= 1)) {
     Log::Error("project.json: ui: matchWidthOrHeight: must be from 0 to 1; clamped");
