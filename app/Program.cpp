@@ -94,6 +94,7 @@ int Program::Run() {
     pilot.EnableMenuDemo(!options_.pilot);
     Pilot::Settings demo;
     demo.diveAfterOrder = options_.demoDiveAfter;
+    demo.pauseAfterOrder = options_.demoPauseAfter;
     pilot.SetDemoSettings(demo);
     engine::Application::SetHeadless(!backends.window);
 
@@ -152,6 +153,7 @@ void Program::EngagePilot(Pilot& pilot) {
   Pilot::Settings settings;
   settings.skipSparks = options_.pilotSkipSparks;
   settings.diveAfterOrder = options_.pilotDiveAfter;
+  settings.pauseAfterOrder = options_.pilotPauseAfter;
   pilot.Engage(settings);
   pilot.onFinished = [](Pilot::Outcome) { engine::Application::Quit(); };
 }

@@ -31,6 +31,8 @@ struct ProgramOptions {
   bool pilotSkipSparks = false;
   int pilotDiveAfter = -1;  // dive into the death zone once after this waypoint order; -1 never
   int demoDiveAfter = -1;   // the same for the menu's demo (the soak loop)
+  int pilotPauseAfter = -1;  // pause and press Continue once after this waypoint order; -1 never
+  int demoPauseAfter = -1;   // the same for the menu's demo
   // Seeds the shared random source; none draws a seed from the operating system's entropy.
   std::optional<uint32_t> seed;
   // Print a 64-bit hash of the state dump at exit (taken when --dump would be).

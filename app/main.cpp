@@ -98,6 +98,13 @@ int main(int argc, char** argv) {
   cli.add_option("--demo-dive-after", options.demoDiveAfter,
                  "The menu's demo pilot flies into the death zone once per demo, after this waypoint order")
       ->type_name("ORDER");
+  cli.add_option("--pilot-pause-after", options.pilotPauseAfter,
+                 "The pilot opens the pause panel once, after the waypoint of this order, and presses Continue")
+      ->type_name("ORDER")
+      ->needs(pilotOption);
+  cli.add_option("--demo-pause-after", options.demoPauseAfter,
+                 "The menu's demo pilot pauses and continues once per demo, after this waypoint order")
+      ->type_name("ORDER");
   int64_t seed = 0;
   CLI::Option* seedOption =
       cli.add_option("--seed", seed, "Seed the shared random source with N (default: from entropy; logged)")

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The soak: the sanitizer build runs the menu's demo loop for FRAMES frames (100,000 by default)
-# in one process: menu (idle 30 s) -> New Game in the level -> the pilot flies, dives into the pit
-# once (lose panel), R continues from the last checkpoint -> the end -> back to the menu, again and
-# again. Passes when no sanitizer report appears and the resident memory at the end is within 5 %
-# of what it was after the first loop. Not part of test.sh (it takes most of an hour).
+# in one process: menu (idle 30 s) -> New Game in the level -> the pilot flies, pauses (Escape) and
+# carries on with the pause panel's Continue (Tab, Return), dives into the pit once (lose panel),
+# R continues from the last checkpoint -> the end -> back to the menu, again and again. Passes when
+# every finished loop paused and died on the way, no sanitizer report appears and the resident
+# memory at the end is within 5 % of what it was after the first loop. Not part of test.sh (it
+# takes most of an hour).
 # usage: tools/soak.sh [FRAMES]
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -18,8 +20,8 @@ export ASAN_OPTIONS="detect_leaks=1:halt_on_error=0${ASAN_OPTIONS:+:$ASAN_OPTION
 export UBSAN_OPTIONS="print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 start=$(date +%s)
-"$bin" --headless --scene DevPilotMenu --frames "$frames" --demo-dive-after 50 --data-dir "$work/data" \
-  >"$log" 2>&1 &
+"$bin" --headless --scene DevPilotMenu --frames "$frames" --demo-pause-after 20 --demo-dive-after 50 \
+  --data-dir "$work/data" >"$log" 2>&1 &
 pid=$!
 rss() { awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null; }
 first=""
@@ -37,11 +39,14 @@ wait "$pid"
 code=$?
 loops=$(grep -c "the demo ends" "$log")
 deaths=$(grep -c "Pilot: died" "$log")
+pauses=$(grep -c "Pilot: continued after the pause" "$log")
 reports=$(grep -cE "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:" "$log")
-echo "soak: $frames frames in $(( $(date +%s) - start )) s, exit $code, $loops loops, $deaths deaths, $reports sanitizer reports"
+echo "soak: $frames frames in $(( $(date +%s) - start )) s, exit $code, $loops loops, $pauses pauses, $deaths deaths, $reports sanitizer reports"
 echo "soak: RSS after the first loop ${first:-?} kB, at the end ${last:-?} kB"
 status=0
 [[ "$code" == 0 && "$reports" == 0 && -n "$first" && -n "$last" ]] || status=1
+# A loop that skipped its pause or its death did not run the whole loop.
+[[ "$loops" -gt 0 && "$pauses" -ge "$loops" && "$deaths" -ge "$loops" ]] || status=1
 if [[ -n "$first" && -n "$last" ]]; then
   awk -v a="$first" -v b="$last" 'BEGIN { d = (b - a) / a * 100; printf "soak: memory change %+.1f %%\n", d; exit (d > 5 || d < -5) }' ||
     status=1

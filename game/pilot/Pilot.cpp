@@ -16,6 +16,8 @@
 #include "engine/input/Input.h"
 #include "engine/input/Key.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UISystem.h"
 #include "game/core/GameController.h"
 #include "game/core/GameInstance.h"
 #include "game/level/DeathTrigger.h"
@@ -58,6 +60,13 @@ constexpr int kPairMaxFrames = 8;
 constexpr float kPressLatency = 0.03f;
 // Resting with nothing worth firing for this long: fire anyway to tip over and try again.
 constexpr float kNudgeSeconds = 1.5f;
+// The pause: how long the panel is looked at, how long a key is given to show its effect before it
+// is pressed again (or the panel given up on), and how many buttons are tabbed through at most.
+constexpr float kPauseLookSeconds = 1.0f;
+constexpr float kPauseKeySeconds = 0.25f;
+constexpr float kPausePanelSeconds = 2.0f;
+constexpr int kPauseMaxTabs = 8;
+constexpr const char* kContinueButton = "Continue";
 
 float WrapDegrees(float a) {
   a = std::fmod(a + 180.0f, 360.0f);
@@ -66,6 +75,12 @@ float WrapDegrees(float a) {
 }
 
 engine::Vec2 Xy(engine::Vec3 v) { return {v.x, v.y}; }
+
+bool Inside(const engine::GameObject& object, const engine::GameObject& panel) {
+  for (const engine::Transform* t = &object.GetTransform(); t; t = t->Parent())
+    if (&t->GetGameObject() == &panel) return true;
+  return false;
+}
 
 std::string Clock(double seconds) {
   const auto whole = static_cast<long>(seconds);
@@ -110,6 +125,9 @@ void Pilot::Engage(const Settings& settings) {
   loseSeen_ = false;
   restartWait_ = 0;
   dived_ = false;
+  pause_ = PauseStep::Waiting;
+  pauseSeconds_ = 0;
+  pauseTries_ = 0;
   totalSparks_ = 0;
   lastCharacter_ = {};
   line_.clear();
@@ -128,6 +146,8 @@ void Pilot::AfterSceneLoad() {
   lastCharacter_ = {};
   loseSeen_ = false;
   restartWait_ = 0;
+  // A pause cut short by the reload (a restart from the panel behind it) is tried again.
+  if (pause_ != PauseStep::Done) pause_ = PauseStep::Waiting;
   // Buttons still held from the old scene go up; a person lets go when the level reloads.
   ReleaseAll();
 }
@@ -283,7 +303,75 @@ void Pilot::BeginFrame() {
     Finish(Outcome::Stuck, "stuck: the level has no waypoints");
     return;
   }
+  if (hud && StepPause(*hud)) return;
   Fly(*character);
+}
+
+bool Pilot::StepPause(const GamePlayUI& hud) {
+  if (settings_.pauseAfterOrder < 0 || pause_ == PauseStep::Done) return false;
+  // The game's clock stands still on the panel: the pilot waits by the wall clock, as a person does.
+  pauseSeconds_ += engine::Time::UnscaledDeltaTime();
+  const engine::GameObject* panel = hud.pausePanelRef.Get();
+  const bool shown = panel && panel->ActiveInHierarchy();
+  auto next = [this](PauseStep step) {
+    pause_ = step;
+    pauseSeconds_ = 0;
+  };
+  switch (pause_) {
+    case PauseStep::Waiting:
+      if (furthest_ == 0 || waypoints_[static_cast<size_t>(furthest_ - 1)].order < settings_.pauseAfterOrder)
+        return false;
+      // Hands off the engines, then the pause key.
+      ReleaseAll();
+      (void)engine::HeadlessInput::PressKey(engine::Key::Escape);
+      pauseTries_ = 0;
+      next(PauseStep::Opening);
+      Log::Info("Pilot: pausing");
+      return true;
+    case PauseStep::Opening:
+      if (shown) {
+        next(PauseStep::Looking);
+      } else if (pauseSeconds_ > kPausePanelSeconds) {
+        Finish(Outcome::Stuck, "stuck: Escape opened no pause panel");
+      }
+      return true;
+    case PauseStep::Looking:
+      if (pauseSeconds_ >= kPauseLookSeconds) {
+        (void)engine::HeadlessInput::PressKey(engine::Key::Tab);
+        next(PauseStep::Selecting);
+      }
+      return true;
+    case PauseStep::Selecting: {
+      // The highlighted button, as the screen shows it: Return once it is the panel's Continue,
+      // else Tab on to the next one.
+      const engine::UISystem* ui = engine::World::Get().GetSubsystem<engine::UISystem>();
+      const engine::UIButton* selected = ui ? ui->Selected() : nullptr;
+      if (selected && panel && selected->GetGameObject().Name() == kContinueButton &&
+          Inside(selected->GetGameObject(), *panel)) {
+        (void)engine::HeadlessInput::PressKey(engine::Key::Return);
+        next(PauseStep::Submitting);
+      } else if (pauseSeconds_ >= kPauseKeySeconds) {
+        if (++pauseTries_ > kPauseMaxTabs) {
+          Finish(Outcome::Stuck, "stuck: the pause panel's Continue cannot be reached with Tab");
+        } else {
+          (void)engine::HeadlessInput::PressKey(engine::Key::Tab);
+          next(PauseStep::Selecting);
+        }
+      }
+      return true;
+    }
+    case PauseStep::Submitting:
+      if (!shown) {
+        pause_ = PauseStep::Done;
+        Log::Info("Pilot: continued after the pause");
+        return false;
+      }
+      if (pauseSeconds_ > kPausePanelSeconds) Finish(Outcome::Stuck, "stuck: Continue left the pause panel up");
+      return true;
+    case PauseStep::Done:
+      break;
+  }
+  return false;
 }
 
 void Pilot::Fly(PlayerCharacter& character) {

@@ -1,7 +1,8 @@
 #pragma once
 // The built-in pilot: flies the level's current character from waypoint to waypoint (PilotWaypoint)
 // as a player would, by holding and releasing the character's named engine buttons through the
-// engine's Input (HeadlessInput), and R on the lose panel. It applies no force of its own and
+// engine's Input (HeadlessInput), R on the lose panel, and (when asked) Escape, Tab and Return to
+// pause and carry on. It applies no force of its own and
 // moves nothing: whatever it does reaches the game as input, so a recording of a pilot run replays
 // without it.
 //
@@ -20,6 +21,7 @@
 #include "game/utils/PIDController.h"
 
 class EngineController;
+class GamePlayUI;
 class PlayerCharacter;
 
 class Pilot final : public engine::Subsystem {
@@ -32,6 +34,9 @@ class Pilot final : public engine::Subsystem {
     // Fly into the first death zone on the way on purpose once, after this waypoint order was
     // reached (for the restart check); -1 never.
     int diveAfterOrder = -1;
+    // Open the pause panel once, after this waypoint order was reached, look at it for a moment and
+    // carry on with its Continue button, reached by the keyboard; -1 never.
+    int pauseAfterOrder = -1;
   };
   enum class Outcome { Idle, Flying, ReachedEnd, Stuck };
 
@@ -86,10 +91,15 @@ class Pilot final : public engine::Subsystem {
     bool held = false;
   };
 
+  // Where the pause-and-continue run of the pilot is.
+  enum class PauseStep { Waiting, Opening, Looking, Selecting, Submitting, Done };
+
   void WatchMenu();
   void StartDemo();
   void EndDemo();
   void ReadWaypoints();
+  // True while the pilot is busy with the pause panel (it flies only when this is false).
+  [[nodiscard]] bool StepPause(const GamePlayUI& hud);
   void Fly(PlayerCharacter& character);
   void FlyPairs(const std::vector<std::string>& buttons, float dw0, float dw1, engine::Vec2 pairDv,
                 engine::Vec2 need, float angle, float spin, float leanWanted, const EngineController& e0,
@@ -114,6 +124,9 @@ class Pilot final : public engine::Subsystem {
   bool loseSeen_ = false;
   int restartWait_ = 0;
   bool dived_ = false;
+  PauseStep pause_ = PauseStep::Waiting;
+  double pauseSeconds_ = 0;  // unscaled time in the current step (the game's clock stands still)
+  int pauseTries_ = 0;
   int totalSparks_ = 0;
   engine::Ref<PlayerCharacter> lastCharacter_;  // a handle: a new character never reads as the old one
   std::vector<Held> held_;

@@ -1,5 +1,6 @@
 // The pilot in a real run of the developer level (DevPilot through its menu, DevPilotMenu): a quit
-// after the second checkpoint and a Continue give the state of the run that played on through it.
+// after the second checkpoint and a Continue give the state of the run that played on through it;
+// a pause on the way, closed with the panel's Continue, lets the run go on to the end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,13 +11,18 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "game/core/GameController.h"
 #include "game/core/GameInstance.h"
+#include "game/core/GameSettings.h"
 #include "game/pilot/Pilot.h"
+#include "game/player/CharacterInput.h"
 #include "game/player/PlayerCharacter.h"
 #include "game/save/CollectableToken.h"
 #include "game/save/GameSave.h"
+#include "game/ui/GamePlayUI.h"
 #include "tests/support/GameWorld.h"
 
 namespace {
@@ -95,4 +101,48 @@ TEST(PilotFlightTest, ContinueAfterTheSecondCheckpointGivesTheStateOfTheRunThatP
   EXPECT_EQ(continued.chapter, atSave.chapter);
   EXPECT_EQ(continued.character, atSave.character);
   EXPECT_EQ(continued.sparksLeft, atSave.sparksLeft);
+}
+
+TEST(PilotFlightTest, PausesWithTheKeyboardContinuesAndReachesTheEnd) {
+  GameWorld game;
+  engine::Random::InitState(1);
+  Pilot& pilot = game.World().AddSubsystem(std::make_unique<Pilot>());
+  ASSERT_TRUE(game.LoadScene("DevPilot"));
+  Pilot::Settings settings;
+  settings.pauseAfterOrder = 20;
+  pilot.Engage(settings);
+
+  int pausedFrames = 0;
+  int closings = 0;
+  bool wasShown = false;
+  engine::Vec3 atPause;
+  for (int frame = 0; frame < 60 * 120 && pilot.Engaged(); ++frame) {
+    game.RunFrames(1);
+    const GamePlayUI* hud = GamePlayUI::Instance();
+    ASSERT_TRUE(hud && hud->pausePanelRef);
+    const PlayerCharacter* character = GameController::Instance()->PlayerCharacter();
+    ASSERT_NE(character, nullptr);
+    const bool shown = hud->pausePanelRef->ActiveInHierarchy();
+    if (shown || wasShown) {
+      // Over the panel and on the frame it closes, no engine button is held.
+      for (const std::string& button : character->GetComponent<CharacterInput>()->ShootButtons())
+        EXPECT_FALSE(engine::Input::GetButton(button)) << button << " held at frame " << frame;
+    }
+    if (shown) {
+      if (!wasShown) atPause = character->GetTransform().Position();
+      ++pausedFrames;
+      EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+      EXPECT_EQ(character->GetTransform().Position().x, atPause.x) << "the craft moved while paused";
+      EXPECT_EQ(character->GetTransform().Position().y, atPause.y) << "the craft moved while paused";
+    } else if (wasShown) {
+      ++closings;
+      EXPECT_EQ(engine::Time::TimeScale(), GameSettings::PlaySpeed());
+    }
+    wasShown = shown;
+  }
+  EXPECT_EQ(pilot.Result(), Pilot::Outcome::ReachedEnd) << pilot.Line();
+  EXPECT_EQ(closings, 1);
+  // The panel was looked at for about a second of wall clock.
+  EXPECT_GE(pausedFrames, 60);
+  EXPECT_LT(pausedFrames, 120);
 }
