@@ -16,12 +16,17 @@ if [[ ! -x "$bin" ]]; then
 fi
 work="$(mktemp -d)"
 log="$work/soak.log"
-export ASAN_OPTIONS="detect_leaks=1:halt_on_error=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# The sanitizer keeps freed blocks poisoned in a quarantine (256 MB by default) before it reuses
+# them; until it is full it grows the resident memory by every byte the game frees, which a run of
+# this length (a loop frees some 30 MB) would read as growth. 16 MB fills within the first loop
+# and still holds every block freed in the last thousand frames or so.
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=0:quarantine_size_mb=16${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export UBSAN_OPTIONS="print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 start=$(date +%s)
-"$bin" --headless --scene DevPilotMenu --frames "$frames" --demo-pause-after 20 --demo-dive-after 50 \
-  --data-dir "$work/data" >"$log" 2>&1 &
+# Every frame is drawn, as in a window: the renderer and the UI's text and textures are soaked too.
+"$bin" --headless --render-always --scene DevPilotMenu --frames "$frames" --demo-pause-after 20 \
+  --demo-dive-after 50 --data-dir "$work/data" >"$log" 2>&1 &
 pid=$!
 rss() { awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null; }
 first=""

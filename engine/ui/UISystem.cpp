@@ -67,17 +67,21 @@ struct UISystem::Walk {
     for (Transform* child : t.Children()) Visit(*child, rect, alpha, blocks, false);
   }
 
-  // A frame around the selected button, thick enough to see on a phone.
+  // A frame around the selected button, thick enough to see on a phone. On whole pixels, and
+  // reaching a pixel or two into the button: the software renderer can leave the last row of a
+  // quad with a fractional edge unfilled, and pieces that meet there show a line of background.
   void DrawSelection(const UIRect& rect, float alpha) const {
-    const float w = std::max(3.0f, 6.0f * scale);
+    const float w = std::round(std::max(3.0f, 6.0f * scale));
     const Color c{1, 0.86f, 0.45f, alpha};
-    const Vec2 a = rect.min - Vec2{w, w}, b = rect.max + Vec2{w, w};
+    const Vec2 ia{std::ceil(rect.min.x) + 1, std::ceil(rect.min.y) + 1};
+    const Vec2 ib{std::floor(rect.max.x) - 1, std::floor(rect.max.y) - 1};
+    const Vec2 a = ia - Vec2{w, w}, b = ib + Vec2{w, w};
     draw->batch.SetTexture(nullptr);
     auto bar = [&](Vec2 p, Vec2 q) { draw->batch.Quad(p, {q.x, p.y}, q, {p.x, q.y}, c); };
-    bar(a, {b.x, a.y + w});
-    bar({a.x, b.y - w}, b);
-    bar({a.x, a.y + w}, {a.x + w, b.y - w});
-    bar({b.x - w, a.y + w}, {b.x, b.y - w});
+    bar(a, {b.x, ia.y});
+    bar({a.x, ib.y}, b);
+    bar({a.x, ia.y}, {ia.x, ib.y});
+    bar({ib.x, ia.y}, {b.x, ib.y});
   }
 };
 

@@ -19,11 +19,13 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/GlobalLight2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UIText.h"
 #include "game/core/BGMManager.h"
 #include "game/core/GameController.h"
 #include "game/core/GameInstance.h"
 #include "game/level/ChapterVolumeHelper.h"
 #include "game/level/CheckPointFlag.h"
+#include "game/level/DeathTrigger.h"
 #include "game/level/EngineFlame.h"
 #include "game/level/FadeAndGrow.h"
 #include "game/player/PlayerCharacter.h"
@@ -308,4 +310,50 @@ TEST(MainLevel01, EachChapterZoneSwitchesTheMusicAndTheLight) {
   EXPECT_FLOAT_EQ(lights[1], 0.35f);
   EXPECT_LT(lights[2], 0.75f);
   EXPECT_GT(lights[2], 0.4f);
+}
+
+// Each piece of feedback is heard: a shot puffs, a spark and a checkpoint chime, the water plays
+// the death sound, and the lose panel that follows names the key and the button that retry.
+TEST(MainLevel01, AShotASparkACheckpointAndTheWaterEachHaveTheirSound) {
+  GameWorld game;
+  ASSERT_TRUE(game.LoadScene("MainLevel01"));
+  game.RunFrames(90);
+  auto* silent = game.World().GetSubsystem<engine::Audio>()->Silent();
+  ASSERT_NE(silent, nullptr);
+  // How often the clip started (on a source, as a one-shot or at a point) since the last look.
+  auto plays = [&](std::string_view clip) {
+    int n = 0;
+    for (const auto& r : silent->Records())
+      n += r.clip == clip && r.action != engine::AudioAction::Stop && r.action != engine::AudioAction::ClipChange;
+    silent->ClearRecords();
+    return n;
+  };
+  GameController& controller = *GameController::Instance();
+  auto carry = [&](engine::Vec3 at) {
+    controller.PlayerCharacter()->GetTransform().SetPosition(at);
+    game.RunFrames(2);
+  };
+  auto at = [&](const char* path) { return game.World().FindByPath(path)->GetTransform().Position(); };
+
+  silent->ClearRecords();
+  engine::HeadlessInput::PressButton("EngineAll");
+  game.RunFrames(2);
+  EXPECT_EQ(plays("audio/puff.wav"), 1);
+  carry(at("Chapter0Shore/Token 2"));
+  EXPECT_EQ(plays("audio/token.wav"), 1);
+  carry(at("Chapter0Shore/CheckPoint 2"));
+  EXPECT_EQ(plays("audio/checkpoint.wav"), 1);
+  game.RunFrames(60);
+
+  const auto pits = LeftToRight(game.World().FindObjectsOfType<DeathTrigger>());
+  ASSERT_FALSE(pits.empty());
+  carry(pits[0]->GetTransform().Position());
+  EXPECT_EQ(plays("audio/death.wav"), 1);
+  const engine::GameObject* lose = GamePlayUI::Instance()->losePanelRef.Get();
+  ASSERT_TRUE(lose && lose->ActiveInHierarchy());
+  const engine::UIText* hint =
+      game.World().FindByPath("GamePlayHUD/LosePanel/Box/Hint")->GetComponent<engine::UIText>();
+  EXPECT_NE(hint->Text().find("Press R"), std::string::npos) << hint->Text();
+  EXPECT_NE(hint->Text().find("Restart"), std::string::npos) << hint->Text();
+  engine::Time::SetTimeScale(1);
 }
