@@ -2,9 +2,8 @@
 // The built-in pilot: flies the level's current character from waypoint to waypoint (PilotWaypoint)
 // as a player would, by holding and releasing the character's named engine buttons through the
 // engine's Input (HeadlessInput), R on the lose panel, and (when asked) Escape, Tab and Return to
-// pause and carry on. It applies no force of its own and
-// moves nothing: whatever it does reaches the game as input, so a recording of a pilot run replays
-// without it.
+// pause and carry on. It applies no force of its own and moves nothing: whatever it does reaches
+// the game as input, so a recording of a pilot run replays without it.
 //
 // It is a subsystem added after Input: in each frame's input step it reads the state the last
 // frame left and queues its presses, which the next frame's latch sees (a reaction of one frame).
