@@ -5,7 +5,7 @@
 # R continues from the last checkpoint -> the end -> back to the menu, again and again. Passes when
 # every finished loop paused and died on the way, no sanitizer report appears and the resident
 # memory at the end is within 5 % of what it was after the first loop. Not part of test.sh (it
-# takes most of an hour).
+# takes about twenty minutes).
 # usage: tools/soak.sh [FRAMES]
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -19,7 +19,7 @@ log="$work/soak.log"
 # The sanitizer keeps freed blocks poisoned in a quarantine (256 MB by default) before it reuses
 # them; until it is full it grows the resident memory by every byte the game frees, which a run of
 # this length (a loop frees some 30 MB) would read as growth. 16 MB fills within the first loop
-# and still holds every block freed in the last thousand frames or so.
+# and still holds every block freed in the last 2,500 frames or so.
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=0:quarantine_size_mb=16${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export UBSAN_OPTIONS="print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
