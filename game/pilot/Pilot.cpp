@@ -62,6 +62,8 @@ constexpr float kSingleLead = 0.4f;
 constexpr float kSingleHeightGain = 2.5f;
 constexpr float kSingleMaxClimb = 3.0f;
 constexpr float kSingleMaxSink = 3.0f;
+// The most a one-engine craft may lean (degrees) and still fire.
+constexpr float kSingleMaxTilt = 25.0f;
 // How near (along x) a death zone must be before a dive into it leaves the route.
 constexpr float kDiveReach = 8.0f;
 // Resting with nothing worth firing for this long: fire anyway to tip over and try again.
@@ -455,7 +457,7 @@ void Pilot::Fly(PlayerCharacter& character) {
     const engine::Vec2 from = index_ > 0 ? waypoints_[static_cast<size_t>(index_ - 1)].position : p;
     // Diving, the last part is a plain fall into the zone.
     const bool plunge = diving && goal.y < p.y && std::fabs(goal.x - p.x) <= 1.0f;
-    bool fire = !plunge && FireSingle(p, v, from, goal, shots[0].dv, period, gravity.y);
+    bool fire = !plunge && FireSingle(p, v, from, goal, shots[0].dv, WrapDegrees(angle), period, gravity.y);
     // Wedged on its back against a slope it does not roll upright by itself: a shot shakes it loose.
     if (!fire && !plunge && v.Length() < 0.2f && std::fabs(spin) < 20.0f) {
       fire = gameSeconds_ - idleSince_ > kNudgeSeconds;
@@ -556,10 +558,10 @@ void Pilot::FlyPairs(const std::vector<std::string>& buttons, float dw0, float d
 // it is flown as a hopper. Its height along the leg is held by when it fires; its speed forward
 // follows from that (each shot adds some, the air takes it away).
 bool Pilot::FireSingle(engine::Vec2 p, engine::Vec2 v, engine::Vec2 from, engine::Vec2 goal, engine::Vec2 dv,
-                       float period, float gravityY) {
-  // Lying on a side or upside down the engine pushes along the ground or into it: wait for the
-  // craft to roll back upright.
-  if (dv.y <= 0.3f * dv.Length()) return false;
+                       float tilt, float period, float gravityY) {
+  // Knocked askew (a bump against rock), the engine pushes too far sideways and nothing in the air
+  // turns the craft back: land, and let it roll back upright on its rounded bottom.
+  if (std::fabs(tilt) > kSingleMaxTilt) return false;
   // The height wanted a little ahead, on the straight line from the last waypoint to this one.
   const float ahead = p.x + std::max(v.x, 0.0f) * kSingleLead;
   const float span = goal.x - from.x;

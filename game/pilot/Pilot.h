@@ -95,7 +95,7 @@ class Pilot final : public engine::Subsystem {
                 engine::Vec2 need, float angle, float spin, float leanWanted, const EngineController& e0,
                 const EngineController& e1);
   [[nodiscard]] static bool FireSingle(engine::Vec2 p, engine::Vec2 v, engine::Vec2 from, engine::Vec2 goal,
-                                       engine::Vec2 dv, float period, float gravityY);
+                                       engine::Vec2 dv, float tilt, float period, float gravityY);
   [[nodiscard]] static std::optional<engine::Vec2> NextDeathZone(engine::Vec2 p);
   void SetHeld(const std::string& button, bool held);
   void ReleaseAll();
