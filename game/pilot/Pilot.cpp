@@ -61,6 +61,14 @@ constexpr float kTakeOffClimb = 1.0f;
 constexpr int kRestFrames = 6;
 constexpr int kPairMaxFrames = 8;
 constexpr float kPressLatency = 0.03f;
+// One-engine flight: how far ahead (seconds at the present speed) the height is judged, how fast a
+// height error is closed, and the steepest climb and sink asked for.
+constexpr float kSingleLead = 0.4f;
+constexpr float kSingleHeightGain = 2.5f;
+constexpr float kSingleMaxClimb = 3.0f;
+constexpr float kSingleMaxSink = 3.0f;
+// How near (along x) a death zone must be before a dive into it leaves the route.
+constexpr float kDiveReach = 8.0f;
 // Resting with nothing worth firing for this long: fire anyway to tip over and try again.
 constexpr float kNudgeSeconds = 1.5f;
 
@@ -133,6 +141,7 @@ void Pilot::Engage(const Settings& settings) {
   loseSeen_ = false;
   restartWait_ = 0;
   dived_ = false;
+  diveZone_.reset();
   totalSparks_ = 0;
   lastCharacter_ = {};
   line_.clear();
@@ -347,6 +356,18 @@ int Pilot::PlaceOnRoute(engine::Vec2 p) const {
   return nearest;
 }
 
+// The death zone a person set on dying would make for: the nearest one ahead of the character,
+// else the nearest behind it.
+std::optional<engine::Vec2> Pilot::NextDeathZone(engine::Vec2 p) {
+  std::optional<engine::Vec2> ahead, behind;
+  for (const DeathTrigger* zone : engine::World::Get().FindObjectsOfType<DeathTrigger>()) {
+    const engine::Vec2 at = Xy(zone->GetTransform().Position());
+    std::optional<engine::Vec2>& side = at.x >= p.x - 1.0f ? ahead : behind;
+    if (!side || std::fabs(at.x - p.x) < std::fabs(side->x - p.x)) side = at;
+  }
+  return ahead ? ahead : behind;
+}
+
 void Pilot::Fly(PlayerCharacter& character) {
   engine::Rigidbody2D* body = character.GetGameObject().GetComponent<engine::Rigidbody2D>();
   const CharacterInput* input = character.GetGameObject().GetComponent<CharacterInput>();
@@ -372,18 +393,31 @@ void Pilot::Fly(PlayerCharacter& character) {
   engine::Vec2 goal = target.position;
   if (settings_.diveAfterOrder >= 0 && !dived_ && index_ > 0 &&
       waypoints_[static_cast<size_t>(index_ - 1)].order >= settings_.diveAfterOrder) {
-    if (const DeathTrigger* pit = engine::World::Get().FindObjectOfType<DeathTrigger>()) {
+    if (!diveZone_) diveZone_ = NextDeathZone(p);
+    // The route is flown until the zone is near: a beeline from afar runs into what lies between.
+    if (diveZone_ && std::fabs(diveZone_->x - p.x) <= kDiveReach) {
       // Over the zone first, then straight down into it, as a person aiming for it would.
-      const engine::Vec2 zone = Xy(pit->GetTransform().Position());
+      const engine::Vec2 zone = *diveZone_;
       goal = std::fabs(p.x - zone.x) > 1.0f ? engine::Vec2{zone.x, zone.y + 5.0f} : zone;
       if (deaths_ > 0) dived_ = true;
-    } else {
+    } else if (!diveZone_) {
       dived_ = true;
     }
   }
   const bool diving = goal.x != target.position.x || goal.y != target.position.y;
 
   const float distance = (target.position - p).Length();
+  // A one-engine craft only ever pushes forward: a waypoint it has flown past stays behind it, so
+  // it goes on to the next (a spark missed there stays missed).
+  const bool passed = !diving && !target.end && character.Engines().size() == 1 &&
+                      p.x > target.position.x + target.radius;
+  if (passed) {
+    ++index_;
+    if (index_ > furthest_) lastProgress_ = gameSeconds_;
+    furthest_ = std::max(furthest_, index_);
+    holdStarted_ = -1;
+    return Fly(character);
+  }
   // Near a spark that is still there, go for the spark itself: passing its waypoint's circle does
   // not always touch it.
   const CollectableToken* spark = target.spark.Get();
@@ -488,6 +522,21 @@ void Pilot::Fly(PlayerCharacter& character) {
     return;
   }
 
+  if (count == 1) {
+    const engine::Vec2 from = index_ > 0 ? waypoints_[static_cast<size_t>(index_ - 1)].position : p;
+    // Diving, the last part is a plain fall into the zone.
+    const bool plunge = diving && goal.y < p.y && std::fabs(goal.x - p.x) <= 1.0f;
+    bool fire = !plunge && FireSingle(p, v, from, goal, shots[0].dv, period, gravity.y);
+    // Wedged on its back against a slope it does not roll upright by itself: a shot shakes it loose.
+    if (!fire && !plunge && v.Length() < 0.2f && std::fabs(spin) < 20.0f) {
+      fire = gameSeconds_ - idleSince_ > kNudgeSeconds;
+    } else {
+      idleSince_ = gameSeconds_;
+    }
+    SetHeld(buttons[0], fire);
+    return;
+  }
+
   // Try every set of engines and keep the one that leaves the least error.
   float bestCost = 1e30f;
   unsigned bestSet = 0;
@@ -572,4 +621,23 @@ void Pilot::FlyPairs(const std::vector<std::string>& buttons, float dw0, float d
   pairLead_ = (turn > 0) == (dw0 > 0) ? 0 : 1;
   (void)dw1;
   SetHeld(buttons[static_cast<size_t>(pairLead_)], true);
+}
+
+// One engine pushing up and forward through the centre of mass: the craft cannot turn itself, so
+// it is flown as a hopper. Its height along the leg is held by when it fires; its speed forward
+// follows from that (each shot adds some, the air takes it away).
+bool Pilot::FireSingle(engine::Vec2 p, engine::Vec2 v, engine::Vec2 from, engine::Vec2 goal, engine::Vec2 dv,
+                       float period, float gravityY) {
+  // Lying on a side or upside down the engine pushes along the ground or into it: wait for the
+  // craft to roll back upright.
+  if (dv.y <= 0.3f * dv.Length()) return false;
+  // The height wanted a little ahead, on the straight line from the last waypoint to this one.
+  const float ahead = p.x + std::max(v.x, 0.0f) * kSingleLead;
+  const float span = goal.x - from.x;
+  const float t = span > 0.1f ? std::clamp((ahead - from.x) / span, 0.0f, 1.0f) : 1.0f;
+  const float height = from.y + t * (goal.y - from.y);
+  const float climb = std::clamp(kSingleHeightGain * (height - p.y), -kSingleMaxSink, kSingleMaxClimb);
+  // Fire once the craft sinks half a shot below the climb wanted (allowing for what gravity takes
+  // until the shot lands), so its vertical speed saws about it.
+  return v.y + 0.5f * gravityY * period < climb - 0.5f * dv.y;
 }

@@ -99,6 +99,9 @@ class Pilot final : public engine::Subsystem {
   void FlyPairs(const std::vector<std::string>& buttons, float dw0, float dw1, engine::Vec2 pairDv,
                 engine::Vec2 need, float angle, float spin, float leanWanted, const EngineController& e0,
                 const EngineController& e1);
+  [[nodiscard]] static bool FireSingle(engine::Vec2 p, engine::Vec2 v, engine::Vec2 from, engine::Vec2 goal,
+                                       engine::Vec2 dv, float period, float gravityY);
+  [[nodiscard]] static std::optional<engine::Vec2> NextDeathZone(engine::Vec2 p);
   void SetHeld(const std::string& button, bool held);
   void ReleaseAll();
   void Finish(Outcome outcome, const std::string& what);
@@ -123,6 +126,7 @@ class Pilot final : public engine::Subsystem {
   bool loseSeen_ = false;
   int restartWait_ = 0;
   bool dived_ = false;
+  std::optional<engine::Vec2> diveZone_;  // where the dive goes, chosen when it starts
   int totalSparks_ = 0;
   engine::Ref<PlayerCharacter> lastCharacter_;  // a handle: a new character never reads as the old one
   std::vector<Held> held_;
