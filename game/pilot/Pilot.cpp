@@ -54,6 +54,11 @@ constexpr float kTiltLimit = 20.0f;
 constexpr float kPairLookAhead = 0.3f;
 constexpr float kLeanPerSpeed = 8.0f;  // degrees of lean per unit/s of horizontal speed wanted
 constexpr float kPairTurnStep = 4.0f;
+constexpr float kRestSpeed = 0.1f;
+constexpr float kPairSinkSpeed = 1.5f;
+constexpr float kTakeOffSeconds = 3.0f;
+constexpr float kTakeOffClimb = 1.0f;
+constexpr int kRestFrames = 6;
 constexpr int kPairMaxFrames = 8;
 constexpr float kPressLatency = 0.03f;
 // One-engine flight: how far ahead (seconds at the present speed) the height is judged, how fast a
@@ -76,6 +81,21 @@ float WrapDegrees(float a) {
 }
 
 engine::Vec2 Xy(engine::Vec3 v) { return {v.x, v.y}; }
+
+// The spark within kSparkReach of a collect waypoint, nearest first.
+constexpr float kSparkReach = 2.0f;
+engine::Ref<CollectableToken> NearestSpark(const std::vector<CollectableToken*>& sparks, engine::Vec2 at) {
+  CollectableToken* nearest = nullptr;
+  float best = kSparkReach;
+  for (CollectableToken* spark : sparks) {
+    const float d = (Xy(spark->GetTransform().Position()) - at).Length();
+    if (d <= best) {
+      best = d;
+      nearest = spark;
+    }
+  }
+  return nearest ? engine::Ref<CollectableToken>(*nearest) : engine::Ref<CollectableToken>{};
+}
 
 std::string Clock(double seconds) {
   const auto whole = static_cast<long>(seconds);
@@ -110,12 +130,15 @@ void Pilot::Engage(const Settings& settings) {
   outcome_ = Outcome::Flying;
   waypointsRead_ = false;
   placed_ = false;
+  flownBefore_ = false;
   index_ = 0;
   furthest_ = 0;
   gameSeconds_ = 0;
   lastProgress_ = 0;
   holdStarted_ = -1;
   idleSince_ = 0;
+  restedAt_ = -1;
+  stillFrames_ = 0;
   deaths_ = 0;
   loseSeen_ = false;
   restartWait_ = 0;
@@ -158,6 +181,7 @@ void Pilot::ReadWaypoints() {
   std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
     return a.point->order != b.point->order ? a.point->order < b.point->order : a.path < b.path;
   });
+  const std::vector<CollectableToken*> sparks = engine::World::Get().FindObjectsOfType<CollectableToken>(true);
   bool anyEnd = false;
   for (const Found& f : found) {
     Waypoint w;
@@ -167,13 +191,13 @@ void Pilot::ReadWaypoints() {
     w.end = f.point->end;
     w.order = f.point->order;
     w.name = f.point->GetGameObject().Name();
+    if (f.point->collect) w.spark = NearestSpark(sparks, w.position);
     anyEnd = anyEnd || w.end;
     waypoints_.push_back(std::move(w));
   }
   if (!anyEnd && !waypoints_.empty()) waypoints_.back().end = true;
   // Sparks of this level, collected or not (a collected one may be gone from a continued level).
-  const int sparks = static_cast<int>(engine::World::Get().FindObjectsOfType<CollectableToken>(true).size());
-  totalSparks_ = std::max(totalSparks_, sparks);
+  totalSparks_ = std::max(totalSparks_, static_cast<int>(sparks.size()));
 }
 
 int Pilot::TokenCount() const {
@@ -270,11 +294,18 @@ void Pilot::BeginFrame() {
   if (demoEnabled_) WatchMenu();
   if (outcome_ != Outcome::Flying) return;
   GameController* controller = GameController::Instance();
+  // The win panel: the level's ending ran, wherever in its zone the craft came in (the ending
+  // takes the craft out of collisions, so it may never come near the end waypoint), and time has
+  // stopped, so no stuck timer would ever end the run.
+  GamePlayUI* hud = GamePlayUI::Instance();
+  if (controller && hud && hud->winPanelRef && hud->winPanelRef->ActiveSelf()) {
+    Finish(Outcome::ReachedEnd, "reached the end");
+    return;
+  }
   if (!controller || controller->Status() != GamePlayStatus::Playing) return;
   gameSeconds_ += engine::Time::DeltaTime();
 
   // The lose panel: a person reads it and presses R to fly again from the last checkpoint.
-  GamePlayUI* hud = GamePlayUI::Instance();
   if (hud && hud->losePanelRef && hud->losePanelRef->ActiveSelf()) {
     ReleaseAll();
     if (!loseSeen_) {
@@ -295,6 +326,36 @@ void Pilot::BeginFrame() {
     return;
   }
   Fly(*character);
+}
+
+void Pilot::MarkRest(engine::Vec2 p) {
+  restedAt_ = gameSeconds_;
+  restY_ = p.y;
+}
+
+int Pilot::PlaceOnRoute(engine::Vec2 p) const {
+  // After a respawn, go on from the waypoint nearest the character, never past the furthest one
+  // reached. The first placement of a run may start anywhere on the route (a Continue starts at a
+  // checkpoint far into the level), and there a waypoint the character is already beyond, on the
+  // way to the next one, is not flown back to.
+  const int last = static_cast<int>(waypoints_.size()) - 1;
+  const int limit = flownBefore_ ? std::min(furthest_, last) : last;
+  int nearest = 0;
+  float best = 1e30f;
+  for (int i = 0; i <= limit; ++i) {
+    const float d = (waypoints_[static_cast<size_t>(i)].position - p).Length();
+    if (d < best) {
+      best = d;
+      nearest = i;
+    }
+  }
+  if (!flownBefore_ && nearest < last) {
+    const engine::Vec2 here = waypoints_[static_cast<size_t>(nearest)].position;
+    const engine::Vec2 leg = waypoints_[static_cast<size_t>(nearest) + 1].position - here;
+    const engine::Vec2 along = p - here;
+    if (along.x * leg.x + along.y * leg.y > 0) ++nearest;
+  }
+  return nearest;
 }
 
 // The death zone a person set on dying would make for: the nearest one ahead of the character,
@@ -322,20 +383,11 @@ void Pilot::Fly(PlayerCharacter& character) {
     lastCharacter_ = character;
   }
   if (!placed_) {
-    // After a (re)spawn, go on from the waypoint nearest the character, never past the furthest
-    // one reached.
     placed_ = true;
-    int nearest = 0;
-    float best = 1e30f;
-    for (int i = 0; i <= std::min(furthest_, static_cast<int>(waypoints_.size()) - 1); ++i) {
-      const float d = (waypoints_[static_cast<size_t>(i)].position - p).Length();
-      if (d < best) {
-        best = d;
-        nearest = i;
-      }
-    }
-    index_ = nearest;
-    lastProgress_ = gameSeconds_;
+    index_ = PlaceOnRoute(p);
+    flownBefore_ = true;
+    MarkRest(p);  // a (re)spawn stands on something
+    furthest_ = std::max(furthest_, index_);
     holdStarted_ = -1;
   }
 
@@ -363,12 +415,17 @@ void Pilot::Fly(PlayerCharacter& character) {
                       p.x > target.position.x + target.radius;
   if (passed) {
     ++index_;
+    if (index_ > furthest_) lastProgress_ = gameSeconds_;
     furthest_ = std::max(furthest_, index_);
-    lastProgress_ = gameSeconds_;
     holdStarted_ = -1;
     return Fly(character);
   }
-  if (!diving && distance <= target.radius) {
+  // Near a spark that is still there, go for the spark itself: passing its waypoint's circle does
+  // not always touch it.
+  const CollectableToken* spark = target.spark.Get();
+  const bool sparkLeft = spark && spark->GetGameObject().ActiveInHierarchy();
+  if (!diving && sparkLeft && distance <= target.radius) goal = Xy(spark->GetTransform().Position());
+  if (!diving && !sparkLeft && distance <= target.radius) {
     if (holdStarted_ < 0) holdStarted_ = gameSeconds_;
     if (gameSeconds_ - holdStarted_ >= target.holdSeconds) {
       if (target.end) {
@@ -376,8 +433,10 @@ void Pilot::Fly(PlayerCharacter& character) {
         return;
       }
       ++index_;
+      // Progress is new ground: a craft that dies and flies the same stretch again and again is
+      // stuck all the same.
+      if (index_ > furthest_) lastProgress_ = gameSeconds_;
       furthest_ = std::max(furthest_, index_);
-      lastProgress_ = gameSeconds_;
       holdStarted_ = -1;
       return Fly(character);
     }
@@ -394,7 +453,7 @@ void Pilot::Fly(PlayerCharacter& character) {
   const engine::Vec2 toGoal = goal - p;
   const float goalDistance = toGoal.Length();
   const float speed = std::min(kCruiseSpeed, kApproachGain * goalDistance);
-  const engine::Vec2 wanted = goalDistance > 1e-4f ? toGoal * (speed / goalDistance) : engine::Vec2{};
+  engine::Vec2 wanted = goalDistance > 1e-4f ? toGoal * (speed / goalDistance) : engine::Vec2{};
 
   const float step = engine::Time::FixedDeltaTime();
   const engine::Vec2 gravity = engine::ProjectSettings::Current().gravity * body->GravityScale();
@@ -429,6 +488,12 @@ void Pilot::Fly(PlayerCharacter& character) {
     thrustBody = thrustBody + d;
   }
   if (count == 0) return;
+  // A craft flown by pairs of shots (two engines turning it opposite ways) holds its height on its
+  // own account: on a long level leg the slope alone asks for almost no climb, and it sags into
+  // what it passes over.
+  const bool pairs = count == 2 && shots[0].dw * shots[1].dw < 0;
+  // It sinks slower than it climbs: a pair brakes a fall only every shot period.
+  if (pairs) wanted.y = std::clamp(kApproachGain * toGoal.y, -kPairSinkSpeed, kCruiseSpeed);
 
   // What the next shot period should change: the velocity error (through the PID loops) plus
   // what gravity takes away meanwhile.
@@ -446,8 +511,14 @@ void Pilot::Fly(PlayerCharacter& character) {
 
   // Two engines that turn the craft opposite ways: fly by pairs of shots. A pair adds no spin; the
   // gap between its two shots turns the craft, lead engine first, toward the lean wanted.
-  if (count == 2 && shots[0].dw * shots[1].dw < 0) {
-    const float pairLean = std::clamp(-kLeanPerSpeed * need.x, -kMaxLean, kMaxLean);
+  if (pairs) {
+    // Taking off, pairs push straight up until the craft is clear of where it rested: a lean near
+    // the ground spends the push sideways and lands the craft on one corner, which tips it. At
+    // rest means slow for several frames running (a hover passes through zero speed in one).
+    stillFrames_ = v.Length() < kRestSpeed && std::fabs(spin) < 10.0f ? stillFrames_ + 1 : 0;
+    if (stillFrames_ >= kRestFrames) MarkRest(p);
+    const bool takingOff = gameSeconds_ - restedAt_ < kTakeOffSeconds && p.y < restY_ + kTakeOffClimb;
+    const float pairLean = takingOff ? 0.0f : std::clamp(-kLeanPerSpeed * need.x, -kMaxLean, kMaxLean);
     FlyPairs(buttons, shots[0].dw, shots[1].dw, shots[0].dv + shots[1].dv, need, angle, spin, pairLean,
              *engines[0], *engines[1]);
     return;
