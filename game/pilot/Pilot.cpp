@@ -26,6 +26,7 @@
 #include "game/player/PlayerCharacter.h"
 #include "game/save/CollectableToken.h"
 #include "game/save/GameSave.h"
+#include "game/ui/GameEndingUIShowing.h"
 #include "game/ui/GamePlayUI.h"
 #include "game/ui/MenuUI.h"
 
@@ -196,6 +197,7 @@ void Pilot::ReadWaypoints() {
     waypoints_.push_back(std::move(w));
   }
   if (!anyEnd && !waypoints_.empty()) waypoints_.back().end = true;
+  levelHasEnding_ = engine::World::Get().FindObjectOfType<GameEndingUIShowing>() != nullptr;
   // Sparks of this level, collected or not (a collected one may be gone from a continued level).
   totalSparks_ = std::max(totalSparks_, static_cast<int>(sparks.size()));
 }
@@ -430,16 +432,21 @@ void Pilot::Fly(PlayerCharacter& character) {
     if (holdStarted_ < 0) holdStarted_ = gameSeconds_;
     if (gameSeconds_ - holdStarted_ >= target.holdSeconds) {
       if (target.end) {
-        Finish(Outcome::ReachedEnd, "reached the end");
-        return;
+        // A level with an ending of its own ends when that has run (the win panel, above): until
+        // then the craft keeps to the end waypoint.
+        if (!levelHasEnding_) {
+          Finish(Outcome::ReachedEnd, "reached the end");
+          return;
+        }
+      } else {
+        ++index_;
+        // Progress is new ground: a craft that dies and flies the same stretch again and again is
+        // stuck all the same.
+        if (index_ > furthest_) lastProgress_ = gameSeconds_;
+        furthest_ = std::max(furthest_, index_);
+        holdStarted_ = -1;
+        return Fly(character);
       }
-      ++index_;
-      // Progress is new ground: a craft that dies and flies the same stretch again and again is
-      // stuck all the same.
-      if (index_ > furthest_) lastProgress_ = gameSeconds_;
-      furthest_ = std::max(furthest_, index_);
-      holdStarted_ = -1;
-      return Fly(character);
     }
   }
   if (gameSeconds_ - lastProgress_ > settings_.stuckSeconds) {

@@ -111,6 +111,7 @@ class Pilot final : public engine::Subsystem {
   Outcome outcome_ = Outcome::Idle;
   std::vector<Waypoint> waypoints_;
   bool waypointsRead_ = false;
+  bool levelHasEnding_ = false;  // an ending zone of the level's own ends the run, not the waypoint
   bool placed_ = false;  // index_ chosen for the current character
   bool flownBefore_ = false;  // placed once since Engage
   int index_ = 0;
