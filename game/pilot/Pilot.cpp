@@ -395,17 +395,18 @@ void Pilot::Fly(PlayerCharacter& character) {
 
   const Waypoint& target = waypoints_[static_cast<size_t>(index_)];
   engine::Vec2 goal = target.position;
+  // One dive per run: any death counts as it.
+  if (deaths_ > 0) dived_ = true;
   if (settings_.diveAfterOrder >= 0 && !dived_ && index_ > 0 &&
       waypoints_[static_cast<size_t>(index_ - 1)].order >= settings_.diveAfterOrder) {
     if (!diveZone_) diveZone_ = NextDeathZone(p);
-    // The route is flown until the zone is near: a beeline from afar runs into what lies between.
-    if (diveZone_ && std::fabs(diveZone_->x - p.x) <= kDiveReach) {
-      // Over the zone first, then straight down into it, as a person aiming for it would.
+    if (!diveZone_) {
+      dived_ = true;
+    } else if (std::fabs(diveZone_->x - p.x) <= kDiveReach) {
+      // The route is flown until the zone is near (a beeline from afar runs into what lies
+      // between); then over the zone, and straight down into it, as a person aiming for it would.
       const engine::Vec2 zone = *diveZone_;
       goal = std::fabs(p.x - zone.x) > 1.0f ? engine::Vec2{zone.x, zone.y + 5.0f} : zone;
-      if (deaths_ > 0) dived_ = true;
-    } else if (!diveZone_) {
-      dived_ = true;
     }
   }
   const bool diving = goal.x != target.position.x || goal.y != target.position.y;
