@@ -56,11 +56,14 @@ constexpr float kTiltLimit = 20.0f;
 constexpr float kPairLookAhead = 0.3f;
 constexpr float kLeanPerSpeed = 8.0f;  // degrees of lean per unit/s of horizontal speed wanted
 constexpr float kPairTurnStep = 4.0f;
-constexpr float kRestSpeed = 0.1f;
+// The fastest sink asked of a craft flown by pairs.
 constexpr float kPairSinkSpeed = 1.5f;
-constexpr float kTakeOffSeconds = 3.0f;
-constexpr float kTakeOffClimb = 1.0f;
+// At rest: below this speed for this many frames running. A take-off pushes straight up until the
+// craft has climbed this far, for this long at most.
+constexpr float kRestSpeed = 0.1f;
 constexpr int kRestFrames = 6;
+constexpr float kTakeOffClimb = 1.0f;
+constexpr float kTakeOffSeconds = 3.0f;
 constexpr int kPairMaxFrames = 8;
 constexpr float kPressLatency = 0.03f;
 // One-engine flight: how far ahead (seconds at the present speed) the height is judged, how fast a
@@ -331,6 +334,15 @@ void Pilot::BeginFrame() {
   Fly(*character);
 }
 
+void Pilot::NextWaypoint() {
+  ++index_;
+  // Progress is new ground: a craft that dies and flies the same stretch again and again is stuck
+  // all the same.
+  if (index_ > furthest_) lastProgress_ = gameSeconds_;
+  furthest_ = std::max(furthest_, index_);
+  holdStarted_ = -1;
+}
+
 void Pilot::MarkRest(engine::Vec2 p) {
   restedAt_ = gameSeconds_;
   restY_ = p.y;
@@ -422,10 +434,7 @@ void Pilot::Fly(PlayerCharacter& character) {
   const bool passed = !diving && !target.end && character.Engines().size() == 1 &&
                       p.x > target.position.x + target.radius;
   if (passed) {
-    ++index_;
-    if (index_ > furthest_) lastProgress_ = gameSeconds_;
-    furthest_ = std::max(furthest_, index_);
-    holdStarted_ = -1;
+    NextWaypoint();
     return Fly(character);
   }
   // Near a spark that is still there, go for the spark itself: passing its waypoint's circle does
@@ -444,12 +453,7 @@ void Pilot::Fly(PlayerCharacter& character) {
           return;
         }
       } else {
-        ++index_;
-        // Progress is new ground: a craft that dies and flies the same stretch again and again is
-        // stuck all the same.
-        if (index_ > furthest_) lastProgress_ = gameSeconds_;
-        furthest_ = std::max(furthest_, index_);
-        holdStarted_ = -1;
+        NextWaypoint();
         return Fly(character);
       }
     }

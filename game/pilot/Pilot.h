@@ -95,6 +95,7 @@ class Pilot final : public engine::Subsystem {
   void ReadWaypoints();
   [[nodiscard]] int PlaceOnRoute(engine::Vec2 p) const;
   void MarkRest(engine::Vec2 p);
+  void NextWaypoint();
   void Fly(PlayerCharacter& character);
   void FlyPairs(const std::vector<std::string>& buttons, float dw0, float dw1, engine::Vec2 pairDv,
                 engine::Vec2 need, float angle, float spin, float leanWanted, const EngineController& e0,
