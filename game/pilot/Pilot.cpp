@@ -15,6 +15,7 @@
 #include "engine/input/HeadlessInput.h"
 #include "engine/input/Input.h"
 #include "engine/input/Key.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/core/GameController.h"
 #include "game/core/GameInstance.h"
@@ -372,11 +373,13 @@ int Pilot::PlaceOnRoute(engine::Vec2 p) const {
   return nearest;
 }
 
-// The death zone a person set on dying would make for: the nearest one ahead of the character,
-// else the nearest behind it.
+// The death zone a person set on dying would make for: the nearest still one (water, not a
+// swinging blade) ahead of the character, else the nearest behind it.
 std::optional<engine::Vec2> Pilot::NextDeathZone(engine::Vec2 p) {
   std::optional<engine::Vec2> ahead, behind;
   for (const DeathTrigger* zone : engine::World::Get().FindObjectsOfType<DeathTrigger>()) {
+    const engine::Collider2D* area = zone->GetComponent<engine::Collider2D>();
+    if (!area || area->AttachedRigidbody()) continue;
     const engine::Vec2 at = Xy(zone->GetTransform().Position());
     std::optional<engine::Vec2>& side = at.x >= p.x - 1.0f ? ahead : behind;
     if (!side || std::fabs(at.x - p.x) < std::fabs(side->x - p.x)) side = at;
@@ -411,7 +414,9 @@ void Pilot::Fly(PlayerCharacter& character) {
   if (deaths_ > 0) dived_ = true;
   if (settings_.diveAfterOrder >= 0 && !dived_ && index_ > 0 &&
       waypoints_[static_cast<size_t>(index_ - 1)].order >= settings_.diveAfterOrder) {
-    if (!diveZone_) diveZone_ = NextDeathZone(p);
+    // A one-engine craft carried past its zone cannot turn back: the next one ahead, then.
+    const bool overshot = diveZone_ && character.Engines().size() == 1 && p.x > diveZone_->x + kDiveReach;
+    if (!diveZone_ || overshot) diveZone_ = NextDeathZone(p);
     if (!diveZone_) {
       dived_ = true;
     } else if (std::fabs(diveZone_->x - p.x) <= kDiveReach) {
