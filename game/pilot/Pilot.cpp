@@ -565,6 +565,13 @@ void Pilot::Fly(PlayerCharacter& character) {
   const float mass = std::max(body->Mass(), 1e-4f);
   const float inertia = body->Inertia();
 
+  // Held weightless, the craft is being drawn onto a checkpoint: a person waits for the pull,
+  // which sets the craft's pose each step and so cuts a pair of shots in half (a spin left over).
+  if (body->GravityScale() == 0.0f) {
+    ReleaseAll();
+    return;
+  }
+
   // Per engine: the velocity and spin one shot adds, and how often it can fire.
   const auto& engines = character.Engines();
   const auto& buttons = input->ShootButtons();
