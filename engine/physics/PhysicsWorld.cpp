@@ -193,9 +193,18 @@ void PhysicsWorld::Unregister(Collider2D& collider) {
   listHoles_ += RemoveFrom(colliders_, collider) ? 1 : 0;
 }
 
-void PhysicsWorld::CollidersOn(const b2Body* body, std::vector<Collider2D*>& out) const {
-  for (Collider2D* c : colliders_)
-    if (c && c->body_ == body && !c->fixtures_.empty()) out.push_back(c);
+void PhysicsWorld::CollidersOn(b2Body* body, std::vector<Collider2D*>& out) const {
+  // From the body's own fixtures (each names its collider), not a scan of every collider, so a
+  // teardown stays linear; then in list order, which is the order they were registered in.
+  const auto first = static_cast<std::ptrdiff_t>(out.size());
+  for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+    auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+    if (c && c->physicsIndex_ < colliders_.size() && colliders_[c->physicsIndex_] == c && c->body_ == body)
+      out.push_back(c);
+  }
+  std::sort(out.begin() + first, out.end(),
+            [](const Collider2D* a, const Collider2D* b) { return a->physicsIndex_ < b->physicsIndex_; });
+  out.erase(std::unique(out.begin() + first, out.end()), out.end());  // a shape of many fixtures
 }
 
 template <class F>

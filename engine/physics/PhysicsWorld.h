@@ -129,7 +129,7 @@ class PhysicsWorld final : public Subsystem {
   template <class F>
   void ForEachPairOf(Handle h, F&& f);
   // Every built collider whose fixtures sit on `body`.
-  void CollidersOn(const b2Body* body, std::vector<Collider2D*>& out) const;
+  void CollidersOn(b2Body* body, std::vector<Collider2D*>& out) const;
 
   // Box2D leaves contacts between a sleeping body and a static one alone, so a shape that appears
   // or moves without a simulated body of its own wakes the bodies it may now touch.
