@@ -74,8 +74,9 @@ class JsonFieldReader final : public FieldVisitor {
   // A short name of a JSON value's type ("a string", "null").
   [[nodiscard]] static const char* KindName(const nlohmann::json& value);
 
-  JsonFieldReader(const nlohmann::json& object, JsonReadContext& context, std::string objectPath,
-                  std::string keyPrefix);
+  // `objectPath` and `keyPrefix` are only viewed: they must outlive the reader.
+  JsonFieldReader(const nlohmann::json& object, JsonReadContext& context, std::string_view objectPath,
+                  std::string_view keyPrefix);
   ~JsonFieldReader() override;
   JsonFieldReader(const JsonFieldReader&) = delete;
   JsonFieldReader& operator=(const JsonFieldReader&) = delete;
@@ -121,7 +122,8 @@ class JsonFieldReader final : public FieldVisitor {
  private:
   // The value for a key (or the first alias present), null when absent or after an error.
   // `name` receives the key that was found, for messages.
-  const nlohmann::json* Find(const FieldKey& key, std::string& name);
+  const nlohmann::json* Find(const FieldKey& key, std::string_view& name);
+  void Claim(const nlohmann::json* member);
   // Decodes the key's value (see JsonCodecs.h) into a copy and keeps it when it reads.
   template <class T>
   void ReadValue(const FieldKey& key, T& value);
@@ -134,9 +136,9 @@ class JsonFieldReader final : public FieldVisitor {
 
   const nlohmann::json& object_;
   JsonReadContext& context_;
-  std::string objectPath_;
-  std::string keyPrefix_;
-  std::vector<std::string> used_;
+  std::string_view objectPath_;
+  std::string_view keyPrefix_;
+  std::vector<const nlohmann::json*> claimed_;  // the members some field read (or tried to)
   std::string error_;
 };
 

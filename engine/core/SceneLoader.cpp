@@ -54,10 +54,15 @@ std::string LastSegment(std::string_view path) {
 
 // The objects references of one file resolve against, and the references read from it.
 struct Scope {
+  explicit Scope(const std::string& fileName) : file(fileName) {
+    read.file = fileName;
+    read.pending = &pending;
+  }
   std::string file;
   GameObject* templateRoot = nullptr;  // set for a template; a scene uses the staging children
   Transform* sceneRoots = nullptr;
   std::vector<PendingRef> pending;
+  JsonReadContext read;  // what every entry of the file is read with
 };
 
 bool IsDeclaredTag(const std::string& tag) {
@@ -115,6 +120,7 @@ class Builder {
   std::unordered_map<std::string, std::string> seededFiles_;  // template path -> the file it came from
   std::vector<Handle> survivors_;
   SceneBuildMap* map_;
+  std::string keyPrefix_;  // "Type." of the component being read, kept to reuse its storage
 };
 
 bool Builder::BuildScene(const json& root, const std::string& file) {
@@ -125,15 +131,15 @@ bool Builder::BuildScene(const json& root, const std::string& file) {
           JsonFieldReader::Where(file, "", item.key()) + ": unknown key" +
           (item.key() == "root" ? " (\"root\" belongs in a template; a scene lists \"objects\")" : ""));
   }
-  Scope scope;
-  scope.file = file;
+  Scope scope(file);
   scope.sceneRoots = &staging_;
   if (auto it = root.find("objects"); it != root.end()) {
     if (!it->is_array())
       return Fail(JsonFieldReader::Where(file, "", "objects") + ": expected an array, got " +
                   JsonFieldReader::KindName(*it));
     for (size_t i = 0; i < it->size(); ++i)
-      if (!BuildEntry((*it)[i], staging_, "", scope, "/objects/" + std::to_string(i))) return false;
+      if (!BuildEntry((*it)[i], staging_, "", scope, map_ ? "/objects/" + std::to_string(i) : std::string()))
+        return false;
   }
   return Resolve(scope);
 }
@@ -201,8 +207,7 @@ GameObject* Builder::BuildTemplate(std::string_view templatePath, Transform& par
     return nullptr;
   }
   templateStack_.emplace_back(templatePath);
-  Scope scope;
-  scope.file = file;
+  Scope scope(file);
   // A template root without a name is named after its file.
   GameObject* object =
       BuildEntry(root->at("root"), parent, "", scope, std::string(rootPointer), LastSegment(templatePath));
@@ -246,7 +251,7 @@ GameObject* Builder::BuildEntry(const json& entry, Transform& parent, const std:
         BuildTemplate(templateIt->get<std::string>(), parent, JsonFieldReader::Where(file, path, "template"));
     if (!object) return nullptr;
   } else {
-    object = &World::Get().CreateObject(name, &parent);
+    object = &World::Get().CreateObject(std::move(name), &parent);
     created_.push_back(object);
   }
   Record(pointer, object->GetHandle());
@@ -260,9 +265,6 @@ GameObject* Builder::BuildEntry(const json& entry, Transform& parent, const std:
   bool active = object->ActiveSelf(), survive = false;
   Vec3 position = t.LocalPosition(), scale = t.LocalScale();
   Quat rotation = t.LocalRotation();
-  JsonReadContext context;
-  context.file = file;
-  context.pending = &scope.pending;
   const auto fields = [&](FieldVisitor& v) {
     v("name", objectName);
     v("tag", tag);
@@ -272,7 +274,7 @@ GameObject* Builder::BuildEntry(const json& entry, Transform& parent, const std:
     v("scale", scale);
     v("surviveSceneLoad", survive);
   };
-  if (!JsonFieldReader::Read(entry, fields, context, path, "",
+  if (!JsonFieldReader::Read(entry, fields, scope.read, path, "",
                              {"layer", "template", "components", "children"}, error_))
     return nullptr;
   // A misspelt tag would make FindWithTag miss the object without a word.
@@ -346,16 +348,17 @@ bool Builder::ReadComponents(const json& list, GameObject& object, bool isInstan
 
   for (size_t i = 0; i < list.size(); ++i) {
     const json& entry = list[i];
-    const std::string key = "components[" + std::to_string(i) + "]";
+    // Only messages name the entry, so its key is spelt out only for one.
+    const auto key = [i] { return "components[" + std::to_string(i) + "]"; };
     if (!entry.is_object())
-      return Fail(JsonFieldReader::Where(file, path, key) + ": expected an object, got " +
+      return Fail(JsonFieldReader::Where(file, path, key()) + ": expected an object, got " +
                   JsonFieldReader::KindName(entry));
     auto typeIt = entry.find("type");
-    if (typeIt == entry.end()) return Fail(JsonFieldReader::Where(file, path, key + ".type") + ": missing");
+    if (typeIt == entry.end()) return Fail(JsonFieldReader::Where(file, path, key() + ".type") + ": missing");
     if (!typeIt->is_string())
-      return Fail(JsonFieldReader::Where(file, path, key + ".type") + ": expected a type name, got " +
+      return Fail(JsonFieldReader::Where(file, path, key() + ".type") + ": expected a type name, got " +
                   JsonFieldReader::KindName(*typeIt));
-    const std::string typeName = typeIt->get<std::string>();
+    const std::string& typeName = typeIt->get_ref<const std::string&>();
 
     Component* component = nullptr;
     auto match = std::find_if(overridable.begin(), overridable.end(),
@@ -366,28 +369,26 @@ bool Builder::ReadComponents(const json& list, GameObject& object, bool isInstan
     } else {
       const TypeInfo* info = TypeRegistry::Get().Find(typeName);
       if (!info)
-        return Fail(JsonFieldReader::Where(file, path, key + ".type") + ": unknown type \"" + typeName +
+        return Fail(JsonFieldReader::Where(file, path, key() + ".type") + ": unknown type \"" + typeName +
                     "\"");
       if (info->type == typeid(Transform))
         return Fail(
-            JsonFieldReader::Where(file, path, key + ".type") +
+            JsonFieldReader::Where(file, path, key() + ".type") +
             ": every object has its Transform; set \"position\", \"rotation\" and \"scale\" on the object");
       if (!info->createComponent)
-        return Fail(JsonFieldReader::Where(file, path, key + ".type") + ": \"" + typeName +
+        return Fail(JsonFieldReader::Where(file, path, key() + ".type") + ": \"" + typeName +
                     "\" is not a component type");
       component = &object.AddComponent(info->createComponent(), /*wake*/ false);
     }
 
     if (!pointer.empty()) Record(pointer + "/components/" + std::to_string(i), component->GetHandle());
     bool enabled = component->Enabled();
-    JsonReadContext context;
-    context.file = file;
-    context.pending = &scope.pending;
     const auto fields = [component, &enabled](FieldVisitor& v) {
       v("enabled", enabled);
       component->Reflect(v);
     };
-    if (!JsonFieldReader::Read(entry, fields, context, path, typeName + ".", {"type"}, error_)) return false;
+    keyPrefix_.assign(typeName).push_back('.');
+    if (!JsonFieldReader::Read(entry, fields, scope.read, path, keyPrefix_, {"type"}, error_)) return false;
     component->SetEnabled(enabled);  // under the inactive staging object: no hooks
   }
   return true;
