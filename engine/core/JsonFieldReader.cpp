@@ -251,7 +251,14 @@ bool JsonFieldReader::Read(const json& object, const ReflectFn& reflect, JsonRea
 
 JsonFieldReader::JsonFieldReader(const json& object, JsonReadContext& context, std::string_view objectPath,
                                  std::string_view keyPrefix)
-    : object_(object), context_(context), objectPath_(objectPath), keyPrefix_(keyPrefix) {}
+    : object_(object), context_(context), objectPath_(objectPath), keyPrefix_(keyPrefix) {
+  // A component's or an entry's object has a handful of members: a scan of their keys beats a
+  // tree lookup per reflected field, most of which the file does not set.
+  if (object_.is_object() && object_.size() <= kListedMembers) {
+    for (auto it = object_.begin(); it != object_.end(); ++it) members_[memberCount_++] = {it.key(), &*it};
+    listed_ = true;
+  }
+}
 
 JsonFieldReader::~JsonFieldReader() = default;
 
@@ -274,26 +281,31 @@ void JsonFieldReader::HardFail(std::string_view key, std::string_view reason) {
   error_ = Where(context_.file, objectPath_, KeyPath(key)) + ": " + std::string(reason);
 }
 
-void JsonFieldReader::Claim(const json* member) {
-  if (std::find(claimed_.begin(), claimed_.end(), member) == claimed_.end()) claimed_.push_back(member);
+const json* JsonFieldReader::Member(std::string_view key) {
+  if (listed_) {
+    for (size_t i = 0; i < memberCount_; ++i) {
+      if (members_[i].key != key) continue;
+      claimedBits_ |= uint64_t{1} << i;
+      return members_[i].value;
+    }
+    return nullptr;
+  }
+  const auto it = object_.find(key);
+  if (it == object_.end()) return nullptr;
+  if (std::find(claimed_.begin(), claimed_.end(), &*it) == claimed_.end()) claimed_.push_back(&*it);
+  return &*it;
 }
 
 const json* JsonFieldReader::Find(const FieldKey& key, std::string_view& name) {
   if (Failed() || !object_.is_object()) return nullptr;
   // The key and every alias present are claimed, also those a present key shadows.
-  const json* found = nullptr;
-  if (auto it = object_.find(key.name); it != object_.end()) {
-    name = key.name;
-    found = &*it;
-    Claim(found);
-  }
+  const json* found = Member(key.name);
+  if (found) name = key.name;
   for (std::string_view alias : key.aliases) {
-    if (auto it = object_.find(alias); it != object_.end()) {
-      Claim(&*it);
-      if (!found) {
-        name = alias;
-        found = &*it;
-      }
+    const json* member = Member(alias);
+    if (member && !found) {
+      name = alias;
+      found = member;
     }
   }
   if (found && IsNonFiniteMarker(*found)) {
@@ -305,6 +317,15 @@ const json* JsonFieldReader::Find(const FieldKey& key, std::string_view& name) {
 
 void JsonFieldReader::CheckUnknownKeys(std::initializer_list<std::string_view> reserved) {
   if (Failed() || !context_.strict || !object_.is_object()) return;
+  if (listed_) {
+    for (size_t i = 0; i < memberCount_; ++i) {
+      if (claimedBits_ & (uint64_t{1} << i)) continue;
+      if (std::find(reserved.begin(), reserved.end(), members_[i].key) != reserved.end()) continue;
+      HardFail(members_[i].key, "unknown key");
+      return;
+    }
+    return;
+  }
   // Members are told apart by address: the fields claimed them as they were read.
   if (claimed_.size() == object_.size()) return;
   for (auto it = object_.begin(); it != object_.end(); ++it) {
