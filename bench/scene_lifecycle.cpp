@@ -1,6 +1,7 @@
 // What a level's objects cost to make and unmake, each against its floor in the same run:
 //   load:     a 5,000-object scene (sprites, static colliders, trigger zones, a few bodies) read and
-//             built, against nlohmann::json::parse of the same bytes (target ratio <= 1.5)
+//             built, against nlohmann::json::parse of the same bytes and freeing the result (target
+//             ratio <= 1.5; "ratio_parse_only" leaves the free out)
 //   reload:   loading the same scene over itself, against a plain load (target ratio <= 2)
 //   teardown: destroying every object of a 1,000- and an 8,000-object scene; "per_object_us" must
 //             stay flat (the 8,000 case's "ratio" is its cost per object over the 1,000 case's)
@@ -98,25 +99,34 @@ std::unique_ptr<engine::World> NewWorld() {
 void BM_Load(benchmark::State& state) {
   EnsureSetUp();
   const std::string text = WriteScene("Load5000", 5000);
-  double load = 0, parse = 0;
+  double load = 0, parse = 0, parseOnly = 0;
   for (auto _ : state) {
     auto world = NewWorld();
+    // The floor is the parsed value's whole life: a loader frees what it parsed before it is done.
     const auto t0 = Clock::now();
-    const nlohmann::json parsed = nlohmann::json::parse(text);
+    Clock::time_point parsedAt;
+    {
+      const nlohmann::json parsed = nlohmann::json::parse(text);
+      parsedAt = Clock::now();
+      benchmark::DoNotOptimize(parsed.size());
+    }
     const auto t1 = Clock::now();
     if (!world->LoadSceneNow("Load5000")) state.SkipWithError("the scene did not load");
     const auto t2 = Clock::now();
-    benchmark::DoNotOptimize(parsed.size());
     parse += Seconds(t1 - t0);
+    parseOnly += Seconds(parsedAt - t0);
     load += Seconds(t2 - t1);
     state.SetIterationTime(Seconds(t2 - t1));
     state.PauseTiming();
     world.reset();
     state.ResumeTiming();
   }
-  state.counters["load_ms"] = load / static_cast<double>(state.iterations()) * 1e3;
-  state.counters["parse_ms"] = parse / static_cast<double>(state.iterations()) * 1e3;
+  const double n = static_cast<double>(state.iterations());
+  state.counters["load_ms"] = load / n * 1e3;
+  state.counters["parse_ms"] = parse / n * 1e3;  // parse and free
+  state.counters["parse_only_ms"] = parseOnly / n * 1e3;
   state.counters["ratio"] = load / parse;
+  state.counters["ratio_parse_only"] = load / parseOnly;
   state.counters["target"] = 1.5;
 }
 BENCHMARK(BM_Load)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);

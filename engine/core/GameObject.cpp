@@ -11,7 +11,10 @@ namespace engine {
 GameObject::GameObject(std::string name) : name_(std::move(name)) {
   auto t = std::make_unique<Transform>();
   t->gameObject_ = this;
-  t->type_ = TypeRegistry::Get().Find(typeid(Transform));
+  // Types are never unregistered, so once found the Transform's entry stays valid.
+  static const TypeInfo* transformType = nullptr;
+  if (!transformType) transformType = TypeRegistry::Get().Find(typeid(Transform));
+  t->type_ = transformType;
   t->awoken_ = true;
   transform_ = t.get();
   components_.push_back(std::move(t));

@@ -38,6 +38,7 @@
 namespace engine {
 
 using nlohmann::json;
+using namespace std::string_view_literals;  // keys looked up without measuring C strings
 
 namespace {
 
@@ -133,7 +134,7 @@ bool Builder::BuildScene(const json& root, const std::string& file) {
   }
   Scope scope(file);
   scope.sceneRoots = &staging_;
-  if (auto it = root.find("objects"); it != root.end()) {
+  if (auto it = root.find("objects"sv); it != root.end()) {
     if (!it->is_array())
       return Fail(JsonFieldReader::Where(file, "", "objects") + ": expected an array, got " +
                   JsonFieldReader::KindName(*it));
@@ -230,8 +231,8 @@ GameObject* Builder::BuildEntry(const json& entry, Transform& parent, const std:
     return nullptr;
   }
   // The path in messages uses the name the entry gives, else the template's, else the default.
-  const auto nameIt = entry.find("name");
-  const auto templateIt = entry.find("template");
+  const auto nameIt = entry.find("name"sv);
+  const auto templateIt = entry.find("template"sv);
   std::string name(defaultName);
   if (nameIt != entry.end() && nameIt->is_string())
     name = nameIt->get<std::string>();
@@ -278,7 +279,7 @@ GameObject* Builder::BuildEntry(const json& entry, Transform& parent, const std:
                              {"layer", "template", "components", "children"}, error_))
     return nullptr;
   // A misspelt tag would make FindWithTag miss the object without a word.
-  if (entry.contains("tag") && !IsDeclaredTag(tag)) {
+  if (entry.contains("tag"sv) && !IsDeclaredTag(tag)) {
     Fail(JsonFieldReader::Where(file, path, "tag") + ": \"" + tag + "\" is not a tag of project.json (" +
          DeclaredTags() + ")");
     return nullptr;
@@ -291,7 +292,7 @@ GameObject* Builder::BuildEntry(const json& entry, Transform& parent, const std:
   t.SetLocalScale(scale);
   if (survive) survivors_.push_back(object->GetHandle());
 
-  if (auto it = entry.find("layer"); it != entry.end()) {
+  if (auto it = entry.find("layer"sv); it != entry.end()) {
     int layer = -1;
     if (it->is_string()) {
       layer = ProjectSettings::Current().LayerIndex(it->get<std::string>());
@@ -317,10 +318,10 @@ GameObject* Builder::BuildEntry(const json& entry, Transform& parent, const std:
     object->SetLayer(layer);
   }
 
-  if (auto it = entry.find("components"); it != entry.end())
+  if (auto it = entry.find("components"sv); it != entry.end())
     if (!ReadComponents(*it, *object, isInstance, path, scope, pointer)) return nullptr;
 
-  if (auto it = entry.find("children"); it != entry.end()) {
+  if (auto it = entry.find("children"sv); it != entry.end()) {
     if (!it->is_array()) {
       Fail(JsonFieldReader::Where(file, path, "children") + ": expected an array, got " +
            JsonFieldReader::KindName(*it));
@@ -353,7 +354,7 @@ bool Builder::ReadComponents(const json& list, GameObject& object, bool isInstan
     if (!entry.is_object())
       return Fail(JsonFieldReader::Where(file, path, key()) + ": expected an object, got " +
                   JsonFieldReader::KindName(entry));
-    auto typeIt = entry.find("type");
+    auto typeIt = entry.find("type"sv);
     if (typeIt == entry.end()) return Fail(JsonFieldReader::Where(file, path, key() + ".type") + ": missing");
     if (!typeIt->is_string())
       return Fail(JsonFieldReader::Where(file, path, key() + ".type") + ": expected a type name, got " +
