@@ -17,6 +17,8 @@ GameObject::GameObject(std::string name) : name_(std::move(name)) {
   t->type_ = transformType;
   t->awoken_ = true;
   transform_ = t.get();
+  // Room for the Transform and a few components: most objects never grow the list again.
+  components_.reserve(4);
   components_.push_back(std::move(t));
 }
 
