@@ -262,35 +262,39 @@ GameObject* Builder::BuildEntry(const json& entry, Transform& parent, const std:
   }
 
   Transform& t = object->GetTransform();
-  std::string objectName = object->Name(), tag = object->Tag();
-  bool active = object->ActiveSelf(), survive = false;
-  Vec3 position = t.LocalPosition(), scale = t.LocalScale();
-  Quat rotation = t.LocalRotation();
-  const auto fields = [&](FieldVisitor& v) {
-    v("name", objectName);
-    v("tag", tag);
-    v("active", active);
-    v("position", position);
-    v("rotation", rotation);
-    v("scale", scale);
-    v("surviveSceneLoad", survive);
+  // One struct, so the reflect function holds a single reference and needs no heap of its own.
+  struct {
+    std::string name, tag;
+    bool active, survive = false;
+    Vec3 position, scale;
+    Quat rotation;
+  } v{object->Name(), object->Tag(), object->ActiveSelf(), false, t.LocalPosition(), t.LocalScale(),
+      t.LocalRotation()};
+  const auto fields = [&v](FieldVisitor& visit) {
+    visit("name", v.name);
+    visit("tag", v.tag);
+    visit("active", v.active);
+    visit("position", v.position);
+    visit("rotation", v.rotation);
+    visit("scale", v.scale);
+    visit("surviveSceneLoad", v.survive);
   };
   if (!JsonFieldReader::Read(entry, fields, scope.read, path, "",
                              {"layer", "template", "components", "children"}, error_))
     return nullptr;
   // A misspelt tag would make FindWithTag miss the object without a word.
-  if (entry.contains("tag"sv) && !IsDeclaredTag(tag)) {
-    Fail(JsonFieldReader::Where(file, path, "tag") + ": \"" + tag + "\" is not a tag of project.json (" +
+  if (entry.contains("tag"sv) && !IsDeclaredTag(v.tag)) {
+    Fail(JsonFieldReader::Where(file, path, "tag") + ": \"" + v.tag + "\" is not a tag of project.json (" +
          DeclaredTags() + ")");
     return nullptr;
   }
-  object->SetName(std::move(objectName));
-  object->SetTag(std::move(tag));
-  object->SetActive(active);  // under the inactive staging object: no hooks
-  t.SetLocalPosition(position);
-  t.SetLocalRotation(rotation);
-  t.SetLocalScale(scale);
-  if (survive) survivors_.push_back(object->GetHandle());
+  object->SetName(std::move(v.name));
+  object->SetTag(std::move(v.tag));
+  object->SetActive(v.active);  // under the inactive staging object: no hooks
+  t.SetLocalPosition(v.position);
+  t.SetLocalRotation(v.rotation);
+  t.SetLocalScale(v.scale);
+  if (v.survive) survivors_.push_back(object->GetHandle());
 
   if (auto it = entry.find("layer"sv); it != entry.end()) {
     int layer = -1;
