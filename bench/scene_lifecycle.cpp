@@ -4,13 +4,15 @@
 //             ratio <= 1.5; "ratio_parse_only" leaves the free out)
 //   reload:   loading the same scene over itself, against a plain load (target ratio <= 2)
 //   teardown: destroying every object of a 1,000- and an 8,000-object scene; "per_object_us" must
-//             stay flat (the 8,000 case's "ratio" is its cost per object over the 1,000 case's)
+//             stay flat (the 8,000 case's "ratio" is its median cost per object over the 1,000
+//             case's, measured alternately with it)
 //   churn:    10 spawns and 10 destroys per frame among 2,500 and 10,000 objects; the frame cost
 //             must stay flat (the 10,000 case's "ratio" over the 2,500 case's)
 //   build/release/bench/bench_scene_lifecycle
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -176,20 +178,29 @@ double TeardownPerObject(int count, int rounds) {
   return total / rounds / count;
 }
 
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Each iteration tears down one scene of `count` objects and, right after it, as many objects in
+// scenes of 1,000, so both sizes see the same moments of a shared machine; the figures are
+// medians over the iterations.
 void BM_Teardown(benchmark::State& state) {
   EnsureSetUp();
   const int count = static_cast<int>(state.range(0));
-  double perObject = 0;
+  std::vector<double> perObject, small;
   for (auto _ : state) {
-    perObject = TeardownPerObject(count, 1);
-    state.SetIterationTime(perObject * count);
+    const double p = TeardownPerObject(count, 1);
+    perObject.push_back(p);
+    state.SetIterationTime(p * count);
+    small.push_back(TeardownPerObject(1000, std::max(1, count / 1000)));
   }
-  const double small = TeardownPerObject(1000, 3);
-  state.counters["per_object_us"] = perObject * 1e6;
-  state.counters["ratio"] = perObject / small;  // against 1,000 objects, measured now
+  state.counters["per_object_us"] = Median(perObject) * 1e6;
+  state.counters["ratio"] = Median(perObject) / Median(small);  // against 1,000 objects
   state.counters["target"] = 1.0;
 }
-BENCHMARK(BM_Teardown)->Arg(1000)->Arg(8000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Teardown)->Arg(1000)->Arg(8000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 
 // Frames of 10 spawns (a sprite object each) and 10 destroys among `count` live objects.
 double ChurnFrameSeconds(int count, int frames) {

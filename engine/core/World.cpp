@@ -250,11 +250,14 @@ void World::EndOfFrame() {
   if (objectHoles_ > 0 && objectHoles_ * 8 >= objects_.size()) CompactObjects();
 }
 
+void World::MarkTreeDestroyPending(GameObject& root) {
+  root.destroyPending_ = true;
+  for (Transform* child : root.GetTransform().Children()) MarkTreeDestroyPending(child->GetGameObject());
+}
+
 void World::Destroy(GameObject& object) {
   if (object.destroyPending_) return;
-  std::vector<GameObject*> tree;
-  CollectTree(object, tree);
-  for (GameObject* o : tree) o->destroyPending_ = true;
+  MarkTreeDestroyPending(object);
   pendingDestroys_.push_back(object.GetHandle());
 }
 

@@ -133,6 +133,8 @@ class World final {
   void EndOfFrame();
   void ApplyDestroys();
   void DestroyNow(GameObject& object);
+  // Marks a tree without listing it: destroying a level's roots one by one allocates nothing.
+  static void MarkTreeDestroyPending(GameObject& root);
   void ApplySceneLoad();
   // Merges the components added since the last pass into components_ in execution order.
   void MergeAdded();
