@@ -157,21 +157,21 @@ bool Runs(const Component* c) { return c && c->Enabled() && !c->GetGameObject().
 void World::FixedUpdatePass() {
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
-    if (Runs(c) && c->enableCalled_ && c->started_ && !c->destroyPending_) c->FixedUpdate();
+    if (c && !c->noFixedUpdate_ && Runs(c) && c->enableCalled_ && c->started_ && !c->destroyPending_) c->FixedUpdate();
   }
 }
 
 void World::UpdatePass() {
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
-    if (Runs(c) && c->enableCalled_ && c->started_ && !c->destroyPending_) c->Update();
+    if (c && !c->noUpdate_ && Runs(c) && c->enableCalled_ && c->started_ && !c->destroyPending_) c->Update();
   }
 }
 
 void World::LateUpdatePass() {
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
-    if (Runs(c) && c->enableCalled_ && c->started_ && !c->destroyPending_) c->LateUpdate();
+    if (c && !c->noLateUpdate_ && Runs(c) && c->enableCalled_ && c->started_ && !c->destroyPending_) c->LateUpdate();
   }
 }
 
@@ -436,7 +436,6 @@ void World::Dispatch(GameObject& target, void (Component::*hook)(Collider2D&), C
   for (size_t i = 0; i < n; ++i) {
     if (target.destroyPending_) return;
     Component* c = target.components_[i].get();
-    if (hook == &Component::OnTriggerStay && c->noTriggerStay_) continue;
     if (c->enableCalled_ && !c->destroyPending_) (c->*hook)(other);
   }
 }
@@ -445,7 +444,21 @@ void World::SendTriggerEnter(GameObject& target, Collider2D& other) {
   Dispatch(target, &Component::OnTriggerEnter, other);
 }
 void World::SendTriggerStay(GameObject& target, Collider2D& other) {
-  Dispatch(target, &Component::OnTriggerStay, other);
+  // Stays come every step for every overlap, sleepers' too: an object none of whose components
+  // listens for them costs one test, a component that does not listen one more.
+  if (target.noTriggerStay_) return;
+  HookScope hooks;
+  // As in Dispatch: the components present at the start, until the target is destroyed.
+  const size_t n = target.components_.size();
+  bool listens = false;
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = target.components_[i].get();
+    if (c->noTriggerStay_) continue;
+    if (target.destroyPending_) return;
+    if (c->enableCalled_ && !c->destroyPending_) c->OnTriggerStay(other);
+    listens = listens || !c->noTriggerStay_;
+  }
+  if (!listens && target.components_.size() == n) target.noTriggerStay_ = true;
 }
 void World::SendTriggerExit(GameObject& target, Collider2D& other) {
   Dispatch(target, &Component::OnTriggerExit, other);

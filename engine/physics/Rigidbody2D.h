@@ -145,7 +145,9 @@ class Rigidbody2D final : public Component {
   void FinishStep();
   void WriteBackToTransform();
   void ClearTarget();
-  void WritePose();
+  // The body's pose onto the Transform; `afterStep` when the Transform held the written pose before
+  // the step.
+  void WritePose(bool afterStep = false);
   void SanitizeSettings();
   void ForgetBox2D();
   [[nodiscard]] bool Refuse(bool bad, const char* what) const;
@@ -181,6 +183,7 @@ class Rigidbody2D final : public Component {
   bool targetHasPosition_ = false;
   bool targetHasAngle_ = false;
   bool driving_ = false;
+  bool awakeAtWriteBack_ = true;  // awake after the last step that wrote back
   size_t physicsIndex_ = SIZE_MAX;  // its slot in PhysicsWorld's list
 };
 
