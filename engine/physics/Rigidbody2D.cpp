@@ -348,6 +348,11 @@ bool Rigidbody2D::StopIfNotFinite() {
   if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(body_->GetAngle()) && std::isfinite(v.x) &&
       std::isfinite(v.y) && std::isfinite(body_->GetAngularVelocity()))
     return true;
+  StopAtLastFinitePose();
+  return false;
+}
+
+void Rigidbody2D::StopAtLastFinitePose() {
   // A NaN body would pass NaN to every body it touches; it sleeps where it last was finite.
   if (!stoppedNonFinite_)
     Log::Error(
@@ -358,27 +363,21 @@ bool Rigidbody2D::StopIfNotFinite() {
   body_->SetLinearVelocity(b2Vec2(0, 0));
   body_->SetAngularVelocity(0);
   body_->SetAwake(false);  // also clears the forces of the step
-  return false;
-}
-
-bool Rigidbody2D::OnlyWriteBackSince(uint64_t bodyVersionThen, uint64_t colliderVersionThen,
-                                     uint64_t colliderVersionNow) const {
-  // Versions only grow, and a collider's counts its body's. The body went from the collider's
-  // sync to its write-back untouched, and from there to now; so if the collider moved by exactly
-  // the write-back, nothing between it and the body changed.
-  return bodyVersionThen == writeFromVersion_ && GetGameObject().GetTransform().PoseVersion() == writeToVersion_ &&
-         colliderVersionNow - colliderVersionThen == writeToVersion_ - writeFromVersion_;
 }
 
 void Rigidbody2D::WritePose(bool afterStep) {
   const b2Vec2 p = body_->GetPosition();
   const float angle = body_->GetAngle();
-  Transform& t = GetTransform();
+  Transform& t = GetGameObject().GetTransform();
   writeFromVersion_ = t.PoseVersion();
   const float z = t.Position().z;
-  t.SetPosition({p.x, p.y, std::isfinite(z) ? z : 0.0f});
+  const Vec3 position{p.x, p.y, std::isfinite(z) ? z : 0.0f};
   // After a step that did not turn the body its rotation is as written, unless a parent turned.
-  if (!afterStep || angle != writtenAngle_ || t.Parent()) t.SetRotation(Quat::FromZ(angle * kRad2Deg));
+  if (!afterStep || angle != writtenAngle_ || t.Parent()) {
+    t.SetPositionAndRotation(position, Quat::FromZ(angle * kRad2Deg));
+  } else {
+    t.SetPosition(position);
+  }
   writtenPosition_ = {p.x, p.y};
   writtenAngle_ = angle;
   syncedVersion_ = t.PoseVersion();

@@ -110,12 +110,6 @@ class Rigidbody2D final : public Component {
   // True while the body takes part in the simulation.
   [[nodiscard]] bool IsSimulated() const;
 
-  // For a collider on this body that synced when the body's pose version was `bodyVersionThen`
-  // and its own `colliderVersionThen`: true when all that changed since is this body's last
-  // write-back, so the collider's place on the body is as it was.
-  [[nodiscard]] bool OnlyWriteBackSince(uint64_t bodyVersionThen, uint64_t colliderVersionThen,
-                                        uint64_t colliderVersionNow) const;
-
   void Reflect(FieldVisitor& v) override;
 
  protected:
@@ -154,6 +148,8 @@ class Rigidbody2D final : public Component {
   // After a step: true when the body's pose and velocities are finite; otherwise puts the body to
   // sleep at its last finite pose (one error line per body) and returns false.
   [[nodiscard]] bool StopIfNotFinite();
+  // Kept apart from that test so the test stays small: it runs for every awake body every step.
+  [[gnu::cold]] void StopAtLastFinitePose();
 
   RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
   float mass_ = 1;
