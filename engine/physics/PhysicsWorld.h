@@ -153,6 +153,7 @@ class PhysicsWorld final : public Subsystem {
   size_t listHoles_ = 0;  // unregistered slots of bodies_ and colliders_ not yet compacted
   std::vector<ContactEvent> events_;
   std::vector<TriggerPair> pairs_;
+  bool pairsGone_ = false;  // a pair ended or lost a collider since the last compaction
   // (handle slot, pair index) of both sides of every pair, sorted: what a collider that is
   // disabled or destroyed looks its pairs up in. Rebuilt on demand after pairs were added or
   // compacted.
