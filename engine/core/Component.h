@@ -28,6 +28,8 @@ class Component : public Object {
   [[nodiscard]] const TypeInfo* Type() const { return type_; }
 
   [[nodiscard]] bool Enabled() const { return enabled_; }
+  // Destroy was called on it (or its object): it goes at the end of the frame.
+  [[nodiscard]] bool IsDestroyPending() const { return destroyPending_; }
   // Disabling calls OnDisable (when it was enabled and its object active); enabling calls
   // OnEnable (and Awake first, the first time). Routines keep running while disabled.
   void SetEnabled(bool enabled);

@@ -11,7 +11,6 @@
 
 namespace engine {
 namespace {
-World* gCurrent = nullptr;
 
 int OrderOf(const Component* c) { return c->Type() ? c->Type()->executionOrder : 0; }
 
@@ -26,8 +25,8 @@ bool World::Before(const Component* a, const Component* b) {
   return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
 }
 
-World::World() : previous_(gCurrent) {
-  gCurrent = this;
+World::World() : previous_(current_) {
+  current_ = this;
   Time::Reset();
 }
 
@@ -39,11 +38,9 @@ World::~World() {
   objects_.clear();
   // Reverse order: a later subsystem may draw or read through an earlier one.
   while (!subsystems_.empty()) subsystems_.pop_back();
-  gCurrent = previous_;
+  current_ = previous_;
 }
 
-World& World::Get() { return *gCurrent; }
-bool World::Exists() { return gCurrent != nullptr; }
 
 GameObject& World::CreateObject(std::string name, Transform* parent) {
   objects_.push_back(std::unique_ptr<GameObject>(new GameObject(std::move(name))));

@@ -24,8 +24,8 @@ class World final {
   World& operator=(const World&) = delete;
 
   // The current world; every test and the program make exactly one.
-  [[nodiscard]] static World& Get();
-  [[nodiscard]] static bool Exists();
+  [[nodiscard]] static World& Get() { return *current_; }
+  [[nodiscard]] static bool Exists() { return current_ != nullptr; }
 
   // --- objects ---
   // A new active object at the origin (under `parent` when given). No hooks run: it has only
@@ -190,6 +190,7 @@ class World final {
   bool quitRequested_ = false;
   int hookDepth_ = 0;
   World* previous_ = nullptr;
+  static inline World* current_ = nullptr;
 };
 
 // Shorthands on the current world.

@@ -349,10 +349,12 @@ void PhysicsWorld::SendStay(size_t i) {
     pairsGone_ = true;  // compacted away
     return;
   }
-  world.SendTriggerStay(a->GetGameObject(), *b);
+  // Every overlap, a sleeper's too, has its stay every step: a side nobody listens on is skipped
+  // here.
+  if (GameObject& o = a->GetGameObject(); o.MayHearTriggerStays()) world.SendTriggerStay(o, *b);
   // The first side may have ended the overlap (switched a collider off, say).
   if (pairs_[i].state != PairState::Touching) return;
-  world.SendTriggerStay(b->GetGameObject(), *a);
+  if (GameObject& o = b->GetGameObject(); o.MayHearTriggerStays()) world.SendTriggerStay(o, *a);
 }
 
 void PhysicsWorld::CompactPairs() {
