@@ -28,6 +28,8 @@ class Component : public Object {
   [[nodiscard]] const TypeInfo* Type() const { return type_; }
 
   [[nodiscard]] bool Enabled() const { return enabled_; }
+  // Destroy was called on it (or its object): it goes at the end of the frame.
+  [[nodiscard]] bool IsDestroyPending() const { return destroyPending_; }
   // Disabling calls OnDisable (when it was enabled and its object active); enabling calls
   // OnEnable (and Awake first, the first time). Routines keep running while disabled.
   void SetEnabled(bool enabled);
@@ -59,9 +61,11 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void FixedUpdate() {}
+  // As for stays below: the base's bodies run only for types without the hook of their own, and
+  // the World stops calling them, so a pass costs nothing on the components that do not take part.
+  virtual void Update();
+  virtual void LateUpdate();
+  virtual void FixedUpdate();
   virtual void OnTriggerEnter(Collider2D& /*other*/) {}
   // The base's own body runs only for a type without stays of its own; the World then stops
   // calling it, so sleepers resting in a zone cost nothing on the components that do not listen.
@@ -95,8 +99,16 @@ class Component : public Object {
   bool wakeWaits_ = false;     // added by data loading: wakes with its tree in WakeObjects
   bool destroyPending_ = false;
   bool inUpdateList_ = false;
+  // Its type does not override the hook (learnt on the first call).
   bool noTriggerStay_ = false;
-  size_t worldIndex_ = SIZE_MAX;  // its slot in World::components_, once it joined  // its type does not override OnTriggerStay (learnt on the first call)
+  bool noUpdate_ = false;
+  bool noLateUpdate_ = false;
+  bool noFixedUpdate_ = false;
+  // Its slots in the World's lists, so leaving one costs O(1): components_ once it joined,
+  // added_ until it joins, pendingStart_ while its Start waits (SIZE_MAX when not in the list).
+  size_t worldIndex_ = SIZE_MAX;
+  size_t addedIndex_ = SIZE_MAX;
+  size_t startIndex_ = SIZE_MAX;
   int routineDepth_ = 0;  // > 0 while one of its routines is being resumed
   std::vector<RoutineSlot> routines_;
   RoutineId nextRoutineId_ = 0;

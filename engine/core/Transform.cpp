@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/GameObject.h"
 
@@ -46,8 +47,14 @@ void Transform::SetPosition(Vec3 p) { SetLocalPosition(parent_ ? parent_->Invers
 void Transform::SetRotation(Quat r) { SetLocalRotation(parent_ ? parent_->Rotation().Inverse() * r : r); }
 
 void Transform::SetPositionAndRotation(Vec3 p, Quat r) {
-  SetPosition(p);
-  SetRotation(r);
+  if (parent_) {
+    SetPosition(p);
+    SetRotation(r);
+    return;
+  }
+  localPosition_ = p;
+  localRotation_ = r;
+  Touch();
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
@@ -59,7 +66,12 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   const Vec3 pos = Position();
   const Quat rot = Rotation();
   const Vec3 scale = LossyScale();
-  if (parent_) std::erase(parent_->children_, this);
+  if (parent_) {
+    // From the back: children leaving in reverse order (a finished load, a teardown) cost O(1).
+    auto& siblings = parent_->children_;
+    const auto it = std::find(siblings.rbegin(), siblings.rend(), this);
+    if (it != siblings.rend()) siblings.erase(std::next(it).base());
+  }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
   if (keepWorld) {
@@ -98,7 +110,7 @@ Transform& Transform::Root() {
   return *t;
 }
 
-uint64_t Transform::PoseVersion() const {
+uint64_t Transform::ChainVersion() const {
   uint64_t v = 0;
   for (const Transform* t = this; t; t = t->parent_) v += t->localVersion_;
   return v;
