@@ -3,6 +3,13 @@
 // SDL_RenderGeometry. The buffers keep their capacity between frames, so steady drawing does not
 // allocate. Triangles with different textures are flushed separately; call Flush() before any other
 // SDL drawing and at the end of a pass.
+//
+// SDL's software renderer allocates a scratch surface for every blended flat triangle, and reads two
+// triangles that make an upright rectangle as a filled rectangle, turning blending on for the rest
+// of that call. So the batch keeps to the paths that draw in place: an upright flat quad is filled
+// as a rectangle (without blending when opaque), translucent flat triangles are drawn with a 1x1
+// white texture, opaque ones unblended, and a polygon's triangles share no vertices, so no pair of
+// them reads as a rectangle.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -25,7 +32,9 @@ class GeometryBatch final {
   void SetRenderer(SDL_Renderer* renderer);
 
   // Selects the texture (null: flat colour) for the triangles that follow.
-  void SetTexture(SDL_Texture* texture);
+  void SetTexture(SDL_Texture* texture) {
+    if (texture != texture_) SwitchTexture(texture);
+  }
   // Adds a vertex; returns its index for Triangle().
   // Call before the vertices of a shape built by hand (the shapes below call it themselves): it may
   // flush, so opaque flat shapes are drawn without blending (indices stay valid within a shape).
@@ -47,6 +56,9 @@ class GeometryBatch final {
   void Circle(Vec2 center, float radius, float width, Color color);
   // Segments for a circle of `radius` pixels: smooth at any size, bounded for huge ones.
   [[nodiscard]] static int SegmentsFor(float radius);
+  // The n points (cos a, sin a) at a = 2 pi i / n, i = 0..n-1, for an n SegmentsFor() can give;
+  // worked out once per n, so drawing circles takes no sines.
+  [[nodiscard]] static std::span<const Vec2> UnitCircle(int n);
 
   // Draws what was collected. False (with one error line per failure kind) when SDL refused.
   bool Flush();
@@ -56,6 +68,17 @@ class GeometryBatch final {
   SDL_Texture* texture_ = nullptr;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
+  void SwitchTexture(SDL_Texture* texture);
+  // Draws an upright rectangle in one flat colour, after what is pending.
+  void FillRect(Vec2 topLeft, Vec2 bottomRight, Color color);
+  // The 1x1 white texture translucent flat triangles are drawn with (made on first use).
+  SDL_Texture* White();
+  void ReportFailure(const char* what);
+
+  SDL_Texture* white_ = nullptr;
+  // The last vertex colour and its bytes: shapes give every vertex the same colour.
+  Color lastColor_{1, 1, 1, 1};
+  uint8_t lastBytes_[4] = {255, 255, 255, 255};
   bool translucent_ = false;  // some vertex of the pending batch is not fully opaque
   bool reportedFailure_ = false;
 };

@@ -111,10 +111,15 @@ void Renderer::DrawWorld(Camera& camera) {
   DrawContext ctx{batch_, textures_, camera.WorldToScreenMatrix(), camera.PixelsPerUnit(),
                   GlobalLight2D::CurrentTint()};
   if (ctx.pixelsPerUnit <= 0) return;
-  const auto enabled = WorldDrawable::ActiveDrawables();
-  drawList_.assign(enabled.begin(), enabled.end());
+  // Last frame's order stands while no drawable came or went and no sorting order changed.
+  if (drawListVersion_ != WorldDrawable::ActiveVersion()) {
+    const auto enabled = WorldDrawable::ActiveDrawables();
+    drawList_.assign(enabled.begin(), enabled.end());
+    drawListVersion_ = WorldDrawable::ActiveVersion();
+  }
   // Unique keys (sort order, then first-enable sequence): std::sort is deterministic here.
-  std::sort(drawList_.begin(), drawList_.end(), WorldDrawable::DrawsBefore);
+  if (!std::is_sorted(drawList_.begin(), drawList_.end(), WorldDrawable::DrawsBefore))
+    std::sort(drawList_.begin(), drawList_.end(), WorldDrawable::DrawsBefore);
   for (WorldDrawable* d : drawList_)
     if (!d->GetGameObject().IsDestroyPending()) d->Draw(ctx);
   batch_.SetTexture(nullptr);

@@ -74,6 +74,7 @@ class Renderer final : public Subsystem {
   TextureCache textures_;
   GeometryBatch batch_;
   std::vector<WorldDrawable*> drawList_;
+  uint64_t drawListVersion_ = UINT64_MAX;
   std::vector<RenderOverlay*> overlays_;
   std::function<void(const Camera&)> cameraListener_;
   std::string screenshotPath_;

@@ -37,14 +37,13 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
     case SpriteShape::Circle: {
       // An ellipse through the affine map, so scale and rotation apply as for any shape.
       const float screenRadius = std::sqrt(std::fabs(m.Determinant())) * std::max(hx, hy);
-      const int n = GeometryBatch::SegmentsFor(screenRadius);
+      const std::span<const Vec2> unit = GeometryBatch::UnitCircle(GeometryBatch::SegmentsFor(screenRadius));
       ctx.batch.BeginShape(c);
       const uint32_t center = ctx.batch.Vertex(m.Apply({0, 0}), c);
       const uint32_t first = ctx.batch.Vertex(m.Apply({hx, 0}), c);
       uint32_t previous = first;
-      for (int i = 1; i < n; ++i) {
-        const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
-        const uint32_t next = ctx.batch.Vertex(m.Apply({std::cos(a) * hx, std::sin(a) * hy}), c);
+      for (size_t i = 1; i < unit.size(); ++i) {
+        const uint32_t next = ctx.batch.Vertex(m.Apply({unit[i].x * hx, unit[i].y * hy}), c);
         ctx.batch.Triangle(center, previous, next);
         previous = next;
       }
