@@ -99,6 +99,44 @@ TEST_F(OffscreenTest, AlphaBlendsAndTheLightDimsOnlyTheWorld) {
   EXPECT_TRUE(PixelNear(f.At(160, 90), 255, 0, 0));
 }
 
+// Every way a flat shape reaches SDL (an upright box filled as a rectangle, a tipped box and a disc
+// as triangles, a rectangle polygon), opaque and half transparent, lands the colour it should.
+TEST_F(OffscreenTest, FlatShapesOpaqueOrTranslucentLandTheirColour) {
+  struct Case {
+    const char* name;
+    SpriteShape shape;
+    float degrees;
+    float alpha;
+    int r, g, b;  // at the centre, over the blue clear colour
+  };
+  const Case cases[] = {
+      {"upright box", SpriteShape::Rectangle, 0, 1, 255, 0, 0},
+      {"upright box, half", SpriteShape::Rectangle, 0, 0.5f, 128, 0, 127},
+      {"tipped box", SpriteShape::Rectangle, 30, 1, 255, 0, 0},
+      {"tipped box, half", SpriteShape::Rectangle, 30, 0.5f, 128, 0, 127},
+      {"disc", SpriteShape::Circle, 0, 1, 255, 0, 0},
+      {"disc, half", SpriteShape::Circle, 0, 0.5f, 128, 0, 127},
+      {"rectangle polygon", SpriteShape::Polygon, 0, 1, 255, 0, 0},
+      {"rectangle polygon, half", SpriteShape::Polygon, 0, 0.5f, 128, 0, 127},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& s = AddSprite(c.name, {0, 0}, {2, 2}, {1, 0, 0, c.alpha}, c.shape);
+    s.points = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    s.GetTransform().SetRotation(Quat::FromZ(c.degrees));
+    f.Frame();
+    EXPECT_TRUE(PixelNear(f.At(160, 90), c.r, c.g, c.b));
+    EXPECT_TRUE(PixelNear(f.At(160 - 30, 90), 0, 0, 255)) << "outside the shape";
+    f.world->DestroyImmediate(s.GetGameObject());
+  }
+}
+
+TEST_F(OffscreenTest, ABoxWithoutHeightDrawsNothing) {
+  AddSprite("Flat", {0, 0}, {4, 0}, kRed);
+  f.Frame();
+  for (int y = 85; y <= 95; ++y) ASSERT_TRUE(PixelNear(f.At(160, y), 0, 0, 255)) << y;
+}
+
 TEST_F(OffscreenTest, RotationAndScaleApplyToTheShape) {
   auto& box = AddSprite("Box", {0, 0}, {2, 2}, kRed);
   box.GetTransform().SetRotation(Quat::FromZ(45));
