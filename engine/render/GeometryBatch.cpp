@@ -52,13 +52,35 @@ GeometryBatch::GeometryBatch(SDL_Renderer* renderer) : renderer_(renderer) {
 
 GeometryBatch::~GeometryBatch() {
   if (white_) SDL_DestroyTexture(white_);
+  for (const Prepared& p : prepared_) SDL_DestroyTexture(p.texture);
+}
+
+void GeometryBatch::SetTargetFormat(uint32_t format) {
+  SDL_RendererInfo info{};
+  software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  // The copies need alpha; a target without it takes the same layout with alpha.
+  preparedFormat_ = format == SDL_PIXELFORMAT_UNKNOWN ? 0u
+                    : SDL_ISPIXELFORMAT_ALPHA(format) ? format
+                                                      : static_cast<uint32_t>(SDL_PIXELFORMAT_ARGB8888);
+}
+
+void GeometryBatch::BeginFrame() {
+  ++frame_;
+  // Two seconds unused: the sprite is gone or changed, and the copy only holds memory.
+  constexpr uint64_t kKeepFrames = 120;
+  std::erase_if(prepared_, [this](const Prepared& p) {
+    if (p.lastUsed + kKeepFrames >= frame_) return false;
+    SDL_DestroyTexture(p.texture);
+    return true;
+  });
 }
 
 void GeometryBatch::SetRenderer(SDL_Renderer* renderer) {
   vertices_.clear();
   indices_.clear();
   texture_ = nullptr;
-  white_ = nullptr;  // it belonged to the old renderer, which frees it
+  white_ = nullptr;  // it and the prepared copies belonged to the old renderer, which frees them
+  prepared_.clear();
   renderer_ = renderer;
 }
 
@@ -131,7 +153,8 @@ void GeometryBatch::Quad(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color) {
   Triangle(a, c, d);
 }
 
-void GeometryBatch::TexturedQuad(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color) {
+void GeometryBatch::TexturedQuad(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color, bool lasting) {
+  if (lasting && texture_ && DrawPrepared(p0, p1, p2, p3, color)) return;
   BeginShape(color);
   const uint32_t a = Vertex(p0, color, {0, 0}), b = Vertex(p1, color, {1, 0}), c = Vertex(p2, color, {1, 1}),
                  d = Vertex(p3, color, {0, 1});
@@ -250,6 +273,83 @@ void GeometryBatch::Circle(Vec2 center, float radius, float width, Color color) 
     Triangle(i0, i0 + 1, i1 + 1);
     Triangle(i0, i1 + 1, i1);
   }
+}
+
+bool GeometryBatch::DrawPrepared(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color) {
+  if (!software_ || !preparedFormat_ || !renderer_) return false;
+  // Only where SDL would copy the texture as a rectangle, unmirrored, pixel for pixel on screen.
+  const Vec2 corners[] = {p0, p1, p2, p3};
+  constexpr uint32_t kFirst[] = {0, 1, 2}, kSecond[] = {0, 2, 3};
+  Vec2 topLeft, bottomRight;
+  if (!UprightPair(corners, kFirst, kSecond, topLeft, bottomRight) || !(topLeft == p0) || !(bottomRight == p2))
+    return false;
+  float scaleX = 0, scaleY = 0;
+  SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+  if (scaleX != 1 || scaleY != 1) return false;
+  // The pixel rectangle SDL makes of the quad: corner and size each cut to whole pixels.
+  const SDL_Rect dst{static_cast<int>(topLeft.x), static_cast<int>(topLeft.y),
+                     static_cast<int>(bottomRight.x - topLeft.x), static_cast<int>(bottomRight.y - topLeft.y)};
+  constexpr int kMinArea = 128 * 128;  // smaller sprites cost little either way
+  if (dst.w <= 0 || dst.h <= 0 || dst.w * dst.h < kMinArea) return false;
+  int textureW = 0, textureH = 0;
+  if (SDL_QueryTexture(texture_, nullptr, nullptr, &textureW, &textureH) != 0) return false;
+  const SDL_Color c{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+  const uint32_t tint = static_cast<uint32_t>(c.r) << 24 | static_cast<uint32_t>(c.g) << 16 |
+                        static_cast<uint32_t>(c.b) << 8 | c.a;
+  if (tint == 0xFFFFFFFF && dst.w == textureW && dst.h == textureH) return false;  // a plain copy already
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(renderer_, &viewport);
+  const SDL_Rect screen{0, 0, viewport.w, viewport.h};
+  if (c.a == 0 || !SDL_HasIntersection(&dst, &screen)) return true;  // nothing of it shows
+
+  auto found = std::find_if(prepared_.begin(), prepared_.end(),
+                            [this](const Prepared& p) { return p.source == texture_; });
+  if (found == prepared_.end()) found = prepared_.insert(prepared_.end(), Prepared{texture_});
+  Prepared& p = *found;
+  p.lastUsed = frame_;
+  if (p.capacityW < dst.w || p.capacityH < dst.h) {
+    if (p.texture) SDL_DestroyTexture(p.texture);
+    p.capacityW = std::max(p.capacityW, dst.w);
+    p.capacityH = std::max(p.capacityH, dst.h);
+    p.texture = SDL_CreateTexture(renderer_, preparedFormat_, SDL_TEXTUREACCESS_TARGET, p.capacityW, p.capacityH);
+    p.w = p.h = 0;
+    if (!p.texture) {
+      ReportFailure("Making a sprite copy failed: ");
+      prepared_.erase(found);
+      return false;
+    }
+    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+  }
+  Flush();
+  if (p.w != dst.w || p.h != dst.h || p.tint != tint) {
+    // Scaled and tinted by SDL once, as it would every frame; copied as it is, alpha included.
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureColorMod(texture_, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture_, &a);
+    SDL_GetTextureBlendMode(texture_, &blend);
+    SDL_SetTextureColorMod(texture_, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture_, c.a);
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    const SDL_Rect picture{0, 0, dst.w, dst.h};
+    const bool made = SDL_SetRenderTarget(renderer_, p.texture) == 0 &&
+                      SDL_RenderCopy(renderer_, texture_, nullptr, &picture) == 0;
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetTextureColorMod(texture_, r, g, b);
+    SDL_SetTextureAlphaMod(texture_, a);
+    SDL_SetTextureBlendMode(texture_, blend);
+    if (!made) {
+      ReportFailure("Preparing a sprite copy failed: ");
+      return false;
+    }
+    p.w = dst.w;
+    p.h = dst.h;
+    p.tint = tint;
+  }
+  const SDL_Rect picture{0, 0, dst.w, dst.h};
+  if (SDL_RenderCopy(renderer_, p.texture, &picture, &dst) != 0) ReportFailure("Drawing a sprite copy failed: ");
+  return true;
 }
 
 void GeometryBatch::FillRect(Vec2 topLeft, Vec2 bottomRight, Color color) {

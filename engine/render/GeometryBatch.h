@@ -30,6 +30,11 @@ class GeometryBatch final {
   GeometryBatch& operator=(const GeometryBatch&) = delete;
 
   void SetRenderer(SDL_Renderer* renderer);
+  // The pixel format the renderer draws in (RenderBackend::PixelFormat()); without it, or on a
+  // renderer that is not SDL's software one, big sprites are handed to SDL as they are.
+  void SetTargetFormat(uint32_t format);
+  // Call once per drawn frame: prepared copies of sprites unused for a while are let go.
+  void BeginFrame();
 
   // Selects the texture (null: flat colour) for the triangles that follow.
   void SetTexture(SDL_Texture* texture) {
@@ -44,7 +49,10 @@ class GeometryBatch final {
 
   // Shapes in screen pixels.
   void Quad(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color);          // corners in order around the quad
-  void TexturedQuad(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color);  // uv (0,0) (1,0) (1,1) (0,1)
+  // uv (0,0) (1,0) (1,1) (0,1). `lasting`: the texture lives as long as the renderer (a
+  // TextureCache texture), so a big upright sprite may be drawn from a copy prepared at its size
+  // and tint: SDL's software renderer scales and tints a texture slowly, and copies one fast.
+  void TexturedQuad(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color, bool lasting = false);
   // A line of `width` pixels (at least 1) between two points; nothing for a zero-length line.
   void Line(Vec2 a, Vec2 b, float width, Color color);
   // A closed or open polyline; segments are quads, with round joins when thicker than 2 pixels.
@@ -69,6 +77,8 @@ class GeometryBatch final {
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   void SwitchTexture(SDL_Texture* texture);
+  // Draws the current texture's upright quad from a prepared copy; false when it does not apply.
+  bool DrawPrepared(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color);
   // Draws an upright rectangle in one flat colour, after what is pending.
   void FillRect(Vec2 topLeft, Vec2 bottomRight, Color color);
   // The 1x1 white texture translucent flat triangles are drawn with (made on first use).
@@ -76,6 +86,19 @@ class GeometryBatch final {
   void ReportFailure(const char* what);
 
   SDL_Texture* white_ = nullptr;
+  // A texture drawn at one size and tint, kept while its sprite keeps them (one per source).
+  struct Prepared {
+    SDL_Texture* source = nullptr;
+    SDL_Texture* texture = nullptr;  // at least capacityW x capacityH; the picture at the top left
+    int capacityW = 0, capacityH = 0;
+    int w = 0, h = 0;
+    uint32_t tint = 0;  // RGBA bytes the picture was tinted with
+    uint64_t lastUsed = 0;
+  };
+  std::vector<Prepared> prepared_;
+  uint64_t frame_ = 0;
+  uint32_t preparedFormat_ = 0;  // 0: no prepared copies
+  bool software_ = false;
   // The last vertex colour and its bytes: shapes give every vertex the same colour.
   Color lastColor_{1, 1, 1, 1};
   uint8_t lastBytes_[4] = {255, 255, 255, 255};

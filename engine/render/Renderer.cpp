@@ -28,6 +28,7 @@ uint64_t Renderer::Generation() { return gGeneration; }
 
 Renderer::Renderer(std::unique_ptr<RenderBackend> backend)
     : backend_(std::move(backend)), textures_(backend_->Sdl()), batch_(backend_->Sdl()) {
+  batch_.SetTargetFormat(backend_->PixelFormat());
   drawList_.reserve(1024);
   ++gGeneration;
 }
@@ -72,6 +73,7 @@ void Renderer::Render() {
     return;
   }
   ++framesDrawn_;
+  batch_.BeginFrame();
   const Color clear = camera ? camera->clearColor : Color{0, 0, 0, 1};
   SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(sdl, Byte(clear.r), Byte(clear.g), Byte(clear.b), 255);
