@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/math/MathFunctions.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine {
 namespace {
@@ -153,8 +154,8 @@ void GeometryBatch::Quad(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color) {
   Triangle(a, c, d);
 }
 
-void GeometryBatch::TexturedQuad(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color, bool lasting) {
-  if (lasting && texture_ && DrawPrepared(p0, p1, p2, p3, color)) return;
+void GeometryBatch::TexturedQuad(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color, const TextureCache* from) {
+  if (from && texture_ && DrawPrepared(p0, p1, p2, p3, color, *from)) return;
   BeginShape(color);
   const uint32_t a = Vertex(p0, color, {0, 0}), b = Vertex(p1, color, {1, 0}), c = Vertex(p2, color, {1, 1}),
                  d = Vertex(p3, color, {0, 1});
@@ -275,7 +276,27 @@ void GeometryBatch::Circle(Vec2 center, float radius, float width, Color color) 
   }
 }
 
-bool GeometryBatch::DrawPrepared(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color) {
+GeometryBatch::Prepared& GeometryBatch::PreparedFor(int w, int h, uint32_t tint) {
+  // A sprite's size can flicker by a pixel as it moves (its corners are cut to whole pixels), and
+  // a few sprites may share a texture: a few copies per texture, the longest unused one remade.
+  constexpr int kCopiesPerTexture = 4;
+  Prepared* oldest = nullptr;
+  int copies = 0;
+  for (Prepared& p : prepared_) {
+    if (p.source != texture_) continue;
+    if (p.w == w && p.h == h && p.tint == tint) {
+      p.lastUsed = frame_;
+      return p;
+    }
+    ++copies;
+    if (p.lastUsed != frame_ && (!oldest || p.lastUsed < oldest->lastUsed)) oldest = &p;
+  }
+  Prepared& p = copies >= kCopiesPerTexture && oldest ? *oldest : prepared_.emplace_back(Prepared{texture_});
+  p.lastUsed = frame_;
+  return p;
+}
+
+bool GeometryBatch::DrawPrepared(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color, const TextureCache& from) {
   if (!software_ || !preparedFormat_ || !renderer_) return false;
   // Only where SDL would copy the texture as a rectangle, unmirrored, pixel for pixel on screen.
   const Vec2 corners[] = {p0, p1, p2, p3};
@@ -302,11 +323,7 @@ bool GeometryBatch::DrawPrepared(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color
   const SDL_Rect screen{0, 0, viewport.w, viewport.h};
   if (c.a == 0 || !SDL_HasIntersection(&dst, &screen)) return true;  // nothing of it shows
 
-  auto found = std::find_if(prepared_.begin(), prepared_.end(),
-                            [this](const Prepared& p) { return p.source == texture_; });
-  if (found == prepared_.end()) found = prepared_.insert(prepared_.end(), Prepared{texture_});
-  Prepared& p = *found;
-  p.lastUsed = frame_;
+  Prepared& p = PreparedFor(dst.w, dst.h, tint);
   if (p.capacityW < dst.w || p.capacityH < dst.h) {
     if (p.texture) SDL_DestroyTexture(p.texture);
     p.capacityW = std::max(p.capacityW, dst.w);
@@ -315,10 +332,9 @@ bool GeometryBatch::DrawPrepared(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color
     p.w = p.h = 0;
     if (!p.texture) {
       ReportFailure("Making a sprite copy failed: ");
-      prepared_.erase(found);
+      p.capacityW = p.capacityH = 0;
       return false;
     }
-    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
   }
   Flush();
   if (p.w != dst.w || p.h != dst.h || p.tint != tint) {
@@ -347,6 +363,8 @@ bool GeometryBatch::DrawPrepared(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color
     p.h = dst.h;
     p.tint = tint;
   }
+  // An opaque picture covers what is under it whether blended or not; unblended it is a plain copy.
+  SDL_SetTextureBlendMode(p.texture, c.a == 255 && from.IsOpaque(texture_) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   const SDL_Rect picture{0, 0, dst.w, dst.h};
   if (SDL_RenderCopy(renderer_, p.texture, &picture, &dst) != 0) ReportFailure("Drawing a sprite copy failed: ");
   return true;

@@ -22,6 +22,8 @@ struct SDL_Vertex;
 
 namespace engine {
 
+class TextureCache;
+
 class GeometryBatch final {
  public:
   explicit GeometryBatch(SDL_Renderer* renderer);
@@ -49,10 +51,11 @@ class GeometryBatch final {
 
   // Shapes in screen pixels.
   void Quad(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color);          // corners in order around the quad
-  // uv (0,0) (1,0) (1,1) (0,1). `lasting`: the texture lives as long as the renderer (a
-  // TextureCache texture), so a big upright sprite may be drawn from a copy prepared at its size
-  // and tint: SDL's software renderer scales and tints a texture slowly, and copies one fast.
-  void TexturedQuad(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color, bool lasting = false);
+  // uv (0,0) (1,0) (1,1) (0,1). With the TextureCache the texture came from (it then lives as long
+  // as the renderer), a big upright sprite may be drawn from a copy prepared at its size and tint,
+  // unblended when the texture is opaque: SDL's software renderer scales and tints a texture
+  // slowly, and copies one fast.
+  void TexturedQuad(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color, const TextureCache* from = nullptr);
   // A line of `width` pixels (at least 1) between two points; nothing for a zero-length line.
   void Line(Vec2 a, Vec2 b, float width, Color color);
   // A closed or open polyline; segments are quads, with round joins when thicker than 2 pixels.
@@ -78,7 +81,7 @@ class GeometryBatch final {
   std::vector<int> indices_;
   void SwitchTexture(SDL_Texture* texture);
   // Draws the current texture's upright quad from a prepared copy; false when it does not apply.
-  bool DrawPrepared(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color);
+  bool DrawPrepared(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color, const TextureCache& from);
   // Draws an upright rectangle in one flat colour, after what is pending.
   void FillRect(Vec2 topLeft, Vec2 bottomRight, Color color);
   // The 1x1 white texture translucent flat triangles are drawn with (made on first use).
@@ -95,6 +98,8 @@ class GeometryBatch final {
     uint32_t tint = 0;  // RGBA bytes the picture was tinted with
     uint64_t lastUsed = 0;
   };
+  // The copy of the current texture at w x h and `tint`, or one to remake for them.
+  Prepared& PreparedFor(int w, int h, uint32_t tint);
   std::vector<Prepared> prepared_;
   uint64_t frame_ = 0;
   uint32_t preparedFormat_ = 0;  // 0: no prepared copies

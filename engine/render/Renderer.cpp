@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/Application.h"
@@ -105,7 +106,9 @@ void Renderer::Render() {
       if (World::Exists()) World::Get().RequestQuit();
     }
   }
+  const auto presentStart = std::chrono::steady_clock::now();
   backend_->Present();
+  lastPresentSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - presentStart).count();
   if (camera && cameraListener_) cameraListener_(*camera);
 }
 

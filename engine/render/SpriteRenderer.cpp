@@ -24,7 +24,7 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
   if (!sprite.empty()) {
     if (SDL_Texture* texture = ctx.textures.Get(sprite)) {
       ctx.batch.SetTexture(texture);
-      ctx.batch.TexturedQuad(tl, tr, br, bl, c, /*lasting=*/true);
+      ctx.batch.TexturedQuad(tl, tr, br, bl, c, &ctx.textures);
       return;
     }
     // A missing texture was reported when it failed to load; the flat rectangle stands in.
