@@ -215,6 +215,48 @@ TEST_F(OffscreenTest, TexturesLoadOnceAndMissingOnesFallBackToTheColour) {
   std::filesystem::remove_all(root);
 }
 
+// A big upright sprite is drawn from a copy made at its size and tint; the copy must follow every
+// change of either, keep the texture's transparency, and blend when the sprite is made translucent.
+TEST_F(OffscreenTest, BigSpritesFollowTheirTintSizeAndAlpha) {
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("nozzle-render-big-" + std::to_string(getpid()));
+  std::filesystem::create_directories(root / "sprites");
+  // 4 x 4: the left half clear, the right half white.
+  SDL_Surface* png = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(png, nullptr, SDL_MapRGBA(png->format, 0, 0, 0, 0));
+  const SDL_Rect right{2, 0, 2, 4};
+  SDL_FillRect(png, &right, SDL_MapRGBA(png->format, 255, 255, 255, 255));
+  ASSERT_EQ(IMG_SavePNG(png, (root / "sprites/Half.png").c_str()), 0);
+  SDL_FillRect(png, nullptr, SDL_MapRGBA(png->format, 255, 255, 255, 255));
+  ASSERT_EQ(IMG_SavePNG(png, (root / "sprites/White.png").c_str()), 0);
+  SDL_FreeSurface(png);
+  Assets::SetRoot(root.string());
+
+  // 8 x 8 units: 144 pixels square, centred on (160, 90).
+  auto& half = AddSprite("Half", {0, 0}, {8, 8}, {1, 0, 0, 1});
+  half.sprite = "sprites/Half.png";
+  f.Frame();
+  EXPECT_TRUE(PixelNear(f.At(160 - 40, 90), 0, 0, 255)) << "the clear half shows the clear colour";
+  EXPECT_TRUE(PixelNear(f.At(160 + 40, 90), 255, 0, 0)) << "the white half takes the tint";
+  half.color = {0, 1, 0, 1};
+  f.Frame();
+  EXPECT_TRUE(PixelNear(f.At(160 + 40, 90), 0, 255, 0)) << "a new tint";
+  half.size = {7, 8};  // 126 x 144 pixels
+  f.Frame();
+  EXPECT_TRUE(PixelNear(f.At(160 + 50, 90), 0, 255, 0));
+  EXPECT_TRUE(PixelNear(f.At(160 + 70, 90), 0, 0, 255)) << "a new size";
+  half.GetGameObject().SetActive(false);
+
+  auto& white = AddSprite("White", {0, 0}, {8, 8}, {1, 0, 0, 1});
+  white.sprite = "sprites/White.png";
+  f.Frame();
+  EXPECT_TRUE(PixelNear(f.At(160, 90), 255, 0, 0));
+  white.SetAlpha(0.5f);
+  f.Frame();
+  EXPECT_TRUE(PixelNear(f.At(160, 90), 128, 0, 127)) << "an opaque texture made translucent still blends";
+  std::filesystem::remove_all(root);
+}
+
 class GizmoDrawer final : public Component {
  protected:
   void OnDrawGizmos() override {
