@@ -2,15 +2,18 @@
 // spinning bars, 20 sensor zones whose objects listen for triggers, one walled arena) against the
 // same world built straight on Box2D: same fixtures in the same order, same masses, damping,
 // friction, restitution and iterations, and a contact listener that records begin and end as the
-// engine's does. Both run in the same process, their steps interleaved, so a busy machine slows
-// both alike; "ratio" is engine time per step over raw time per step.
+// engine's does. The floor also does what the engine must do after each step and any game on
+// Box2D would: it reads back the poses of the bodies that are awake and tells each zone of every
+// visitor that came, left or stays. Both run in the same process, their steps interleaved, so a
+// busy machine slows both alike; "ratio" is engine time per step over raw time per step.
 //   moving: no gravity, bouncy walls, so every body stays awake and moving (target ratio <= 1.10)
-//   asleep: gravity, the bodies settled and asleep on the floor, 20 zones overlapping sleepers
-//           (target ratio <= 1.5)
+//   asleep: gravity, the bodies settled until Box2D has put every one of both worlds to sleep,
+//           20 zones overlapping sleepers (target ratio <= 1.5)
 //   build/release/bench/bench_physics_step
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -73,6 +76,11 @@ class Recorder final : public b2ContactListener {
   }
 };
 
+// What a game on Box2D alone keeps of a body for drawing: its pose.
+struct Pose {
+  float x = 0, y = 0, angle = 0;
+};
+
 // The floor: the world as Box2D alone builds it.
 struct RawWorld {
   explicit RawWorld(const Layout& layout) : world(layout.Gravity()) {
@@ -83,17 +91,23 @@ struct RawWorld {
     AddBox(*walls, {0, 2 * kArena + 0.5f}, {kArena, 0.5f}, layout, false);
     AddBox(*walls, {-kArena - 0.5f, kArena}, {0.5f, kArena}, layout, false);
     AddBox(*walls, {kArena + 0.5f, kArena}, {0.5f, kArena}, layout, false);
+    heard.resize(kZones);
     for (int i = 0; i < kZones; ++i) {
       b2BodyDef def;
       def.position = layout.ZoneAt(i);
-      AddBox(*world.CreateBody(&def), {0, 0}, {2, 2}, layout, true);
+      zones.push_back(world.CreateBody(&def));
+      AddBox(*zones.back(), {0, 0}, {2, 2}, layout, true);
+      zones.back()->GetFixtureList()->GetUserData().pointer =
+          reinterpret_cast<uintptr_t>(&heard[static_cast<size_t>(i)]);
     }
+    poses.resize(kKinematic + kDynamic);
     for (int i = 0; i < kKinematic; ++i) {
       b2BodyDef def;
       def.type = b2_kinematicBody;
       def.position = Layout::KinematicAt(i);
       def.angularVelocity = layout.KinematicSpin();
       def.angularDamping = 0.05f;
+      def.userData.pointer = reinterpret_cast<uintptr_t>(&poses[static_cast<size_t>(i)]);
       b2Body* bar = world.CreateBody(&def);
       AddBox(*bar, {0, 0}, {3, 0.25f}, layout, false);
     }
@@ -103,6 +117,7 @@ struct RawWorld {
       def.position = layout.DynamicAt(i);
       def.linearVelocity = layout.DynamicVelocity(i);
       def.angularDamping = 0.05f;
+      def.userData.pointer = reinterpret_cast<uintptr_t>(&poses[static_cast<size_t>(kKinematic + i)]);
       b2Body* body = world.CreateBody(&def);
       if (Layout::IsCircle(i)) {
         b2CircleShape circle;
@@ -134,16 +149,43 @@ struct RawWorld {
     box.SetAsBox(half.x, half.y, centre, 0);
     AddShape(body, box, layout, sensor);
   }
+  // The same work per step as the engine's: the step, the poses of the bodies that moved read
+  // back for drawing, and the zones told of every visitor that came, stayed or left.
   void Step() {
     world.Step(kStep, 8, 3);
-    // The engine hands these on after the step; the floor at least reads them.
-    benchmark::DoNotOptimize(recorder.begins.data());
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+      if (b->GetType() == b2_staticBody || !b->IsAwake()) continue;
+      auto* pose = reinterpret_cast<Pose*>(b->GetUserData().pointer);
+      pose->x = b->GetPosition().x;
+      pose->y = b->GetPosition().y;
+      pose->angle = b->GetAngle();
+    }
+    for (const auto& pair : recorder.begins) Hear(pair);
+    for (const auto& pair : recorder.ends) Hear(pair);
     recorder.begins.clear();
     recorder.ends.clear();
+    for (size_t i = 0; i < zones.size(); ++i)
+      for (b2ContactEdge* e = zones[i]->GetContactList(); e; e = e->next)
+        if (e->contact->IsTouching()) ++heard[i];
+    benchmark::DoNotOptimize(heard.data());
+  }
+  void Hear(const std::pair<b2Fixture*, b2Fixture*>& pair) {
+    b2Fixture* zone = pair.first->IsSensor() ? pair.first : pair.second;
+    ++*reinterpret_cast<int*>(zone->GetUserData().pointer);
   }
 
   Recorder recorder;
   b2World world;
+  std::vector<b2Body*> zones;
+  std::vector<Pose> poses;
+  std::vector<int> heard;  // what each zone heard
+
+  [[nodiscard]] int Awake() const {
+    int awake = 0;
+    for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+      if (b->GetType() == b2_dynamicBody && b->IsAwake()) ++awake;
+    return awake;
+  }
 };
 
 // A zone's listener: counts what it hears, as a level's trigger components do.
@@ -203,6 +245,7 @@ struct EngineWorld {
       const b2Vec2 p = layout.DynamicAt(i);
       o.GetTransform().SetPosition({p.x, p.y, 0});
       auto& rb = o.AddComponent<engine::Rigidbody2D>();
+      dynamic.push_back(&rb);
       const b2Vec2 v = layout.DynamicVelocity(i);
       rb.SetVelocity({v.x, v.y});
       if (Layout::IsCircle(i)) {
@@ -217,8 +260,13 @@ struct EngineWorld {
   }
   // One fixed step through the frame loop (FixedUpdate, the step, write-back, triggers).
   void Step() { world.RunFrame(kStep); }
+  [[nodiscard]] int Awake() const {
+    return static_cast<int>(std::count_if(dynamic.begin(), dynamic.end(),
+                                          [](const engine::Rigidbody2D* rb) { return !rb->IsSleeping(); }));
+  }
 
   engine::World world;
+  std::vector<engine::Rigidbody2D*> dynamic;
   engine::PhysicsWorld* physics = nullptr;
 };
 
@@ -228,10 +276,14 @@ void BM_FixedStep(benchmark::State& state) {
   EngineWorld game(layout);
   RawWorld raw(layout);
   if (!layout.moving) {
-    // Let both settle until Box2D puts every body to sleep (10 simulated seconds).
-    for (int i = 0; i < 500; ++i) {
+    // Let both settle until Box2D has put every body of both to sleep (a minute at most).
+    for (int i = 0; i < 3000 && (game.Awake() > 0 || raw.Awake() > 0); ++i) {
       game.Step();
       raw.Step();
+    }
+    if (game.Awake() > 0 || raw.Awake() > 0) {
+      state.SkipWithError("the bodies did not all fall asleep");
+      return;
     }
   }
   double engineSeconds = 0, rawSeconds = 0;
@@ -251,13 +303,11 @@ void BM_FixedStep(benchmark::State& state) {
   const double rawSteps = static_cast<double>(state.iterations()) * kStepsPerRound;
   const double enginePerStep = engineSeconds / static_cast<double>(engineSteps);
   const double rawPerStep = rawSeconds / rawSteps;
-  int awake = 0;
-  for (b2Body* b = raw.world.GetBodyList(); b; b = b->GetNext())
-    if (b->GetType() == b2_dynamicBody && b->IsAwake()) ++awake;
   state.counters["engine_us_per_step"] = enginePerStep * 1e6;
   state.counters["raw_us_per_step"] = rawPerStep * 1e6;
   state.counters["ratio"] = enginePerStep / rawPerStep;
-  state.counters["raw_awake"] = awake;
+  state.counters["raw_awake"] = raw.Awake();
+  state.counters["engine_awake"] = game.Awake();
   state.counters["target"] = layout.moving ? 1.10 : 1.5;
   if (engineSteps != static_cast<uint64_t>(rawSteps))
     state.SkipWithError("the engine ran a different number of steps than the floor");

@@ -90,6 +90,9 @@ void Component::CollectRoutines() {
   std::erase_if(routines_, [](const RoutineSlot& s) { return s.stopped; });
 }
 
+void Component::Update() { noUpdate_ = true; }
+void Component::LateUpdate() { noLateUpdate_ = true; }
+void Component::FixedUpdate() { noFixedUpdate_ = true; }
 void Component::OnTriggerStay(Collider2D& /*other*/) { noTriggerStay_ = true; }
 
 }  // namespace engine

@@ -59,9 +59,11 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void FixedUpdate() {}
+  // As for stays below: the base's bodies run only for types without the hook of their own, and
+  // the World stops calling them, so a pass costs nothing on the components that do not take part.
+  virtual void Update();
+  virtual void LateUpdate();
+  virtual void FixedUpdate();
   virtual void OnTriggerEnter(Collider2D& /*other*/) {}
   // The base's own body runs only for a type without stays of its own; the World then stops
   // calling it, so sleepers resting in a zone cost nothing on the components that do not listen.
@@ -95,8 +97,12 @@ class Component : public Object {
   bool wakeWaits_ = false;     // added by data loading: wakes with its tree in WakeObjects
   bool destroyPending_ = false;
   bool inUpdateList_ = false;
+  // Its type does not override the hook (learnt on the first call).
   bool noTriggerStay_ = false;
-  size_t worldIndex_ = SIZE_MAX;  // its slot in World::components_, once it joined  // its type does not override OnTriggerStay (learnt on the first call)
+  bool noUpdate_ = false;
+  bool noLateUpdate_ = false;
+  bool noFixedUpdate_ = false;
+  size_t worldIndex_ = SIZE_MAX;  // its slot in World::components_, once it joined
   int routineDepth_ = 0;  // > 0 while one of its routines is being resumed
   std::vector<RoutineSlot> routines_;
   RoutineId nextRoutineId_ = 0;

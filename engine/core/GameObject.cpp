@@ -13,6 +13,7 @@ GameObject::GameObject(std::string name) : name_(std::move(name)) {
   t->gameObject_ = this;
   t->type_ = TypeRegistry::Get().Find(typeid(Transform));
   t->awoken_ = true;
+  t->noTriggerStay_ = true;  // it never hears triggers, and is never enabled to learn so
   transform_ = t.get();
   components_.push_back(std::move(t));
 }
@@ -55,6 +56,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, std::type_index type, bool
   raw->type_ = TypeRegistry::Get().Find(type);
   raw->wakeWaits_ = !wake;
   components_.push_back(std::move(c));
+  noTriggerStay_ = false;
   if (!World::Exists()) return;
   World& world = World::Get();
   world.RegisterComponent(*raw);

@@ -103,6 +103,8 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool destroyPending_ = false;
   bool survivesLoad_ = false;
+  // None of its components handles OnTriggerStay (learnt by the World; a new component clears it).
+  bool noTriggerStay_ = false;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -3,6 +3,7 @@
 // of a process-wide table; a handle is (slot, generation), so a handle to a destroyed object stays
 // dead even after its slot is reused.
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -19,13 +20,27 @@ class Object {
   virtual ~Object();
 
   [[nodiscard]] Handle GetHandle() const { return handle_; }
-  // Looks a handle up; nullptr once the object is destroyed.
-  [[nodiscard]] static Object* Resolve(Handle handle);
+  // Looks a handle up; nullptr once the object is destroyed. Inline: every Ref read and every
+  // trigger callback comes through here.
+  [[nodiscard]] static Object* Resolve(Handle handle) {
+    if (handle.generation == 0 || handle.index >= slots_.size()) return nullptr;
+    const Slot& s = slots_[handle.index];
+    return s.generation == handle.generation ? s.object : nullptr;
+  }
 
  protected:
   Object();
 
  private:
+  struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 0;
+  };
+  // Process-wide, so handles stay meaningful across scene loads and worlds; slot 0 is never used.
+  // Constant-initialised (empty), so it exists before any object and outlives every one.
+  static inline std::vector<Slot> slots_;
+  static inline std::vector<uint32_t> freeSlots_;
+
   Handle handle_;
 };
 

@@ -46,8 +46,14 @@ void Transform::SetPosition(Vec3 p) { SetLocalPosition(parent_ ? parent_->Invers
 void Transform::SetRotation(Quat r) { SetLocalRotation(parent_ ? parent_->Rotation().Inverse() * r : r); }
 
 void Transform::SetPositionAndRotation(Vec3 p, Quat r) {
-  SetPosition(p);
-  SetRotation(r);
+  if (parent_) {
+    SetPosition(p);
+    SetRotation(r);
+    return;
+  }
+  localPosition_ = p;
+  localRotation_ = r;
+  Touch();
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
@@ -98,7 +104,7 @@ Transform& Transform::Root() {
   return *t;
 }
 
-uint64_t Transform::PoseVersion() const {
+uint64_t Transform::ChainVersion() const {
   uint64_t v = 0;
   for (const Transform* t = this; t; t = t->parent_) v += t->localVersion_;
   return v;

@@ -47,9 +47,10 @@ class Transform final : public Component {
   [[nodiscard]] Transform& Root();
 
   // Counts every change of this pose or of an ancestor's; physics uses it to notice code moves.
-  [[nodiscard]] uint64_t PoseVersion() const;
+  [[nodiscard]] uint64_t PoseVersion() const { return parent_ ? ChainVersion() : localVersion_; }
 
  private:
+  [[nodiscard]] uint64_t ChainVersion() const;
   void Touch() { ++localVersion_; }
   Vec3 localPosition_{};
   Quat localRotation_{};

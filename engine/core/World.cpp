@@ -103,12 +103,14 @@ void World::MergeAdded() {
   added_.clear();
   std::inplace_merge(components_.begin(), components_.begin() + mid, components_.end(), &World::Before);
   for (size_t i = firstMoved; i < components_.size(); ++i) components_[i]->worldIndex_ = i;
+  ++componentsVersion_;
 }
 
 void World::RemoveFromComponentList(Component& c) {
   if (c.worldIndex_ < components_.size() && components_[c.worldIndex_] == &c) {
     components_[c.worldIndex_] = nullptr;
     ++componentHoles_;
+    ++componentsVersion_;
   }
   c.worldIndex_ = SIZE_MAX;
 }
@@ -125,6 +127,7 @@ void World::CompactComponents() {
   std::erase(components_, nullptr);
   for (size_t i = 0; i < components_.size(); ++i) components_[i]->worldIndex_ = i;
   componentHoles_ = 0;
+  ++componentsVersion_;
 }
 
 void World::CompactObjects() {
@@ -154,26 +157,29 @@ namespace {
 bool Runs(const Component* c) { return c && c->Enabled() && !c->GetGameObject().IsDestroyPending(); }
 }  // namespace
 
-void World::FixedUpdatePass() {
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (Runs(c) && c->enableCalled_ && c->started_ && !c->destroyPending_) c->FixedUpdate();
+template <void (Component::*Hook)(), bool Component::*Lacks>
+void World::RunPass(HookPass& pass) {
+  // The pass goes over the components that have the hook; the list is made again when the
+  // components change or some were found to lack it. Hooks cannot change components_ meanwhile
+  // (additions wait in added_, destroys for the end of the frame).
+  if (pass.builtFor != componentsVersion_ || pass.stale) {
+    pass.list.clear();
+    for (Component* c : components_)
+      if (c && !(c->*Lacks)) pass.list.push_back(c);
+    pass.builtFor = componentsVersion_;
+    pass.stale = false;
+  }
+  for (size_t i = 0; i < pass.list.size(); ++i) {
+    Component* c = pass.list[i];
+    if (!Runs(c) || !c->enableCalled_ || !c->started_ || c->destroyPending_) continue;
+    (c->*Hook)();
+    if (c->*Lacks) pass.stale = true;
   }
 }
 
-void World::UpdatePass() {
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (Runs(c) && c->enableCalled_ && c->started_ && !c->destroyPending_) c->Update();
-  }
-}
-
-void World::LateUpdatePass() {
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (Runs(c) && c->enableCalled_ && c->started_ && !c->destroyPending_) c->LateUpdate();
-  }
-}
+void World::FixedUpdatePass() { RunPass<&Component::FixedUpdate, &Component::noFixedUpdate_>(fixedUpdates_); }
+void World::UpdatePass() { RunPass<&Component::Update, &Component::noUpdate_>(updates_); }
+void World::LateUpdatePass() { RunPass<&Component::LateUpdate, &Component::noLateUpdate_>(lateUpdates_); }
 
 void World::RoutinePass(float delta, float unscaledDelta) {
   const uint64_t frame = TimeState::Get().frame;
@@ -436,7 +442,6 @@ void World::Dispatch(GameObject& target, void (Component::*hook)(Collider2D&), C
   for (size_t i = 0; i < n; ++i) {
     if (target.destroyPending_) return;
     Component* c = target.components_[i].get();
-    if (hook == &Component::OnTriggerStay && c->noTriggerStay_) continue;
     if (c->enableCalled_ && !c->destroyPending_) (c->*hook)(other);
   }
 }
@@ -445,7 +450,21 @@ void World::SendTriggerEnter(GameObject& target, Collider2D& other) {
   Dispatch(target, &Component::OnTriggerEnter, other);
 }
 void World::SendTriggerStay(GameObject& target, Collider2D& other) {
-  Dispatch(target, &Component::OnTriggerStay, other);
+  // Stays come every step for every overlap, sleepers' too: an object none of whose components
+  // listens for them costs one test, a component that does not listen one more.
+  if (target.noTriggerStay_) return;
+  HookScope hooks;
+  // As in Dispatch: the components present at the start, until the target is destroyed.
+  const size_t n = target.components_.size();
+  bool listens = false;
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = target.components_[i].get();
+    if (c->noTriggerStay_) continue;
+    if (target.destroyPending_) return;
+    if (c->enableCalled_ && !c->destroyPending_) c->OnTriggerStay(other);
+    listens = listens || !c->noTriggerStay_;
+  }
+  if (!listens && target.components_.size() == n) target.noTriggerStay_ = true;
 }
 void World::SendTriggerExit(GameObject& target, Collider2D& other) {
   Dispatch(target, &Component::OnTriggerExit, other);

@@ -125,6 +125,14 @@ class World final {
   // Awake (first time) then OnEnable when the component can be enabled; queues its Start.
   void WakeComponent(Component& c);
   void ProcessStarts();
+  // The components of one per-frame hook, as last gathered from components_.
+  struct HookPass {
+    std::vector<Component*> list;
+    uint64_t builtFor = UINT64_MAX;  // componentsVersion_ it was gathered at
+    bool stale = false;              // a component in it turned out not to have the hook
+  };
+  template <void (Component::*Hook)(), bool Component::*Lacks>
+  void RunPass(HookPass& pass);
   void FixedUpdatePass();
   void UpdatePass();
   void LateUpdatePass();
@@ -171,6 +179,8 @@ class World final {
   std::string activeScene_;
   std::string pendingScene_;
   size_t componentHoles_ = 0;
+  uint64_t componentsVersion_ = 0;  // counts every change of components_
+  HookPass fixedUpdates_, updates_, lateUpdates_;
   size_t objectHoles_ = 0;
   uint64_t nextSequence_ = 0;
   double accumulator_ = 0;

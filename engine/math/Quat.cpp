@@ -82,6 +82,12 @@ Quat Quat::AngleAxis(float degrees, Vec3 axis) {
   return {a.x * s, a.y * s, a.z * s, std::cos(half)};
 }
 
+Quat Quat::FromZ(float degrees) {
+  // AngleAxis about z without normalising the axis: every physics write-back comes through here.
+  const float half = degrees * kDeg2Rad * 0.5f;
+  return {0, 0, std::sin(half), std::cos(half)};
+}
+
 Quat Quat::Euler(float xDeg, float yDeg, float zDeg) {
   // Fixed axes z, then x, then y: the y turn is applied last, so it is the leftmost factor.
   return AngleAxis(yDeg, {0, 1, 0}) * AngleAxis(xDeg, {1, 0, 0}) * AngleAxis(zDeg, {0, 0, 1});

@@ -38,7 +38,7 @@ struct Quat {
   static float Angle(Quat a, Quat b);  // degrees between two rotations, in [0, 180]
 
   // 2D helpers: rotation about the view (z) axis.
-  static Quat FromZ(float degrees) { return AngleAxis(degrees, {0, 0, 1}); }
+  static Quat FromZ(float degrees);
   // Heading of the rotated x axis in the xy plane, degrees in (-180, 180]; for a turn about z
   // alone this is its angle.
   float ZDegrees() const;

@@ -415,15 +415,23 @@ void Collider2D::Release() {
 
 void Collider2D::SyncFromTransform() {
   if (!live_) return;
-  const Transform& t = GetTransform();
+  const Transform& t = GetGameObject().GetTransform();
   const uint64_t version = t.PoseVersion();
   if (version == syncedVersion_) return;
-  Rigidbody2D* attached = attached_.Get();
-  if (!ownsBody_ && attached && attached->OnlyWriteBackSince(syncedBodyVersion_, syncedVersion_, version)) {
-    // Its body's step moved it, and nothing else did: it sits on the body as before.
-    syncedVersion_ = version;
-    syncedBodyVersion_ = attached->GetTransform().PoseVersion();
-    return;
+  if (!ownsBody_ && !fixtures_.empty()) {
+    // Shapes on a Rigidbody2D's body: that component lives (it takes them off before it goes).
+    const auto& rb = *reinterpret_cast<const Rigidbody2D*>(body_->GetUserData().pointer);
+    // Versions only grow, and this one counts the body's. If the body went untouched from this
+    // collider's last sync to its write-back and from there to now, and this collider moved by
+    // exactly that write-back, nothing between it and the body changed: it sits on the body as
+    // before.
+    if (syncedBodyVersion_ == rb.writeFromVersion_ &&
+        rb.GetGameObject().GetTransform().PoseVersion() == rb.writeToVersion_ &&
+        version - syncedVersion_ == rb.writeToVersion_ - rb.writeFromVersion_) {
+      syncedVersion_ = version;
+      syncedBodyVersion_ = rb.writeToVersion_;
+      return;
+    }
   }
   syncedVersion_ = version;
   Rigidbody2D* rb = ResolveBody(nullptr);

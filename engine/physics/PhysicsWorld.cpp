@@ -301,6 +301,7 @@ void PhysicsWorld::SendEnter(size_t i) {
 void PhysicsWorld::SendExit(size_t i) {
   World& world = World::Get();
   pairs_[i].state = PairState::Gone;
+  pairsGone_ = true;
   Collider2D* a = ResolveCollider(pairs_[i].a);
   Collider2D* b = ResolveCollider(pairs_[i].b);
   if (!a || !b) return;
@@ -313,7 +314,10 @@ void PhysicsWorld::SendStay(size_t i) {
   World& world = World::Get();
   Collider2D* a = ResolveCollider(pairs_[i].a);
   Collider2D* b = ResolveCollider(pairs_[i].b);
-  if (!a || !b) return;
+  if (!a || !b) {
+    pairsGone_ = true;  // compacted away
+    return;
+  }
   world.SendTriggerStay(a->GetGameObject(), *b);
   // The first side may have ended the overlap (switched a collider off, say).
   if (pairs_[i].state != PairState::Touching) return;
@@ -321,6 +325,10 @@ void PhysicsWorld::SendStay(size_t i) {
 }
 
 void PhysicsWorld::CompactPairs() {
+  // Every pair is looked at each dispatch (as a stay, or its exit), so an ended pair or one whose
+  // collider died has been seen by now.
+  if (!pairsGone_) return;
+  pairsGone_ = false;
   std::erase_if(pairs_, [](const TriggerPair& p) {
     return p.state == PairState::Gone || !ResolveCollider(p.a) || !ResolveCollider(p.b);
   });

@@ -149,6 +149,7 @@ class PhysicsWorld final : public Subsystem {
   size_t listHoles_ = 0;  // unregistered slots of bodies_ and colliders_ not yet compacted
   std::vector<ContactEvent> events_;
   std::vector<TriggerPair> pairs_;
+  bool pairsGone_ = false;  // a pair ended or lost a collider since the last compaction
   std::vector<b2Body*> toWake_;
   uint64_t stepCount_ = 0;
   int quiet_ = 0;

@@ -271,8 +271,10 @@ void Rigidbody2D::SyncFromTransform(bool kinematicAsTarget) {
 }
 
 void Rigidbody2D::PrepareStep(float step) {
-  SyncFromTransform(true);
-  if (!body_ || !body_->IsEnabled() || (!targetHasPosition_ && !targetHasAngle_)) return;
+  // The common case, a body nobody moved, reads one version.
+  if (GetGameObject().GetTransform().PoseVersion() != syncedVersion_) SyncFromTransform(true);
+  if (!targetHasPosition_ && !targetHasAngle_) return;
+  if (!body_ || !body_->IsEnabled()) return;
   const b2Vec2 at = body_->GetPosition();
   const float angle = body_->GetAngle();
   const b2Vec2 to = targetHasPosition_ ? b2Vec2(targetPosition_.x, targetPosition_.y) : at;
@@ -329,10 +331,15 @@ void Rigidbody2D::MoveRotation(float degrees) {
 
 void Rigidbody2D::WriteBackToTransform() {
   if (!body_ || !body_->IsEnabled() || body_->GetType() == b2_staticBody) return;
+  // Box2D moves only awake bodies, and one that fell asleep in this step was awake before it: a
+  // body that slept through the step has nothing to write back.
+  const bool awake = body_->IsAwake();
+  if (!awake && !awakeAtWriteBack_) return;
+  awakeAtWriteBack_ = awake;
   if (!StopIfNotFinite()) return;
   const b2Vec2 p = body_->GetPosition();
   if (p.x == writtenPosition_.x && p.y == writtenPosition_.y && body_->GetAngle() == writtenAngle_) return;
-  WritePose();
+  WritePose(true);
 }
 
 bool Rigidbody2D::StopIfNotFinite() {
@@ -341,6 +348,11 @@ bool Rigidbody2D::StopIfNotFinite() {
   if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(body_->GetAngle()) && std::isfinite(v.x) &&
       std::isfinite(v.y) && std::isfinite(body_->GetAngularVelocity()))
     return true;
+  StopAtLastFinitePose();
+  return false;
+}
+
+void Rigidbody2D::StopAtLastFinitePose() {
   // A NaN body would pass NaN to every body it touches; it sleeps where it last was finite.
   if (!stoppedNonFinite_)
     Log::Error(
@@ -351,26 +363,21 @@ bool Rigidbody2D::StopIfNotFinite() {
   body_->SetLinearVelocity(b2Vec2(0, 0));
   body_->SetAngularVelocity(0);
   body_->SetAwake(false);  // also clears the forces of the step
-  return false;
 }
 
-bool Rigidbody2D::OnlyWriteBackSince(uint64_t bodyVersionThen, uint64_t colliderVersionThen,
-                                     uint64_t colliderVersionNow) const {
-  // Versions only grow, and a collider's counts its body's. The body went from the collider's
-  // sync to its write-back untouched, and from there to now; so if the collider moved by exactly
-  // the write-back, nothing between it and the body changed.
-  return bodyVersionThen == writeFromVersion_ && GetTransform().PoseVersion() == writeToVersion_ &&
-         colliderVersionNow - colliderVersionThen == writeToVersion_ - writeFromVersion_;
-}
-
-void Rigidbody2D::WritePose() {
+void Rigidbody2D::WritePose(bool afterStep) {
   const b2Vec2 p = body_->GetPosition();
   const float angle = body_->GetAngle();
-  Transform& t = GetTransform();
+  Transform& t = GetGameObject().GetTransform();
   writeFromVersion_ = t.PoseVersion();
   const float z = t.Position().z;
-  t.SetPosition({p.x, p.y, std::isfinite(z) ? z : 0.0f});
-  t.SetRotation(Quat::FromZ(angle * kRad2Deg));
+  const Vec3 position{p.x, p.y, std::isfinite(z) ? z : 0.0f};
+  // After a step that did not turn the body its rotation is as written, unless a parent turned.
+  if (!afterStep || angle != writtenAngle_ || t.Parent()) {
+    t.SetPositionAndRotation(position, Quat::FromZ(angle * kRad2Deg));
+  } else {
+    t.SetPosition(position);
+  }
   writtenPosition_ = {p.x, p.y};
   writtenAngle_ = angle;
   syncedVersion_ = t.PoseVersion();

@@ -110,12 +110,6 @@ class Rigidbody2D final : public Component {
   // True while the body takes part in the simulation.
   [[nodiscard]] bool IsSimulated() const;
 
-  // For a collider on this body that synced when the body's pose version was `bodyVersionThen`
-  // and its own `colliderVersionThen`: true when all that changed since is this body's last
-  // write-back, so the collider's place on the body is as it was.
-  [[nodiscard]] bool OnlyWriteBackSince(uint64_t bodyVersionThen, uint64_t colliderVersionThen,
-                                        uint64_t colliderVersionNow) const;
-
   void Reflect(FieldVisitor& v) override;
 
  protected:
@@ -145,13 +139,17 @@ class Rigidbody2D final : public Component {
   void FinishStep();
   void WriteBackToTransform();
   void ClearTarget();
-  void WritePose();
+  // The body's pose onto the Transform; `afterStep` when the Transform held the written pose before
+  // the step.
+  void WritePose(bool afterStep = false);
   void SanitizeSettings();
   void ForgetBox2D();
   [[nodiscard]] bool Refuse(bool bad, const char* what) const;
   // After a step: true when the body's pose and velocities are finite; otherwise puts the body to
   // sleep at its last finite pose (one error line per body) and returns false.
   [[nodiscard]] bool StopIfNotFinite();
+  // Kept apart from that test so the test stays small: it runs for every awake body every step.
+  [[gnu::cold]] void StopAtLastFinitePose();
 
   RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
   float mass_ = 1;
@@ -181,6 +179,7 @@ class Rigidbody2D final : public Component {
   bool targetHasPosition_ = false;
   bool targetHasAngle_ = false;
   bool driving_ = false;
+  bool awakeAtWriteBack_ = true;  // awake after the last step that wrote back
   size_t physicsIndex_ = SIZE_MAX;  // its slot in PhysicsWorld's list
 };
 

@@ -315,3 +315,24 @@ TEST_F(RigidbodyTest, GravityComesFromTheProjectSettings) {
   EXPECT_EQ(fromSettings.Gravity(), (Vec2{1, -3}));
   EXPECT_EQ(log.Count(LogLevel::Error), 1u);
 }
+
+TEST_F(RigidbodyTest, ABodyFallingAsleepWritesItsLastPoseAndIsThenLeftAlone) {
+  GameObject& floor = Make("Floor", {0, -1});
+  floor.AddComponent<BoxCollider2D>().SetSize({20, 1});
+  Rigidbody2D& rb = Body("Crate", {0, 1}, 1);
+  rb.GetTransform().SetRotation(Quat::FromZ(20));  // lands on a corner and tips over
+  int steps = 0;
+  while (!rb.IsSleeping() && steps < 1000) {
+    Steps(1);
+    ++steps;
+  }
+  ASSERT_TRUE(rb.IsSleeping());
+  // The step it fell asleep in still moved it a little: that pose is the Transform's.
+  const Transform& t = rb.GetTransform();
+  EXPECT_EQ(t.Position().XY(), rb.Position());
+  EXPECT_NEAR(t.Rotation().ZDegrees(), rb.Rotation(), 1e-4f);
+  const uint64_t version = t.PoseVersion();
+  Steps(20);
+  EXPECT_TRUE(rb.IsSleeping());
+  EXPECT_EQ(t.PoseVersion(), version) << "a sleeper's Transform is not rewritten";
+}

@@ -295,3 +295,23 @@ TEST_F(TriggerTest, ZonesReachBodiesThatHaveFallenAsleep) {
   Steps(2);
   EXPECT_EQ(Phases("Hidden"), (PhaseList{"stay", "stay"}));
 }
+
+TEST_F(TriggerTest, StaysReachAListenerThatJoinsOrIsSwitchedOnLater) {
+  Zone("Zone", {0, 0}, {4, 4});
+  // A visitor with nothing that listens, and one whose listener starts switched off.
+  GameObject& quiet = Make("Quiet", {-1, 0});
+  quiet.AddComponent<Rigidbody2D>().SetGravityScale(0);
+  quiet.AddComponent<BoxCollider2D>();
+  Rigidbody2D& late = Body("Late", {1, 0});
+  auto& probe = *late.GetGameObject().GetComponent<TriggerProbe>();
+  probe.SetEnabled(false);
+  Steps(3);
+  EXPECT_TRUE(Phases("Quiet").empty());
+  EXPECT_TRUE(Phases("Late").empty());
+
+  quiet.AddComponent<TriggerProbe>();
+  probe.SetEnabled(true);
+  Steps(2);
+  EXPECT_EQ(Phases("Quiet"), (PhaseList{"stay", "stay"}));
+  EXPECT_EQ(Phases("Late"), (PhaseList{"stay", "stay"}));
+}
