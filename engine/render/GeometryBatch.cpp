@@ -241,6 +241,20 @@ std::span<const Vec2> GeometryBatch::UnitCircle(int n) {
   return circle;
 }
 
+void GeometryBatch::Ellipse(const Affine2D& m, float hx, float hy, int segments, Color color) {
+  BeginShape(color);
+  const std::span<const Vec2> unit = UnitCircle(segments);
+  const uint32_t center = Vertex(m.Apply({0, 0}), color);
+  const uint32_t first = Vertex(m.Apply({hx, 0}), color);
+  uint32_t previous = first;
+  for (size_t i = 1; i < unit.size(); ++i) {
+    const uint32_t next = Vertex(m.Apply({unit[i].x * hx, unit[i].y * hy}), color);
+    Triangle(center, previous, next);
+    previous = next;
+  }
+  Triangle(center, previous, first);
+}
+
 void GeometryBatch::Disc(Vec2 center, float radius, Color color) {
   BeginShape(color);
   if (!(radius > 0)) return;

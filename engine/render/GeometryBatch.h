@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/math/Vec.h"
+#include "engine/render/Affine2D.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -62,6 +63,9 @@ class GeometryBatch final {
   void Polyline(std::span<const Vec2> points, bool closed, float width, Color color);
   // A filled polygon from precomputed triangle indices into `points`.
   void Polygon(std::span<const Vec2> points, std::span<const uint32_t> indices, Color color);
+  // A filled ellipse of half axes hx, hy in local units, taken to the screen by `m`, in `segments`
+  // segments (an n SegmentsFor() gives).
+  void Ellipse(const Affine2D& m, float hx, float hy, int segments, Color color);
   // A filled disc / a ring of `width` pixels, with a segment count chosen from the radius.
   void Disc(Vec2 center, float radius, Color color);
   void Circle(Vec2 center, float radius, float width, Color color);

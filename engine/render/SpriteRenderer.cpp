@@ -37,17 +37,7 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
     case SpriteShape::Circle: {
       // An ellipse through the affine map, so scale and rotation apply as for any shape.
       const float screenRadius = std::sqrt(std::fabs(m.Determinant())) * std::max(hx, hy);
-      const std::span<const Vec2> unit = GeometryBatch::UnitCircle(GeometryBatch::SegmentsFor(screenRadius));
-      ctx.batch.BeginShape(c);
-      const uint32_t center = ctx.batch.Vertex(m.Apply({0, 0}), c);
-      const uint32_t first = ctx.batch.Vertex(m.Apply({hx, 0}), c);
-      uint32_t previous = first;
-      for (size_t i = 1; i < unit.size(); ++i) {
-        const uint32_t next = ctx.batch.Vertex(m.Apply({unit[i].x * hx, unit[i].y * hy}), c);
-        ctx.batch.Triangle(center, previous, next);
-        previous = next;
-      }
-      ctx.batch.Triangle(center, previous, first);
+      ctx.batch.Ellipse(m, hx, hy, GeometryBatch::SegmentsFor(screenRadius), c);
       break;
     }
     case SpriteShape::Polygon: {
