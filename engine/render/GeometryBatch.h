@@ -6,10 +6,10 @@
 //
 // SDL's software renderer allocates a scratch surface for every blended flat triangle, and reads two
 // triangles that make an upright rectangle as a filled rectangle, turning blending on for the rest
-// of that call. So the batch keeps to the paths that draw in place: an upright flat quad is filled
-// as a rectangle (without blending when opaque), translucent flat triangles are drawn with a 1x1
-// white texture, opaque ones unblended, and a polygon's triangles share no vertices, so no pair of
-// them reads as a rectangle.
+// of that call. So the batch keeps to the paths that draw in place: a flat pair SDL would read as a
+// rectangle is filled as that rectangle here (without blending when opaque), so the pixels stay the
+// ones SDL drew; translucent flat triangles are drawn with a 1x1 white texture, opaque ones
+// unblended; and the other triangles of a polygon share no vertices, so none reads as a rectangle.
 #include <cstdint>
 #include <span>
 #include <vector>
