@@ -18,8 +18,8 @@ Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0
 // Whether triangles `first` and `second` (three indices into `points` each) share exactly two
 // corners and make an upright rectangle; then its corners. The corners are picked as SDL's software
 // renderer picks them when it reads a triangle list, so the pixels are the ones it always drew.
-bool UprightPair(std::span<const Vec2> points, std::span<const uint32_t> first, std::span<const uint32_t> second,
-                 Vec2& topLeft, Vec2& bottomRight) {
+bool UprightPair(std::span<const Vec2> points, std::span<const uint32_t> first,
+                 std::span<const uint32_t> second, Vec2& topLeft, Vec2& bottomRight) {
   int shared = 0;
   for (const uint32_t p : first) shared += (p == second[0] || p == second[1] || p == second[2]) ? 1 : 0;
   if (shared != 2) return false;
@@ -58,7 +58,8 @@ GeometryBatch::~GeometryBatch() {
 
 void GeometryBatch::SetTargetFormat(uint32_t format) {
   SDL_RendererInfo info{};
-  software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  software_ =
+      renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   // The copies need alpha; a target without it takes the same layout with alpha.
   preparedFormat_ = format == SDL_PIXELFORMAT_UNKNOWN ? 0u
                     : SDL_ISPIXELFORMAT_ALPHA(format) ? format
@@ -200,7 +201,8 @@ void GeometryBatch::Polygon(std::span<const Vec2> points, std::span<const uint32
   size_t previous = 0;
   for (size_t t = 0; t + 2 < indices.size(); t += 3) {
     Vec2 topLeft, bottomRight;
-    if (pending && UprightPair(points, indices.subspan(previous, 3), indices.subspan(t, 3), topLeft, bottomRight)) {
+    if (pending &&
+        UprightPair(points, indices.subspan(previous, 3), indices.subspan(t, 3), topLeft, bottomRight)) {
       FillRect(topLeft, bottomRight, color);
       pending = false;
       continue;
@@ -316,14 +318,16 @@ bool GeometryBatch::DrawPrepared(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color
   const Vec2 corners[] = {p0, p1, p2, p3};
   constexpr uint32_t kFirst[] = {0, 1, 2}, kSecond[] = {0, 2, 3};
   Vec2 topLeft, bottomRight;
-  if (!UprightPair(corners, kFirst, kSecond, topLeft, bottomRight) || !(topLeft == p0) || !(bottomRight == p2))
+  if (!UprightPair(corners, kFirst, kSecond, topLeft, bottomRight) || !(topLeft == p0) ||
+      !(bottomRight == p2))
     return false;
   float scaleX = 0, scaleY = 0;
   SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
   if (scaleX != 1 || scaleY != 1) return false;
   // The pixel rectangle SDL makes of the quad: corner and size each cut to whole pixels.
   const SDL_Rect dst{static_cast<int>(topLeft.x), static_cast<int>(topLeft.y),
-                     static_cast<int>(bottomRight.x - topLeft.x), static_cast<int>(bottomRight.y - topLeft.y)};
+                     static_cast<int>(bottomRight.x - topLeft.x),
+                     static_cast<int>(bottomRight.y - topLeft.y)};
   constexpr int kMinArea = 128 * 128;  // smaller sprites cost little either way
   if (dst.w <= 0 || dst.h <= 0 || dst.w * dst.h < kMinArea) return false;
   int textureW = 0, textureH = 0;
@@ -342,7 +346,8 @@ bool GeometryBatch::DrawPrepared(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color
     if (p.texture) SDL_DestroyTexture(p.texture);
     p.capacityW = std::max(p.capacityW, dst.w);
     p.capacityH = std::max(p.capacityH, dst.h);
-    p.texture = SDL_CreateTexture(renderer_, preparedFormat_, SDL_TEXTUREACCESS_TARGET, p.capacityW, p.capacityH);
+    p.texture =
+        SDL_CreateTexture(renderer_, preparedFormat_, SDL_TEXTUREACCESS_TARGET, p.capacityW, p.capacityH);
     p.w = p.h = 0;
     if (!p.texture) {
       ReportFailure("Making a sprite copy failed: ");
@@ -378,9 +383,11 @@ bool GeometryBatch::DrawPrepared(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color
     p.tint = tint;
   }
   // An opaque picture covers what is under it whether blended or not; unblended it is a plain copy.
-  SDL_SetTextureBlendMode(p.texture, c.a == 255 && from.IsOpaque(texture_) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(p.texture,
+                          c.a == 255 && from.IsOpaque(texture_) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   const SDL_Rect picture{0, 0, dst.w, dst.h};
-  if (SDL_RenderCopy(renderer_, p.texture, &picture, &dst) != 0) ReportFailure("Drawing a sprite copy failed: ");
+  if (SDL_RenderCopy(renderer_, p.texture, &picture, &dst) != 0)
+    ReportFailure("Drawing a sprite copy failed: ");
   return true;
 }
 
@@ -406,8 +413,8 @@ bool GeometryBatch::Flush() {
     // fills them in place. Translucent ones go through the white texture, which blends in place too.
     SDL_Texture* texture = texture_ ? texture_ : translucent_ ? White() : nullptr;
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    const bool unblended = !texture && SDL_GetRenderDrawBlendMode(renderer_, &blend) == 0 &&
-                           blend != SDL_BLENDMODE_NONE;
+    const bool unblended =
+        !texture && SDL_GetRenderDrawBlendMode(renderer_, &blend) == 0 && blend != SDL_BLENDMODE_NONE;
     if (unblended) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     const int drawn =
         SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),

@@ -51,7 +51,7 @@ class GeometryBatch final {
   void Triangle(uint32_t a, uint32_t b, uint32_t c);
 
   // Shapes in screen pixels.
-  void Quad(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color);          // corners in order around the quad
+  void Quad(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color);  // corners in order around the quad
   // uv (0,0) (1,0) (1,1) (0,1). With the TextureCache the texture came from (it then lives as long
   // as the renderer), a big upright sprite may be drawn from a copy prepared at its size and tint,
   // unblended when the texture is opaque: SDL's software renderer scales and tints a texture

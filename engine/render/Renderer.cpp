@@ -108,7 +108,8 @@ void Renderer::Render() {
   }
   const auto presentStart = std::chrono::steady_clock::now();
   backend_->Present();
-  lastPresentSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - presentStart).count();
+  lastPresentSeconds_ =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - presentStart).count();
   if (camera && cameraListener_) cameraListener_(*camera);
 }
 
