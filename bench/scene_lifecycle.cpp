@@ -1,15 +1,18 @@
 // What a level's objects cost to make and unmake, each against its floor in the same run:
 //   load:     a 5,000-object scene (sprites, static colliders, trigger zones, a few bodies) read and
-//             built, against nlohmann::json::parse of the same bytes (target ratio <= 1.5)
+//             built, against nlohmann::json::parse of the same bytes and freeing the result (target
+//             ratio <= 1.5; "ratio_parse_only" leaves the free out)
 //   reload:   loading the same scene over itself, against a plain load (target ratio <= 2)
 //   teardown: destroying every object of a 1,000- and an 8,000-object scene; "per_object_us" must
-//             stay flat (the 8,000 case's "ratio" is its cost per object over the 1,000 case's)
+//             stay flat (the 8,000 case's "ratio" is its median cost per object over the 1,000
+//             case's, measured alternately with it)
 //   churn:    10 spawns and 10 destroys per frame among 2,500 and 10,000 objects; the frame cost
 //             must stay flat (the 10,000 case's "ratio" over the 2,500 case's)
 //   build/release/bench/bench_scene_lifecycle
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -98,25 +101,34 @@ std::unique_ptr<engine::World> NewWorld() {
 void BM_Load(benchmark::State& state) {
   EnsureSetUp();
   const std::string text = WriteScene("Load5000", 5000);
-  double load = 0, parse = 0;
+  double load = 0, parse = 0, parseOnly = 0;
   for (auto _ : state) {
     auto world = NewWorld();
+    // The floor is the parsed value's whole life: a loader frees what it parsed before it is done.
     const auto t0 = Clock::now();
-    const nlohmann::json parsed = nlohmann::json::parse(text);
+    Clock::time_point parsedAt;
+    {
+      const nlohmann::json parsed = nlohmann::json::parse(text);
+      parsedAt = Clock::now();
+      benchmark::DoNotOptimize(parsed.size());
+    }
     const auto t1 = Clock::now();
     if (!world->LoadSceneNow("Load5000")) state.SkipWithError("the scene did not load");
     const auto t2 = Clock::now();
-    benchmark::DoNotOptimize(parsed.size());
     parse += Seconds(t1 - t0);
+    parseOnly += Seconds(parsedAt - t0);
     load += Seconds(t2 - t1);
     state.SetIterationTime(Seconds(t2 - t1));
     state.PauseTiming();
     world.reset();
     state.ResumeTiming();
   }
-  state.counters["load_ms"] = load / static_cast<double>(state.iterations()) * 1e3;
-  state.counters["parse_ms"] = parse / static_cast<double>(state.iterations()) * 1e3;
+  const double n = static_cast<double>(state.iterations());
+  state.counters["load_ms"] = load / n * 1e3;
+  state.counters["parse_ms"] = parse / n * 1e3;  // parse and free
+  state.counters["parse_only_ms"] = parseOnly / n * 1e3;
   state.counters["ratio"] = load / parse;
+  state.counters["ratio_parse_only"] = load / parseOnly;
   state.counters["target"] = 1.5;
 }
 BENCHMARK(BM_Load)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
@@ -166,20 +178,29 @@ double TeardownPerObject(int count, int rounds) {
   return total / rounds / count;
 }
 
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Each iteration tears down one scene of `count` objects and, right after it, as many objects in
+// scenes of 1,000, so both sizes see the same moments of a shared machine; the figures are
+// medians over the iterations.
 void BM_Teardown(benchmark::State& state) {
   EnsureSetUp();
   const int count = static_cast<int>(state.range(0));
-  double perObject = 0;
+  std::vector<double> perObject, small;
   for (auto _ : state) {
-    perObject = TeardownPerObject(count, 1);
-    state.SetIterationTime(perObject * count);
+    const double p = TeardownPerObject(count, 1);
+    perObject.push_back(p);
+    state.SetIterationTime(p * count);
+    small.push_back(TeardownPerObject(1000, std::max(1, count / 1000)));
   }
-  const double small = TeardownPerObject(1000, 3);
-  state.counters["per_object_us"] = perObject * 1e6;
-  state.counters["ratio"] = perObject / small;  // against 1,000 objects, measured now
+  state.counters["per_object_us"] = Median(perObject) * 1e6;
+  state.counters["ratio"] = Median(perObject) / Median(small);  // against 1,000 objects
   state.counters["target"] = 1.0;
 }
-BENCHMARK(BM_Teardown)->Arg(1000)->Arg(8000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Teardown)->Arg(1000)->Arg(8000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 
 // Frames of 10 spawns (a sprite object each) and 10 destroys among `count` live objects.
 double ChurnFrameSeconds(int count, int frames) {

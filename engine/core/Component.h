@@ -28,6 +28,8 @@ class Component : public Object {
   [[nodiscard]] const TypeInfo* Type() const { return type_; }
 
   [[nodiscard]] bool Enabled() const { return enabled_; }
+  // Destroy was called on it (or its object): it goes at the end of the frame.
+  [[nodiscard]] bool IsDestroyPending() const { return destroyPending_; }
   // Disabling calls OnDisable (when it was enabled and its object active); enabling calls
   // OnEnable (and Awake first, the first time). Routines keep running while disabled.
   void SetEnabled(bool enabled);
@@ -102,7 +104,11 @@ class Component : public Object {
   bool noUpdate_ = false;
   bool noLateUpdate_ = false;
   bool noFixedUpdate_ = false;
-  size_t worldIndex_ = SIZE_MAX;  // its slot in World::components_, once it joined
+  // Its slots in the World's lists, so leaving one costs O(1): components_ once it joined,
+  // added_ until it joins, pendingStart_ while its Start waits (SIZE_MAX when not in the list).
+  size_t worldIndex_ = SIZE_MAX;
+  size_t addedIndex_ = SIZE_MAX;
+  size_t startIndex_ = SIZE_MAX;
   int routineDepth_ = 0;  // > 0 while one of its routines is being resumed
   std::vector<RoutineSlot> routines_;
   RoutineId nextRoutineId_ = 0;

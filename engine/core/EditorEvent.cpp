@@ -60,40 +60,82 @@ std::string EditorEventBase::Validate(const EventBinding& binding, BindArgKind e
   return what + " takes " + KindName(method->kind) + ", not " + KindName(constant);
 }
 
+std::vector<EventBinding>& EditorEventBase::Bindings() {
+  if (invoking_ > 0) {
+    // The calls in progress hold references into the list (a binding, its constant): its
+    // storage moves aside intact, and the caller edits a copy.
+    retired_.push_back(std::move(bindings_));
+    bindings_ = retired_.back();
+  }
+  return bindings_;
+}
+
+bool EditorEventBase::Lookup(const EventBinding& binding, GameObject& target, Component*& component,
+                             const BindableMethod*& method) {
+  EventBinding::Resolved& r = binding.resolved;
+  component = r.target == target.GetHandle() ? r.component.Get() : nullptr;
+  if (component && !component->IsDestroyPending()) {
+    method = &r.methodOwner->methods[r.methodIndex];
+    return true;
+  }
+  r = {};
+  component = target.GetComponent(binding.component);
+  if (!component) {
+    Log::Warning("Event binding skipped: \"" + target.Name() + "\" has no component \"" + binding.component +
+                 "\"");
+    return false;
+  }
+  method = component->Type() ? component->Type()->FindMethod(binding.method) : nullptr;
+  if (!method) {
+    Log::Error("Event binding skipped: \"" + binding.component + "\" has no bindable method \"" +
+               binding.method + "\"");
+    return false;
+  }
+  // Kept as the registering type and an index: registering more methods later moves the list.
+  for (const TypeInfo* t = component->Type(); t; t = t->base) {
+    if (!t->methods.empty() && method >= t->methods.data() && method < t->methods.data() + t->methods.size()) {
+      r.methodOwner = t;
+      r.methodIndex = static_cast<size_t>(method - t->methods.data());
+    }
+  }
+  if (r.methodOwner) {
+    r.target = target.GetHandle();
+    r.component = component;
+  }
+  return true;
+}
+
 void EditorEventBase::InvokeBindings(const BindValue& eventArg) const {
-  // By index, and nothing of a binding is used after its call: a bound method may change the list.
+  static const BindValue kNothing;
+  ++invoking_;
+  // By index, and nothing of a binding is used after its call: a bound method may change the list
+  // (see Bindings()).
   for (size_t i = 0; i < bindings_.size(); ++i) {
     const EventBinding& binding = bindings_[i];
     GameObject* target = binding.target.Get();
     if (!target) continue;  // destroyed since the binding was made
-    Component* component = target->GetComponent(binding.component);
-    if (!component) {
-      Log::Warning("Event binding skipped: \"" + target->Name() + "\" has no component \"" +
-                   binding.component + "\"");
-      continue;
-    }
-    const BindableMethod* method =
-        component->Type() ? component->Type()->FindMethod(binding.method) : nullptr;
-    if (!method) {
-      Log::Error("Event binding skipped: \"" + binding.component + "\" has no bindable method \"" +
-                 binding.method + "\"");
-      continue;
-    }
-    BindValue value;
+    Component* component = nullptr;
+    const BindableMethod* method = nullptr;
+    if (!Lookup(binding, *target, component, method)) continue;
+    const BindValue* value = &kNothing;
+    BindValue asFloat;
     if (!std::holds_alternative<std::monostate>(binding.arg)) {
-      value = binding.arg;
-      if (const int32_t* n = std::get_if<int32_t>(&value); n && method->kind == BindArgKind::Float)
-        value = static_cast<float>(*n);
+      value = &binding.arg;
+      if (const int32_t* n = std::get_if<int32_t>(&binding.arg); n && method->kind == BindArgKind::Float) {
+        asFloat = static_cast<float>(*n);
+        value = &asFloat;
+      }
     } else if (method->kind != BindArgKind::None) {
       if (KindOfValue(eventArg) != method->kind) {
         Log::Error("Event binding skipped: " + binding.component + "." + binding.method + " takes " +
                    KindName(method->kind) + " but the event passes " + KindName(KindOfValue(eventArg)));
         continue;
       }
-      value = eventArg;
+      value = &eventArg;
     }
-    method->call(*component, value);
+    method->call(*component, *value);
   }
+  if (--invoking_ == 0) retired_.clear();
 }
 
 }  // namespace engine

@@ -19,12 +19,24 @@ struct EventBinding {
   std::string component;  // registered type name
   std::string method;
   BindValue arg;  // monostate: no constant
+
+  // What the names stand for, looked up on the first call and kept while `target` is the object
+  // it was found on and that component lives; not data.
+  struct Resolved {
+    Handle target;
+    Ref<Component> component;
+    const TypeInfo* methodOwner = nullptr;  // the type (or base) that registered the method
+    size_t methodIndex = 0;
+  };
+  mutable Resolved resolved{};
 };
 
 class EditorEventBase {
  public:
   virtual ~EditorEventBase() = default;
-  std::vector<EventBinding>& Bindings() { return bindings_; }
+  // Asked for while the bindings are being called (a bound method changing the list), the list
+  // being called is kept alive until the calls are over and the caller changes a copy.
+  std::vector<EventBinding>& Bindings();
   [[nodiscard]] const std::vector<EventBinding>& Bindings() const { return bindings_; }
   // Checks a binding against the registry: "" when it can be called, else the reason.
   [[nodiscard]] static std::string Validate(const EventBinding& binding, BindArgKind eventArg);
@@ -32,10 +44,19 @@ class EditorEventBase {
 
  protected:
   // Calls every binding whose target is alive, in order. `eventArg` is the event's own argument.
+  // A bound method gets the binding's constant or the event's argument itself, not a copy.
   void InvokeBindings(const BindValue& eventArg) const;
+  [[nodiscard]] bool HasBindings() const { return !bindings_.empty(); }
 
  private:
+  // The component and method `binding` calls on `target`, from the cache or looked up (and
+  // cached); false, with the line the old per-call lookup gave, when there is none.
+  static bool Lookup(const EventBinding& binding, GameObject& target, Component*& component,
+                     const BindableMethod*& method);
+
   std::vector<EventBinding> bindings_;
+  mutable int invoking_ = 0;
+  mutable std::vector<std::vector<EventBinding>> retired_;  // lists replaced while being called
 };
 
 template <class... Args>
@@ -53,10 +74,12 @@ class EditorEvent final : public EditorEventBase {
   bool RemoveListener(ListenerToken t) { return listeners_.Remove(t); }
 
   void Invoke(Args... args) {
-    if constexpr (sizeof...(Args) == 0) {
-      InvokeBindings(std::monostate{});
-    } else {
-      InvokeBindings(ToBindValue(args...));
+    if (HasBindings()) {
+      if constexpr (sizeof...(Args) == 0) {
+        InvokeBindings(std::monostate{});
+      } else {
+        InvokeBindings(ToBindValue(args...));
+      }
     }
     listeners_.Invoke(args...);
   }

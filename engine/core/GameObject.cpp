@@ -11,10 +11,15 @@ namespace engine {
 GameObject::GameObject(std::string name) : name_(std::move(name)) {
   auto t = std::make_unique<Transform>();
   t->gameObject_ = this;
-  t->type_ = TypeRegistry::Get().Find(typeid(Transform));
+  // Types are never unregistered, so once found the Transform's entry stays valid.
+  static const TypeInfo* transformType = nullptr;
+  if (!transformType) transformType = TypeRegistry::Get().Find(typeid(Transform));
+  t->type_ = transformType;
   t->awoken_ = true;
   t->noTriggerStay_ = true;  // it never hears triggers, and is never enabled to learn so
   transform_ = t.get();
+  // Room for the Transform and a few components: most objects never grow the list again.
+  components_.reserve(4);
   components_.push_back(std::move(t));
 }
 

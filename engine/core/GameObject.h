@@ -36,6 +36,9 @@ class GameObject final : public Object {
   // activating calls Awake (first time) and OnEnable.
   void SetActive(bool active);
   [[nodiscard]] bool IsDestroyPending() const { return destroyPending_; }
+  // False once the World has found that none of its components handles OnTriggerStay (until a
+  // component is added), so a stay for it can be skipped without asking them.
+  [[nodiscard]] bool MayHearTriggerStays() const { return !noTriggerStay_; }
 
   // Adds a component; on an active object its Awake and OnEnable run before this returns.
   template <class T, class... A>

@@ -54,6 +54,7 @@ class DepthGuardedBuilder final {
   bool start_array(std::size_t) { return Open(json::array()); }
   bool end_array() { return Close(); }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+    numberOverflow_ = e.id == kNumberOverflow;
     std::string what = e.what();
     // "[json.exception.parse_error.101] parse error at line 1, ..." reads better without the tag.
     if (const size_t close = what.find("] ");
@@ -64,8 +65,12 @@ class DepthGuardedBuilder final {
   }
 
   [[nodiscard]] const std::string& Error() const { return error_; }
+  // The parser refused a number beyond the double range (it takes no infinities).
+  [[nodiscard]] bool NumberOverflow() const { return numberOverflow_; }
 
  private:
+  static constexpr int kNumberOverflow = 406;
+
   template <class V>
   json* Place(V&& value) {
     if (open_.empty()) {
@@ -102,19 +107,14 @@ class DepthGuardedBuilder final {
   std::vector<json*> open_;  // the containers being filled, innermost last
   json* slot_ = nullptr;     // the member the next object value goes to
   std::string error_;
+  bool numberOverflow_ = false;
 };
 
-}  // namespace
-
-bool JsonFieldReader::IsNonFiniteMarker(const json& value) { return codec::IsNonFiniteMarker(value); }
-
-bool JsonFieldReader::Parse(std::string_view text, std::string_view file, json& out, std::string& error) {
-  if (text.size() > kMaxJsonBytes) {
-    error = Where(file, "", "") + ": larger than " + std::to_string(kMaxJsonBytes) + " bytes";
-    return false;
-  }
+// `text` with each number beyond the double range replaced by the marker object the codecs read
+// as "not a finite number"; empty when there is none.
+std::string WithOverflowsMarked(std::string_view text) {
   bool inString = false, escaped = false;
-  std::string rewritten;  // the text with overflowing numbers replaced, when there are any
+  std::string rewritten;
   size_t copiedUpTo = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
@@ -140,14 +140,37 @@ bool JsonFieldReader::Parse(std::string_view text, std::string_view file, json& 
     }
   }
   if (copiedUpTo > 0) rewritten.append(text.substr(copiedUpTo));
-  const std::string_view source = copiedUpTo > 0 ? std::string_view(rewritten) : text;
-  DepthGuardedBuilder builder(out);
-  if (!json::sax_parse(source.begin(), source.end(), &builder)) {
+  return rewritten;
+}
+
+}  // namespace
+
+bool JsonFieldReader::IsNonFiniteMarker(const json& value) { return codec::IsNonFiniteMarker(value); }
+
+bool JsonFieldReader::Parse(std::string_view text, std::string_view file, json& out, std::string& error) {
+  if (text.size() > kMaxJsonBytes) {
+    error = Where(file, "", "") + ": larger than " + std::to_string(kMaxJsonBytes) + " bytes";
+    return false;
+  }
+  // Numbers beyond the double range are rare, so the text is only rewritten once the parser
+  // refuses one; the rewritten text parses to what the codecs report as not finite.
+  std::string rewritten;
+  std::string_view source = text;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    DepthGuardedBuilder builder(out);
+    if (json::sax_parse(source.begin(), source.end(), &builder)) return true;
     out = nullptr;
+    if (attempt == 0 && builder.NumberOverflow()) {
+      rewritten = WithOverflowsMarked(text);
+      if (!rewritten.empty()) {
+        source = rewritten;
+        continue;
+      }
+    }
     error = Where(file, "", "") + ": " + builder.Error();
     return false;
   }
-  return true;
+  return false;
 }
 
 bool JsonFieldReader::ParseCbor(std::string_view bytes, std::string_view file, json& out,
@@ -216,7 +239,7 @@ bool JsonFieldReader::Read(const json& object, const ReflectFn& reflect, JsonRea
         ": expected an object, got " + KindName(object);
     return false;
   }
-  JsonFieldReader reader(object, context, std::string(objectPath), std::string(keyPrefix));
+  JsonFieldReader reader(object, context, objectPath, keyPrefix);
   reflect(reader);
   reader.CheckUnknownKeys(reserved);
   if (reader.Failed()) {
@@ -226,16 +249,24 @@ bool JsonFieldReader::Read(const json& object, const ReflectFn& reflect, JsonRea
   return true;
 }
 
-JsonFieldReader::JsonFieldReader(const json& object, JsonReadContext& context, std::string objectPath,
-                                 std::string keyPrefix)
-    : object_(object),
-      context_(context),
-      objectPath_(std::move(objectPath)),
-      keyPrefix_(std::move(keyPrefix)) {}
+JsonFieldReader::JsonFieldReader(const json& object, JsonReadContext& context, std::string_view objectPath,
+                                 std::string_view keyPrefix)
+    : object_(object), context_(context), objectPath_(objectPath), keyPrefix_(keyPrefix) {
+  // A component's or an entry's object has a handful of members: a scan of their keys beats a
+  // tree lookup per reflected field, most of which the file does not set.
+  if (object_.is_object() && object_.size() <= kListedMembers) {
+    for (auto it = object_.begin(); it != object_.end(); ++it) members_[memberCount_++] = {it.key(), &*it};
+    listed_ = true;
+  }
+}
 
 JsonFieldReader::~JsonFieldReader() = default;
 
-std::string JsonFieldReader::KeyPath(std::string_view key) const { return keyPrefix_ + std::string(key); }
+std::string JsonFieldReader::KeyPath(std::string_view key) const {
+  std::string path(keyPrefix_);
+  path += key;
+  return path;
+}
 
 void JsonFieldReader::Fail(std::string_view key, std::string_view reason) {
   if (context_.strict) {
@@ -250,19 +281,31 @@ void JsonFieldReader::HardFail(std::string_view key, std::string_view reason) {
   error_ = Where(context_.file, objectPath_, KeyPath(key)) + ": " + std::string(reason);
 }
 
-const json* JsonFieldReader::Find(const FieldKey& key, std::string& name) {
-  used_.emplace_back(key.name);
-  for (std::string_view alias : key.aliases) used_.emplace_back(alias);
-  if (Failed() || !object_.is_object()) return nullptr;
-  const json* found = nullptr;
-  if (auto it = object_.find(key.name); it != object_.end()) {
-    name = key.name;
-    found = &*it;
+const json* JsonFieldReader::Member(std::string_view key) {
+  if (listed_) {
+    for (size_t i = 0; i < memberCount_; ++i) {
+      if (members_[i].key != key) continue;
+      claimedBits_ |= uint64_t{1} << i;
+      return members_[i].value;
+    }
+    return nullptr;
   }
-  for (auto alias = key.aliases.begin(); !found && alias != key.aliases.end(); ++alias) {
-    if (auto it = object_.find(*alias); it != object_.end()) {
-      name = *alias;
-      found = &*it;
+  const auto it = object_.find(key);
+  if (it == object_.end()) return nullptr;
+  if (std::find(claimed_.begin(), claimed_.end(), &*it) == claimed_.end()) claimed_.push_back(&*it);
+  return &*it;
+}
+
+const json* JsonFieldReader::Find(const FieldKey& key, std::string_view& name) {
+  if (Failed() || !object_.is_object()) return nullptr;
+  // The key and every alias present are claimed, also those a present key shadows.
+  const json* found = Member(key.name);
+  if (found) name = key.name;
+  for (std::string_view alias : key.aliases) {
+    const json* member = Member(alias);
+    if (member && !found) {
+      name = alias;
+      found = member;
     }
   }
   if (found && IsNonFiniteMarker(*found)) {
@@ -274,9 +317,20 @@ const json* JsonFieldReader::Find(const FieldKey& key, std::string& name) {
 
 void JsonFieldReader::CheckUnknownKeys(std::initializer_list<std::string_view> reserved) {
   if (Failed() || !context_.strict || !object_.is_object()) return;
-  for (const auto& item : object_.items()) {
-    const std::string& k = item.key();
-    if (std::find(used_.begin(), used_.end(), k) != used_.end()) continue;
+  if (listed_) {
+    for (size_t i = 0; i < memberCount_; ++i) {
+      if (claimedBits_ & (uint64_t{1} << i)) continue;
+      if (std::find(reserved.begin(), reserved.end(), members_[i].key) != reserved.end()) continue;
+      HardFail(members_[i].key, "unknown key");
+      return;
+    }
+    return;
+  }
+  // Members are told apart by address: the fields claimed them as they were read.
+  if (claimed_.size() == object_.size()) return;
+  for (auto it = object_.begin(); it != object_.end(); ++it) {
+    if (std::find(claimed_.begin(), claimed_.end(), &*it) != claimed_.end()) continue;
+    const std::string& k = it.key();
     if (std::find(reserved.begin(), reserved.end(), k) != reserved.end()) continue;
     HardFail(k, "unknown key");
     return;
@@ -285,7 +339,7 @@ void JsonFieldReader::CheckUnknownKeys(std::initializer_list<std::string_view> r
 
 template <class T>
 void JsonFieldReader::ReadValue(const FieldKey& key, T& value) {
-  std::string name;
+  std::string_view name;
   const json* j = Find(key, name);
   if (!j) return;
   T read = value;
@@ -316,7 +370,7 @@ void JsonFieldReader::Field(const FieldKey& key, std::vector<std::string>& value
   if (context_.strict) return ReadValue(key, value);
   // Lenient (save records): an entry that is no string (a null) reads as "", so one bad entry
   // does not cost the rest of the list.
-  std::string name;
+  std::string_view name;
   const json* j = Find(key, name);
   if (!j) return;
   if (!j->is_array()) return Fail(name, std::string("expected an array, got ") + codec::KindName(*j));
@@ -333,14 +387,14 @@ void JsonFieldReader::Field(const FieldKey& key, std::vector<Vec3>& value) { Rea
 // Enums and assets write through their field's reference, so they are decoded in place: both
 // codecs change nothing unless the whole value reads.
 void JsonFieldReader::Field(const FieldKey& key, EnumField value) {
-  std::string name;
+  std::string_view name;
   const json* j = Find(key, name);
   std::string reason;
   if (j && !codec::Decode(*j, value, reason)) Fail(name, reason);
 }
 
 void JsonFieldReader::Field(const FieldKey& key, AssetField asset) {
-  std::string name;
+  std::string_view name;
   const json* j = Find(key, name);
   std::string reason;
   if (j && !codec::Decode(*j, asset, reason)) Fail(name, reason);
@@ -349,7 +403,7 @@ void JsonFieldReader::Field(const FieldKey& key, AssetField asset) {
 void JsonFieldReader::AssetList(const FieldKey& key, size_t /*size*/,
                                 const std::function<void(size_t)>& resize,
                                 const std::function<AssetField(size_t)>& element) {
-  std::string name;
+  std::string_view name;
   const json* j = Find(key, name);
   if (!j) return;
   if (!j->is_array()) {
@@ -358,7 +412,7 @@ void JsonFieldReader::AssetList(const FieldKey& key, size_t /*size*/,
   }
   resize(j->size());
   for (size_t i = 0; i < j->size(); ++i) {
-    const std::string itemKey = name + "[" + std::to_string(i) + "]";
+    const std::string itemKey = std::string(name) + "[" + std::to_string(i) + "]";
     std::string reason;
     if (!codec::Decode((*j)[i], element(i), reason)) {
       Fail(itemKey, reason);
@@ -426,7 +480,7 @@ bool JsonFieldReader::ReadRef(const json& j, std::string_view key, const RefFiel
 }
 
 void JsonFieldReader::Field(const FieldKey& key, RefField ref) {
-  std::string name;
+  std::string_view name;
   const json* j = Find(key, name);
   if (!j) return;
   std::string reason;
@@ -435,7 +489,7 @@ void JsonFieldReader::Field(const FieldKey& key, RefField ref) {
 
 void JsonFieldReader::RefList(const FieldKey& key, size_t /*size*/, const std::function<void(size_t)>& resize,
                               const std::function<RefField(size_t)>& element) {
-  std::string name;
+  std::string_view name;
   const json* j = Find(key, name);
   if (!j) return;
   if (!j->is_array()) {
@@ -444,7 +498,7 @@ void JsonFieldReader::RefList(const FieldKey& key, size_t /*size*/, const std::f
   }
   resize(j->size());
   for (size_t i = 0; i < j->size(); ++i) {
-    const std::string itemKey = name + "[" + std::to_string(i) + "]";
+    const std::string itemKey = std::string(name) + "[" + std::to_string(i) + "]";
     std::string reason;
     if (!ReadRef((*j)[i], itemKey, element(i), reason)) {
       Fail(itemKey, reason);
@@ -455,7 +509,7 @@ void JsonFieldReader::RefList(const FieldKey& key, size_t /*size*/, const std::f
 
 // [{"object": "Path", "component": "Type", "method": "Name", "arg": constant}, ...]; null is none.
 void JsonFieldReader::Field(const FieldKey& key, EditorEventBase& event) {
-  std::string name;
+  std::string_view name;
   const json* j = Find(key, name);
   if (!j) return;
   if (j->is_null()) {
@@ -470,7 +524,7 @@ void JsonFieldReader::Field(const FieldKey& key, EditorEventBase& event) {
   std::vector<std::string> paths(j->size());
   for (size_t i = 0; i < j->size(); ++i) {
     const json& b = (*j)[i];
-    const std::string itemKey = name + "[" + std::to_string(i) + "]";
+    const std::string itemKey = std::string(name) + "[" + std::to_string(i) + "]";
     if (!b.is_object()) {
       Fail(itemKey, std::string("expected a binding object, got ") + KindName(b));
       return;
@@ -520,20 +574,21 @@ void JsonFieldReader::Field(const FieldKey& key, EditorEventBase& event) {
     p.path = std::move(paths[i]);
     p.event = &event;
     p.bindingIndex = i;
-    p.where = Where(context_.file, objectPath_, KeyPath(name + "[" + std::to_string(i) + "]"));
+    p.where = Where(context_.file, objectPath_, KeyPath(std::string(name) + "[" + std::to_string(i) + "]"));
     context_.pending->push_back(std::move(p));
   }
 }
 
 void JsonFieldReader::Struct(const FieldKey& key, const std::function<void(FieldVisitor&)>& reflect) {
-  std::string name;
+  std::string_view name;
   const json* j = Find(key, name);
   if (!j) return;
   if (!j->is_object()) {
     Fail(name, std::string("expected an object, got ") + KindName(*j));
     return;
   }
-  JsonFieldReader child(*j, context_, objectPath_, KeyPath(name) + ".");
+  const std::string prefix = KeyPath(name) + ".";
+  JsonFieldReader child(*j, context_, objectPath_, prefix);
   reflect(child);
   child.CheckUnknownKeys({});
   if (child.Failed()) error_ = child.Error();
@@ -541,7 +596,7 @@ void JsonFieldReader::Struct(const FieldKey& key, const std::function<void(Field
 
 void JsonFieldReader::List(const FieldKey& key, size_t /*size*/, const std::function<void(size_t)>& resize,
                            const std::function<void(size_t, FieldVisitor&)>& element) {
-  std::string name;
+  std::string_view name;
   const json* j = Find(key, name);
   if (!j) return;
   if (!j->is_array()) {
@@ -550,7 +605,7 @@ void JsonFieldReader::List(const FieldKey& key, size_t /*size*/, const std::func
   }
   resize(j->size());
   for (size_t i = 0; i < j->size(); ++i) {
-    const std::string itemKey = name + "[" + std::to_string(i) + "]";
+    const std::string itemKey = std::string(name) + "[" + std::to_string(i) + "]";
     const json& item = (*j)[i];
     if (!item.is_object()) {
       // Lenient: the element keeps its defaults.
@@ -558,7 +613,8 @@ void JsonFieldReader::List(const FieldKey& key, size_t /*size*/, const std::func
       if (Failed()) return;
       continue;
     }
-    JsonFieldReader child(item, context_, objectPath_, KeyPath(itemKey) + ".");
+    const std::string prefix = KeyPath(itemKey) + ".";
+    JsonFieldReader child(item, context_, objectPath_, prefix);
     element(i, child);
     child.CheckUnknownKeys({});
     if (child.Failed()) {

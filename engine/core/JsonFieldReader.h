@@ -1,7 +1,9 @@
 #pragma once
 // Reads reflected fields from a parsed JSON object. Private to the data-reading sources (JsonIO,
 // SceneLoader, Assets, ProjectSettings); everything else goes through JsonIO.h.
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -74,8 +76,9 @@ class JsonFieldReader final : public FieldVisitor {
   // A short name of a JSON value's type ("a string", "null").
   [[nodiscard]] static const char* KindName(const nlohmann::json& value);
 
-  JsonFieldReader(const nlohmann::json& object, JsonReadContext& context, std::string objectPath,
-                  std::string keyPrefix);
+  // `objectPath` and `keyPrefix` are only viewed: they must outlive the reader.
+  JsonFieldReader(const nlohmann::json& object, JsonReadContext& context, std::string_view objectPath,
+                  std::string_view keyPrefix);
   ~JsonFieldReader() override;
   JsonFieldReader(const JsonFieldReader&) = delete;
   JsonFieldReader& operator=(const JsonFieldReader&) = delete;
@@ -121,7 +124,9 @@ class JsonFieldReader final : public FieldVisitor {
  private:
   // The value for a key (or the first alias present), null when absent or after an error.
   // `name` receives the key that was found, for messages.
-  const nlohmann::json* Find(const FieldKey& key, std::string& name);
+  const nlohmann::json* Find(const FieldKey& key, std::string_view& name);
+  // The member `key` (null when absent), claimed as read.
+  const nlohmann::json* Member(std::string_view key);
   // Decodes the key's value (see JsonCodecs.h) into a copy and keeps it when it reads.
   template <class T>
   void ReadValue(const FieldKey& key, T& value);
@@ -134,9 +139,21 @@ class JsonFieldReader final : public FieldVisitor {
 
   const nlohmann::json& object_;
   JsonReadContext& context_;
-  std::string objectPath_;
-  std::string keyPrefix_;
-  std::vector<std::string> used_;
+  std::string_view objectPath_;
+  std::string_view keyPrefix_;
+  // Objects of up to kListedMembers members are listed once (in the object's own order, which
+  // unknown keys are reported in) and claimed by bit; larger ones are looked up and claimed by
+  // address. Only the first memberCount_ entries are ever read.
+  static constexpr size_t kListedMembers = 32;
+  struct Listed {
+    std::string_view key;
+    const nlohmann::json* value;
+  };
+  std::array<Listed, kListedMembers> members_;
+  size_t memberCount_ = 0;
+  uint64_t claimedBits_ = 0;
+  bool listed_ = false;
+  std::vector<const nlohmann::json*> claimed_;
   std::string error_;
 };
 

@@ -38,6 +38,7 @@
 namespace engine {
 
 using nlohmann::json;
+using namespace std::string_view_literals;  // keys looked up without measuring C strings
 
 namespace {
 
@@ -54,10 +55,15 @@ std::string LastSegment(std::string_view path) {
 
 // The objects references of one file resolve against, and the references read from it.
 struct Scope {
+  explicit Scope(const std::string& fileName) : file(fileName) {
+    read.file = fileName;
+    read.pending = &pending;
+  }
   std::string file;
   GameObject* templateRoot = nullptr;  // set for a template; a scene uses the staging children
   Transform* sceneRoots = nullptr;
   std::vector<PendingRef> pending;
+  JsonReadContext read;  // what every entry of the file is read with
 };
 
 bool IsDeclaredTag(const std::string& tag) {
@@ -115,6 +121,7 @@ class Builder {
   std::unordered_map<std::string, std::string> seededFiles_;  // template path -> the file it came from
   std::vector<Handle> survivors_;
   SceneBuildMap* map_;
+  std::string keyPrefix_;  // "Type." of the component being read, kept to reuse its storage
 };
 
 bool Builder::BuildScene(const json& root, const std::string& file) {
@@ -125,15 +132,15 @@ bool Builder::BuildScene(const json& root, const std::string& file) {
           JsonFieldReader::Where(file, "", item.key()) + ": unknown key" +
           (item.key() == "root" ? " (\"root\" belongs in a template; a scene lists \"objects\")" : ""));
   }
-  Scope scope;
-  scope.file = file;
+  Scope scope(file);
   scope.sceneRoots = &staging_;
-  if (auto it = root.find("objects"); it != root.end()) {
+  if (auto it = root.find("objects"sv); it != root.end()) {
     if (!it->is_array())
       return Fail(JsonFieldReader::Where(file, "", "objects") + ": expected an array, got " +
                   JsonFieldReader::KindName(*it));
     for (size_t i = 0; i < it->size(); ++i)
-      if (!BuildEntry((*it)[i], staging_, "", scope, "/objects/" + std::to_string(i))) return false;
+      if (!BuildEntry((*it)[i], staging_, "", scope, map_ ? "/objects/" + std::to_string(i) : std::string()))
+        return false;
   }
   return Resolve(scope);
 }
@@ -201,8 +208,7 @@ GameObject* Builder::BuildTemplate(std::string_view templatePath, Transform& par
     return nullptr;
   }
   templateStack_.emplace_back(templatePath);
-  Scope scope;
-  scope.file = file;
+  Scope scope(file);
   // A template root without a name is named after its file.
   GameObject* object =
       BuildEntry(root->at("root"), parent, "", scope, std::string(rootPointer), LastSegment(templatePath));
@@ -225,8 +231,8 @@ GameObject* Builder::BuildEntry(const json& entry, Transform& parent, const std:
     return nullptr;
   }
   // The path in messages uses the name the entry gives, else the template's, else the default.
-  const auto nameIt = entry.find("name");
-  const auto templateIt = entry.find("template");
+  const auto nameIt = entry.find("name"sv);
+  const auto templateIt = entry.find("template"sv);
   std::string name(defaultName);
   if (nameIt != entry.end() && nameIt->is_string())
     name = nameIt->get<std::string>();
@@ -246,7 +252,7 @@ GameObject* Builder::BuildEntry(const json& entry, Transform& parent, const std:
         BuildTemplate(templateIt->get<std::string>(), parent, JsonFieldReader::Where(file, path, "template"));
     if (!object) return nullptr;
   } else {
-    object = &World::Get().CreateObject(name, &parent);
+    object = &World::Get().CreateObject(std::move(name), &parent);
     created_.push_back(object);
   }
   Record(pointer, object->GetHandle());
@@ -256,40 +262,41 @@ GameObject* Builder::BuildEntry(const json& entry, Transform& parent, const std:
   }
 
   Transform& t = object->GetTransform();
-  std::string objectName = object->Name(), tag = object->Tag();
-  bool active = object->ActiveSelf(), survive = false;
-  Vec3 position = t.LocalPosition(), scale = t.LocalScale();
-  Quat rotation = t.LocalRotation();
-  JsonReadContext context;
-  context.file = file;
-  context.pending = &scope.pending;
-  const auto fields = [&](FieldVisitor& v) {
-    v("name", objectName);
-    v("tag", tag);
-    v("active", active);
-    v("position", position);
-    v("rotation", rotation);
-    v("scale", scale);
-    v("surviveSceneLoad", survive);
+  // One struct, so the reflect function holds a single reference and needs no heap of its own.
+  struct {
+    std::string name, tag;
+    bool active, survive = false;
+    Vec3 position, scale;
+    Quat rotation;
+  } v{object->Name(), object->Tag(), object->ActiveSelf(), false, t.LocalPosition(), t.LocalScale(),
+      t.LocalRotation()};
+  const auto fields = [&v](FieldVisitor& visit) {
+    visit("name", v.name);
+    visit("tag", v.tag);
+    visit("active", v.active);
+    visit("position", v.position);
+    visit("rotation", v.rotation);
+    visit("scale", v.scale);
+    visit("surviveSceneLoad", v.survive);
   };
-  if (!JsonFieldReader::Read(entry, fields, context, path, "",
+  if (!JsonFieldReader::Read(entry, fields, scope.read, path, "",
                              {"layer", "template", "components", "children"}, error_))
     return nullptr;
   // A misspelt tag would make FindWithTag miss the object without a word.
-  if (entry.contains("tag") && !IsDeclaredTag(tag)) {
-    Fail(JsonFieldReader::Where(file, path, "tag") + ": \"" + tag + "\" is not a tag of project.json (" +
+  if (entry.contains("tag"sv) && !IsDeclaredTag(v.tag)) {
+    Fail(JsonFieldReader::Where(file, path, "tag") + ": \"" + v.tag + "\" is not a tag of project.json (" +
          DeclaredTags() + ")");
     return nullptr;
   }
-  object->SetName(std::move(objectName));
-  object->SetTag(std::move(tag));
-  object->SetActive(active);  // under the inactive staging object: no hooks
-  t.SetLocalPosition(position);
-  t.SetLocalRotation(rotation);
-  t.SetLocalScale(scale);
-  if (survive) survivors_.push_back(object->GetHandle());
+  object->SetName(std::move(v.name));
+  object->SetTag(std::move(v.tag));
+  object->SetActive(v.active);  // under the inactive staging object: no hooks
+  t.SetLocalPosition(v.position);
+  t.SetLocalRotation(v.rotation);
+  t.SetLocalScale(v.scale);
+  if (v.survive) survivors_.push_back(object->GetHandle());
 
-  if (auto it = entry.find("layer"); it != entry.end()) {
+  if (auto it = entry.find("layer"sv); it != entry.end()) {
     int layer = -1;
     if (it->is_string()) {
       layer = ProjectSettings::Current().LayerIndex(it->get<std::string>());
@@ -315,10 +322,10 @@ GameObject* Builder::BuildEntry(const json& entry, Transform& parent, const std:
     object->SetLayer(layer);
   }
 
-  if (auto it = entry.find("components"); it != entry.end())
+  if (auto it = entry.find("components"sv); it != entry.end())
     if (!ReadComponents(*it, *object, isInstance, path, scope, pointer)) return nullptr;
 
-  if (auto it = entry.find("children"); it != entry.end()) {
+  if (auto it = entry.find("children"sv); it != entry.end()) {
     if (!it->is_array()) {
       Fail(JsonFieldReader::Where(file, path, "children") + ": expected an array, got " +
            JsonFieldReader::KindName(*it));
@@ -346,16 +353,17 @@ bool Builder::ReadComponents(const json& list, GameObject& object, bool isInstan
 
   for (size_t i = 0; i < list.size(); ++i) {
     const json& entry = list[i];
-    const std::string key = "components[" + std::to_string(i) + "]";
+    // Only messages name the entry, so its key is spelt out only for one.
+    const auto key = [i] { return "components[" + std::to_string(i) + "]"; };
     if (!entry.is_object())
-      return Fail(JsonFieldReader::Where(file, path, key) + ": expected an object, got " +
+      return Fail(JsonFieldReader::Where(file, path, key()) + ": expected an object, got " +
                   JsonFieldReader::KindName(entry));
-    auto typeIt = entry.find("type");
-    if (typeIt == entry.end()) return Fail(JsonFieldReader::Where(file, path, key + ".type") + ": missing");
+    auto typeIt = entry.find("type"sv);
+    if (typeIt == entry.end()) return Fail(JsonFieldReader::Where(file, path, key() + ".type") + ": missing");
     if (!typeIt->is_string())
-      return Fail(JsonFieldReader::Where(file, path, key + ".type") + ": expected a type name, got " +
+      return Fail(JsonFieldReader::Where(file, path, key() + ".type") + ": expected a type name, got " +
                   JsonFieldReader::KindName(*typeIt));
-    const std::string typeName = typeIt->get<std::string>();
+    const std::string& typeName = typeIt->get_ref<const std::string&>();
 
     Component* component = nullptr;
     auto match = std::find_if(overridable.begin(), overridable.end(),
@@ -366,28 +374,26 @@ bool Builder::ReadComponents(const json& list, GameObject& object, bool isInstan
     } else {
       const TypeInfo* info = TypeRegistry::Get().Find(typeName);
       if (!info)
-        return Fail(JsonFieldReader::Where(file, path, key + ".type") + ": unknown type \"" + typeName +
+        return Fail(JsonFieldReader::Where(file, path, key() + ".type") + ": unknown type \"" + typeName +
                     "\"");
       if (info->type == typeid(Transform))
         return Fail(
-            JsonFieldReader::Where(file, path, key + ".type") +
+            JsonFieldReader::Where(file, path, key() + ".type") +
             ": every object has its Transform; set \"position\", \"rotation\" and \"scale\" on the object");
       if (!info->createComponent)
-        return Fail(JsonFieldReader::Where(file, path, key + ".type") + ": \"" + typeName +
+        return Fail(JsonFieldReader::Where(file, path, key() + ".type") + ": \"" + typeName +
                     "\" is not a component type");
       component = &object.AddComponent(info->createComponent(), /*wake*/ false);
     }
 
     if (!pointer.empty()) Record(pointer + "/components/" + std::to_string(i), component->GetHandle());
     bool enabled = component->Enabled();
-    JsonReadContext context;
-    context.file = file;
-    context.pending = &scope.pending;
     const auto fields = [component, &enabled](FieldVisitor& v) {
       v("enabled", enabled);
       component->Reflect(v);
     };
-    if (!JsonFieldReader::Read(entry, fields, context, path, typeName + ".", {"type"}, error_)) return false;
+    keyPrefix_.assign(typeName).push_back('.');
+    if (!JsonFieldReader::Read(entry, fields, scope.read, path, keyPrefix_, {"type"}, error_)) return false;
     component->SetEnabled(enabled);  // under the inactive staging object: no hooks
   }
   return true;

@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/GameObject.h"
 
@@ -65,7 +66,12 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   const Vec3 pos = Position();
   const Quat rot = Rotation();
   const Vec3 scale = LossyScale();
-  if (parent_) std::erase(parent_->children_, this);
+  if (parent_) {
+    // From the back: children leaving in reverse order (a finished load, a teardown) cost O(1).
+    auto& siblings = parent_->children_;
+    const auto it = std::find(siblings.rbegin(), siblings.rend(), this);
+    if (it != siblings.rend()) siblings.erase(std::next(it).base());
+  }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
   if (keepWorld) {

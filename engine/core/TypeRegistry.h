@@ -148,8 +148,10 @@ class TypeBuilder {
       };
     } else {
       m.call = [fn](engine::Component& self, const BindValue& v) {
+        // Both branches lvalues, so a method taking a reference gets the value itself.
+        static const D kDefault{};
         const D* p = std::get_if<D>(&v);
-        (static_cast<T&>(self).*fn)(p ? *p : D{});
+        (static_cast<T&>(self).*fn)(p ? *p : kDefault);
       };
     }
     Replace(std::move(m));

@@ -11,7 +11,6 @@
 
 namespace engine {
 namespace {
-World* gCurrent = nullptr;
 
 int OrderOf(const Component* c) { return c->Type() ? c->Type()->executionOrder : 0; }
 
@@ -26,8 +25,8 @@ bool World::Before(const Component* a, const Component* b) {
   return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
 }
 
-World::World() : previous_(gCurrent) {
-  gCurrent = this;
+World::World() : previous_(current_) {
+  current_ = this;
   Time::Reset();
 }
 
@@ -39,11 +38,9 @@ World::~World() {
   objects_.clear();
   // Reverse order: a later subsystem may draw or read through an earlier one.
   while (!subsystems_.empty()) subsystems_.pop_back();
-  gCurrent = previous_;
+  current_ = previous_;
 }
 
-World& World::Get() { return *gCurrent; }
-bool World::Exists() { return gCurrent != nullptr; }
 
 GameObject& World::CreateObject(std::string name, Transform* parent) {
   objects_.push_back(std::unique_ptr<GameObject>(new GameObject(std::move(name))));
@@ -56,6 +53,7 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
 void World::RegisterComponent(Component& c) {
   c.sequence_ = ++nextSequence_;
   c.inUpdateList_ = true;
+  c.addedIndex_ = added_.size();
   added_.push_back(&c);
 }
 
@@ -70,7 +68,12 @@ void World::WakeComponent(Component& c) {
   if (c.enabled_ && !c.enableCalled_ && !c.destroyPending_ && !o.destroyPending_ && o.ActiveInHierarchy()) {
     c.enableCalled_ = true;
     c.OnEnable();
-    if (!c.started_) pendingStart_.push_back(&c);
+    // Enabled, disabled and enabled again before its Start: it waits there once.
+    const bool queued = c.startIndex_ < pendingStart_.size() && pendingStart_[c.startIndex_] == &c;
+    if (!c.started_ && !queued) {
+      c.startIndex_ = pendingStart_.size();
+      pendingStart_.push_back(&c);
+    }
   }
 }
 
@@ -100,19 +103,26 @@ void World::MergeAdded() {
       std::upper_bound(components_.begin(), components_.end(), added_.front(), &World::Before) -
       components_.begin());
   components_.insert(components_.end(), added_.begin(), added_.end());
+  for (Component* c : added_) c->addedIndex_ = SIZE_MAX;
   added_.clear();
   std::inplace_merge(components_.begin(), components_.begin() + mid, components_.end(), &World::Before);
   for (size_t i = firstMoved; i < components_.size(); ++i) components_[i]->worldIndex_ = i;
   ++componentsVersion_;
 }
 
-void World::RemoveFromComponentList(Component& c) {
+void World::RemoveFromComponentLists(Component& c) {
   if (c.worldIndex_ < components_.size() && components_[c.worldIndex_] == &c) {
     components_[c.worldIndex_] = nullptr;
     ++componentHoles_;
     ++componentsVersion_;
   }
   c.worldIndex_ = SIZE_MAX;
+  // Both queues skip the holes when they are next read.
+  if (c.addedIndex_ < added_.size() && added_[c.addedIndex_] == &c) added_[c.addedIndex_] = nullptr;
+  c.addedIndex_ = SIZE_MAX;
+  if (c.startIndex_ < pendingStart_.size() && pendingStart_[c.startIndex_] == &c)
+    pendingStart_[c.startIndex_] = nullptr;
+  c.startIndex_ = SIZE_MAX;
 }
 
 void World::RemoveFromObjectList(GameObject& o) {
@@ -143,6 +153,7 @@ void World::ProcessStarts() {
     std::vector<Component*> batch;
     batch.swap(pendingStart_);
     std::erase(batch, nullptr);
+    for (Component* c : batch) c->startIndex_ = SIZE_MAX;
     std::sort(batch.begin(), batch.end(), &World::Before);
     for (Component* c : batch) {
       if (c->started_ || !c->enableCalled_ || c->destroyPending_ || c->gameObject_->destroyPending_) continue;
@@ -242,12 +253,15 @@ void World::EndOfFrame() {
   if (objectHoles_ > 0 && objectHoles_ * 8 >= objects_.size()) CompactObjects();
 }
 
+void World::MarkTreeDestroyPending(GameObject& root) {
+  root.destroyPending_ = true;
+  for (Transform* child : root.GetTransform().Children()) MarkTreeDestroyPending(child->GetGameObject());
+}
+
 void World::Destroy(GameObject& object) {
   if (object.destroyPending_) return;
-  std::vector<GameObject*> tree;
-  CollectTree(object, tree);
-  for (GameObject* o : tree) o->destroyPending_ = true;
-  pendingDestroys_.push_back(&object);
+  MarkTreeDestroyPending(object);
+  pendingDestroys_.push_back(object.GetHandle());
 }
 
 void World::Destroy(Component& component) {
@@ -257,7 +271,7 @@ void World::Destroy(Component& component) {
   }
   if (component.destroyPending_) return;
   component.destroyPending_ = true;
-  pendingComponentDestroys_.push_back(&component);
+  pendingComponentDestroys_.push_back(component.GetHandle());
 }
 
 void World::DestroyImmediate(GameObject& object) {
@@ -283,11 +297,14 @@ void World::DestroyUnwokenNow(GameObject& object) {
 }
 
 void World::ApplyDestroys() {
-  // Destroys made by OnDestroy hooks are applied in the same pass.
+  // Destroys made by OnDestroy hooks are applied in the same pass. The queues hold handles: what
+  // went meanwhile with its object (or its whole scene) resolves to nothing and is skipped.
   while (!pendingDestroys_.empty() || !pendingComponentDestroys_.empty()) {
-    std::vector<Component*> comps;
+    std::vector<Handle> comps;
     comps.swap(pendingComponentDestroys_);
-    for (Component* c : comps) {
+    for (Handle h : comps) {
+      auto* c = static_cast<Component*>(Object::Resolve(h));
+      if (!c) continue;
       if (c->enableCalled_) {
         HookScope hooks;
         c->enableCalled_ = false;
@@ -298,15 +315,12 @@ void World::ApplyDestroys() {
         c->awoken_ = false;
         c->OnDestroy();
       }
-      RemoveFromComponentList(*c);
-      std::replace(added_.begin(), added_.end(), c, static_cast<Component*>(nullptr));
-      std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
+      RemoveFromComponentLists(*c);
       auto& list = c->gameObject_->components_;
       std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
     std::vector<Handle> objs;
-    for (GameObject* o : pendingDestroys_) objs.push_back(o->GetHandle());
-    pendingDestroys_.clear();
+    objs.swap(pendingDestroys_);
     for (Handle h : objs)
       if (auto* o = static_cast<GameObject*>(Object::Resolve(h))) DestroyNow(*o);
   }
@@ -340,18 +354,8 @@ void World::DestroyNow(GameObject& object) {
     }
   }
   tree.front()->GetTransform().SetParent(nullptr, false);
-  for (GameObject* o : tree) {
-    for (const auto& c : o->components_) {
-      Component* raw = c.get();
-      RemoveFromComponentList(*raw);
-      std::replace(added_.begin(), added_.end(), raw, static_cast<Component*>(nullptr));
-      std::replace(pendingStart_.begin(), pendingStart_.end(), raw, static_cast<Component*>(nullptr));
-      std::replace(pendingComponentDestroys_.begin(), pendingComponentDestroys_.end(), raw,
-                   static_cast<Component*>(nullptr));
-    }
-    std::erase(pendingDestroys_, o);
-  }
-  std::erase(pendingComponentDestroys_, nullptr);
+  for (GameObject* o : tree)
+    for (const auto& c : o->components_) RemoveFromComponentLists(*c);
   // Children first, so no Transform outlives... its parent's bookkeeping.
   for (auto it = tree.rbegin(); it != tree.rend(); ++it) RemoveFromObjectList(**it);
 }

@@ -24,8 +24,8 @@ class World final {
   World& operator=(const World&) = delete;
 
   // The current world; every test and the program make exactly one.
-  [[nodiscard]] static World& Get();
-  [[nodiscard]] static bool Exists();
+  [[nodiscard]] static World& Get() { return *current_; }
+  [[nodiscard]] static bool Exists() { return current_ != nullptr; }
 
   // --- objects ---
   // A new active object at the origin (under `parent` when given). No hooks run: it has only
@@ -141,12 +141,15 @@ class World final {
   void EndOfFrame();
   void ApplyDestroys();
   void DestroyNow(GameObject& object);
+  // Marks a tree without listing it: destroying a level's roots one by one allocates nothing.
+  static void MarkTreeDestroyPending(GameObject& root);
   void ApplySceneLoad();
   // Merges the components added since the last pass into components_ in execution order.
   void MergeAdded();
   // Destroyed objects and components leave holes (null slots) that every loop skips; they are
-  // compacted once enough have gathered, so a destroy costs O(1) and the order stays.
-  void RemoveFromComponentList(Component& c);
+  // compacted once enough have gathered, so a destroy costs O(1) and the order stays. A component
+  // leaves components_, added_ and pendingStart_ at once.
+  void RemoveFromComponentLists(Component& c);
   void RemoveFromObjectList(GameObject& o);
   void CompactComponents();
   void CompactObjects();
@@ -173,8 +176,8 @@ class World final {
   std::vector<Component*> components_;  // in execution order, then creation order
   std::vector<Component*> added_;       // joined since the last pass
   std::vector<Component*> pendingStart_;
-  std::vector<GameObject*> pendingDestroys_;
-  std::vector<Component*> pendingComponentDestroys_;
+  std::vector<Handle> pendingDestroys_;
+  std::vector<Handle> pendingComponentDestroys_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
   std::string activeScene_;
   std::string pendingScene_;
@@ -187,6 +190,7 @@ class World final {
   bool quitRequested_ = false;
   int hookDepth_ = 0;
   World* previous_ = nullptr;
+  static inline World* current_ = nullptr;
 };
 
 // Shorthands on the current world.

@@ -193,30 +193,60 @@ void PhysicsWorld::Unregister(Collider2D& collider) {
   listHoles_ += RemoveFrom(colliders_, collider) ? 1 : 0;
 }
 
-void PhysicsWorld::CollidersOn(const b2Body* body, std::vector<Collider2D*>& out) const {
-  for (Collider2D* c : colliders_)
-    if (c && c->body_ == body && !c->fixtures_.empty()) out.push_back(c);
+void PhysicsWorld::CollidersOn(b2Body* body, std::vector<Collider2D*>& out) const {
+  // From the body's own fixtures (each names its collider), not a scan of every collider, so a
+  // teardown stays linear; then in list order, which is the order they were registered in.
+  const auto first = static_cast<std::ptrdiff_t>(out.size());
+  for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+    auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+    if (c && c->physicsIndex_ < colliders_.size() && colliders_[c->physicsIndex_] == c && c->body_ == body)
+      out.push_back(c);
+  }
+  std::sort(out.begin() + first, out.end(),
+            [](const Collider2D* a, const Collider2D* b) { return a->physicsIndex_ < b->physicsIndex_; });
+  out.erase(std::unique(out.begin() + first, out.end()), out.end());  // a shape of many fixtures
+}
+
+template <class F>
+void PhysicsWorld::ForEachPairOf(Handle h, F&& f) {
+  if (pairsBySlotStale_) {
+    pairsBySlot_.clear();
+    for (size_t i = 0; i < pairs_.size(); ++i) {
+      pairsBySlot_.push_back({pairs_[i].a.index, i});
+      pairsBySlot_.push_back({pairs_[i].b.index, i});
+    }
+    std::sort(pairsBySlot_.begin(), pairsBySlot_.end());
+    pairsBySlotStale_ = false;
+  }
+  // By position: f may run hooks, which neither add nor compact pairs outside a step, so the
+  // index holds still under it.
+  const auto bySlot = [](const std::pair<uint32_t, size_t>& e, uint32_t slot) { return e.first < slot; };
+  size_t at = static_cast<size_t>(
+      std::lower_bound(pairsBySlot_.begin(), pairsBySlot_.end(), h.index, bySlot) - pairsBySlot_.begin());
+  for (; at < pairsBySlot_.size() && pairsBySlot_[at].first == h.index; ++at) {
+    const size_t i = pairsBySlot_[at].second;
+    if (pairs_[i].a == h || pairs_[i].b == h) f(i);
+  }
 }
 
 void PhysicsWorld::DeferExits(const Collider2D& collider) {
-  const Handle h = collider.GetHandle();
-  for (TriggerPair& p : pairs_) {
-    if (p.state == PairState::Touching && (p.a == h || p.b == h)) {
+  ForEachPairOf(collider.GetHandle(), [this](size_t i) {
+    TriggerPair& p = pairs_[i];
+    if (p.state == PairState::Touching) {
       p.state = PairState::ExitPending;
       p.contacts = 0;
     }
-  }
+  });
 }
 
 void PhysicsWorld::SendExitsNow(const Collider2D& collider) {
-  const Handle h = collider.GetHandle();
+  // The pairs that end here stay in the list, marked gone, until the next step's dispatch
+  // compacts it: compacting at every destroy would make a teardown quadratic.
   ++dispatchDepth_;
-  for (size_t i = 0; i < pairs_.size(); ++i) {
-    const TriggerPair& p = pairs_[i];
-    if (p.state != PairState::Gone && (p.a == h || p.b == h)) SendExit(i);
-  }
+  ForEachPairOf(collider.GetHandle(), [this](size_t i) {
+    if (pairs_[i].state != PairState::Gone) SendExit(i);
+  });
   --dispatchDepth_;
-  if (dispatchDepth_ == 0) CompactPairs();
 }
 
 void PhysicsWorld::DispatchTriggers() {
@@ -274,6 +304,7 @@ void PhysicsWorld::ProcessBegin(const ContactEvent& e) {
   p.contacts = 1;
   p.beganStep = stepCount_;
   pairs_.push_back(p);
+  pairsBySlotStale_ = true;
   SendEnter(pairs_.size() - 1);
 }
 
@@ -318,10 +349,12 @@ void PhysicsWorld::SendStay(size_t i) {
     pairsGone_ = true;  // compacted away
     return;
   }
-  world.SendTriggerStay(a->GetGameObject(), *b);
+  // Every overlap, a sleeper's too, has its stay every step: a side nobody listens on is skipped
+  // here.
+  if (GameObject& o = a->GetGameObject(); o.MayHearTriggerStays()) world.SendTriggerStay(o, *b);
   // The first side may have ended the overlap (switched a collider off, say).
   if (pairs_[i].state != PairState::Touching) return;
-  world.SendTriggerStay(b->GetGameObject(), *a);
+  if (GameObject& o = b->GetGameObject(); o.MayHearTriggerStays()) world.SendTriggerStay(o, *a);
 }
 
 void PhysicsWorld::CompactPairs() {
@@ -329,9 +362,11 @@ void PhysicsWorld::CompactPairs() {
   // collider died has been seen by now.
   if (!pairsGone_) return;
   pairsGone_ = false;
+  const size_t before = pairs_.size();
   std::erase_if(pairs_, [](const TriggerPair& p) {
     return p.state == PairState::Gone || !ResolveCollider(p.a) || !ResolveCollider(p.b);
   });
+  if (pairs_.size() != before) pairsBySlotStale_ = true;
 }
 
 }  // namespace engine

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -124,8 +125,11 @@ class PhysicsWorld final : public Subsystem {
   void DeferExits(const Collider2D& collider);
   // Sends the waiting exits of `collider` now (it is about to be destroyed).
   void SendExitsNow(const Collider2D& collider);
+  // Calls f(pair index) for every pair of `h`, in list order, through pairsBySlot_.
+  template <class F>
+  void ForEachPairOf(Handle h, F&& f);
   // Every built collider whose fixtures sit on `body`.
-  void CollidersOn(const b2Body* body, std::vector<Collider2D*>& out) const;
+  void CollidersOn(b2Body* body, std::vector<Collider2D*>& out) const;
 
   // Box2D leaves contacts between a sleeping body and a static one alone, so a shape that appears
   // or moves without a simulated body of its own wakes the bodies it may now touch.
@@ -150,6 +154,11 @@ class PhysicsWorld final : public Subsystem {
   std::vector<ContactEvent> events_;
   std::vector<TriggerPair> pairs_;
   bool pairsGone_ = false;  // a pair ended or lost a collider since the last compaction
+  // (handle slot, pair index) of both sides of every pair, sorted: what a collider that is
+  // disabled or destroyed looks its pairs up in. Rebuilt on demand after pairs were added or
+  // compacted.
+  std::vector<std::pair<uint32_t, size_t>> pairsBySlot_;
+  bool pairsBySlotStale_ = false;
   std::vector<b2Body*> toWake_;
   uint64_t stepCount_ = 0;
   int quiet_ = 0;

@@ -326,6 +326,19 @@ TEST(DataJson, StrictErrorsNameFileObjectKeyAndReason) {
   }
 }
 
+// Objects of many members are read through another lookup than small ones: the same results.
+TEST(DataJson, ObjectsOfManyMembersReadAndReportLikeSmallOnes) {
+  std::string members = R"("count": 7, "number": 8, "label": "wide")";
+  for (int i = 0; i < 40; ++i) members += ", \"z" + std::to_string(10 + i) + "\": 0";
+  Record r;
+  std::string error;
+  ASSERT_TRUE(ReadJson("{" + members + "}", r, Lenient(), error)) << error;
+  EXPECT_EQ(r.count, 7);
+  EXPECT_EQ(r.label, "wide");
+  EXPECT_FALSE(ReadJson("{" + members + "}", r, Strict(), error));
+  EXPECT_EQ(error, "record.json: Save: z10: unknown key") << "the first unknown key, and not the alias";
+}
+
 TEST(DataJson, RefusesBadTextBeforeReadingAnyField) {
   std::string deep;
   for (int i = 0; i < 5000; ++i) deep += "{\"a\":";

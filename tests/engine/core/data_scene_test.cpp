@@ -132,6 +132,56 @@ TEST_F(DataScene, DesignerBindingsPassTheirConstantOrTheEventArgument) {
   EXPECT_EQ(lighting->value, 2.0f);
 }
 
+namespace {
+// Bound to an event, it replaces that event's bindings and only then reads its argument.
+class BindingEditor final : public Component {
+ public:
+  EditorEvent<>* event = nullptr;
+  std::string kept;
+  void ClearThenKeep(const std::string& s) {
+    event->Bindings().clear();
+    kept = s;
+  }
+};
+}  // namespace
+
+TEST_F(DataScene, BindingsFollowTheirTargetAndHandOnTheirConstantItself) {
+  TypeRegistry::Get().Component<BindingEditor>("BindingEditor").Method("ClearThenKeep", &BindingEditor::ClearThenKeep);
+  GameObject& a = world.CreateObject("A");
+  GameObject& b = world.CreateObject("B");
+  a.AddComponent<Receiver>();
+  auto& atB = b.AddComponent<Receiver>();
+  auto& probe = world.CreateObject("Switch").AddComponent<Probe>();
+  const std::string label = "a label longer than any small-string buffer";
+  probe.onPoke.Bindings().push_back({Ref<GameObject>(&a), "Receiver", "SetLabel", label});
+
+  probe.onPoke.Invoke();
+  auto* atA = a.GetComponent<Receiver>();
+  EXPECT_EQ(atA->label, label);
+  EXPECT_EQ(atA->labelGiven, &std::get<std::string>(probe.onPoke.Bindings()[0].arg)) << "not a copy";
+
+  // The component it called is replaced: the binding finds the new one.
+  world.Destroy(*atA);
+  world.RunFrame(0);
+  auto& newAtA = a.AddComponent<Receiver>();
+  probe.onPoke.Invoke();
+  EXPECT_EQ(newAtA.label, label);
+  // Pointed at another object, it calls that one's.
+  probe.onPoke.Bindings()[0].target = &b;
+  probe.onPoke.Invoke();
+  EXPECT_EQ(atB.label, label);
+
+  // A bound method that replaces the list still reads its own argument safely.
+  auto& editor = world.CreateObject("Editor").AddComponent<BindingEditor>();
+  editor.event = &probe.onPoke;
+  probe.onPoke.Bindings() = {{Ref<GameObject>(&editor.GetGameObject()), "BindingEditor", "ClearThenKeep", label},
+                             {Ref<GameObject>(&a), "Receiver", "Ping", {}}};
+  probe.onPoke.Invoke();
+  EXPECT_EQ(editor.kept, label);
+  EXPECT_TRUE(probe.onPoke.Bindings().empty());
+  EXPECT_EQ(newAtA.pings, 0) << "the list was emptied before its second binding";
+}
+
 TEST_F(DataScene, SurvivorsMarkedInTheFileOutliveTheNextLoad) {
   ASSERT_TRUE(world.LoadSceneNow("Level"));
   Ref<GameObject> lighting = &Find("Lighting");

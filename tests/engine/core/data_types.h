@@ -45,10 +45,14 @@ class Receiver final : public Component {
   float value = 0;
   int pings = 0;
   std::string label;
+  const std::string* labelGiven = nullptr;  // where SetLabel's argument lived
   Component* taken = nullptr;
   void SetValue(float v) { value = v; }
   void Ping() { ++pings; }
-  void SetLabel(const std::string& s) { label = s; }
+  void SetLabel(const std::string& s) {
+    label = s;
+    labelGiven = &s;
+  }
   void Take(Receiver* r) { taken = r; }
 
  protected:

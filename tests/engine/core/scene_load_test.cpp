@@ -57,6 +57,21 @@ TEST_F(SceneLoadTest, LoadKeepsSurvivorsAndDestroysTheRest) {
   EXPECT_EQ(world.ObjectCount(), 2u);
 }
 
+// The first load's components still wait to join the frame and for their Start when the second
+// replaces them: they leave those queues as they go (the sanitizer build sees any left behind).
+TEST_F(SceneLoadTest, ASceneLoadedOverItselfBeforeAnyFrameKeepsOnlyTheNewObjects) {
+  ASSERT_TRUE(world.LoadSceneNow("First"));
+  Ref<GameObject> oldLeaf = world.FindByPath("Scenery/Leaf");
+  ASSERT_TRUE(world.LoadSceneNow("First"));
+  EXPECT_FALSE(oldLeaf);
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"awake Scenery", "awake Leaf", "destroy Scenery", "destroy Leaf",
+                                               "awake Scenery", "awake Leaf"}));
+  world.RunFrame(0.016f);
+  world.RunFrame(0.016f);
+  EXPECT_EQ(world.ObjectCount(), 4u) << "both keepers, the new scenery and its leaf";
+  EXPECT_EQ(world.FindAllWithTag("Untagged").size(), 4u);
+}
+
 TEST_F(SceneLoadTest, BadSceneLeavesTheCurrentOneAsItWas) {
   ASSERT_TRUE(world.LoadSceneNow("First"));
   const size_t before = world.ObjectCount();

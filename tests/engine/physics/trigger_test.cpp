@@ -195,6 +195,28 @@ TEST_F(TriggerTest, DestroyingAColliderInsideGivesItsExitWhileItStillExists) {
   EXPECT_EQ(physics.BodyCount(), 1);
 }
 
+// Destroys find their pairs by collider: pairs that began after an earlier destroy are found too,
+// each exit goes out once, and an overlap that goes on is left alone.
+TEST_F(TriggerTest, DestroysOneAfterAnotherEachGiveTheirOwnExitOnce) {
+  Zone("Zone", {0, 0}, {4, 4});
+  Rigidbody2D& first = Body("First", {0, 0});
+  Body("Stays", {1.2f, 0});
+  Steps(2);
+  Journal().clear();
+  Destroy(first.GetGameObject());
+  Steps(1);
+  Rigidbody2D& second = Body("Second", {-1.2f, 0});
+  Steps(2);
+  Destroy(second.GetGameObject());
+  Steps(2);
+  PhaseList zoneHeard;
+  for (const Heard& h : HeardBy("Zone"))
+    if (h.phase != "stay") zoneHeard.push_back(h.phase + " " + h.other);
+  EXPECT_EQ(zoneHeard, (PhaseList{"exit First", "enter Second", "exit Second"}));
+  EXPECT_EQ(Phases("Stays"), PhaseList(5, "stay"));
+  EXPECT_EQ(physics.TriggerOverlapCount(), 1u);
+}
+
 TEST_F(TriggerTest, HooksMaySwitchOffOrDestroyWhatTheyHear) {
   // A token that vanishes when it is touched: both sides hear the enter, then both the exit.
   BoxCollider2D& token = Zone("Token", {0, 0}, {1, 1});
