@@ -15,6 +15,7 @@
 #include "engine/input/HeadlessInput.h"
 #include "engine/input/Input.h"
 #include "engine/input/Key.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/core/GameController.h"
 #include "game/core/GameInstance.h"
@@ -26,6 +27,7 @@
 #include "game/player/PlayerCharacter.h"
 #include "game/save/CollectableToken.h"
 #include "game/save/GameSave.h"
+#include "game/ui/GameEndingUIShowing.h"
 #include "game/ui/GamePlayUI.h"
 #include "game/ui/MenuUI.h"
 
@@ -54,8 +56,26 @@ constexpr float kTiltLimit = 20.0f;
 constexpr float kPairLookAhead = 0.3f;
 constexpr float kLeanPerSpeed = 8.0f;  // degrees of lean per unit/s of horizontal speed wanted
 constexpr float kPairTurnStep = 4.0f;
+// The fastest sink asked of a craft flown by pairs.
+constexpr float kPairSinkSpeed = 1.5f;
+// At rest: below this speed for this many frames running. A take-off pushes straight up until the
+// craft has climbed this far, for this long at most.
+constexpr float kRestSpeed = 0.1f;
+constexpr int kRestFrames = 6;
+constexpr float kTakeOffClimb = 1.0f;
+constexpr float kTakeOffSeconds = 3.0f;
 constexpr int kPairMaxFrames = 8;
 constexpr float kPressLatency = 0.03f;
+// One-engine flight: how far ahead (seconds at the present speed) the height is judged, how fast a
+// height error is closed, and the steepest climb and sink asked for.
+constexpr float kSingleLead = 0.4f;
+constexpr float kSingleHeightGain = 2.5f;
+constexpr float kSingleMaxClimb = 3.0f;
+constexpr float kSingleMaxSink = 3.0f;
+// The most a one-engine craft may lean (degrees) and still fire.
+constexpr float kSingleMaxTilt = 25.0f;
+// How near (along x) a death zone must be before a dive into it leaves the route.
+constexpr float kDiveReach = 8.0f;
 // Resting with nothing worth firing for this long: fire anyway to tip over and try again.
 constexpr float kNudgeSeconds = 1.5f;
 
@@ -66,6 +86,21 @@ float WrapDegrees(float a) {
 }
 
 engine::Vec2 Xy(engine::Vec3 v) { return {v.x, v.y}; }
+
+// The spark within kSparkReach of a collect waypoint, nearest first.
+constexpr float kSparkReach = 2.0f;
+engine::Ref<CollectableToken> NearestSpark(const std::vector<CollectableToken*>& sparks, engine::Vec2 at) {
+  CollectableToken* nearest = nullptr;
+  float best = kSparkReach;
+  for (CollectableToken* spark : sparks) {
+    const float d = (Xy(spark->GetTransform().Position()) - at).Length();
+    if (d <= best) {
+      best = d;
+      nearest = spark;
+    }
+  }
+  return nearest ? engine::Ref<CollectableToken>(*nearest) : engine::Ref<CollectableToken>{};
+}
 
 std::string Clock(double seconds) {
   const auto whole = static_cast<long>(seconds);
@@ -100,16 +135,20 @@ void Pilot::Engage(const Settings& settings) {
   outcome_ = Outcome::Flying;
   waypointsRead_ = false;
   placed_ = false;
+  flownBefore_ = false;
   index_ = 0;
   furthest_ = 0;
   gameSeconds_ = 0;
   lastProgress_ = 0;
   holdStarted_ = -1;
   idleSince_ = 0;
+  restedAt_ = -1;
+  stillFrames_ = 0;
   deaths_ = 0;
   loseSeen_ = false;
   restartWait_ = 0;
   dived_ = false;
+  diveZone_.reset();
   totalSparks_ = 0;
   lastCharacter_ = {};
   line_.clear();
@@ -147,6 +186,7 @@ void Pilot::ReadWaypoints() {
   std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
     return a.point->order != b.point->order ? a.point->order < b.point->order : a.path < b.path;
   });
+  const std::vector<CollectableToken*> sparks = engine::World::Get().FindObjectsOfType<CollectableToken>(true);
   bool anyEnd = false;
   for (const Found& f : found) {
     Waypoint w;
@@ -156,13 +196,14 @@ void Pilot::ReadWaypoints() {
     w.end = f.point->end;
     w.order = f.point->order;
     w.name = f.point->GetGameObject().Name();
+    if (f.point->collect) w.spark = NearestSpark(sparks, w.position);
     anyEnd = anyEnd || w.end;
     waypoints_.push_back(std::move(w));
   }
   if (!anyEnd && !waypoints_.empty()) waypoints_.back().end = true;
+  levelHasEnding_ = engine::World::Get().FindObjectOfType<GameEndingUIShowing>() != nullptr;
   // Sparks of this level, collected or not (a collected one may be gone from a continued level).
-  const int sparks = static_cast<int>(engine::World::Get().FindObjectsOfType<CollectableToken>(true).size());
-  totalSparks_ = std::max(totalSparks_, sparks);
+  totalSparks_ = std::max(totalSparks_, static_cast<int>(sparks.size()));
 }
 
 int Pilot::TokenCount() const {
@@ -259,11 +300,18 @@ void Pilot::BeginFrame() {
   if (demoEnabled_) WatchMenu();
   if (outcome_ != Outcome::Flying) return;
   GameController* controller = GameController::Instance();
+  // The win panel: the level's ending ran, wherever in its zone the craft came in (the ending
+  // takes the craft out of collisions, so it may never come near the end waypoint), and time has
+  // stopped, so no stuck timer would ever end the run.
+  GamePlayUI* hud = GamePlayUI::Instance();
+  if (controller && hud && hud->winPanelRef && hud->winPanelRef->ActiveSelf()) {
+    Finish(Outcome::ReachedEnd, "reached the end");
+    return;
+  }
   if (!controller || controller->Status() != GamePlayStatus::Playing) return;
   gameSeconds_ += engine::Time::DeltaTime();
 
   // The lose panel: a person reads it and presses R to fly again from the last checkpoint.
-  GamePlayUI* hud = GamePlayUI::Instance();
   if (hud && hud->losePanelRef && hud->losePanelRef->ActiveSelf()) {
     ReleaseAll();
     if (!loseSeen_) {
@@ -286,6 +334,59 @@ void Pilot::BeginFrame() {
   Fly(*character);
 }
 
+void Pilot::NextWaypoint() {
+  ++index_;
+  // Progress is new ground: a craft that dies and flies the same stretch again and again is stuck
+  // all the same.
+  if (index_ > furthest_) lastProgress_ = gameSeconds_;
+  furthest_ = std::max(furthest_, index_);
+  holdStarted_ = -1;
+}
+
+void Pilot::MarkRest(engine::Vec2 p) {
+  restedAt_ = gameSeconds_;
+  restY_ = p.y;
+}
+
+int Pilot::PlaceOnRoute(engine::Vec2 p) const {
+  // After a respawn, go on from the waypoint nearest the character, never past the furthest one
+  // reached. The first placement of a run may start anywhere on the route (a Continue starts at a
+  // checkpoint far into the level), and there a waypoint the character is already beyond, on the
+  // way to the next one, is not flown back to.
+  const int last = static_cast<int>(waypoints_.size()) - 1;
+  const int limit = flownBefore_ ? std::min(furthest_, last) : last;
+  int nearest = 0;
+  float best = 1e30f;
+  for (int i = 0; i <= limit; ++i) {
+    const float d = (waypoints_[static_cast<size_t>(i)].position - p).Length();
+    if (d < best) {
+      best = d;
+      nearest = i;
+    }
+  }
+  if (!flownBefore_ && nearest < last) {
+    const engine::Vec2 here = waypoints_[static_cast<size_t>(nearest)].position;
+    const engine::Vec2 leg = waypoints_[static_cast<size_t>(nearest) + 1].position - here;
+    const engine::Vec2 along = p - here;
+    if (along.x * leg.x + along.y * leg.y > 0) ++nearest;
+  }
+  return nearest;
+}
+
+// The death zone a person set on dying would make for: the nearest still one (water, not a
+// swinging blade) ahead of the character, else the nearest behind it.
+std::optional<engine::Vec2> Pilot::NextDeathZone(engine::Vec2 p) {
+  std::optional<engine::Vec2> ahead, behind;
+  for (const DeathTrigger* zone : engine::World::Get().FindObjectsOfType<DeathTrigger>()) {
+    const engine::Collider2D* area = zone->GetComponent<engine::Collider2D>();
+    if (!area || area->AttachedRigidbody()) continue;
+    const engine::Vec2 at = Xy(zone->GetTransform().Position());
+    std::optional<engine::Vec2>& side = at.x >= p.x - 1.0f ? ahead : behind;
+    if (!side || std::fabs(at.x - p.x) < std::fabs(side->x - p.x)) side = at;
+  }
+  return ahead ? ahead : behind;
+}
+
 void Pilot::Fly(PlayerCharacter& character) {
   engine::Rigidbody2D* body = character.GetGameObject().GetComponent<engine::Rigidbody2D>();
   const CharacterInput* input = character.GetGameObject().GetComponent<CharacterInput>();
@@ -299,51 +400,62 @@ void Pilot::Fly(PlayerCharacter& character) {
     lastCharacter_ = character;
   }
   if (!placed_) {
-    // After a (re)spawn, go on from the waypoint nearest the character, never past the furthest
-    // one reached.
     placed_ = true;
-    int nearest = 0;
-    float best = 1e30f;
-    for (int i = 0; i <= std::min(furthest_, static_cast<int>(waypoints_.size()) - 1); ++i) {
-      const float d = (waypoints_[static_cast<size_t>(i)].position - p).Length();
-      if (d < best) {
-        best = d;
-        nearest = i;
-      }
-    }
-    index_ = nearest;
-    lastProgress_ = gameSeconds_;
+    index_ = PlaceOnRoute(p);
+    flownBefore_ = true;
+    MarkRest(p);  // a (re)spawn stands on something
+    furthest_ = std::max(furthest_, index_);
     holdStarted_ = -1;
   }
 
   const Waypoint& target = waypoints_[static_cast<size_t>(index_)];
   engine::Vec2 goal = target.position;
+  // One dive per run: any death counts as it.
+  if (deaths_ > 0) dived_ = true;
   if (settings_.diveAfterOrder >= 0 && !dived_ && index_ > 0 &&
       waypoints_[static_cast<size_t>(index_ - 1)].order >= settings_.diveAfterOrder) {
-    if (const DeathTrigger* pit = engine::World::Get().FindObjectOfType<DeathTrigger>()) {
-      // Over the zone first, then straight down into it, as a person aiming for it would.
-      const engine::Vec2 zone = Xy(pit->GetTransform().Position());
-      goal = std::fabs(p.x - zone.x) > 1.0f ? engine::Vec2{zone.x, zone.y + 5.0f} : zone;
-      if (deaths_ > 0) dived_ = true;
-    } else {
+    // A one-engine craft carried past its zone cannot turn back: the next one ahead, then.
+    const bool overshot = diveZone_ && character.Engines().size() == 1 && p.x > diveZone_->x + kDiveReach;
+    if (!diveZone_ || overshot) diveZone_ = NextDeathZone(p);
+    if (!diveZone_) {
       dived_ = true;
+    } else if (std::fabs(diveZone_->x - p.x) <= kDiveReach) {
+      // The route is flown until the zone is near (a beeline from afar runs into what lies
+      // between); then over the zone, and straight down into it, as a person aiming for it would.
+      const engine::Vec2 zone = *diveZone_;
+      goal = std::fabs(p.x - zone.x) > 1.0f ? engine::Vec2{zone.x, zone.y + 5.0f} : zone;
     }
   }
   const bool diving = goal.x != target.position.x || goal.y != target.position.y;
 
   const float distance = (target.position - p).Length();
-  if (!diving && distance <= target.radius) {
+  // A one-engine craft only ever pushes forward: a waypoint it has flown past stays behind it, so
+  // it goes on to the next (a spark missed there stays missed).
+  const bool passed = !diving && !target.end && character.Engines().size() == 1 &&
+                      p.x > target.position.x + target.radius;
+  if (passed) {
+    NextWaypoint();
+    return Fly(character);
+  }
+  // Near a spark that is still there, go for the spark itself: passing its waypoint's circle does
+  // not always touch it.
+  const CollectableToken* spark = target.spark.Get();
+  const bool sparkLeft = spark && spark->GetGameObject().ActiveInHierarchy();
+  if (!diving && sparkLeft && distance <= target.radius) goal = Xy(spark->GetTransform().Position());
+  if (!diving && !sparkLeft && distance <= target.radius) {
     if (holdStarted_ < 0) holdStarted_ = gameSeconds_;
     if (gameSeconds_ - holdStarted_ >= target.holdSeconds) {
       if (target.end) {
-        Finish(Outcome::ReachedEnd, "reached the end");
-        return;
+        // A level with an ending of its own ends when that has run (the win panel, above): until
+        // then the craft keeps to the end waypoint.
+        if (!levelHasEnding_) {
+          Finish(Outcome::ReachedEnd, "reached the end");
+          return;
+        }
+      } else {
+        NextWaypoint();
+        return Fly(character);
       }
-      ++index_;
-      furthest_ = std::max(furthest_, index_);
-      lastProgress_ = gameSeconds_;
-      holdStarted_ = -1;
-      return Fly(character);
     }
   }
   if (gameSeconds_ - lastProgress_ > settings_.stuckSeconds) {
@@ -358,12 +470,19 @@ void Pilot::Fly(PlayerCharacter& character) {
   const engine::Vec2 toGoal = goal - p;
   const float goalDistance = toGoal.Length();
   const float speed = std::min(kCruiseSpeed, kApproachGain * goalDistance);
-  const engine::Vec2 wanted = goalDistance > 1e-4f ? toGoal * (speed / goalDistance) : engine::Vec2{};
+  engine::Vec2 wanted = goalDistance > 1e-4f ? toGoal * (speed / goalDistance) : engine::Vec2{};
 
   const float step = engine::Time::FixedDeltaTime();
   const engine::Vec2 gravity = engine::ProjectSettings::Current().gravity * body->GravityScale();
   const float mass = std::max(body->Mass(), 1e-4f);
   const float inertia = body->Inertia();
+
+  // Held weightless, the craft is being drawn onto a checkpoint: a person waits for the pull,
+  // which sets the craft's pose each step and so cuts a pair of shots in half (a spin left over).
+  if (body->GravityScale() == 0.0f) {
+    ReleaseAll();
+    return;
+  }
 
   // Per engine: the velocity and spin one shot adds, and how often it can fire.
   const auto& engines = character.Engines();
@@ -393,6 +512,12 @@ void Pilot::Fly(PlayerCharacter& character) {
     thrustBody = thrustBody + d;
   }
   if (count == 0) return;
+  // A craft flown by pairs of shots (two engines turning it opposite ways) holds its height on its
+  // own account: on a long level leg the slope alone asks for almost no climb, and it sags into
+  // what it passes over.
+  const bool pairs = count == 2 && shots[0].dw * shots[1].dw < 0;
+  // It sinks slower than it climbs: a pair brakes a fall only every shot period.
+  if (pairs) wanted.y = std::clamp(kApproachGain * toGoal.y, -kPairSinkSpeed, kCruiseSpeed);
 
   // What the next shot period should change: the velocity error (through the PID loops) plus
   // what gravity takes away meanwhile.
@@ -410,10 +535,31 @@ void Pilot::Fly(PlayerCharacter& character) {
 
   // Two engines that turn the craft opposite ways: fly by pairs of shots. A pair adds no spin; the
   // gap between its two shots turns the craft, lead engine first, toward the lean wanted.
-  if (count == 2 && shots[0].dw * shots[1].dw < 0) {
-    const float pairLean = std::clamp(-kLeanPerSpeed * need.x, -kMaxLean, kMaxLean);
+  if (pairs) {
+    // Taking off, pairs push straight up until the craft is clear of where it rested: a lean near
+    // the ground spends the push sideways and lands the craft on one corner, which tips it. At
+    // rest means slow for several frames running (a hover passes through zero speed in one).
+    stillFrames_ = v.Length() < kRestSpeed && std::fabs(spin) < 10.0f ? stillFrames_ + 1 : 0;
+    if (stillFrames_ >= kRestFrames) MarkRest(p);
+    const bool takingOff = gameSeconds_ - restedAt_ < kTakeOffSeconds && p.y < restY_ + kTakeOffClimb;
+    const float pairLean = takingOff ? 0.0f : std::clamp(-kLeanPerSpeed * need.x, -kMaxLean, kMaxLean);
     FlyPairs(buttons, shots[0].dw, shots[1].dw, shots[0].dv + shots[1].dv, need, angle, spin, pairLean,
              *engines[0], *engines[1]);
+    return;
+  }
+
+  if (count == 1) {
+    const engine::Vec2 from = index_ > 0 ? waypoints_[static_cast<size_t>(index_ - 1)].position : p;
+    // Diving, the last part is a plain fall into the zone.
+    const bool plunge = diving && goal.y < p.y && std::fabs(goal.x - p.x) <= 1.0f;
+    bool fire = !plunge && FireSingle(p, v, from, goal, shots[0].dv, WrapDegrees(angle), period, gravity.y);
+    // Wedged on its back against a slope it does not roll upright by itself: a shot shakes it loose.
+    if (!fire && !plunge && v.Length() < 0.2f && std::fabs(spin) < 20.0f) {
+      fire = gameSeconds_ - idleSince_ > kNudgeSeconds;
+    } else {
+      idleSince_ = gameSeconds_;
+    }
+    SetHeld(buttons[0], fire);
     return;
   }
 
@@ -501,4 +647,23 @@ void Pilot::FlyPairs(const std::vector<std::string>& buttons, float dw0, float d
   pairLead_ = (turn > 0) == (dw0 > 0) ? 0 : 1;
   (void)dw1;
   SetHeld(buttons[static_cast<size_t>(pairLead_)], true);
+}
+
+// One engine pushing up and forward through the centre of mass: the craft cannot turn itself, so
+// it is flown as a hopper. Its height along the leg is held by when it fires; its speed forward
+// follows from that (each shot adds some, the air takes it away).
+bool Pilot::FireSingle(engine::Vec2 p, engine::Vec2 v, engine::Vec2 from, engine::Vec2 goal, engine::Vec2 dv,
+                       float tilt, float period, float gravityY) {
+  // Knocked askew (a bump against rock), the engine pushes too far sideways and nothing in the air
+  // turns the craft back: land, and let it roll back upright on its rounded bottom.
+  if (std::fabs(tilt) > kSingleMaxTilt) return false;
+  // The height wanted a little ahead, on the straight line from the last waypoint to this one.
+  const float ahead = p.x + std::max(v.x, 0.0f) * kSingleLead;
+  const float span = goal.x - from.x;
+  const float t = span > 0.1f ? std::clamp((ahead - from.x) / span, 0.0f, 1.0f) : 1.0f;
+  const float height = from.y + t * (goal.y - from.y);
+  const float climb = std::clamp(kSingleHeightGain * (height - p.y), -kSingleMaxSink, kSingleMaxClimb);
+  // Fire once the craft sinks half a shot below the climb wanted (allowing for what gravity takes
+  // until the shot lands), so its vertical speed saws about it.
+  return v.y + 0.5f * gravityY * period < climb - 0.5f * dv.y;
 }

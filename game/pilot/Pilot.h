@@ -19,6 +19,7 @@
 #include "engine/math/Vec.h"
 #include "game/utils/PIDController.h"
 
+class CollectableToken;
 class EngineController;
 class PlayerCharacter;
 
@@ -80,6 +81,8 @@ class Pilot final : public engine::Subsystem {
     bool end = false;
     int order = 0;
     std::string name;
+    // The spark a `collect` waypoint is for (the one nearest it), if any.
+    engine::Ref<CollectableToken> spark;
   };
   struct Held {
     std::string button;
@@ -90,10 +93,16 @@ class Pilot final : public engine::Subsystem {
   void StartDemo();
   void EndDemo();
   void ReadWaypoints();
+  [[nodiscard]] int PlaceOnRoute(engine::Vec2 p) const;
+  void MarkRest(engine::Vec2 p);
+  void NextWaypoint();
   void Fly(PlayerCharacter& character);
   void FlyPairs(const std::vector<std::string>& buttons, float dw0, float dw1, engine::Vec2 pairDv,
                 engine::Vec2 need, float angle, float spin, float leanWanted, const EngineController& e0,
                 const EngineController& e1);
+  [[nodiscard]] static bool FireSingle(engine::Vec2 p, engine::Vec2 v, engine::Vec2 from, engine::Vec2 goal,
+                                       engine::Vec2 dv, float tilt, float period, float gravityY);
+  [[nodiscard]] static std::optional<engine::Vec2> NextDeathZone(engine::Vec2 p);
   void SetHeld(const std::string& button, bool held);
   void ReleaseAll();
   void Finish(Outcome outcome, const std::string& what);
@@ -103,17 +112,23 @@ class Pilot final : public engine::Subsystem {
   Outcome outcome_ = Outcome::Idle;
   std::vector<Waypoint> waypoints_;
   bool waypointsRead_ = false;
+  bool levelHasEnding_ = false;  // an ending zone of the level's own ends the run, not the waypoint
   bool placed_ = false;  // index_ chosen for the current character
+  bool flownBefore_ = false;  // placed once since Engage
   int index_ = 0;
   int furthest_ = 0;
   double gameSeconds_ = 0;
   double lastProgress_ = 0;
   double holdStarted_ = -1;
   double idleSince_ = 0;
+  double restedAt_ = -1;  // game time the craft was last seen at rest, and its height then
+  float restY_ = 0;
+  int stillFrames_ = 0;
   int deaths_ = 0;
   bool loseSeen_ = false;
   int restartWait_ = 0;
   bool dived_ = false;
+  std::optional<engine::Vec2> diveZone_;  // where the dive goes, chosen when it starts
   int totalSparks_ = 0;
   engine::Ref<PlayerCharacter> lastCharacter_;  // a handle: a new character never reads as the old one
   std::vector<Held> held_;

@@ -1,12 +1,15 @@
-// The game's two characters fly as designed: Single01 hops up and forward with a little spin,
-// Double01 tilts and climbs on one engine and climbs straight on both.
+// The game's two characters fly as designed: Single01 hops up and forward without spinning and
+// rolls back upright from any landing, Double01 tilts and climbs on one engine and climbs straight
+// on both.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/core/Assets.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/player/PlayerCharacter.h"
 #include "tests/support/GameWorld.h"
@@ -38,13 +41,31 @@ Flight ShotOf(const char* character, std::initializer_list<int> engines) {
   return {body->Velocity() - falling - engine::Vec2{0, -9.81f * step}, body->AngularVelocity()};
 }
 
-TEST(CharacterTemplates, Single01HopsUpAndForwardWithALittleSpin) {
+TEST(CharacterTemplates, Single01HopsUpAndForwardWithoutSpinning) {
   const Flight hop = ShotOf("Single01", {0});
-  EXPECT_GT(hop.velocity.y, 3.0f);
+  EXPECT_GT(hop.velocity.y, 2.5f);
   EXPECT_GT(hop.velocity.x, 0.5f);
-  EXPECT_LT(hop.velocity.x, hop.velocity.y) << "mostly up";
-  EXPECT_GT(std::fabs(hop.spin), 5.0f);
-  EXPECT_LT(std::fabs(hop.spin), 180.0f) << "a little spin, not a tumble";
+  EXPECT_LT(hop.velocity.x, 0.5f * hop.velocity.y) << "mostly up";
+  EXPECT_LT(std::fabs(hop.spin), 1.0f) << "the push goes through the centre of mass";
+}
+
+// Dropped on flat ground on its side, on its back or anywhere between, Single01 rolls back onto its
+// rounded bottom: its weight sits low.
+TEST(CharacterTemplates, Single01RollsBackUprightFromAnyLanding) {
+  for (const float tilt : {60.0f, 90.0f, 135.0f, 179.0f, -100.0f, -170.0f}) {
+    GameWorld game;
+    engine::GameObject& ground = engine::CreateObject("Ground");
+    ground.GetTransform().SetPosition({0, -0.5f, 0});
+    ground.AddComponent<engine::BoxCollider2D>().SetSize({40, 1});
+    engine::GameObject* root = engine::Assets::Instantiate("templates/characters/Single01", {0, 0.6f, 0},
+                                                           engine::Quat::Euler(0, 0, tilt));
+    ASSERT_NE(root, nullptr);
+    const auto* body = root->GetComponent<engine::Rigidbody2D>();
+    game.RunFrames(240);
+    const float upright = std::fmod(body->Rotation() + 540.0f, 360.0f) - 180.0f;
+    EXPECT_LT(std::fabs(upright), 30.0f) << "dropped at " << tilt << " degrees";
+    EXPECT_LT(body->Velocity().Length(), 0.05f) << "dropped at " << tilt << " degrees: at rest";
+  }
 }
 
 TEST(CharacterTemplates, Double01TiltsOnOneEngineAndClimbsStraightOnBoth) {

@@ -1,0 +1,86 @@
+// The pilot in a real run of the game's level: New Game from the menu, Single01 through the shore
+// and the sea caves to the switch zone, where Double01 takes over; and a dive on purpose there.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/render/Renderer.h"
+#include "game/core/GameController.h"
+#include "game/core/GameInstance.h"
+#include "game/pilot/Pilot.h"
+#include "game/save/CollectableToken.h"
+#include "game/player/PlayerCharacter.h"
+#include "tests/support/GameWorld.h"
+
+namespace {
+
+[[nodiscard]] bool Double01InPlay() {
+  const GameController* controller = GameController::Instance();
+  return controller && controller->PlayerCharacter() &&
+         controller->PlayerCharacter()->CharacterId() == "Double01";
+}
+
+// The level with the pilot engaged from the menu's New Game, drawing switched off: minutes of
+// flight, and only the simulation is of interest.
+struct PilotedLevel {
+  GameWorld game;
+  Pilot* pilot = nullptr;
+
+  explicit PilotedLevel(const Pilot::Settings& settings) {
+    game.World().GetSubsystem<engine::Renderer>()->SetDrawOnlyScreenshotFrames(true);
+    engine::Random::InitState(1);  // the sparks bob from random phases
+    pilot = &game.World().AddSubsystem(std::make_unique<Pilot>());
+    EXPECT_TRUE(game.LoadScene("Menu"));
+    GameInstance::Instance()->StartNewGame();
+    pilot->Engage(settings);
+  }
+};
+
+}  // namespace
+
+TEST(PilotMainLevel, SingleOneIsFlownFromNewGameThroughTheFirstTwoChaptersToDoubleOneWithSixSparks) {
+  PilotedLevel level(Pilot::Settings{});
+  Pilot& pilot = *level.pilot;
+  // Five minutes of game time at most: the flight takes about two and a half.
+  for (int frame = 0; frame < 5 * 60 * 60 && !Double01InPlay(); ++frame) {
+    level.game.RunFrames(1);
+    ASSERT_EQ(pilot.Result(), Pilot::Outcome::Flying) << pilot.Line();
+  }
+  ASSERT_TRUE(Double01InPlay()) << "no switch to Double01 after " << pilot.GameSeconds() << " s of game time";
+  EXPECT_EQ(GameController::Instance()->Token(), 6) << "sparks 1 to 6";
+  EXPECT_EQ(pilot.Deaths(), 0);
+  EXPECT_GT(GameController::Instance()->PlayerCharacter()->GetTransform().Position().x, 376.0f)
+      << "switched at the end of the caves";
+}
+
+// Told to die after the ice, the pilot passes the swinging blades by and goes down in the cavern
+// pool; R brings the keeper back to the fourth checkpoint with the five sparks saved there, and
+// the sixth, taken just before the dive, is back on its ledge.
+TEST(PilotMainLevel, ADiveAfterTheIceEndsInTheCavernPoolAndRestartsAtTheFourthCheckpoint) {
+  Pilot::Settings settings;
+  settings.diveAfterOrder = 232;
+  PilotedLevel level(settings);
+  Pilot& pilot = *level.pilot;
+  engine::Vec3 diedAt;
+  for (int frame = 0; frame < 5 * 60 * 60 && pilot.Deaths() == 0; ++frame) {
+    if (const GameController* c = GameController::Instance(); c && c->PlayerCharacter())
+      diedAt = c->PlayerCharacter()->GetTransform().Position();
+    level.game.RunFrames(1);
+    ASSERT_EQ(pilot.Result(), Pilot::Outcome::Flying) << pilot.Line();
+  }
+  ASSERT_EQ(pilot.Deaths(), 1) << "no death after " << pilot.GameSeconds() << " s of game time";
+  EXPECT_GT(diedAt.x, 342.0f) << "in the pool, not under a blade";
+  EXPECT_LT(diedAt.x, 352.0f);
+  EXPECT_LT(diedAt.y, 0.5f);
+
+  level.game.RunFrames(60);  // the lose panel read, R pressed, the level back
+  const GameController* controller = GameController::Instance();
+  ASSERT_TRUE(controller && controller->PlayerCharacter());
+  const engine::Vec3 back = controller->PlayerCharacter()->GetTransform().Position();
+  EXPECT_NEAR(back.x, 303.0f, 0.5f) << "at the fourth checkpoint";
+  EXPECT_EQ(controller->Token(), 5);
+  EXPECT_TRUE(level.game.World().FindByPath("Chapter1Caves/Token 6")->ActiveSelf());
+}
