@@ -129,7 +129,7 @@ class World final {
   struct HookPass {
     std::vector<Component*> list;
     uint64_t builtFor = UINT64_MAX;  // componentsVersion_ it was gathered at
-    bool stale = false;              // it no longer matches (a component lacks the hook, ...)
+    bool stale = false;  // it may no longer match: a component lacks the hook, or a routine started
   };
   template <void (Component::*Hook)(), bool Component::*Lacks>
   void RunPass(HookPass& pass);
