@@ -766,6 +766,10 @@ void Pilot::FlyPairs(const std::vector<std::string>& buttons, float dw0, engine:
     }
     return;
   }
+  // Between pairs nothing stays held (a lone righting shot's button included): a held button
+  // would fire on its own as often as the engine allows.
+  SetHeld(buttons[0], false);
+  SetHeld(buttons[1], false);
   if (!ready(e0) || !ready(e1)) return;
   // Fire once the craft has fallen half a push below the speed wanted: its vertical speed then saws
   // about what is wanted.
