@@ -315,10 +315,17 @@ bool Program::RunFrames(engine::World& world, const BackendState& backends) {
   if (options_.stats) stats.Reserve(options_.frames.value_or(0));
   const double simulatedAtStart = engine::Time::TimeSinceStart();
   const auto runStart = Clock::now();
+  const engine::Renderer* renderer = world.GetSubsystem<engine::Renderer>();
   auto runFrame = [&](float delta) {
     const auto frameStart = options_.stats ? Clock::now() : Clock::time_point{};
+    const uint64_t drawnBefore = renderer ? renderer->FramesDrawn() : 0;
     world.RunFrame(delta);
-    if (options_.stats) stats.Record(std::chrono::duration<double>(Clock::now() - frameStart).count());
+    if (options_.stats) {
+      const double seconds = std::chrono::duration<double>(Clock::now() - frameStart).count();
+      stats.Record(seconds);
+      if (renderer && renderer->FramesDrawn() != drawnBefore)
+        stats.RecordDrawn(seconds - renderer->LastPresentSeconds(), renderer->LastPresentSeconds());
+    }
     if (DumpIfDue(world, false) && quitAfterDump) world.RequestQuit();
   };
   auto finish = [&] {

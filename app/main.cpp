@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
   cli.add_flag("--render-always", options.renderAlways,
                "Headless: draw every frame, not only the --screenshot frame (to measure the renderer)");
   cli.add_flag("--stats", options.stats,
-               "At exit, print frames, simulated and wall time and the frame time p50, p99 and max");
+               "At exit, print frames, simulated and wall time, the frame time p50, p99 and max, and for "
+               "drawn frames the work (p50, p99) and the present (p50, p99)");
   cli.add_flag("--mute", options.mute, "Play no music and no sound effects");
   CLI::Option* continueOption = cli.add_flag("--continue", options.continueGame,
                                              "Start the main level from the save, as the menu's Continue");

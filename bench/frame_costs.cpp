@@ -3,7 +3,8 @@
 //                too) of a physics world, 500 sprites drawn, and UI text (target 0)
 //   draw:        a frame of 500 sprites (boxes, tipped boxes, circles, a few translucent) drawn
 //                on the surface renderer, against a bare SDL loop that clears and submits the
-//                very triangles the engine submitted, on the same renderer (target ratio <= 1.05)
+//                very triangles and rectangles the engine submitted, in its order, on the same
+//                renderer (target ratio <= 1.05)
 //   frame time:  p50 and p99 of 10,000 frames of a physics world with sprites, headless as the
 //                program runs it (target p99 <= 1.5 x p50); its 100 bodies keep bouncing in a
 //                closed box, so every frame is the same kind of frame
@@ -42,20 +43,27 @@
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UIText.h"
 
-// Every SDL_RenderGeometry call of the engine passes through here: recorded while `recording`,
-// so the floor can replay exactly the same submissions.
+// Every SDL_RenderGeometry and SDL_RenderFillRectF call of the engine passes through here: recorded
+// while `recording`, so the floor can replay exactly the same submissions in the same order.
 namespace {
 struct Submission {
   SDL_Texture* texture;
   SDL_BlendMode blend;
-  std::vector<SDL_Vertex> vertices;
+  std::vector<SDL_Vertex> vertices;  // empty for a filled rectangle
   std::vector<int> indices;
+  SDL_FRect rect;
+  SDL_Color color;
 };
 bool recording = false;
 std::vector<Submission> recorded;
 using RenderGeometryFn = int (*)(SDL_Renderer*, SDL_Texture*, const SDL_Vertex*, int, const int*, int);
+using FillRectFn = int (*)(SDL_Renderer*, const SDL_FRect*);
 RenderGeometryFn RealRenderGeometry() {
   static const auto real = reinterpret_cast<RenderGeometryFn>(dlsym(RTLD_NEXT, "SDL_RenderGeometry"));
+  return real;
+}
+FillRectFn RealFillRect() {
+  static const auto real = reinterpret_cast<FillRectFn>(dlsym(RTLD_NEXT, "SDL_RenderFillRectF"));
   return real;
 }
 }  // namespace
@@ -63,12 +71,22 @@ RenderGeometryFn RealRenderGeometry() {
 extern "C" int SDL_RenderGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices,
                                   int numVertices, const int* indices, int numIndices) {
   if (recording) {
-    Submission s{texture, SDL_BLENDMODE_BLEND, {vertices, vertices + numVertices}, {}};
+    Submission s{texture, SDL_BLENDMODE_BLEND, {vertices, vertices + numVertices}, {}, {}, {}};
     if (indices) s.indices.assign(indices, indices + numIndices);
     SDL_GetRenderDrawBlendMode(renderer, &s.blend);
     recorded.push_back(std::move(s));
   }
   return RealRenderGeometry()(renderer, texture, vertices, numVertices, indices, numIndices);
+}
+
+extern "C" int SDL_RenderFillRectF(SDL_Renderer* renderer, const SDL_FRect* rect) {
+  if (recording && rect) {
+    Submission s{nullptr, SDL_BLENDMODE_BLEND, {}, {}, *rect, {}};
+    SDL_GetRenderDrawBlendMode(renderer, &s.blend);
+    SDL_GetRenderDrawColor(renderer, &s.color.r, &s.color.g, &s.color.b, &s.color.a);
+    recorded.push_back(std::move(s));
+  }
+  return RealFillRect()(renderer, rect);
 }
 
 namespace {
@@ -189,8 +207,11 @@ void BM_DrawSprites(benchmark::State& state) {
   level.world.RunFrame(kFrame);
   recording = false;
   const std::vector<Submission> frame = std::move(recorded);
-  size_t triangles = 0;
-  for (const Submission& s : frame) triangles += s.indices.size() / 3;
+  size_t triangles = 0, rectangles = 0;
+  for (const Submission& s : frame) {
+    triangles += s.indices.size() / 3;
+    rectangles += s.vertices.empty() ? 1 : 0;
+  }
 
   double engineSeconds = 0, bareSeconds = 0;
   for (auto _ : state) {
@@ -202,9 +223,14 @@ void BM_DrawSprites(benchmark::State& state) {
     SDL_RenderClear(sdl);
     for (const Submission& s : frame) {
       SDL_SetRenderDrawBlendMode(sdl, s.blend);
-      RealRenderGeometry()(sdl, s.texture, s.vertices.data(), static_cast<int>(s.vertices.size()),
-                           s.indices.empty() ? nullptr : s.indices.data(),
-                           static_cast<int>(s.indices.size()));
+      if (s.vertices.empty()) {
+        SDL_SetRenderDrawColor(sdl, s.color.r, s.color.g, s.color.b, s.color.a);
+        RealFillRect()(sdl, &s.rect);
+      } else {
+        RealRenderGeometry()(sdl, s.texture, s.vertices.data(), static_cast<int>(s.vertices.size()),
+                             s.indices.empty() ? nullptr : s.indices.data(),
+                             static_cast<int>(s.indices.size()));
+      }
     }
     SDL_RenderPresent(sdl);
     const auto t2 = Clock::now();
@@ -216,6 +242,7 @@ void BM_DrawSprites(benchmark::State& state) {
   state.counters["bare_sdl_ms"] = bareSeconds / static_cast<double>(state.iterations()) * 1e3;
   state.counters["ratio"] = engineSeconds / bareSeconds;
   state.counters["triangles"] = static_cast<double>(triangles);
+  state.counters["rectangles"] = static_cast<double>(rectangles);
   state.counters["target"] = 1.05;
 }
 BENCHMARK(BM_DrawSprites)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -45,6 +45,7 @@ RoutineId Component::StartRoutine(Routine routine) {
   const RoutineId id = ++nextRoutineId_;
   const uint64_t frame = TimeState::Get().frame;
   routines_.push_back({std::move(routine), id, frame, false});
+  if (World::Exists()) World::Get().routineOwners_.stale = true;
   const Routine::Handle h = routines_.back().routine.Peek();
   World::HookScope hooks;
   ++routineDepth_;

@@ -55,9 +55,10 @@ class Transform final : public Component {
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
+  // Side by side: PoseVersion() reads both for every physics object every step.
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
   uint64_t localVersion_ = 0;
+  std::vector<Transform*> children_;
 };
 
 }  // namespace engine

@@ -193,11 +193,24 @@ void World::UpdatePass() { RunPass<&Component::Update, &Component::noUpdate_>(up
 void World::LateUpdatePass() { RunPass<&Component::LateUpdate, &Component::noLateUpdate_>(lateUpdates_); }
 
 void World::RoutinePass(float delta, float unscaledDelta) {
+  // Over the components that had routines when last gathered: StartRoutine marks the list stale,
+  // and one whose routines have all ended is dropped at the next gathering.
+  HookPass& pass = routineOwners_;
+  if (pass.builtFor != componentsVersion_ || pass.stale) {
+    pass.list.clear();
+    for (Component* c : components_)
+      if (c && !c->routines_.empty()) pass.list.push_back(c);
+    pass.builtFor = componentsVersion_;
+    pass.stale = false;
+  }
   const uint64_t frame = TimeState::Get().frame;
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (!c || c->routines_.empty() || c->destroyPending_ || c->gameObject_->destroyPending_) continue;
-    if (!c->gameObject_->ActiveInHierarchy()) continue;
+  for (size_t i = 0; i < pass.list.size(); ++i) {
+    Component* c = pass.list[i];
+    if (c->routines_.empty()) {
+      pass.stale = true;
+      continue;
+    }
+    if (c->destroyPending_ || c->gameObject_->destroyPending_ || !c->gameObject_->ActiveInHierarchy()) continue;
     c->StepRoutines(delta, unscaledDelta, frame);
   }
 }

@@ -125,11 +125,11 @@ class World final {
   // Awake (first time) then OnEnable when the component can be enabled; queues its Start.
   void WakeComponent(Component& c);
   void ProcessStarts();
-  // The components of one per-frame hook, as last gathered from components_.
+  // The components of one per-frame hook (or with routines), as last gathered from components_.
   struct HookPass {
     std::vector<Component*> list;
     uint64_t builtFor = UINT64_MAX;  // componentsVersion_ it was gathered at
-    bool stale = false;              // a component in it turned out not to have the hook
+    bool stale = false;  // it may no longer match: a component lacks the hook, or a routine started
   };
   template <void (Component::*Hook)(), bool Component::*Lacks>
   void RunPass(HookPass& pass);
@@ -184,6 +184,7 @@ class World final {
   size_t componentHoles_ = 0;
   uint64_t componentsVersion_ = 0;  // counts every change of components_
   HookPass fixedUpdates_, updates_, lateUpdates_;
+  HookPass routineOwners_;  // components with routines
   size_t objectHoles_ = 0;
   uint64_t nextSequence_ = 0;
   double accumulator_ = 0;

@@ -241,6 +241,7 @@ void Collider2D::OnEnable() {
     return;
   }
   live_ = true;
+  transform_ = &GetTransform();
   physics_->Register(*this);
   Build();
 }
@@ -415,7 +416,7 @@ void Collider2D::Release() {
 
 void Collider2D::SyncFromTransform() {
   if (!live_) return;
-  const Transform& t = GetGameObject().GetTransform();
+  const Transform& t = *transform_;
   const uint64_t version = t.PoseVersion();
   if (version == syncedVersion_) return;
   if (!ownsBody_ && !fixtures_.empty()) {
@@ -426,7 +427,7 @@ void Collider2D::SyncFromTransform() {
     // exactly that write-back, nothing between it and the body changed: it sits on the body as
     // before.
     if (syncedBodyVersion_ == rb.writeFromVersion_ &&
-        rb.GetGameObject().GetTransform().PoseVersion() == rb.writeToVersion_ &&
+        rb.transform_->PoseVersion() == rb.writeToVersion_ &&
         version - syncedVersion_ == rb.writeToVersion_ - rb.writeFromVersion_) {
       syncedVersion_ = version;
       syncedBodyVersion_ = rb.writeToVersion_;

@@ -102,6 +102,16 @@ class Collider2D : public Component {
   [[nodiscard]] Vec2 ToBodyFrame(Vec2 local, const Transform& frame) const;
   void ComputeMap(const Transform& frame, float (&map)[6]) const;
 
+  // Read by every step for every collider: side by side, with the Transform at hand (an object's
+  // Transform never changes; set when it goes live).
+  b2Body* body_ = nullptr;
+  const Transform* transform_ = nullptr;
+  std::vector<b2Fixture*> fixtures_;
+  uint64_t syncedVersion_ = 0;
+  uint64_t syncedBodyVersion_ = 0;  // its Rigidbody2D's pose version at that sync
+  bool live_ = false;               // between OnEnable and OnDisable
+  bool ownsBody_ = false;
+
   Vec2 offset_{};
   bool isTrigger_ = false;
   size_t physicsIndex_ = SIZE_MAX;  // its slot in PhysicsWorld's list
@@ -111,14 +121,8 @@ class Collider2D : public Component {
 
   PhysicsWorld* physics_ = nullptr;
   Ref<Rigidbody2D> attached_;
-  b2Body* body_ = nullptr;
-  bool ownsBody_ = false;
-  bool live_ = false;  // between OnEnable and OnDisable
   bool warnedNoWorld_ = false;
-  std::vector<b2Fixture*> fixtures_;
   float map_[6] = {};  // body-frame images of (0,0), (1,0), (0,1) when the shapes were made
-  uint64_t syncedVersion_ = 0;
-  uint64_t syncedBodyVersion_ = 0;  // its Rigidbody2D's pose version at that sync
   Vec2 ownPosition_{};              // pose given to the own static body
   float ownAngle_ = 0;
 };

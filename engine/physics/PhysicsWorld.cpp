@@ -143,15 +143,24 @@ void PhysicsWorld::SyncFromTransforms(float fixedDelta) {
     Compact(colliders_);
     listHoles_ = 0;
   }
-  for (size_t i = 0; i < bodies_.size(); ++i)
-    if (bodies_[i]) bodies_[i]->PrepareStep(fixedDelta);
-  for (size_t i = 0; i < colliders_.size(); ++i)
-    if (colliders_[i]) colliders_[i]->SyncFromTransform();
+  // Most bodies and colliders, sleepers above all, were not moved by code: for them this is one
+  // version compare here, without a call.
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    Rigidbody2D* b = bodies_[i];
+    if (b && (b->transform_->PoseVersion() != b->syncedVersion_ || b->targetHasPosition_ || b->targetHasAngle_))
+      b->PrepareStep(fixedDelta);
+  }
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    Collider2D* c = colliders_[i];
+    if (c && c->live_ && c->transform_->PoseVersion() != c->syncedVersion_) c->SyncFromTransform();
+  }
 }
 
 void PhysicsWorld::WriteBack() {
-  for (Rigidbody2D* body : bodies_)
-    if (body) body->FinishStep();
+  for (Rigidbody2D* b : bodies_) {
+    // A body that slept through the step and is not driven has nothing to finish (see FinishStep).
+    if (b && (b->driving_ || b->awakeAtWriteBack_ || (b->body_ && b->body_->IsAwake()))) b->FinishStep();
+  }
 }
 
 void PhysicsWorld::RecordContact(Collider2D& a, Collider2D& b, bool begin) {

@@ -144,6 +144,7 @@ b2Body* Rigidbody2D::EnsureBody() {
   if (physics_->RefuseWhileLocked(GetGameObject().Name(), "make its body")) return nullptr;
   SanitizeSettings();
   const Transform& t = GetTransform();
+  transform_ = &t;
   Vec3 p = t.Position();
   float angle = t.Rotation().ZDegrees() * kDeg2Rad;
   if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(angle)) {
@@ -272,7 +273,7 @@ void Rigidbody2D::SyncFromTransform(bool kinematicAsTarget) {
 
 void Rigidbody2D::PrepareStep(float step) {
   // The common case, a body nobody moved, reads one version.
-  if (GetGameObject().GetTransform().PoseVersion() != syncedVersion_) SyncFromTransform(true);
+  if (transform_->PoseVersion() != syncedVersion_) SyncFromTransform(true);
   if (!targetHasPosition_ && !targetHasAngle_) return;
   if (!body_ || !body_->IsEnabled()) return;
   const b2Vec2 at = body_->GetPosition();

@@ -34,6 +34,7 @@ class b2Body;
 namespace engine {
 
 class PhysicsWorld;
+class Transform;
 
 enum class RigidbodyType2D : int32_t { Dynamic = 0, Kinematic = 1, Static = 2 };
 
@@ -151,6 +152,19 @@ class Rigidbody2D final : public Component {
   // Kept apart from that test so the test stays small: it runs for every awake body every step.
   [[gnu::cold]] void StopAtLastFinitePose();
 
+  // Read by every step for every body, sleepers too: side by side, with the Transform at hand
+  // (an object's Transform never changes; set with the body).
+  b2Body* body_ = nullptr;
+  const Transform* transform_ = nullptr;
+  uint64_t syncedVersion_ = 0;
+  // The Transform's pose versions just before and just after the last write-back.
+  uint64_t writeFromVersion_ = 0;
+  uint64_t writeToVersion_ = 0;
+  bool targetHasPosition_ = false;
+  bool targetHasAngle_ = false;
+  bool driving_ = false;           // a step moves it to its kinematic target
+  bool awakeAtWriteBack_ = true;  // awake after the last step that wrote back
+
   RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
   float mass_ = 1;
   bool useAutoMass_ = false;
@@ -161,25 +175,16 @@ class Rigidbody2D final : public Component {
   bool bullet_ = false;
 
   PhysicsWorld* physics_ = nullptr;
-  b2Body* body_ = nullptr;
-  uint64_t syncedVersion_ = 0;
   Vec2 writtenPosition_{};
   float writtenAngle_ = 0;  // radians, as Box2D keeps it
-  // The Transform's pose versions just before and just after the last write-back.
-  uint64_t writeFromVersion_ = 0;
-  uint64_t writeToVersion_ = 0;
   // Velocities set before a body exists, handed over when it is made.
   Vec2 velocity_{};
   float angularVelocity_ = 0;
   bool warnedNoWorld_ = false;
   bool stoppedNonFinite_ = false;
-  // Kinematic target of the next step (angle in radians); `driving_` while a step moves to it.
+  // Kinematic target of the next step (angle in radians), when targetHas… say so.
   Vec2 targetPosition_{};
   float targetAngle_ = 0;
-  bool targetHasPosition_ = false;
-  bool targetHasAngle_ = false;
-  bool driving_ = false;
-  bool awakeAtWriteBack_ = true;  // awake after the last step that wrote back
   size_t physicsIndex_ = SIZE_MAX;  // its slot in PhysicsWorld's list
 };
 

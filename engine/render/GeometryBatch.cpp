@@ -3,15 +3,47 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/math/MathFunctions.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine {
 namespace {
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
+
+// Whether triangles `first` and `second` (three indices into `points` each) share exactly two
+// corners and make an upright rectangle; then its corners. The corners are picked as SDL's software
+// renderer picks them when it reads a triangle list, so the pixels are the ones it always drew.
+bool UprightPair(std::span<const Vec2> points, std::span<const uint32_t> first,
+                 std::span<const uint32_t> second, Vec2& topLeft, Vec2& bottomRight) {
+  int shared = 0;
+  for (const uint32_t p : first) shared += (p == second[0] || p == second[1] || p == second[2]) ? 1 : 0;
+  if (shared != 2) return false;
+  const uint32_t k0 = second[0], k1 = second[1], k2 = second[2];
+  const Vec2 p0 = points[k0], p1 = points[k1], p2 = points[k2];
+  uint32_t a, b;
+  if (p0.x <= p1.x && p0.y <= p1.y)
+    a = (p0.x <= p2.x && p0.y <= p2.y) ? k0 : k2;
+  else
+    a = (p1.x <= p2.x && p1.y <= p2.y) ? k1 : k2;
+  if (p0.x >= p1.x && p0.y >= p1.y)
+    b = (p0.x >= p2.x && p0.y >= p2.y) ? k0 : k2;
+  else
+    b = (p1.x >= p2.x && p1.y >= p2.y) ? k1 : k2;
+  auto other = [a, b](std::span<const uint32_t> t) {
+    return t[0] != a && t[0] != b ? t[0] : t[1] != a && t[1] != b ? t[1] : t[2];
+  };
+  const Vec2 pa = points[a], pb = points[b];
+  auto rightAngle = [&](Vec2 c) { return (pa.x == c.x && pb.y == c.y) || (pa.y == c.y && pb.x == c.x); };
+  if (!rightAngle(points[other(second)]) || !rightAngle(points[other(first)])) return false;
+  topLeft = pa;
+  bottomRight = pb;
+  return true;
+}
 }  // namespace
 
 GeometryBatch::GeometryBatch(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -19,17 +51,62 @@ GeometryBatch::GeometryBatch(SDL_Renderer* renderer) : renderer_(renderer) {
   indices_.reserve(8192);
 }
 
-GeometryBatch::~GeometryBatch() = default;
+GeometryBatch::~GeometryBatch() {
+  if (white_) SDL_DestroyTexture(white_);
+  for (const Prepared& p : prepared_) SDL_DestroyTexture(p.texture);
+}
+
+void GeometryBatch::SetTargetFormat(uint32_t format) {
+  SDL_RendererInfo info{};
+  software_ =
+      renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  // The copies need alpha; a target without it takes the same layout with alpha.
+  preparedFormat_ = format == SDL_PIXELFORMAT_UNKNOWN ? 0u
+                    : SDL_ISPIXELFORMAT_ALPHA(format) ? format
+                                                      : static_cast<uint32_t>(SDL_PIXELFORMAT_ARGB8888);
+}
+
+void GeometryBatch::BeginFrame() {
+  ++frame_;
+  // Two seconds unused: the sprite is gone or changed, and the copy only holds memory.
+  constexpr uint64_t kKeepFrames = 120;
+  std::erase_if(prepared_, [this](const Prepared& p) {
+    if (p.lastUsed + kKeepFrames >= frame_) return false;
+    SDL_DestroyTexture(p.texture);
+    return true;
+  });
+}
 
 void GeometryBatch::SetRenderer(SDL_Renderer* renderer) {
   vertices_.clear();
   indices_.clear();
   texture_ = nullptr;
+  white_ = nullptr;  // it and the prepared copies belonged to the old renderer, which frees them
+  prepared_.clear();
   renderer_ = renderer;
 }
 
-void GeometryBatch::SetTexture(SDL_Texture* texture) {
-  if (texture == texture_) return;
+SDL_Texture* GeometryBatch::White() {
+  if (!white_ && renderer_) {
+    white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    const Uint32 pixel = 0xFFFFFFFF;
+    if (!white_ || SDL_UpdateTexture(white_, nullptr, &pixel, 4) != 0 ||
+        SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND) != 0) {
+      ReportFailure("Making the white texture failed: ");
+      if (white_) SDL_DestroyTexture(white_);
+      white_ = nullptr;
+    }
+  }
+  return white_;
+}
+
+void GeometryBatch::ReportFailure(const char* what) {
+  if (reportedFailure_) return;
+  reportedFailure_ = true;
+  Log::Error(std::string(what) + SDL_GetError());
+}
+
+void GeometryBatch::SwitchTexture(SDL_Texture* texture) {
   Flush();
   texture_ = texture;
 }
@@ -42,7 +119,14 @@ void GeometryBatch::BeginShape(Color color) {
 uint32_t GeometryBatch::Vertex(Vec2 position, Color color, Vec2 uv) {
   SDL_Vertex v;
   v.position = {position.x, position.y};
-  v.color = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+  if (!(color == lastColor_)) {
+    lastColor_ = color;
+    lastBytes_[0] = ToByte(color.r);
+    lastBytes_[1] = ToByte(color.g);
+    lastBytes_[2] = ToByte(color.b);
+    lastBytes_[3] = ToByte(color.a);
+  }
+  v.color = {lastBytes_[0], lastBytes_[1], lastBytes_[2], lastBytes_[3]};
   translucent_ = translucent_ || v.color.a != 255;
   v.tex_coord = {uv.x, uv.y};
   vertices_.push_back(v);
@@ -56,13 +140,23 @@ void GeometryBatch::Triangle(uint32_t a, uint32_t b, uint32_t c) {
 }
 
 void GeometryBatch::Quad(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color) {
+  if (!texture_) {
+    const Vec2 corners[] = {p0, p1, p2, p3};
+    constexpr uint32_t kFirst[] = {0, 1, 2}, kSecond[] = {0, 2, 3};
+    Vec2 topLeft, bottomRight;
+    if (UprightPair(corners, kFirst, kSecond, topLeft, bottomRight)) {
+      FillRect(topLeft, bottomRight, color);
+      return;
+    }
+  }
   BeginShape(color);
   const uint32_t a = Vertex(p0, color), b = Vertex(p1, color), c = Vertex(p2, color), d = Vertex(p3, color);
   Triangle(a, b, c);
   Triangle(a, c, d);
 }
 
-void GeometryBatch::TexturedQuad(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color) {
+void GeometryBatch::TexturedQuad(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color, const TextureCache* from) {
+  if (from && texture_ && DrawPrepared(p0, p1, p2, p3, color, *from)) return;
   BeginShape(color);
   const uint32_t a = Vertex(p0, color, {0, 0}), b = Vertex(p1, color, {1, 0}), c = Vertex(p2, color, {1, 1}),
                  d = Vertex(p3, color, {0, 1});
@@ -95,28 +189,83 @@ void GeometryBatch::Polyline(std::span<const Vec2> points, bool closed, float wi
 void GeometryBatch::Polygon(std::span<const Vec2> points, std::span<const uint32_t> indices, Color color) {
   BeginShape(color);
   if (indices.size() < 3) return;
-  const auto base = static_cast<uint32_t>(vertices_.size());
-  for (const Vec2 p : points) Vertex(p, color);
-  for (size_t i = 0; i + 2 < indices.size(); i += 3)
-    Triangle(base + indices[i], base + indices[i + 1], base + indices[i + 2]);
+  // Two triangles in a row that share an edge and make an upright rectangle are filled as that
+  // rectangle, the way the software renderer has always read them; every other triangle gets three
+  // vertices of its own, so no pair of them can be read as a rectangle with blending turned on.
+  auto add = [&](size_t t) {
+    const uint32_t a = Vertex(points[indices[t]], color);
+    const uint32_t b = Vertex(points[indices[t + 1]], color);
+    Triangle(a, b, Vertex(points[indices[t + 2]], color));
+  };
+  bool pending = false;  // the triangle at `previous` is not drawn yet
+  size_t previous = 0;
+  for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+    Vec2 topLeft, bottomRight;
+    if (pending &&
+        UprightPair(points, indices.subspan(previous, 3), indices.subspan(t, 3), topLeft, bottomRight)) {
+      FillRect(topLeft, bottomRight, color);
+      pending = false;
+      continue;
+    }
+    if (pending) add(previous);
+    pending = true;
+    previous = t;
+  }
+  if (pending) add(previous);
 }
+
+namespace {
+constexpr int kMinSegments = 12, kMaxSegments = 256;
+// Where the points for n segments start in the table: the counts below n, one after another.
+constexpr size_t CircleOffset(int n) {
+  return static_cast<size_t>((n - 1) * n / 2 - (kMinSegments - 1) * kMinSegments / 2);
+}
+}  // namespace
 
 int GeometryBatch::SegmentsFor(float radius) {
   // About one segment per 4 pixels of circumference, never fewer than 12 nor more than 256.
   const float circumference = 2 * kPi * std::fabs(radius);
-  return std::clamp(static_cast<int>(circumference / 4.0f), 12, 256);
+  return std::clamp(static_cast<int>(circumference / 4.0f), kMinSegments, kMaxSegments);
+}
+
+std::span<const Vec2> GeometryBatch::UnitCircle(int n) {
+  static std::array<Vec2, CircleOffset(kMaxSegments + 1)> points;
+  static std::array<bool, kMaxSegments + 1> made{};
+  n = std::clamp(n, kMinSegments, kMaxSegments);
+  const std::span<Vec2> circle(points.data() + CircleOffset(n), static_cast<size_t>(n));
+  if (!made[static_cast<size_t>(n)]) {
+    made[static_cast<size_t>(n)] = true;
+    for (int i = 0; i < n; ++i) {
+      const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
+      circle[static_cast<size_t>(i)] = {std::cos(a), std::sin(a)};
+    }
+  }
+  return circle;
+}
+
+void GeometryBatch::Ellipse(const Affine2D& m, float hx, float hy, int segments, Color color) {
+  BeginShape(color);
+  const std::span<const Vec2> unit = UnitCircle(segments);
+  const uint32_t center = Vertex(m.Apply({0, 0}), color);
+  const uint32_t first = Vertex(m.Apply({hx, 0}), color);
+  uint32_t previous = first;
+  for (size_t i = 1; i < unit.size(); ++i) {
+    const uint32_t next = Vertex(m.Apply({unit[i].x * hx, unit[i].y * hy}), color);
+    Triangle(center, previous, next);
+    previous = next;
+  }
+  Triangle(center, previous, first);
 }
 
 void GeometryBatch::Disc(Vec2 center, float radius, Color color) {
   BeginShape(color);
   if (!(radius > 0)) return;
-  const int n = SegmentsFor(radius);
+  const std::span<const Vec2> unit = UnitCircle(SegmentsFor(radius));
   const uint32_t c = Vertex(center, color);
   const uint32_t first = Vertex(center + Vec2{radius, 0}, color);
   uint32_t previous = first;
-  for (int i = 1; i < n; ++i) {
-    const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
-    const uint32_t next = Vertex(center + Vec2{std::cos(a), std::sin(a)} * radius, color);
+  for (size_t i = 1; i < unit.size(); ++i) {
+    const uint32_t next = Vertex(center + unit[i] * radius, color);
     Triangle(c, previous, next);
     previous = next;
   }
@@ -126,13 +275,12 @@ void GeometryBatch::Disc(Vec2 center, float radius, Color color) {
 void GeometryBatch::Circle(Vec2 center, float radius, float width, Color color) {
   BeginShape(color);
   if (!(radius > 0)) return;
-  const int n = SegmentsFor(radius);
+  const std::span<const Vec2> unit = UnitCircle(SegmentsFor(radius));
+  const int n = static_cast<int>(unit.size());
   const float half = std::max(width, 1.0f) * 0.5f;
   const float inner = std::max(radius - half, 0.0f), outer = radius + half;
   const auto base = static_cast<uint32_t>(vertices_.size());
-  for (int i = 0; i < n; ++i) {
-    const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
-    const Vec2 dir{std::cos(a), std::sin(a)};
+  for (const Vec2 dir : unit) {
     Vertex(center + dir * inner, color);
     Vertex(center + dir * outer, color);
   }
@@ -144,25 +292,137 @@ void GeometryBatch::Circle(Vec2 center, float radius, float width, Color color) 
   }
 }
 
+GeometryBatch::Prepared& GeometryBatch::PreparedFor(int w, int h, uint32_t tint) {
+  // A sprite's size can flicker by a pixel as it moves (its corners are cut to whole pixels), and
+  // a few sprites may share a texture: a few copies per texture, the longest unused one remade.
+  constexpr int kCopiesPerTexture = 4;
+  Prepared* oldest = nullptr;
+  int copies = 0;
+  for (Prepared& p : prepared_) {
+    if (p.source != texture_) continue;
+    if (p.w == w && p.h == h && p.tint == tint) {
+      p.lastUsed = frame_;
+      return p;
+    }
+    ++copies;
+    if (p.lastUsed != frame_ && (!oldest || p.lastUsed < oldest->lastUsed)) oldest = &p;
+  }
+  Prepared& p = copies >= kCopiesPerTexture && oldest ? *oldest : prepared_.emplace_back(Prepared{texture_});
+  p.lastUsed = frame_;
+  return p;
+}
+
+bool GeometryBatch::DrawPrepared(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color, const TextureCache& from) {
+  if (!software_ || !preparedFormat_ || !renderer_) return false;
+  // Only where SDL would copy the texture as a rectangle, unmirrored, pixel for pixel on screen.
+  const Vec2 corners[] = {p0, p1, p2, p3};
+  constexpr uint32_t kFirst[] = {0, 1, 2}, kSecond[] = {0, 2, 3};
+  Vec2 topLeft, bottomRight;
+  if (!UprightPair(corners, kFirst, kSecond, topLeft, bottomRight) || !(topLeft == p0) ||
+      !(bottomRight == p2))
+    return false;
+  float scaleX = 0, scaleY = 0;
+  SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+  if (scaleX != 1 || scaleY != 1) return false;
+  // The pixel rectangle SDL makes of the quad: corner and size each cut to whole pixels.
+  const SDL_Rect dst{static_cast<int>(topLeft.x), static_cast<int>(topLeft.y),
+                     static_cast<int>(bottomRight.x - topLeft.x),
+                     static_cast<int>(bottomRight.y - topLeft.y)};
+  constexpr int kMinArea = 128 * 128;  // smaller sprites cost little either way
+  if (dst.w <= 0 || dst.h <= 0 || dst.w * dst.h < kMinArea) return false;
+  int textureW = 0, textureH = 0;
+  if (SDL_QueryTexture(texture_, nullptr, nullptr, &textureW, &textureH) != 0) return false;
+  const SDL_Color c{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+  const uint32_t tint = static_cast<uint32_t>(c.r) << 24 | static_cast<uint32_t>(c.g) << 16 |
+                        static_cast<uint32_t>(c.b) << 8 | c.a;
+  if (tint == 0xFFFFFFFF && dst.w == textureW && dst.h == textureH) return false;  // a plain copy already
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(renderer_, &viewport);
+  const SDL_Rect screen{0, 0, viewport.w, viewport.h};
+  if (c.a == 0 || !SDL_HasIntersection(&dst, &screen)) return true;  // nothing of it shows
+
+  Prepared& p = PreparedFor(dst.w, dst.h, tint);
+  if (p.capacityW < dst.w || p.capacityH < dst.h) {
+    if (p.texture) SDL_DestroyTexture(p.texture);
+    p.capacityW = std::max(p.capacityW, dst.w);
+    p.capacityH = std::max(p.capacityH, dst.h);
+    p.texture =
+        SDL_CreateTexture(renderer_, preparedFormat_, SDL_TEXTUREACCESS_TARGET, p.capacityW, p.capacityH);
+    p.w = p.h = 0;
+    if (!p.texture) {
+      ReportFailure("Making a sprite copy failed: ");
+      p.capacityW = p.capacityH = 0;
+      return false;
+    }
+  }
+  Flush();
+  if (p.w != dst.w || p.h != dst.h || p.tint != tint) {
+    // Scaled and tinted by SDL once, as it would every frame; copied as it is, alpha included.
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureColorMod(texture_, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture_, &a);
+    SDL_GetTextureBlendMode(texture_, &blend);
+    SDL_SetTextureColorMod(texture_, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture_, c.a);
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    const SDL_Rect picture{0, 0, dst.w, dst.h};
+    const bool made = SDL_SetRenderTarget(renderer_, p.texture) == 0 &&
+                      SDL_RenderCopy(renderer_, texture_, nullptr, &picture) == 0;
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetTextureColorMod(texture_, r, g, b);
+    SDL_SetTextureAlphaMod(texture_, a);
+    SDL_SetTextureBlendMode(texture_, blend);
+    if (!made) {
+      ReportFailure("Preparing a sprite copy failed: ");
+      return false;
+    }
+    p.w = dst.w;
+    p.h = dst.h;
+    p.tint = tint;
+  }
+  // An opaque picture covers what is under it whether blended or not; unblended it is a plain copy.
+  SDL_SetTextureBlendMode(p.texture,
+                          c.a == 255 && from.IsOpaque(texture_) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  const SDL_Rect picture{0, 0, dst.w, dst.h};
+  if (SDL_RenderCopy(renderer_, p.texture, &picture, &dst) != 0)
+    ReportFailure("Drawing a sprite copy failed: ");
+  return true;
+}
+
+void GeometryBatch::FillRect(Vec2 topLeft, Vec2 bottomRight, Color color) {
+  Flush();
+  if (!renderer_) return;
+  const SDL_Color c{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+  // A rectangle without area covers nothing (SDL would fill a one-pixel line for it).
+  if (c.a == 0 || !(bottomRight.x > topLeft.x) || !(bottomRight.y > topLeft.y)) return;
+  SDL_BlendMode previous = SDL_BLENDMODE_BLEND;
+  SDL_GetRenderDrawBlendMode(renderer_, &previous);
+  SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  const SDL_FRect rect{topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+  if (SDL_RenderFillRectF(renderer_, &rect) != 0) ReportFailure("Filling a rectangle failed: ");
+  SDL_SetRenderDrawBlendMode(renderer_, previous);
+}
+
 bool GeometryBatch::Flush() {
   bool ok = true;
   if (!indices_.empty() && renderer_) {
     // Opaque flat triangles look the same blended or not; unblended, SDL's software renderer
-    // fills them directly instead of allocating a scratch surface per triangle.
+    // fills them in place. Translucent ones go through the white texture, which blends in place too.
+    SDL_Texture* texture = texture_ ? texture_ : translucent_ ? White() : nullptr;
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    const bool unblended = !texture_ && !translucent_ && SDL_GetRenderDrawBlendMode(renderer_, &blend) == 0 &&
-                           blend != SDL_BLENDMODE_NONE;
+    const bool unblended =
+        !texture && SDL_GetRenderDrawBlendMode(renderer_, &blend) == 0 && blend != SDL_BLENDMODE_NONE;
     if (unblended) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     const int drawn =
-        SDL_RenderGeometry(renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()),
+        SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
                            indices_.data(), static_cast<int>(indices_.size()));
     if (unblended) SDL_SetRenderDrawBlendMode(renderer_, blend);
     if (drawn != 0) {
       ok = false;
-      if (!reportedFailure_) {
-        reportedFailure_ = true;
-        Log::Error(std::string("Drawing triangles failed: ") + SDL_GetError());
-      }
+      ReportFailure("Drawing triangles failed: ");
     }
   }
   vertices_.clear();

@@ -3,17 +3,27 @@
 // SDL_RenderGeometry. The buffers keep their capacity between frames, so steady drawing does not
 // allocate. Triangles with different textures are flushed separately; call Flush() before any other
 // SDL drawing and at the end of a pass.
+//
+// SDL's software renderer allocates a scratch surface for every blended flat triangle, and reads two
+// triangles that make an upright rectangle as a filled rectangle, turning blending on for the rest
+// of that call. So the batch keeps to the paths that draw in place: a flat pair SDL would read as a
+// rectangle is filled as that rectangle here (without blending when opaque), so the pixels stay the
+// ones SDL drew; translucent flat triangles are drawn with a 1x1 white texture, opaque ones
+// unblended; and the other triangles of a polygon share no vertices, so none reads as a rectangle.
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include "engine/math/Vec.h"
+#include "engine/render/Affine2D.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
 
 namespace engine {
+
+class TextureCache;
 
 class GeometryBatch final {
  public:
@@ -23,9 +33,16 @@ class GeometryBatch final {
   GeometryBatch& operator=(const GeometryBatch&) = delete;
 
   void SetRenderer(SDL_Renderer* renderer);
+  // The pixel format the renderer draws in (RenderBackend::PixelFormat()); without it, or on a
+  // renderer that is not SDL's software one, big sprites are handed to SDL as they are.
+  void SetTargetFormat(uint32_t format);
+  // Call once per drawn frame: prepared copies of sprites unused for a while are let go.
+  void BeginFrame();
 
   // Selects the texture (null: flat colour) for the triangles that follow.
-  void SetTexture(SDL_Texture* texture);
+  void SetTexture(SDL_Texture* texture) {
+    if (texture != texture_) SwitchTexture(texture);
+  }
   // Adds a vertex; returns its index for Triangle().
   // Call before the vertices of a shape built by hand (the shapes below call it themselves): it may
   // flush, so opaque flat shapes are drawn without blending (indices stay valid within a shape).
@@ -34,19 +51,29 @@ class GeometryBatch final {
   void Triangle(uint32_t a, uint32_t b, uint32_t c);
 
   // Shapes in screen pixels.
-  void Quad(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color);          // corners in order around the quad
-  void TexturedQuad(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color);  // uv (0,0) (1,0) (1,1) (0,1)
+  void Quad(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color);  // corners in order around the quad
+  // uv (0,0) (1,0) (1,1) (0,1). With the TextureCache the texture came from (it then lives as long
+  // as the renderer), a big upright sprite may be drawn from a copy prepared at its size and tint,
+  // unblended when the texture is opaque: SDL's software renderer scales and tints a texture
+  // slowly, and copies one fast.
+  void TexturedQuad(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color, const TextureCache* from = nullptr);
   // A line of `width` pixels (at least 1) between two points; nothing for a zero-length line.
   void Line(Vec2 a, Vec2 b, float width, Color color);
   // A closed or open polyline; segments are quads, with round joins when thicker than 2 pixels.
   void Polyline(std::span<const Vec2> points, bool closed, float width, Color color);
   // A filled polygon from precomputed triangle indices into `points`.
   void Polygon(std::span<const Vec2> points, std::span<const uint32_t> indices, Color color);
+  // A filled ellipse of half axes hx, hy in local units, taken to the screen by `m`, in `segments`
+  // segments (an n SegmentsFor() gives).
+  void Ellipse(const Affine2D& m, float hx, float hy, int segments, Color color);
   // A filled disc / a ring of `width` pixels, with a segment count chosen from the radius.
   void Disc(Vec2 center, float radius, Color color);
   void Circle(Vec2 center, float radius, float width, Color color);
   // Segments for a circle of `radius` pixels: smooth at any size, bounded for huge ones.
   [[nodiscard]] static int SegmentsFor(float radius);
+  // The n points (cos a, sin a) at a = 2 pi i / n, i = 0..n-1, for an n SegmentsFor() can give;
+  // worked out once per n, so drawing circles takes no sines.
+  [[nodiscard]] static std::span<const Vec2> UnitCircle(int n);
 
   // Draws what was collected. False (with one error line per failure kind) when SDL refused.
   bool Flush();
@@ -56,6 +83,34 @@ class GeometryBatch final {
   SDL_Texture* texture_ = nullptr;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
+  void SwitchTexture(SDL_Texture* texture);
+  // Draws the current texture's upright quad from a prepared copy; false when it does not apply.
+  bool DrawPrepared(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color, const TextureCache& from);
+  // Draws an upright rectangle in one flat colour, after what is pending.
+  void FillRect(Vec2 topLeft, Vec2 bottomRight, Color color);
+  // The 1x1 white texture translucent flat triangles are drawn with (made on first use).
+  SDL_Texture* White();
+  void ReportFailure(const char* what);
+
+  SDL_Texture* white_ = nullptr;
+  // A texture drawn at one size and tint, kept while its sprite keeps them (one per source).
+  struct Prepared {
+    SDL_Texture* source = nullptr;
+    SDL_Texture* texture = nullptr;  // at least capacityW x capacityH; the picture at the top left
+    int capacityW = 0, capacityH = 0;
+    int w = 0, h = 0;
+    uint32_t tint = 0;  // RGBA bytes the picture was tinted with
+    uint64_t lastUsed = 0;
+  };
+  // The copy of the current texture at w x h and `tint`, or one to remake for them.
+  Prepared& PreparedFor(int w, int h, uint32_t tint);
+  std::vector<Prepared> prepared_;
+  uint64_t frame_ = 0;
+  uint32_t preparedFormat_ = 0;  // 0: no prepared copies
+  bool software_ = false;
+  // The last vertex colour and its bytes: shapes give every vertex the same colour.
+  Color lastColor_{1, 1, 1, 1};
+  uint8_t lastBytes_[4] = {255, 255, 255, 255};
   bool translucent_ = false;  // some vertex of the pending batch is not fully opaque
   bool reportedFailure_ = false;
 };

@@ -2,6 +2,7 @@
 // Where frames go: an SDL window (WindowBackend) or an offscreen surface (SurfaceBackend). A backend
 // owns the SDL renderer; everything is drawn in logical pixels (LogicalSize()), which the window
 // letterboxes into whatever size it has.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,6 +46,8 @@ class RenderBackend {
     return {static_cast<float>(logicalWidth_), static_cast<float>(logicalHeight_)};
   }
   [[nodiscard]] virtual bool IsWindow() const = 0;
+  // The SDL pixel format frames are drawn in (SDL_PIXELFORMAT_UNKNOWN when not known).
+  [[nodiscard]] uint32_t PixelFormat() const { return pixelFormat_; }
 
   // Receives every polled SDL event (the input module's HandleEvent).
   void SetEventSink(EventSink sink) { sink_ = std::move(sink); }
@@ -66,6 +69,7 @@ class RenderBackend {
   virtual void OnEvent(const SDL_Event& /*event*/) {}
 
   SDL_Renderer* renderer_ = nullptr;
+  uint32_t pixelFormat_ = 0;
   int logicalWidth_;
   int logicalHeight_;
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/Application.h"
@@ -28,6 +29,7 @@ uint64_t Renderer::Generation() { return gGeneration; }
 
 Renderer::Renderer(std::unique_ptr<RenderBackend> backend)
     : backend_(std::move(backend)), textures_(backend_->Sdl()), batch_(backend_->Sdl()) {
+  batch_.SetTargetFormat(backend_->PixelFormat());
   drawList_.reserve(1024);
   ++gGeneration;
 }
@@ -72,6 +74,7 @@ void Renderer::Render() {
     return;
   }
   ++framesDrawn_;
+  batch_.BeginFrame();
   const Color clear = camera ? camera->clearColor : Color{0, 0, 0, 1};
   SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(sdl, Byte(clear.r), Byte(clear.g), Byte(clear.b), 255);
@@ -103,7 +106,10 @@ void Renderer::Render() {
       if (World::Exists()) World::Get().RequestQuit();
     }
   }
+  const auto presentStart = std::chrono::steady_clock::now();
   backend_->Present();
+  lastPresentSeconds_ =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - presentStart).count();
   if (camera && cameraListener_) cameraListener_(*camera);
 }
 
@@ -111,10 +117,15 @@ void Renderer::DrawWorld(Camera& camera) {
   DrawContext ctx{batch_, textures_, camera.WorldToScreenMatrix(), camera.PixelsPerUnit(),
                   GlobalLight2D::CurrentTint()};
   if (ctx.pixelsPerUnit <= 0) return;
-  const auto enabled = WorldDrawable::ActiveDrawables();
-  drawList_.assign(enabled.begin(), enabled.end());
+  // Last frame's order stands while no drawable came or went and no sorting order changed.
+  if (drawListVersion_ != WorldDrawable::ActiveVersion()) {
+    const auto enabled = WorldDrawable::ActiveDrawables();
+    drawList_.assign(enabled.begin(), enabled.end());
+    drawListVersion_ = WorldDrawable::ActiveVersion();
+  }
   // Unique keys (sort order, then first-enable sequence): std::sort is deterministic here.
-  std::sort(drawList_.begin(), drawList_.end(), WorldDrawable::DrawsBefore);
+  if (!std::is_sorted(drawList_.begin(), drawList_.end(), WorldDrawable::DrawsBefore))
+    std::sort(drawList_.begin(), drawList_.end(), WorldDrawable::DrawsBefore);
   for (WorldDrawable* d : drawList_)
     if (!d->GetGameObject().IsDestroyPending()) d->Draw(ctx);
   batch_.SetTexture(nullptr);

@@ -60,6 +60,9 @@ class Renderer final : public Subsystem {
   void SetDrawOnlyScreenshotFrames(bool only) { drawOnlyScreenshotFrames_ = only; }
   // How many frames were drawn (cleared, drawn and presented) so far.
   [[nodiscard]] uint64_t FramesDrawn() const { return framesDrawn_; }
+  // Wall-clock seconds the last drawn frame spent in the backend's Present (handing the picture to
+  // the display, and any wait for it).
+  [[nodiscard]] double LastPresentSeconds() const { return lastPresentSeconds_; }
 
   // Called after each frame with the camera that drew the world (the audio listener follows it).
   void SetCameraListener(std::function<void(const Camera&)> listener) {
@@ -74,6 +77,7 @@ class Renderer final : public Subsystem {
   TextureCache textures_;
   GeometryBatch batch_;
   std::vector<WorldDrawable*> drawList_;
+  uint64_t drawListVersion_ = UINT64_MAX;
   std::vector<RenderOverlay*> overlays_;
   std::function<void(const Camera&)> cameraListener_;
   std::string screenshotPath_;
@@ -83,6 +87,7 @@ class Renderer final : public Subsystem {
   bool quitAfterScreenshot_ = false;
   bool drawOnlyScreenshotFrames_ = false;
   uint64_t framesDrawn_ = 0;
+  double lastPresentSeconds_ = 0;
 };
 
 }  // namespace engine

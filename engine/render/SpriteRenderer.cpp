@@ -24,7 +24,7 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
   if (!sprite.empty()) {
     if (SDL_Texture* texture = ctx.textures.Get(sprite)) {
       ctx.batch.SetTexture(texture);
-      ctx.batch.TexturedQuad(tl, tr, br, bl, c);
+      ctx.batch.TexturedQuad(tl, tr, br, bl, c, &ctx.textures);
       return;
     }
     // A missing texture was reported when it failed to load; the flat rectangle stands in.
@@ -37,18 +37,7 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
     case SpriteShape::Circle: {
       // An ellipse through the affine map, so scale and rotation apply as for any shape.
       const float screenRadius = std::sqrt(std::fabs(m.Determinant())) * std::max(hx, hy);
-      const int n = GeometryBatch::SegmentsFor(screenRadius);
-      ctx.batch.BeginShape(c);
-      const uint32_t center = ctx.batch.Vertex(m.Apply({0, 0}), c);
-      const uint32_t first = ctx.batch.Vertex(m.Apply({hx, 0}), c);
-      uint32_t previous = first;
-      for (int i = 1; i < n; ++i) {
-        const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
-        const uint32_t next = ctx.batch.Vertex(m.Apply({std::cos(a) * hx, std::sin(a) * hy}), c);
-        ctx.batch.Triangle(center, previous, next);
-        previous = next;
-      }
-      ctx.batch.Triangle(center, previous, first);
+      ctx.batch.Ellipse(m, hx, hy, GeometryBatch::SegmentsFor(screenRadius), c);
       break;
     }
     case SpriteShape::Polygon: {

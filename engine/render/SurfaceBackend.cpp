@@ -23,7 +23,10 @@ SurfaceBackend::SurfaceBackend(int width, int height)
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   }
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, logicalWidth_, logicalHeight_, 32, SDL_PIXELFORMAT_RGBA32);
-  if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+  if (surface_) {
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    pixelFormat_ = surface_->format->format;
+  }
   if (!renderer_) {
     Log::Error(std::string("The offscreen renderer could not be created: ") + SDL_GetError());
     return;

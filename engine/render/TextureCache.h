@@ -2,6 +2,7 @@
 // PNG textures by asset path ("sprites/Token.png", relative to the assets folder), each loaded
 // once per renderer. A file that cannot be loaded is reported once and then reads as null.
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -23,10 +24,14 @@ class TextureCache final {
   // Frees every texture (the renderer is going away).
   void Clear();
   [[nodiscard]] size_t LoadedCount() const { return textures_.size(); }
+  // Whether every pixel of `texture` (one of this cache's) is fully opaque, so it may be drawn
+  // without blending when it is not made translucent.
+  [[nodiscard]] bool IsOpaque(const SDL_Texture* texture) const { return opaque_.contains(texture); }
 
  private:
   SDL_Renderer* renderer_;
   std::map<std::string, SDL_Texture*, std::less<>> textures_;
+  std::set<const SDL_Texture*> opaque_;
 };
 
 }  // namespace engine

@@ -61,6 +61,7 @@ std::unique_ptr<WindowBackend> WindowBackend::TryCreate(const BackendOptions& op
     reason = SDL_GetError();
     return nullptr;
   }
+  b->pixelFormat_ = SDL_GetWindowPixelFormat(b->window_);
   if (SDL_RenderSetLogicalSize(b->renderer_, options.logicalWidth, options.logicalHeight) != 0)
     Log::Warning(std::string("Letterboxing is not available: ") + SDL_GetError());
   SDL_SetRenderDrawBlendMode(b->renderer_, SDL_BLENDMODE_BLEND);

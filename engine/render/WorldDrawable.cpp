@@ -12,9 +12,11 @@ std::vector<WorldDrawable*>& List() {
   return list;
 }
 uint64_t gNextSequence = 0;
+uint64_t gActiveVersion = 0;
 }  // namespace
 
 std::span<WorldDrawable* const> WorldDrawable::ActiveDrawables() { return List(); }
+uint64_t WorldDrawable::ActiveVersion() { return gActiveVersion; }
 
 bool WorldDrawable::DrawsBefore(const WorldDrawable* a, const WorldDrawable* b) {
   if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
@@ -25,6 +27,7 @@ void WorldDrawable::OnEnable() {
   if (drawSequence_ == 0) drawSequence_ = ++gNextSequence;
   listIndex_ = List().size();
   List().push_back(this);
+  ++gActiveVersion;
 }
 
 void WorldDrawable::OnDisable() {
@@ -35,13 +38,19 @@ void WorldDrawable::OnDisable() {
   list[listIndex_]->listIndex_ = listIndex_;
   list.pop_back();
   listIndex_ = SIZE_MAX;
+  ++gActiveVersion;
 }
 
 Affine2D WorldDrawable::LocalToScreen(const DrawContext& ctx) const {
+  // Most things in a level stand still: their local-to-world map is kept until the pose changes.
   const Transform& t = GetTransform();
-  const Vec2 o = t.TransformPoint({0, 0, 0}).XY();
-  const Affine2D local{t.TransformPoint({1, 0, 0}).XY() - o, t.TransformPoint({0, 1, 0}).XY() - o, o};
-  return ctx.worldToScreen * local;
+  const uint64_t pose = t.PoseVersion();
+  if (pose != localPose_) {
+    const Vec2 o = t.TransformPoint({0, 0, 0}).XY();
+    localToWorld_ = {t.TransformPoint({1, 0, 0}).XY() - o, t.TransformPoint({0, 1, 0}).XY() - o, o};
+    localPose_ = pose;
+  }
+  return ctx.worldToScreen * localToWorld_;
 }
 
 }  // namespace engine

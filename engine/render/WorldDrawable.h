@@ -32,6 +32,8 @@ class WorldDrawable : public Component {
 
   // Every drawable that is enabled on an active object, in no particular order.
   [[nodiscard]] static std::span<WorldDrawable* const> ActiveDrawables();
+  // Changes whenever a drawable joins or leaves that list, so a copy of it can tell it is current.
+  [[nodiscard]] static uint64_t ActiveVersion();
   // Orders by sortingOrder, then by first enabling.
   [[nodiscard]] static bool DrawsBefore(const WorldDrawable* a, const WorldDrawable* b);
 
@@ -44,6 +46,8 @@ class WorldDrawable : public Component {
 
  private:
   uint64_t drawSequence_ = 0;
+  mutable uint64_t localPose_ = UINT64_MAX;  // the Transform's PoseVersion() localToWorld_ was made at
+  mutable Affine2D localToWorld_;
   size_t listIndex_ = SIZE_MAX;  // its place in the enabled list (unordered: the renderer sorts)
 };
 

@@ -14,7 +14,7 @@ void UIImage::DrawUI(UIDrawContext& ctx, const UIRect& rect, float alpha) {
   SDL_Texture* texture = sprite.empty() ? nullptr : ctx.textures.Get(sprite);
   ctx.batch.SetTexture(texture);
   if (texture) {
-    ctx.batch.TexturedQuad(tl, tr, br, bl, c);
+    ctx.batch.TexturedQuad(tl, tr, br, bl, c, &ctx.textures);
   } else {
     ctx.batch.Quad(tl, tr, br, bl, c);
   }

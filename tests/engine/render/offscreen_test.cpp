@@ -99,6 +99,44 @@ TEST_F(OffscreenTest, AlphaBlendsAndTheLightDimsOnlyTheWorld) {
   EXPECT_TRUE(PixelNear(f.At(160, 90), 255, 0, 0));
 }
 
+// Every way a flat shape reaches SDL (an upright box filled as a rectangle, a tipped box and a disc
+// as triangles, a rectangle polygon), opaque and half transparent, lands the colour it should.
+TEST_F(OffscreenTest, FlatShapesOpaqueOrTranslucentLandTheirColour) {
+  struct Case {
+    const char* name;
+    SpriteShape shape;
+    float degrees;
+    float alpha;
+    int r, g, b;  // at the centre, over the blue clear colour
+  };
+  const Case cases[] = {
+      {"upright box", SpriteShape::Rectangle, 0, 1, 255, 0, 0},
+      {"upright box, half", SpriteShape::Rectangle, 0, 0.5f, 128, 0, 127},
+      {"tipped box", SpriteShape::Rectangle, 30, 1, 255, 0, 0},
+      {"tipped box, half", SpriteShape::Rectangle, 30, 0.5f, 128, 0, 127},
+      {"disc", SpriteShape::Circle, 0, 1, 255, 0, 0},
+      {"disc, half", SpriteShape::Circle, 0, 0.5f, 128, 0, 127},
+      {"rectangle polygon", SpriteShape::Polygon, 0, 1, 255, 0, 0},
+      {"rectangle polygon, half", SpriteShape::Polygon, 0, 0.5f, 128, 0, 127},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& s = AddSprite(c.name, {0, 0}, {2, 2}, {1, 0, 0, c.alpha}, c.shape);
+    s.points = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    s.GetTransform().SetRotation(Quat::FromZ(c.degrees));
+    f.Frame();
+    EXPECT_TRUE(PixelNear(f.At(160, 90), c.r, c.g, c.b));
+    EXPECT_TRUE(PixelNear(f.At(160 - 30, 90), 0, 0, 255)) << "outside the shape";
+    f.world->DestroyImmediate(s.GetGameObject());
+  }
+}
+
+TEST_F(OffscreenTest, ABoxWithoutHeightDrawsNothing) {
+  AddSprite("Flat", {0, 0}, {4, 0}, kRed);
+  f.Frame();
+  for (int y = 85; y <= 95; ++y) ASSERT_TRUE(PixelNear(f.At(160, y), 0, 0, 255)) << y;
+}
+
 TEST_F(OffscreenTest, RotationAndScaleApplyToTheShape) {
   auto& box = AddSprite("Box", {0, 0}, {2, 2}, kRed);
   box.GetTransform().SetRotation(Quat::FromZ(45));
@@ -174,6 +212,48 @@ TEST_F(OffscreenTest, TexturesLoadOnceAndMissingOnesFallBackToTheColour) {
   EXPECT_EQ(log.Count(LogLevel::Error), 1u) << "reported once, not every frame";
   EXPECT_TRUE(log.Contains(LogLevel::Error, "sprites/Nothing.png"));
   EXPECT_EQ(f.renderer->Textures().LoadedCount(), 2u);
+  std::filesystem::remove_all(root);
+}
+
+// A big upright sprite is drawn from a copy made at its size and tint; the copy must follow every
+// change of either, keep the texture's transparency, and blend when the sprite is made translucent.
+TEST_F(OffscreenTest, BigSpritesFollowTheirTintSizeAndAlpha) {
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("nozzle-render-big-" + std::to_string(getpid()));
+  std::filesystem::create_directories(root / "sprites");
+  // 4 x 4: the left half clear, the right half white.
+  SDL_Surface* png = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(png, nullptr, SDL_MapRGBA(png->format, 0, 0, 0, 0));
+  const SDL_Rect right{2, 0, 2, 4};
+  SDL_FillRect(png, &right, SDL_MapRGBA(png->format, 255, 255, 255, 255));
+  ASSERT_EQ(IMG_SavePNG(png, (root / "sprites/Half.png").c_str()), 0);
+  SDL_FillRect(png, nullptr, SDL_MapRGBA(png->format, 255, 255, 255, 255));
+  ASSERT_EQ(IMG_SavePNG(png, (root / "sprites/White.png").c_str()), 0);
+  SDL_FreeSurface(png);
+  Assets::SetRoot(root.string());
+
+  // 8 x 8 units: 144 pixels square, centred on (160, 90).
+  auto& half = AddSprite("Half", {0, 0}, {8, 8}, {1, 0, 0, 1});
+  half.sprite = "sprites/Half.png";
+  f.Frame();
+  EXPECT_TRUE(PixelNear(f.At(160 - 40, 90), 0, 0, 255)) << "the clear half shows the clear colour";
+  EXPECT_TRUE(PixelNear(f.At(160 + 40, 90), 255, 0, 0)) << "the white half takes the tint";
+  half.color = {0, 1, 0, 1};
+  f.Frame();
+  EXPECT_TRUE(PixelNear(f.At(160 + 40, 90), 0, 255, 0)) << "a new tint";
+  half.size = {7, 8};  // 126 x 144 pixels
+  f.Frame();
+  EXPECT_TRUE(PixelNear(f.At(160 + 50, 90), 0, 255, 0));
+  EXPECT_TRUE(PixelNear(f.At(160 + 70, 90), 0, 0, 255)) << "a new size";
+  half.GetGameObject().SetActive(false);
+
+  auto& white = AddSprite("White", {0, 0}, {8, 8}, {1, 0, 0, 1});
+  white.sprite = "sprites/White.png";
+  f.Frame();
+  EXPECT_TRUE(PixelNear(f.At(160, 90), 255, 0, 0));
+  white.SetAlpha(0.5f);
+  f.Frame();
+  EXPECT_TRUE(PixelNear(f.At(160, 90), 128, 0, 127)) << "an opaque texture made translucent still blends";
   std::filesystem::remove_all(root);
 }
 
