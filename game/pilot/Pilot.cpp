@@ -657,7 +657,7 @@ void Pilot::Fly(PlayerCharacter& character) {
   if (pairs) {
     // Taking off, pairs push straight up until the craft is clear of where it rested: a lean near
     // the ground spends the push sideways and lands the craft on one corner, which tips it. At
-    // rest means slow for several frames running (a hover passes through zero speed in one).
+    // rest means slow for a moment running (a hover passes through zero speed in an instant).
     const bool still = v.Length() < kRestSpeed && std::fabs(spin) < 10.0f;
     if (!still) {
       stillSince_ = -1;
@@ -678,7 +678,7 @@ void Pilot::Fly(PlayerCharacter& character) {
     }
     const bool takingOff = gameSeconds_ - restedAt_ < kTakeOffSeconds && p.y < restY_ + kTakeOffClimb;
     const float pairLean = takingOff ? 0.0f : std::clamp(-kLeanPerSpeed * need.x, -kMaxLean, kMaxLean);
-    FlyPairs(buttons, shots[0].dw, shots[0].dv + shots[1].dv, need, angle, spin, body->AngularDrag(), pairLean,
+    FlyPairs(buttons, shots[0].dw, shots[0].dv + shots[1].dv, need, angle, spin, drag, pairLean,
              *engines[0], *engines[1]);
     return;
   }
@@ -799,8 +799,10 @@ void Pilot::FlyPairs(const std::vector<std::string>& buttons, float dw0, engine:
   SetHeld(buttons[static_cast<size_t>(pairLead_)], true);
 }
 
-// On its side or its back: one engine alone gives the spin that tips the craft back toward upright
-// (a pair would cancel it), a shot whenever that engine is ready; the other stays off.
+// A tilt settling too far (on its side, or heading there after a knock): one engine alone gives the
+// spin that turns the craft back toward upright (a pair would cancel it), a shot whenever that
+// engine is ready; the other stays off. Flat on its back on the ground no shot turns it: both push
+// it into the ground.
 void Pilot::RightItself(const std::vector<std::string>& buttons, float dw0, float tilt, const EngineController& e0,
                         const EngineController& e1) {
   pairStarted_ = -1;
@@ -809,7 +811,6 @@ void Pilot::RightItself(const std::vector<std::string>& buttons, float dw0, floa
   const bool ready = e.engineData && e.SkippedCounter() >= e.engineData->minFixedUpdateBetweenShoots;
   SetHeld(buttons[firstRights ? 1 : 0], false);
   SetHeld(buttons[firstRights ? 0 : 1], ready);
-
 }
 
 // One engine pushing up and forward through the centre of mass: the craft cannot turn itself, so
