@@ -53,21 +53,31 @@ constexpr float kMaxLean = 25.0f;
 // How far ahead a shot's spin is judged, and the tilt it may head for.
 constexpr float kTiltHorizon = 0.8f;
 constexpr float kTiltLimit = 20.0f;
-// Pairs of shots: how far ahead the present spin is counted, the turn one frame of gap gives at
-// most, and the longest gap.
-constexpr float kPairLookAhead = 0.3f;
+// Pairs of shots: the lean wanted per unit of horizontal speed wanted.
 constexpr float kLeanPerSpeed = 8.0f;  // degrees of lean per unit/s of horizontal speed wanted
-constexpr float kPairTurnStep = 4.0f;
 // The fastest sink asked of a craft flown by pairs.
 constexpr float kPairSinkSpeed = 1.5f;
-// At rest: below this speed for this many frames running. A take-off pushes straight up until the
-// craft has climbed this far, for this long at most.
+// At rest: below this speed for this long running (game time). A take-off pushes straight up until
+// the craft has climbed this far, for this long at most.
 constexpr float kRestSpeed = 0.1f;
-constexpr int kRestFrames = 6;
+constexpr float kRestSeconds = 0.1f;
 constexpr float kTakeOffClimb = 1.0f;
 constexpr float kTakeOffSeconds = 3.0f;
-constexpr int kPairMaxFrames = 8;
-constexpr float kPressLatency = 0.03f;
+// A press queued in a frame is latched in the next, handed to the engine in that frame's update and
+// fired in the physics step after: it acts this many frames (plus part of a step) after the state
+// it was chosen from. Measured in frames and steps, so the pilot flies alike at any frame rate.
+constexpr float kPressFrames = 2.0f;
+constexpr float kPressStepShare = 0.5f;
+// A pair's timing in game time: the second shot comes this long after the lead's at most, and a
+// pair that has not fired both this long after the second press is given up.
+constexpr float kPairMaxGapSeconds = 0.13f;
+constexpr float kPairGiveUpSeconds = 0.2f;
+// The furthest from upright (degrees) a two-engine craft's tilt may settle before a lone shot turns
+// it back; and the least angular drag for which the settled tilt is worth reckoning.
+constexpr float kSettleLimit = 45.0f;
+constexpr float kMinDrag = 0.05f;
+// How long the lose panel is read before R.
+constexpr float kLoseReadSeconds = 0.5f;
 // One-engine flight: how far ahead (seconds at the present speed) the height is judged, how fast a
 // height error is closed, and the steepest climb and sink asked for.
 constexpr float kSingleLead = 0.4f;
@@ -95,6 +105,23 @@ float WrapDegrees(float a) {
 }
 
 engine::Vec2 Xy(engine::Vec3 v) { return {v.x, v.y}; }
+
+// How far (degrees) a craft spinning at `spin` degrees/s turns in `seconds` while angular drag
+// slows it: the spin dies as exp(-drag t).
+float TurnUnderDrag(float spin, float drag, float seconds) {
+  if (drag < kMinDrag) return spin * seconds;
+  return spin / drag * (1.0f - std::exp(-drag * seconds));
+}
+
+// The time a craft spinning at `spin` takes to turn `turn` degrees under angular drag, no more than
+// kPairMaxGapSeconds; 0 when the spin turns it the other way.
+float GapForTurn(float turn, float spin, float drag) {
+  if (turn * spin <= 0) return 0;
+  if (drag < kMinDrag) return std::min(turn / spin, kPairMaxGapSeconds);
+  const float share = turn * drag / spin;  // of the whole turn the spin has left in it
+  if (share >= 1.0f) return kPairMaxGapSeconds;
+  return std::min(-std::log(1.0f - share) / drag, kPairMaxGapSeconds);
+}
 
 bool Inside(const engine::GameObject& object, const engine::GameObject& panel) {
   for (const engine::Transform* t = &object.GetTransform(); t; t = t->Parent())
@@ -158,7 +185,7 @@ void Pilot::Engage(const Settings& settings) {
   holdStarted_ = -1;
   idleSince_ = 0;
   restedAt_ = -1;
-  stillFrames_ = 0;
+  stillSince_ = -1;
   deaths_ = 0;
   loseSeen_ = false;
   restartWait_ = 0;
@@ -251,7 +278,7 @@ void Pilot::SetHeld(const std::string& button, bool held) {
 }
 
 void Pilot::ReleaseAll() {
-  pairStep_ = 0;
+  pairStarted_ = -1;
   for (Held& h : held_) {
     if (h.held) (void)engine::HeadlessInput::ReleaseButton(h.button);
     h.held = false;
@@ -337,10 +364,14 @@ void Pilot::BeginFrame() {
     if (!loseSeen_) {
       loseSeen_ = true;
       ++deaths_;
-      restartWait_ = 30;  // half a second to read the panel
+      restartWait_ = kLoseReadSeconds;
       Log::Info("Pilot: died (" + std::to_string(deaths_) + "), restarting from the last checkpoint");
     }
-    if (restartWait_ > 0 && --restartWait_ == 0) (void)engine::HeadlessInput::PressKey(engine::Key::R);
+    // The game's clock stands still on the panel: it is read by the wall clock, as a person does.
+    if (restartWait_ > 0) {
+      restartWait_ -= engine::Time::UnscaledDeltaTime();
+      if (restartWait_ <= 0) (void)engine::HeadlessInput::PressKey(engine::Key::R);
+    }
     return;
   }
 
@@ -626,12 +657,28 @@ void Pilot::Fly(PlayerCharacter& character) {
   if (pairs) {
     // Taking off, pairs push straight up until the craft is clear of where it rested: a lean near
     // the ground spends the push sideways and lands the craft on one corner, which tips it. At
-    // rest means slow for several frames running (a hover passes through zero speed in one).
-    stillFrames_ = v.Length() < kRestSpeed && std::fabs(spin) < 10.0f ? stillFrames_ + 1 : 0;
-    if (stillFrames_ >= kRestFrames) MarkRest(p);
+    // rest means slow for a moment running (a hover passes through zero speed in an instant).
+    const bool still = v.Length() < kRestSpeed && std::fabs(spin) < 10.0f;
+    if (!still) {
+      stillSince_ = -1;
+    } else if (stillSince_ < 0) {
+      stillSince_ = gameSeconds_;
+    }
+    if (still && gameSeconds_ - stillSince_ >= kRestSeconds) MarkRest(p);
+    // A pair leaves the tilt where the drag would let it settle; bumps and lone shots move that.
+    // Settling past what one shot's spin undoes by half (on its side, or heading there after a
+    // knock), a lone shot of the engine that turns it back brings it nearer upright.
+    const float drag = body->AngularDrag();
+    if (pairStarted_ < 0 && drag > kMinDrag) {
+      const float settle = WrapDegrees(angle + spin / drag);
+      if (std::fabs(settle) > std::max(kSettleLimit, 0.5f * std::fabs(shots[0].dw) / drag)) {
+        RightItself(buttons, shots[0].dw, settle, *engines[0], *engines[1]);
+        return;
+      }
+    }
     const bool takingOff = gameSeconds_ - restedAt_ < kTakeOffSeconds && p.y < restY_ + kTakeOffClimb;
     const float pairLean = takingOff ? 0.0f : std::clamp(-kLeanPerSpeed * need.x, -kMaxLean, kMaxLean);
-    FlyPairs(buttons, shots[0].dw, shots[1].dw, shots[0].dv + shots[1].dv, need, angle, spin, pairLean,
+    FlyPairs(buttons, shots[0].dw, shots[0].dv + shots[1].dv, need, angle, spin, drag, pairLean,
              *engines[0], *engines[1]);
     return;
   }
@@ -687,54 +734,83 @@ void Pilot::Fly(PlayerCharacter& character) {
   for (size_t i = 0; i < count; ++i) SetHeld(buttons[i], (bestSet & (1u << i)) != 0);
 }
 
-void Pilot::FlyPairs(const std::vector<std::string>& buttons, float dw0, float dw1, engine::Vec2 pairDv,
-                     engine::Vec2 need, float angle, float spin, float leanWanted, const EngineController& e0,
+void Pilot::FlyPairs(const std::vector<std::string>& buttons, float dw0, engine::Vec2 pairDv, engine::Vec2 need,
+                     float angle, float spin, float drag, float leanWanted, const EngineController& e0,
                      const EngineController& e1) {
   const EngineController* engine[2] = {&e0, &e1};
   auto ready = [](const EngineController& e) {
     return e.engineData && e.SkippedCounter() >= e.engineData->minFixedUpdateBetweenShoots;
   };
   auto justFired = [](const EngineController& e) { return e.SkippedCounter() < 2; };
-  if (pairStep_ > 0) {
-    // Inside a pair: the lead engine went first; the other follows once the craft has turned as far
-    // as wanted (allowing for the frame a press takes to reach the engine).
-    ++pairStep_;
+  const float frame = engine::Time::DeltaTime();
+  if (pairStarted_ >= 0) {
+    // Inside a pair: the lead engine went first; the other is pressed the planned gap later. Both
+    // presses take the same way to their engines, so the gap between the shots is the gap between
+    // the presses, to the nearest frame.
+    const double elapsed = gameSeconds_ - pairStarted_;
     const size_t lead = static_cast<size_t>(pairLead_);
     const size_t other = 1 - lead;
-    if (justFired(*engine[lead]) || pairStep_ > 4) SetHeld(buttons[lead], false);
-    const float remaining = WrapDegrees(pairTarget_ - (angle + spin * kPressLatency));
-    const bool turned = pairTurn_ > 0 ? remaining <= 0 : remaining >= 0;
-    if (!secondPressed_ && (pairStep_ > 2 && (turned || pairStep_ > kPairMaxFrames))) {
+    if (justFired(*engine[lead])) {
+      leadFired_ = true;
+      SetHeld(buttons[lead], false);
+    }
+    if (!secondPressed_ && elapsed >= pairGap_ - 0.5f * frame) {
       SetHeld(buttons[other], true);
       secondPressed_ = true;
     }
-    if (secondPressed_ && (justFired(*engine[other]) || pairStep_ > kPairMaxFrames + 6)) {
+    const bool done = leadFired_ && secondPressed_ && justFired(*engine[other]);
+    if (done || elapsed > pairGap_ + kPairGiveUpSeconds) {
       SetHeld(buttons[0], false);
       SetHeld(buttons[1], false);
-      pairStep_ = 0;
+      pairStarted_ = -1;
     }
     return;
   }
+  // Between pairs nothing stays held (a lone righting shot's button included): a held button
+  // would fire on its own as often as the engine allows.
+  SetHeld(buttons[0], false);
+  SetHeld(buttons[1], false);
   if (!ready(e0) || !ready(e1)) return;
   // Fire once the craft has fallen half a push below the speed wanted: its vertical speed then saws
   // about what is wanted.
   const bool push = need.y > 0.5f * pairDv.y;
   if (!push) return;
-  const float turn = WrapDegrees(leanWanted - (angle + spin * kPairLookAhead));
-  pairStep_ = 1;
+
+  // Where the craft's tilt will be when the lead shot lands, its spin dying away under the drag;
+  // the second shot should come when the lead's spin has turned it on to the lean wanted.
+  const float latency = kPressFrames * frame + kPressStepShare * engine::Time::FixedDeltaTime();
+  const float leadAngle = angle + TurnUnderDrag(spin, drag, latency);
+  const float leadSpin = spin * std::exp(-drag * latency);
+  const float turn = WrapDegrees(leanWanted - leadAngle);
+  pairLead_ = (turn > 0) == (dw0 > 0) ? 0 : 1;
+  pairGap_ = GapForTurn(turn, leadSpin + (pairLead_ == 0 ? dw0 : -dw0), drag);
+  pairStarted_ = gameSeconds_;
+  leadFired_ = false;
   secondPressed_ = false;
-  if (std::fabs(turn) < kPairTurnStep) {
+  if (pairGap_ < 0.5f * frame) {
+    // Less than a frame's worth of turn: both at once.
+    pairLead_ = 0;
+    pairGap_ = 0;
     SetHeld(buttons[0], true);
     SetHeld(buttons[1], true);
-    pairLead_ = 0;
     secondPressed_ = true;
     return;
   }
-  pairTurn_ = turn;
-  pairTarget_ = WrapDegrees(angle + turn);
-  pairLead_ = (turn > 0) == (dw0 > 0) ? 0 : 1;
-  (void)dw1;
   SetHeld(buttons[static_cast<size_t>(pairLead_)], true);
+}
+
+// A tilt settling too far (on its side, or heading there after a knock): one engine alone gives the
+// spin that turns the craft back toward upright (a pair would cancel it), a shot whenever that
+// engine is ready; the other stays off. Flat on its back on the ground no shot turns it: both push
+// it into the ground.
+void Pilot::RightItself(const std::vector<std::string>& buttons, float dw0, float tilt, const EngineController& e0,
+                        const EngineController& e1) {
+  pairStarted_ = -1;
+  const bool firstRights = (dw0 > 0) == (tilt < 0);
+  const EngineController& e = firstRights ? e0 : e1;
+  const bool ready = e.engineData && e.SkippedCounter() >= e.engineData->minFixedUpdateBetweenShoots;
+  SetHeld(buttons[firstRights ? 1 : 0], false);
+  SetHeld(buttons[firstRights ? 0 : 1], ready);
 }
 
 // One engine pushing up and forward through the centre of mass: the craft cannot turn itself, so

@@ -106,9 +106,11 @@ class Pilot final : public engine::Subsystem {
   void MarkRest(engine::Vec2 p);
   void NextWaypoint();
   void Fly(PlayerCharacter& character);
-  void FlyPairs(const std::vector<std::string>& buttons, float dw0, float dw1, engine::Vec2 pairDv,
-                engine::Vec2 need, float angle, float spin, float leanWanted, const EngineController& e0,
+  void FlyPairs(const std::vector<std::string>& buttons, float dw0, engine::Vec2 pairDv, engine::Vec2 need,
+                float angle, float spin, float drag, float leanWanted, const EngineController& e0,
                 const EngineController& e1);
+  void RightItself(const std::vector<std::string>& buttons, float dw0, float tilt, const EngineController& e0,
+                   const EngineController& e1);
   [[nodiscard]] static bool FireSingle(engine::Vec2 p, engine::Vec2 v, engine::Vec2 from, engine::Vec2 goal,
                                        engine::Vec2 dv, float tilt, float period, float gravityY);
   [[nodiscard]] static std::optional<engine::Vec2> NextDeathZone(engine::Vec2 p);
@@ -132,10 +134,10 @@ class Pilot final : public engine::Subsystem {
   double idleSince_ = 0;
   double restedAt_ = -1;  // game time the craft was last seen at rest, and its height then
   float restY_ = 0;
-  int stillFrames_ = 0;
+  double stillSince_ = -1;  // game time the craft has been still since, or -1
   int deaths_ = 0;
   bool loseSeen_ = false;
-  int restartWait_ = 0;
+  float restartWait_ = 0;  // wall-clock seconds left before R on the lose panel
   bool dived_ = false;
   PauseStep pause_ = PauseStep::Waiting;
   double pauseSeconds_ = 0;  // unscaled time in the current step (the game's clock stands still)
@@ -144,10 +146,10 @@ class Pilot final : public engine::Subsystem {
   int totalSparks_ = 0;
   engine::Ref<PlayerCharacter> lastCharacter_;  // a handle: a new character never reads as the old one
   std::vector<Held> held_;
-  int pairStep_ = 0;  // 0: no pair under way; else frames since its first press
+  double pairStarted_ = -1;  // game time of a pair's first press; -1: no pair under way
+  bool leadFired_ = false;
+  float pairGap_ = 0;  // seconds between the pair's two presses
   int pairLead_ = 0;
-  float pairTurn_ = 0;
-  float pairTarget_ = 0;
   bool secondPressed_ = false;
   std::vector<uint8_t> want_;
   VantleUtils::PIDController pidX_;

@@ -1,5 +1,6 @@
 // The pilot in a real run of the game's level: New Game from the menu, Single01 through the shore
-// and the sea caves to the switch zone, where Double01 takes over; and a dive on purpose there.
+// and the sea caves to the switch zone, where Double01 takes over; a dive on purpose there and the
+// flight on to the end; the whole level at 30 frames a second.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -58,8 +59,9 @@ TEST(PilotMainLevel, SingleOneIsFlownFromNewGameThroughTheFirstTwoChaptersToDoub
 
 // Told to die after the ice, the pilot passes the swinging blades by and goes down in the cavern
 // pool; R brings the keeper back to the fourth checkpoint with the five sparks saved there, and
-// the sixth, taken just before the dive, is back on its ledge.
-TEST(PilotMainLevel, ADiveAfterTheIceEndsInTheCavernPoolAndRestartsAtTheFourthCheckpoint) {
+// the sixth, taken just before the dive, is back on its ledge. From there the level is flown to
+// its end as after a Continue: the restarted flight once lost Double01 by the arch every time.
+TEST(PilotMainLevel, ADiveAfterTheIceEndsInTheCavernPoolRestartsAtTheFourthCheckpointAndFliesOnToTheEnd) {
   Pilot::Settings settings;
   settings.diveAfterOrder = 232;
   PilotedLevel level(settings);
@@ -83,4 +85,24 @@ TEST(PilotMainLevel, ADiveAfterTheIceEndsInTheCavernPoolAndRestartsAtTheFourthCh
   EXPECT_NEAR(back.x, 303.0f, 0.5f) << "at the fourth checkpoint";
   EXPECT_EQ(controller->Token(), 5);
   EXPECT_TRUE(level.game.World().FindByPath("Chapter1Caves/Token 6")->ActiveSelf());
+
+  for (int frame = 0; frame < 15 * 60 * 60 && pilot.Result() == Pilot::Outcome::Flying; ++frame)
+    level.game.RunFrames(1);
+  EXPECT_EQ(pilot.Result(), Pilot::Outcome::ReachedEnd) << pilot.Line();
+  EXPECT_EQ(pilot.Deaths(), 1) << pilot.Line();
+  EXPECT_EQ(GameController::Instance()->Token(), 10) << pilot.Line();
+}
+
+// A slow window: every frame lasts 1/30 s, so each carries one or two physics steps and a press
+// reaches its engine twice as late in game time. The pilot's timing follows game time, so it
+// flies the level as at 60 frames a second (it once lost Double01 three times over the first sea
+// gap).
+TEST(PilotMainLevel, TheWholeLevelIsFlownAtThirtyFramesASecond) {
+  PilotedLevel level(Pilot::Settings{});
+  Pilot& pilot = *level.pilot;
+  for (int frame = 0; frame < 20 * 60 * 30 && pilot.Result() == Pilot::Outcome::Flying; ++frame)
+    level.game.RunFrames(1, 1.0f / 30.0f);
+  EXPECT_EQ(pilot.Result(), Pilot::Outcome::ReachedEnd) << pilot.Line();
+  EXPECT_EQ(pilot.Deaths(), 0) << pilot.Line();
+  EXPECT_EQ(GameController::Instance()->Token(), 10) << pilot.Line();
 }
