@@ -1,6 +1,6 @@
-// The pilot in a real run of the developer level (DevPilot through its menu, DevPilotMenu): a quit
-// after the second checkpoint and a Continue give the state of the run that played on through it;
-// a pause on the way, closed with the panel's Continue, lets the run go on to the end.
+// The pilot in real runs: a quit after the second checkpoint and a Continue give the state of the
+// run that played on through it (on the developer level and on the real one, each through its own
+// menu); a pause on the way, closed with the panel's Continue, lets the run go on to the end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
 #include "game/core/GameController.h"
 #include "game/core/GameInstance.h"
 #include "game/core/GameSettings.h"
@@ -53,20 +54,39 @@ const GameSaveData& Record() { return *GameInstance::Instance()->GameSave()->Cur
 
 }  // namespace
 
-TEST(PilotFlightTest, ContinueAfterTheSecondCheckpointGivesTheStateOfTheRunThatPlayedOn) {
+struct ContinueCase {
+  const char* menu;
+  float secondCheckpointX;  // the first checkpoint sits well before it
+  const char* character;    // who flies there
+  int tokens;               // sparks collected before it
+};
+
+class PilotContinueTest : public testing::TestWithParam<ContinueCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Levels, PilotContinueTest,
+                         testing::Values(ContinueCase{"DevPilotMenu", 30, "Double01", 2},
+                                         ContinueCase{"Menu", 52, "Single01", 2}),
+                         [](const testing::TestParamInfo<ContinueCase>& param) {
+                           return std::string(param.param.menu);
+                         });
+
+TEST_P(PilotContinueTest, ContinueAfterTheSecondCheckpointGivesTheStateOfTheRunThatPlayedOn) {
+  const ContinueCase& c = GetParam();
   LevelState atSave;
   {
     GameWorld game;
+    game.World().GetSubsystem<engine::Renderer>()->SetDrawOnlyScreenshotFrames(true);
     engine::Random::InitState(1);  // the level draws random numbers (effects); one flight, every run
     Pilot& pilot = game.World().AddSubsystem(std::make_unique<Pilot>());
-    ASSERT_TRUE(game.LoadScene("DevPilotMenu"));
+    ASSERT_TRUE(game.LoadScene(c.menu));
     GameInstance::Instance()->StartNewGame();
     pilot.Engage(Pilot::Settings{});
-    // Fly until the second checkpoint (x 30) has written the save, reading the run at that frame.
+    // Fly until the second checkpoint has written the save, reading the run at that frame.
     bool second = false;
-    for (int frame = 0; frame < 60 * 60 && !second; ++frame) {
+    for (int frame = 0; frame < 3 * 60 * 60 && !second; ++frame) {
       game.RunFrames(1);
-      second = Record().HasValidSave() && Record().savedPosition.x > 25;
+      ASSERT_EQ(pilot.Result(), Pilot::Outcome::Flying) << pilot.Line();
+      second = Record().HasValidSave() && Record().savedPosition.x > c.secondCheckpointX - 5;
       if (second) atSave = Read();
     }
     ASSERT_TRUE(second) << "the pilot never reached the second checkpoint";
@@ -80,13 +100,14 @@ TEST(PilotFlightTest, ContinueAfterTheSecondCheckpointGivesTheStateOfTheRunThatP
     std::filesystem::copy_file(saveFile, std::filesystem::temp_directory_path() / "pilot-continue-save.json",
                                std::filesystem::copy_options::overwrite_existing);
   }
-  EXPECT_EQ(atSave.character, "Double01");
-  EXPECT_GE(atSave.token, 2);
+  EXPECT_EQ(atSave.character, c.character);
+  EXPECT_EQ(atSave.token, c.tokens);
+  EXPECT_NEAR(atSave.position.x, c.secondCheckpointX, 1.0f);
 
   // A new process' worth of world: the menu, the saved file, Continue.
   GameWorld game;
   const std::filesystem::path copy = std::filesystem::temp_directory_path() / "pilot-continue-save.json";
-  ASSERT_TRUE(game.LoadScene("DevPilotMenu"));
+  ASSERT_TRUE(game.LoadScene(c.menu));
   const std::string target = GameInstance::Instance()->GameSave()->GetFullFilePath();
   std::filesystem::create_directories(std::filesystem::path(target).parent_path());
   std::filesystem::copy_file(copy, target, std::filesystem::copy_options::overwrite_existing);
@@ -105,6 +126,7 @@ TEST(PilotFlightTest, ContinueAfterTheSecondCheckpointGivesTheStateOfTheRunThatP
 
 TEST(PilotFlightTest, PausesWithTheKeyboardContinuesAndReachesTheEnd) {
   GameWorld game;
+  game.World().GetSubsystem<engine::Renderer>()->SetDrawOnlyScreenshotFrames(true);
   engine::Random::InitState(1);
   Pilot& pilot = game.World().AddSubsystem(std::make_unique<Pilot>());
   ASSERT_TRUE(game.LoadScene("DevPilot"));
