@@ -6,10 +6,18 @@
 # every finished loop paused and died on the way, no sanitizer report appears and the resident
 # memory at the end is within 5 % of what it was after the first loop. Not part of test.sh (it
 # takes about twenty minutes).
-# usage: tools/soak.sh [FRAMES]
+# usage: tools/soak.sh [FRAMES] [dev|game]
+#   dev (the default): the developer menu and its short level, about 4,800 frames a loop;
+#   game: the game's own menu and MainLevel01, about 17,000 frames a loop.
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 frames="${1:-100000}"
+case "${2:-dev}" in
+  dev) scene=DevPilotMenu pauseAfter=20 diveAfter=50 ;;
+  # Pause on the shore, dive into the cavern pool after the ice.
+  game) scene=Menu pauseAfter=110 diveAfter=232 ;;
+  *) echo "soak: unknown level set '$2' (dev or game)" >&2; exit 2 ;;
+esac
 bin=build/debug-asan/app/nozzle
 if [[ ! -x "$bin" ]]; then
   cmake --preset debug-asan >/dev/null && cmake --build --preset debug-asan -j"${NOZZLE_JOBS:-6}" --target nozzle || exit 1
@@ -25,8 +33,8 @@ export UBSAN_OPTIONS="print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 start=$(date +%s)
 # Every frame is drawn, as in a window: the renderer and the UI's text and textures are soaked too.
-"$bin" --headless --render-always --scene DevPilotMenu --frames "$frames" --demo-pause-after 20 \
-  --demo-dive-after 50 --data-dir "$work/data" >"$log" 2>&1 &
+"$bin" --headless --render-always --scene "$scene" --frames "$frames" \
+  --demo-pause-after "$pauseAfter" --demo-dive-after "$diveAfter" --data-dir "$work/data" >"$log" 2>&1 &
 pid=$!
 rss() { awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null; }
 first=""
