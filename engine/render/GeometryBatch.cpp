@@ -13,7 +13,13 @@
 
 namespace engine {
 namespace {
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
+// std::lround(Clamp01(v) * 255) without the library call: the sum is exact in double, and a cut
+// toward zero is the floor for what is left (NaN reads as 0, as the rounding gave it).
+Uint8 ToByte(float v) {
+  if (!(v > 0)) return 0;
+  if (v >= 1) return 255;
+  return static_cast<Uint8>(static_cast<int>(static_cast<double>(v * 255.0f) + 0.5));
+}
 
 // Whether triangles `first` and `second` (three indices into `points` each) share exactly two
 // corners and make an upright rectangle; then its corners. The corners are picked as SDL's software
@@ -44,11 +50,13 @@ bool UprightPair(std::span<const Vec2> points, std::span<const uint32_t> first,
   bottomRight = pb;
   return true;
 }
+// A quad's corners 0..3 in order around it, as two triangles sharing the 0-2 diagonal.
+constexpr uint32_t kQuadFirst[] = {0, 1, 2}, kQuadSecond[] = {0, 2, 3};
 }  // namespace
 
 GeometryBatch::GeometryBatch(SDL_Renderer* renderer) : renderer_(renderer) {
-  vertices_.reserve(4096);
-  indices_.reserve(8192);
+  vertices_.resize(4096);
+  indices_.resize(8192);
 }
 
 GeometryBatch::~GeometryBatch() {
@@ -78,8 +86,7 @@ void GeometryBatch::BeginFrame() {
 }
 
 void GeometryBatch::SetRenderer(SDL_Renderer* renderer) {
-  vertices_.clear();
-  indices_.clear();
+  vertexCount_ = indexCount_ = 0;
   texture_ = nullptr;
   white_ = nullptr;  // it and the prepared copies belonged to the old renderer, which frees them
   prepared_.clear();
@@ -113,12 +120,10 @@ void GeometryBatch::SwitchTexture(SDL_Texture* texture) {
 
 void GeometryBatch::BeginShape(Color color) {
   // Opaque and translucent shapes go in separate batches, so the opaque ones can skip blending.
-  if (!indices_.empty() && !texture_ && (ToByte(color.a) != 255) != translucent_) Flush();
+  if (indexCount_ > 0 && !texture_ && (ToByte(color.a) != 255) != translucent_) Flush();
 }
 
-uint32_t GeometryBatch::Vertex(Vec2 position, Color color, Vec2 uv) {
-  SDL_Vertex v;
-  v.position = {position.x, position.y};
+SDL_Color GeometryBatch::Bytes(Color color) {
   if (!(color == lastColor_)) {
     lastColor_ = color;
     lastBytes_[0] = ToByte(color.r);
@@ -126,42 +131,68 @@ uint32_t GeometryBatch::Vertex(Vec2 position, Color color, Vec2 uv) {
     lastBytes_[2] = ToByte(color.b);
     lastBytes_[3] = ToByte(color.a);
   }
-  v.color = {lastBytes_[0], lastBytes_[1], lastBytes_[2], lastBytes_[3]};
-  translucent_ = translucent_ || v.color.a != 255;
-  v.tex_coord = {uv.x, uv.y};
-  vertices_.push_back(v);
-  return static_cast<uint32_t>(vertices_.size() - 1);
+  translucent_ = translucent_ || lastBytes_[3] != 255;
+  return {lastBytes_[0], lastBytes_[1], lastBytes_[2], lastBytes_[3]};
+}
+
+SDL_Vertex* GeometryBatch::AddVertices(size_t n) {
+  if (vertexCount_ + n > vertices_.size()) vertices_.resize(std::max(vertices_.size() * 2, vertexCount_ + n));
+  vertexCount_ += n;
+  return vertices_.data() + vertexCount_ - n;
+}
+
+int* GeometryBatch::AddIndices(size_t n) {
+  if (indexCount_ + n > indices_.size()) indices_.resize(std::max(indices_.size() * 2, indexCount_ + n));
+  indexCount_ += n;
+  return indices_.data() + indexCount_ - n;
+}
+
+uint32_t GeometryBatch::Vertex(Vec2 position, Color color, Vec2 uv) {
+  const SDL_Color c = Bytes(color);
+  *AddVertices(1) = {{position.x, position.y}, c, {uv.x, uv.y}};
+  return static_cast<uint32_t>(vertexCount_ - 1);
 }
 
 void GeometryBatch::Triangle(uint32_t a, uint32_t b, uint32_t c) {
-  indices_.push_back(static_cast<int>(a));
-  indices_.push_back(static_cast<int>(b));
-  indices_.push_back(static_cast<int>(c));
+  int* t = AddIndices(3);
+  t[0] = static_cast<int>(a);
+  t[1] = static_cast<int>(b);
+  t[2] = static_cast<int>(c);
+}
+
+void GeometryBatch::AddQuad(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color, bool textured) {
+  BeginShape(color);
+  const SDL_Color c = Bytes(color);
+  const int base = static_cast<int>(vertexCount_);
+  SDL_Vertex* v = AddVertices(4);
+  v[0] = {{p0.x, p0.y}, c, {0, 0}};
+  v[1] = {{p1.x, p1.y}, c, {textured ? 1.0f : 0.0f, 0}};
+  v[2] = {{p2.x, p2.y}, c, {textured ? 1.0f : 0.0f, textured ? 1.0f : 0.0f}};
+  v[3] = {{p3.x, p3.y}, c, {0, textured ? 1.0f : 0.0f}};
+  int* t = AddIndices(6);
+  t[0] = base;
+  t[1] = base + 1;
+  t[2] = base + 2;
+  t[3] = base;
+  t[4] = base + 2;
+  t[5] = base + 3;
 }
 
 void GeometryBatch::Quad(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color) {
   if (!texture_) {
     const Vec2 corners[] = {p0, p1, p2, p3};
-    constexpr uint32_t kFirst[] = {0, 1, 2}, kSecond[] = {0, 2, 3};
     Vec2 topLeft, bottomRight;
-    if (UprightPair(corners, kFirst, kSecond, topLeft, bottomRight)) {
+    if (UprightPair(corners, kQuadFirst, kQuadSecond, topLeft, bottomRight)) {
       FillRect(topLeft, bottomRight, color);
       return;
     }
   }
-  BeginShape(color);
-  const uint32_t a = Vertex(p0, color), b = Vertex(p1, color), c = Vertex(p2, color), d = Vertex(p3, color);
-  Triangle(a, b, c);
-  Triangle(a, c, d);
+  AddQuad(p0, p1, p2, p3, color, false);
 }
 
 void GeometryBatch::TexturedQuad(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color, const TextureCache* from) {
   if (from && texture_ && DrawPrepared(p0, p1, p2, p3, color, *from)) return;
-  BeginShape(color);
-  const uint32_t a = Vertex(p0, color, {0, 0}), b = Vertex(p1, color, {1, 0}), c = Vertex(p2, color, {1, 1}),
-                 d = Vertex(p3, color, {0, 1});
-  Triangle(a, b, c);
-  Triangle(a, c, d);
+  AddQuad(p0, p1, p2, p3, color, true);
 }
 
 void GeometryBatch::Line(Vec2 a, Vec2 b, float width, Color color) {
@@ -243,33 +274,43 @@ std::span<const Vec2> GeometryBatch::UnitCircle(int n) {
   return circle;
 }
 
+SDL_Vertex* GeometryBatch::AddFan(size_t n, Color color) {
+  const SDL_Color c = Bytes(color);
+  const int base = static_cast<int>(vertexCount_);
+  SDL_Vertex* v = AddVertices(n + 1);
+  for (size_t i = 0; i <= n; ++i) v[i] = {{0, 0}, c, {0, 0}};
+  int* t = AddIndices(3 * n);
+  const int last = static_cast<int>(n);
+  for (int i = 1; i < last; ++i, t += 3) {
+    t[0] = base;
+    t[1] = base + i;
+    t[2] = base + i + 1;
+  }
+  t[0] = base;
+  t[1] = base + last;
+  t[2] = base + 1;
+  return v;
+}
+
 void GeometryBatch::Ellipse(const Affine2D& m, float hx, float hy, int segments, Color color) {
   BeginShape(color);
   const std::span<const Vec2> unit = UnitCircle(segments);
-  const uint32_t center = Vertex(m.Apply({0, 0}), color);
-  const uint32_t first = Vertex(m.Apply({hx, 0}), color);
-  uint32_t previous = first;
-  for (size_t i = 1; i < unit.size(); ++i) {
-    const uint32_t next = Vertex(m.Apply({unit[i].x * hx, unit[i].y * hy}), color);
-    Triangle(center, previous, next);
-    previous = next;
-  }
-  Triangle(center, previous, first);
+  SDL_Vertex* v = AddFan(unit.size(), color);
+  auto place = [](SDL_Vertex& vertex, Vec2 p) { vertex.position = {p.x, p.y}; };
+  place(v[0], m.Apply({0, 0}));
+  place(v[1], m.Apply({hx, 0}));
+  for (size_t i = 1; i < unit.size(); ++i) place(v[i + 1], m.Apply({unit[i].x * hx, unit[i].y * hy}));
 }
 
 void GeometryBatch::Disc(Vec2 center, float radius, Color color) {
   BeginShape(color);
   if (!(radius > 0)) return;
   const std::span<const Vec2> unit = UnitCircle(SegmentsFor(radius));
-  const uint32_t c = Vertex(center, color);
-  const uint32_t first = Vertex(center + Vec2{radius, 0}, color);
-  uint32_t previous = first;
-  for (size_t i = 1; i < unit.size(); ++i) {
-    const uint32_t next = Vertex(center + unit[i] * radius, color);
-    Triangle(c, previous, next);
-    previous = next;
-  }
-  Triangle(c, previous, first);
+  SDL_Vertex* v = AddFan(unit.size(), color);
+  auto place = [](SDL_Vertex& vertex, Vec2 p) { vertex.position = {p.x, p.y}; };
+  place(v[0], center);
+  place(v[1], center + Vec2{radius, 0});
+  for (size_t i = 1; i < unit.size(); ++i) place(v[i + 1], center + unit[i] * radius);
 }
 
 void GeometryBatch::Circle(Vec2 center, float radius, float width, Color color) {
@@ -279,7 +320,7 @@ void GeometryBatch::Circle(Vec2 center, float radius, float width, Color color) 
   const int n = static_cast<int>(unit.size());
   const float half = std::max(width, 1.0f) * 0.5f;
   const float inner = std::max(radius - half, 0.0f), outer = radius + half;
-  const auto base = static_cast<uint32_t>(vertices_.size());
+  const auto base = static_cast<uint32_t>(vertexCount_);
   for (const Vec2 dir : unit) {
     Vertex(center + dir * inner, color);
     Vertex(center + dir * outer, color);
@@ -316,9 +357,8 @@ bool GeometryBatch::DrawPrepared(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color
   if (!software_ || !preparedFormat_ || !renderer_) return false;
   // Only where SDL would copy the texture as a rectangle, unmirrored, pixel for pixel on screen.
   const Vec2 corners[] = {p0, p1, p2, p3};
-  constexpr uint32_t kFirst[] = {0, 1, 2}, kSecond[] = {0, 2, 3};
   Vec2 topLeft, bottomRight;
-  if (!UprightPair(corners, kFirst, kSecond, topLeft, bottomRight) || !(topLeft == p0) ||
+  if (!UprightPair(corners, kQuadFirst, kQuadSecond, topLeft, bottomRight) || !(topLeft == p0) ||
       !(bottomRight == p2))
     return false;
   float scaleX = 0, scaleY = 0;
@@ -397,36 +437,29 @@ void GeometryBatch::FillRect(Vec2 topLeft, Vec2 bottomRight, Color color) {
   const SDL_Color c{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
   // A rectangle without area covers nothing (SDL would fill a one-pixel line for it).
   if (c.a == 0 || !(bottomRight.x > topLeft.x) || !(bottomRight.y > topLeft.y)) return;
-  SDL_BlendMode previous = SDL_BLENDMODE_BLEND;
-  SDL_GetRenderDrawBlendMode(renderer_, &previous);
+  // The batch is the only one that draws with the renderer's draw blend mode and colour, so it
+  // sets them for each fill and flush and leaves them as they are.
   SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   const SDL_FRect rect{topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
   if (SDL_RenderFillRectF(renderer_, &rect) != 0) ReportFailure("Filling a rectangle failed: ");
-  SDL_SetRenderDrawBlendMode(renderer_, previous);
 }
 
 bool GeometryBatch::Flush() {
   bool ok = true;
-  if (!indices_.empty() && renderer_) {
+  if (indexCount_ > 0 && renderer_) {
     // Opaque flat triangles look the same blended or not; unblended, SDL's software renderer
     // fills them in place. Translucent ones go through the white texture, which blends in place too.
     SDL_Texture* texture = texture_ ? texture_ : translucent_ ? White() : nullptr;
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    const bool unblended =
-        !texture && SDL_GetRenderDrawBlendMode(renderer_, &blend) == 0 && blend != SDL_BLENDMODE_NONE;
-    if (unblended) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    const int drawn =
-        SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
-                           indices_.data(), static_cast<int>(indices_.size()));
-    if (unblended) SDL_SetRenderDrawBlendMode(renderer_, blend);
+    if (!texture) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    const int drawn = SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertexCount_),
+                                         indices_.data(), static_cast<int>(indexCount_));
     if (drawn != 0) {
       ok = false;
       ReportFailure("Drawing triangles failed: ");
     }
   }
-  vertices_.clear();
-  indices_.clear();
+  vertexCount_ = indexCount_ = 0;
   translucent_ = false;
   return ok;
 }

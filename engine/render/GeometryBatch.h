@@ -2,7 +2,8 @@
 // Collects coloured (optionally textured) triangles in screen pixels and hands them to
 // SDL_RenderGeometry. The buffers keep their capacity between frames, so steady drawing does not
 // allocate. Triangles with different textures are flushed separately; call Flush() before any other
-// SDL drawing and at the end of a pass.
+// SDL drawing and at the end of a pass. The renderer's draw colour and draw blend mode are the
+// batch's: it sets them before each fill and flush and leaves them as they are.
 //
 // SDL's software renderer allocates a scratch surface for every blended flat triangle, and reads two
 // triangles that make an upright rectangle as a filled rectangle, turning blending on for the rest
@@ -20,6 +21,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
+struct SDL_Color;
 
 namespace engine {
 
@@ -81,9 +83,21 @@ class GeometryBatch final {
  private:
   SDL_Renderer* renderer_;
   SDL_Texture* texture_ = nullptr;
+  // Only ever grown; the first vertexCount_ / indexCount_ are the pending batch.
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
+  size_t vertexCount_ = 0, indexCount_ = 0;
   void SwitchTexture(SDL_Texture* texture);
+  // The bytes of a vertex colour; notes a translucent one for the pending batch.
+  SDL_Color Bytes(Color color);
+  // Room for n more vertices / indices at the end of the batch, to be filled in.
+  SDL_Vertex* AddVertices(size_t n);
+  int* AddIndices(size_t n);
+  // Two triangles (0, 1, 2) (0, 2, 3); uv (0,0) (1,0) (1,1) (0,1) when textured, else all 0.
+  void AddQuad(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color, bool textured);
+  // A closed triangle fan of n outer points around a centre: its n + 1 vertices (the centre first,
+  // then the outline in order), coloured, for the caller to place.
+  SDL_Vertex* AddFan(size_t n, Color color);
   // Draws the current texture's upright quad from a prepared copy; false when it does not apply.
   bool DrawPrepared(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color, const TextureCache& from);
   // Draws an upright rectangle in one flat colour, after what is pending.
