@@ -1,6 +1,7 @@
 // Per-frame costs of a running level, each against its floor or target in the same run:
 //   allocations: heap allocations per steady-state frame (every malloc counted, SDL's and Box2D's
-//                too) of a physics world, 500 sprites drawn, and UI text (target 0)
+//                too) of a physics world, 500 sprites drawn, UI text, and textured sprites, most
+//                of them mirrored (target 0)
 //   draw:        a frame of 500 sprites (boxes, tipped boxes, circles, a few translucent) drawn
 //                on the surface renderer, against a bare SDL loop that clears and submits the
 //                very triangles and rectangles the engine submitted, in its order, on the same
@@ -96,7 +97,7 @@ double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 constexpr float kFrame = 1.0f / 60.0f;
 
 struct Level {
-  enum Parts { kPhysics = 1, kSprites = 2, kText = 4 };
+  enum Parts { kPhysics = 1, kSprites = 2, kText = 4, kTextured = 8 };
   explicit Level(int parts, bool draw = true) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     engine::Time::SetFixedDeltaTime(0.02f);
@@ -164,6 +165,22 @@ struct Level {
         s.sortingOrder = i % 4;
       }
     }
+    if (parts & kTextured) {
+      // Textured sprites at a few sizes and tints, upright, three in four of them mirrored (a
+      // negative scale flips them left-right, up-down or both).
+      for (int i = 0; i < 48; ++i) {
+        engine::GameObject& o = world.CreateObject("Textured");
+        o.GetTransform().SetPosition(
+            {static_cast<float>(i % 12) * 2.5f - 14, 2 + static_cast<float>(i / 12) * 3.5f, 0});
+        o.GetTransform().SetLocalScale(
+            {i % 4 == 1 || i % 4 == 3 ? -1.0f : 1.0f, i % 4 >= 2 ? -1.0f : 1.0f, 1});
+        auto& s = o.AddComponent<engine::SpriteRenderer>();
+        s.sprite = i % 3 == 0 ? "sprites/keeper_body.png" : "sprites/spark_lit.png";
+        s.size = {0.8f + static_cast<float>(i % 5) * 0.4f, 0.8f + static_cast<float>(i % 5) * 0.4f};
+        s.color =
+            i % 6 == 0 ? engine::Color{1, 0.6f, 0.6f, 1} : engine::Color{1, 1, 1, i % 7 == 0 ? 0.5f : 1.0f};
+      }
+    }
     if (parts & kText) {
       engine::GameObject& canvas = world.CreateObject("Canvas");
       canvas.AddComponent<engine::Canvas>();
@@ -197,6 +214,7 @@ BENCHMARK(BM_AllocationsPerFrame)
     ->Arg(Level::kPhysics)
     ->Arg(Level::kSprites)
     ->Arg(Level::kText)
+    ->Arg(Level::kTextured)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_DrawSprites(benchmark::State& state) {
@@ -264,8 +282,8 @@ void BM_FrameTimePercentiles(benchmark::State& state) {
   state.counters["ratio"] = p99 / p50;
   state.counters["target"] = 1.5;
   const auto bodies = level.world.FindObjectsOfType<engine::Rigidbody2D>();
-  state.counters["awake_at_end"] = static_cast<double>(
-      std::count_if(bodies.begin(), bodies.end(), [](const engine::Rigidbody2D* rb) { return !rb->IsSleeping(); }));
+  state.counters["awake_at_end"] = static_cast<double>(std::count_if(
+      bodies.begin(), bodies.end(), [](const engine::Rigidbody2D* rb) { return !rb->IsSleeping(); }));
 }
 BENCHMARK(BM_FrameTimePercentiles)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -25,7 +25,8 @@ Uint8 ToByte(float v) {
 // corners and make an upright rectangle; then its corners. The corners are picked as SDL's software
 // renderer picks them when it reads a triangle list, so the pixels are the ones it always drew.
 bool UprightPair(std::span<const Vec2> points, std::span<const uint32_t> first,
-                 std::span<const uint32_t> second, Vec2& topLeft, Vec2& bottomRight) {
+                 std::span<const uint32_t> second, Vec2& topLeft, Vec2& bottomRight,
+                 uint32_t* topLeftIndex = nullptr, uint32_t* bottomRightIndex = nullptr) {
   int shared = 0;
   for (const uint32_t p : first) shared += (p == second[0] || p == second[1] || p == second[2]) ? 1 : 0;
   if (shared != 2) return false;
@@ -48,6 +49,8 @@ bool UprightPair(std::span<const Vec2> points, std::span<const uint32_t> first,
   if (!rightAngle(points[other(second)]) || !rightAngle(points[other(first)])) return false;
   topLeft = pa;
   bottomRight = pb;
+  if (topLeftIndex) *topLeftIndex = a;
+  if (bottomRightIndex) *bottomRightIndex = b;
   return true;
 }
 // A quad's corners 0..3 in order around it, as two triangles sharing the 0-2 diagonal.
@@ -333,100 +336,173 @@ void GeometryBatch::Circle(Vec2 center, float radius, float width, Color color) 
   }
 }
 
-GeometryBatch::Prepared& GeometryBatch::PreparedFor(int w, int h, uint32_t tint) {
+GeometryBatch::Prepared& GeometryBatch::PreparedFor(const PreparedKey& key) {
   // A sprite's size can flicker by a pixel as it moves (its corners are cut to whole pixels), and
   // a few sprites may share a texture: a few copies per texture, the longest unused one remade.
-  constexpr int kCopiesPerTexture = 4;
+  // Big tinted copies are few and large; untinted ones are a sprite's size and may be many.
+  const int limit = key.tinted ? 4 : 16;
   Prepared* oldest = nullptr;
   int copies = 0;
   for (Prepared& p : prepared_) {
-    if (p.source != texture_) continue;
-    if (p.w == w && p.h == h && p.tint == tint) {
+    if (p.source != texture_ || p.key.tinted != key.tinted) continue;
+    if (p.key == key) {
       p.lastUsed = frame_;
       return p;
     }
     ++copies;
     if (p.lastUsed != frame_ && (!oldest || p.lastUsed < oldest->lastUsed)) oldest = &p;
   }
-  Prepared& p = copies >= kCopiesPerTexture && oldest ? *oldest : prepared_.emplace_back(Prepared{texture_});
+  Prepared& p = copies >= limit && oldest ? *oldest : prepared_.emplace_back();
+  p.source = texture_;
+  p.key.w = 0;  // to be made
   p.lastUsed = frame_;
   return p;
 }
 
-bool GeometryBatch::DrawPrepared(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color, const TextureCache& from) {
-  if (!software_ || !preparedFormat_ || !renderer_) return false;
-  // Only where SDL would copy the texture as a rectangle, unmirrored, pixel for pixel on screen.
-  const Vec2 corners[] = {p0, p1, p2, p3};
-  Vec2 topLeft, bottomRight;
-  if (!UprightPair(corners, kQuadFirst, kQuadSecond, topLeft, bottomRight) || !(topLeft == p0) ||
-      !(bottomRight == p2))
-    return false;
-  float scaleX = 0, scaleY = 0;
-  SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
-  if (scaleX != 1 || scaleY != 1) return false;
-  // The pixel rectangle SDL makes of the quad: corner and size each cut to whole pixels.
-  const SDL_Rect dst{static_cast<int>(topLeft.x), static_cast<int>(topLeft.y),
-                     static_cast<int>(bottomRight.x - topLeft.x),
-                     static_cast<int>(bottomRight.y - topLeft.y)};
-  constexpr int kMinArea = 128 * 128;  // smaller sprites cost little either way
-  if (dst.w <= 0 || dst.h <= 0 || dst.w * dst.h < kMinArea) return false;
-  int textureW = 0, textureH = 0;
-  if (SDL_QueryTexture(texture_, nullptr, nullptr, &textureW, &textureH) != 0) return false;
-  const SDL_Color c{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
-  const uint32_t tint = static_cast<uint32_t>(c.r) << 24 | static_cast<uint32_t>(c.g) << 16 |
-                        static_cast<uint32_t>(c.b) << 8 | c.a;
-  if (tint == 0xFFFFFFFF && dst.w == textureW && dst.h == textureH) return false;  // a plain copy already
-  SDL_Rect viewport;
-  SDL_RenderGetViewport(renderer_, &viewport);
-  const SDL_Rect screen{0, 0, viewport.w, viewport.h};
-  if (c.a == 0 || !SDL_HasIntersection(&dst, &screen)) return true;  // nothing of it shows
-
-  Prepared& p = PreparedFor(dst.w, dst.h, tint);
-  if (p.capacityW < dst.w || p.capacityH < dst.h) {
+bool GeometryBatch::MakePrepared(Prepared& p, const PreparedKey& key, uint32_t format, SDL_Color tint) {
+  if (p.capacityW < key.w || p.capacityH < key.h || p.format != format) {
     if (p.texture) SDL_DestroyTexture(p.texture);
-    p.capacityW = std::max(p.capacityW, dst.w);
-    p.capacityH = std::max(p.capacityH, dst.h);
-    p.texture =
-        SDL_CreateTexture(renderer_, preparedFormat_, SDL_TEXTUREACCESS_TARGET, p.capacityW, p.capacityH);
-    p.w = p.h = 0;
+    p.capacityW = std::max(p.capacityW, key.w);
+    p.capacityH = std::max(p.capacityH, key.h);
+    p.format = format;
+    p.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, p.capacityW, p.capacityH);
     if (!p.texture) {
       ReportFailure("Making a sprite copy failed: ");
       p.capacityW = p.capacityH = 0;
       return false;
     }
   }
-  Flush();
-  if (p.w != dst.w || p.h != dst.h || p.tint != tint) {
-    // Scaled and tinted by SDL once, as it would every frame; copied as it is, alpha included.
-    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-    Uint8 r = 255, g = 255, b = 255, a = 255;
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureColorMod(texture_, &r, &g, &b);
-    SDL_GetTextureAlphaMod(texture_, &a);
-    SDL_GetTextureBlendMode(texture_, &blend);
-    SDL_SetTextureColorMod(texture_, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(texture_, c.a);
-    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-    const SDL_Rect picture{0, 0, dst.w, dst.h};
-    const bool made = SDL_SetRenderTarget(renderer_, p.texture) == 0 &&
-                      SDL_RenderCopy(renderer_, texture_, nullptr, &picture) == 0;
-    SDL_SetRenderTarget(renderer_, target);
-    SDL_SetTextureColorMod(texture_, r, g, b);
-    SDL_SetTextureAlphaMod(texture_, a);
-    SDL_SetTextureBlendMode(texture_, blend);
-    if (!made) {
-      ReportFailure("Preparing a sprite copy failed: ");
-      return false;
-    }
-    p.w = dst.w;
-    p.h = dst.h;
-    p.tint = tint;
+  // Scaled (and tinted) by SDL, unblended, into the top left of the copy, as SDL would every frame.
+  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureColorMod(texture_, &r, &g, &b);
+  SDL_GetTextureAlphaMod(texture_, &a);
+  SDL_GetTextureBlendMode(texture_, &blend);
+  SDL_SetTextureColorMod(texture_, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(texture_, tint.a);
+  SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+  const SDL_Rect picture{0, 0, key.w, key.h};
+  bool made = SDL_SetRenderTarget(renderer_, p.texture) == 0 &&
+              SDL_RenderCopy(renderer_, texture_, nullptr, &picture) == 0;
+  if (made && key.flip != SDL_FLIP_NONE) {
+    // Turned as SDL turns its scratch copy: whole pixels moved, nothing blended.
+    const size_t w = static_cast<size_t>(key.w), h = static_cast<size_t>(key.h);
+    flipped_.resize(w * h);
+    made = SDL_RenderReadPixels(renderer_, &picture, format, flipped_.data(), key.w * 4) == 0;
+    if (key.flip & SDL_FLIP_VERTICAL)
+      for (size_t y = 0; y < h / 2; ++y)
+        std::swap_ranges(flipped_.begin() + static_cast<ptrdiff_t>(y * w),
+                         flipped_.begin() + static_cast<ptrdiff_t>((y + 1) * w),
+                         flipped_.begin() + static_cast<ptrdiff_t>((h - 1 - y) * w));
+    if (key.flip & SDL_FLIP_HORIZONTAL)
+      for (size_t y = 0; y < h; ++y)
+        std::reverse(flipped_.begin() + static_cast<ptrdiff_t>(y * w),
+                     flipped_.begin() + static_cast<ptrdiff_t>((y + 1) * w));
+    made = made && SDL_UpdateTexture(p.texture, &picture, flipped_.data(), key.w * 4) == 0;
   }
+  SDL_SetRenderTarget(renderer_, target);
+  SDL_SetTextureColorMod(texture_, r, g, b);
+  SDL_SetTextureAlphaMod(texture_, a);
+  SDL_SetTextureBlendMode(texture_, blend);
+  if (!made) {
+    ReportFailure("Preparing a sprite copy failed: ");
+    return false;
+  }
+  p.key = key;
+  return true;
+}
+
+bool GeometryBatch::DrawPrepared(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color, const TextureCache& from) {
+  if (!software_ || !renderer_) return false;
+  // Only where SDL would read the quad as a copy of the texture, pixel for pixel on screen.
+  const Vec2 corners[] = {p0, p1, p2, p3};
+  Vec2 topLeft, bottomRight;
+  uint32_t first = 0, last = 0;
+  if (!UprightPair(corners, kQuadFirst, kQuadSecond, topLeft, bottomRight, &first, &last)) return false;
+  float scaleX = 0, scaleY = 0;
+  SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+  if (scaleX != 1 || scaleY != 1) return false;
+  // The pixel rectangle SDL makes of the quad: corner and size each cut to whole pixels.
+  const SDL_FRect to{topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+  const SDL_Rect dst{static_cast<int>(to.x), static_cast<int>(to.y), static_cast<int>(to.w),
+                     static_cast<int>(to.h)};
+  if (dst.w <= 0 || dst.h <= 0) return false;
+  Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+  int textureW = 0, textureH = 0;
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  if (SDL_QueryTexture(texture_, &format, nullptr, &textureW, &textureH) != 0 ||
+      SDL_GetTextureBlendMode(texture_, &blend) != 0)
+    return false;
+  const SDL_Color c{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(renderer_, &viewport);
+  const SDL_Rect screen{0, 0, viewport.w, viewport.h};
+  const bool shows = SDL_HasIntersection(&dst, &screen);
+  const bool scaled = dst.w != textureW || dst.h != textureH;
+  // SDL copies the texture from the corner on screen's top left to the one on its bottom right;
+  // their texture coordinates say whether it turns the copy.
+  constexpr Vec2 kUv[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  const int flip = (kUv[last].x < kUv[first].x ? SDL_FLIP_HORIZONTAL : 0) |
+                   (kUv[last].y < kUv[first].y ? SDL_FLIP_VERTICAL : 0);
+
+  if (flip != SDL_FLIP_NONE) {
+    // SDL scales the texture into a scratch copy (ARGB8888 unless it is already 32-bit RGBA at
+    // the size on screen), turns that into another, and blends it in, every frame.
+    if (blend != SDL_BLENDMODE_BLEND) return false;
+    if (!shows) return true;  // nothing of it shows
+    const bool asIs = !scaled && SDL_BITSPERPIXEL(format) == 32 &&
+                      SDL_PIXELLAYOUT(format) == SDL_PACKEDLAYOUT_8888 && SDL_ISPIXELFORMAT_ALPHA(format);
+    return DrawModulated(to, dst, asIs ? format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888), flip, c,
+                         blend);
+  }
+  if (first != 0 || last != 2) return false;
+  constexpr int kMinArea = 128 * 128;  // smaller sprites cost little either way
+  if (dst.w * dst.h >= kMinArea && preparedFormat_) return DrawTinted(dst, c, scaled, shows, from);
+  // SDL scales a copy that crosses the target's edge into a scratch surface first, every frame.
+  int targetW = 0, targetH = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &targetW, &targetH) != 0) return false;
+  const bool crosses = dst.x + viewport.x < 0 || dst.y + viewport.y < 0 ||
+                       dst.x + viewport.x + dst.w > targetW || dst.y + viewport.y + dst.h > targetH;
+  if (!scaled || !crosses) return false;
+  if (!shows) return true;
+  return DrawModulated(to, dst, format, SDL_FLIP_NONE, c, blend);
+}
+
+bool GeometryBatch::DrawTinted(const SDL_Rect& dst, SDL_Color c, bool scaled, bool shows,
+                               const TextureCache& from) {
+  const uint32_t tint = static_cast<uint32_t>(c.r) << 24 | static_cast<uint32_t>(c.g) << 16 |
+                        static_cast<uint32_t>(c.b) << 8 | c.a;
+  if (tint == 0xFFFFFFFF && !scaled) return false;  // a plain copy already
+  if (c.a == 0 || !shows) return true;              // nothing of it shows
+  const PreparedKey key{dst.w, dst.h, tint, SDL_FLIP_NONE, true};
+  Prepared& p = PreparedFor(key);
+  Flush();
+  // Scaled and tinted by SDL once, as it would every frame; copied as it is, alpha included.
+  if (!(p.key == key) && !MakePrepared(p, key, preparedFormat_, c)) return false;
   // An opaque picture covers what is under it whether blended or not; unblended it is a plain copy.
   SDL_SetTextureBlendMode(p.texture,
                           c.a == 255 && from.IsOpaque(texture_) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   const SDL_Rect picture{0, 0, dst.w, dst.h};
   if (SDL_RenderCopy(renderer_, p.texture, &picture, &dst) != 0)
+    ReportFailure("Drawing a sprite copy failed: ");
+  return true;
+}
+
+bool GeometryBatch::DrawModulated(const SDL_FRect& to, const SDL_Rect& dst, uint32_t format, int flip,
+                                  SDL_Color c, int blend) {
+  // One copy per kind of tint (colour, alpha), so a copy's blit keeps its mapping from frame to frame.
+  const uint32_t mods = ((c.r & c.g & c.b) != 255 ? 1u : 0u) | (c.a != 255 ? 2u : 0u);
+  const PreparedKey key{dst.w, dst.h, mods, static_cast<uint8_t>(flip), false};
+  Prepared& p = PreparedFor(key);
+  Flush();
+  if (!(p.key == key) && !MakePrepared(p, key, format, SDL_Color{255, 255, 255, 255})) return false;
+  // Blended in with the sprite's tint, as SDL blends its scratch copy.
+  SDL_SetTextureColorMod(p.texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(p.texture, c.a);
+  SDL_SetTextureBlendMode(p.texture, static_cast<SDL_BlendMode>(blend));
+  const SDL_Rect picture{0, 0, dst.w, dst.h};
+  if (SDL_RenderCopyF(renderer_, p.texture, &picture, &to) != 0)
     ReportFailure("Drawing a sprite copy failed: ");
   return true;
 }

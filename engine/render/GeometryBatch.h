@@ -22,6 +22,8 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
 struct SDL_Color;
+struct SDL_Rect;
+struct SDL_FRect;
 
 namespace engine {
 
@@ -55,9 +57,11 @@ class GeometryBatch final {
   // Shapes in screen pixels.
   void Quad(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color);  // corners in order around the quad
   // uv (0,0) (1,0) (1,1) (0,1). With the TextureCache the texture came from (it then lives as long
-  // as the renderer), a big upright sprite may be drawn from a copy prepared at its size and tint,
-  // unblended when the texture is opaque: SDL's software renderer scales and tints a texture
-  // slowly, and copies one fast.
+  // as the renderer), an upright sprite may be drawn from a copy of the texture prepared once, with
+  // the pixels SDL's software renderer would draw: a big one at its size and tint, unblended when
+  // the texture is opaque (SDL scales and tints a texture slowly, and copies one fast); one turned
+  // upside down, or scaled across the picture's edge, at its size, blended in with its tint (SDL
+  // would scale and turn it through scratch surfaces every frame).
   void TexturedQuad(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color, const TextureCache* from = nullptr);
   // A line of `width` pixels (at least 1) between two points; nothing for a zero-length line.
   void Line(Vec2 a, Vec2 b, float width, Color color);
@@ -80,6 +84,9 @@ class GeometryBatch final {
   // Draws what was collected. False (with one error line per failure kind) when SDL refused.
   bool Flush();
 
+  // How many prepared copies of textures are kept (see TexturedQuad).
+  [[nodiscard]] size_t PreparedCopies() const { return prepared_.size(); }
+
  private:
   SDL_Renderer* renderer_;
   SDL_Texture* texture_ = nullptr;
@@ -98,8 +105,16 @@ class GeometryBatch final {
   // A closed triangle fan of n outer points around a centre: its n + 1 vertices (the centre first,
   // then the outline in order), coloured, for the caller to place.
   SDL_Vertex* AddFan(size_t n, Color color);
-  // Draws the current texture's upright quad from a prepared copy; false when it does not apply.
+  // Draws the current texture's upright quad from a prepared copy where SDL's software renderer
+  // would scale or turn it slowly or through scratch surfaces every frame; false when it does not
+  // apply (SDL draws it as it is).
   bool DrawPrepared(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color, const TextureCache& from);
+  // A big sprite from a copy scaled and tinted once.
+  bool DrawTinted(const SDL_Rect& dst, SDL_Color c, bool scaled, bool shows, const TextureCache& from);
+  // A sprite from an untinted copy scaled (and turned by `flip`) once, in `format`, blended in with
+  // its tint as SDL blends its own scratch copy.
+  bool DrawModulated(const SDL_FRect& to, const SDL_Rect& dst, uint32_t format, int flip, SDL_Color c,
+                     int blend);
   // Draws an upright rectangle in one flat colour, after what is pending.
   void FillRect(Vec2 topLeft, Vec2 bottomRight, Color color);
   // The 1x1 white texture translucent flat triangles are drawn with (made on first use).
@@ -107,20 +122,33 @@ class GeometryBatch final {
   void ReportFailure(const char* what);
 
   SDL_Texture* white_ = nullptr;
-  // A texture drawn at one size and tint, kept while its sprite keeps them (one per source).
+  // What a prepared copy holds: its source at w x h, tinted with `tint` (RGBA bytes) when `tinted`,
+  // else untinted, turned by `flip` (SDL_RendererFlip) and drawn with tints of kind `tint` (bit 0
+  // colour, bit 1 alpha).
+  struct PreparedKey {
+    int w = 0, h = 0;
+    uint32_t tint = 0;
+    uint8_t flip = 0;
+    bool tinted = false;
+    bool operator==(const PreparedKey&) const = default;
+  };
+  // A texture drawn at one size and tint, kept while its sprites keep them.
   struct Prepared {
     SDL_Texture* source = nullptr;
     SDL_Texture* texture = nullptr;  // at least capacityW x capacityH; the picture at the top left
     int capacityW = 0, capacityH = 0;
-    int w = 0, h = 0;
-    uint32_t tint = 0;  // RGBA bytes the picture was tinted with
+    uint32_t format = 0;
+    PreparedKey key;  // w 0: nothing made yet
     uint64_t lastUsed = 0;
   };
-  // The copy of the current texture at w x h and `tint`, or one to remake for them.
-  Prepared& PreparedFor(int w, int h, uint32_t tint);
+  // The copy of the current texture for `key`, or one to remake for it.
+  Prepared& PreparedFor(const PreparedKey& key);
+  // Makes the picture for `key` in `p` (format `format`), the source tinted with `tint`.
+  bool MakePrepared(Prepared& p, const PreparedKey& key, uint32_t format, SDL_Color tint);
+  std::vector<uint32_t> flipped_;  // pixels of a copy being turned
   std::vector<Prepared> prepared_;
   uint64_t frame_ = 0;
-  uint32_t preparedFormat_ = 0;  // 0: no prepared copies
+  uint32_t preparedFormat_ = 0;  // 0: no big tinted copies
   bool software_ = false;
   // The last vertex colour and its bytes: shapes give every vertex the same colour.
   Color lastColor_{1, 1, 1, 1};
