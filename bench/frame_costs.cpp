@@ -8,7 +8,8 @@
 //                renderer (target ratio <= 1.05)
 //   frame time:  p50 and p99 of 10,000 frames of a physics world with sprites, headless as the
 //                program runs it (target p99 <= 1.5 x p50); its 100 bodies keep bouncing in a
-//                closed box, so every frame is the same kind of frame
+//                closed box, so every frame is the same kind of frame. Beside it, the machine's
+//                own spread: fixed work of the same mean in place of each frame that steps
 //   save:        a durable checkpoint save: write, fsync, rename, folder fsync (target <= 2 ms)
 //   build/release/bench/bench_frame_costs
 #include <SDL.h>
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -265,22 +267,87 @@ void BM_DrawSprites(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawSprites)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_FrameTimePercentiles(benchmark::State& state) {
+// Work of a fixed size: a chain of multiplies and table reads (16 KB, as a small world's data
+// would sit in the first caches), `n` steps long.
+uint64_t FixedWork(uint64_t n) {
+  static const std::vector<uint32_t> table = [] {
+    std::vector<uint32_t> t(4096);
+    for (size_t i = 0; i < t.size(); ++i) t[i] = static_cast<uint32_t>(i * 2654435761u);
+    return t;
+  }();
+  uint64_t x = 88172645463325252ull;
+  for (uint64_t i = 0; i < n; ++i) x = x * 6364136223846793005ull + table[(x >> 40) & 4095];
+  return x;
+}
+
+double P99OverP50(std::vector<double> times) {
+  std::sort(times.begin(), times.end());
+  return times[times.size() * 99 / 100] / times[times.size() / 2];
+}
+
+// The game's frames, and beside each one (interleaved, so both see the machine at the same moments)
+// the same frame with the engine's work replaced by fixed work of the same mean: run on the frames
+// that stepped the world, none on the others. What spread the fixed work shows is the machine's
+// (its timer interrupts, other programs), not the engine's.
+// The mean time of a frame that steps the world, measured on a world of its own built alike.
+double SteppingFrameSeconds() {
   Level level(Level::kPhysics | Level::kSprites, false);
-  std::vector<double> times(10000);
+  const engine::PhysicsWorld* physics = engine::PhysicsWorld::Find();
+  double total = 0;
+  int frames = 0;
+  for (int i = 0; i < 2000; ++i) {
+    const uint64_t steps = physics->StepCount();
+    const auto t0 = Clock::now();
+    level.world.RunFrame(kFrame);
+    if (physics->StepCount() != steps) total += Seconds(Clock::now() - t0), ++frames;
+  }
+  return total / frames;
+}
+
+// Steps of FixedWork that take `seconds` on the machine as it is now.
+uint64_t FixedWorkSteps(double seconds) {
+  std::vector<double> perStep(201);
+  for (double& t : perStep) {
+    const auto t0 = Clock::now();
+    benchmark::DoNotOptimize(FixedWork(10000));
+    t = Seconds(Clock::now() - t0) / 10000;
+  }
+  std::nth_element(perStep.begin(), perStep.begin() + 100, perStep.end());
+  return static_cast<uint64_t>(seconds / perStep[100]);
+}
+
+// The game's frames, and beside each one (interleaved, so both see the machine at the same moments)
+// the same frame with the engine's work replaced by fixed work of the same mean: run on the frames
+// that stepped the world, none on the others. What spread the fixed work shows is the machine's
+// (its timer interrupts, other programs), not the engine's.
+void BM_FrameTimePercentiles(benchmark::State& state) {
+  const uint64_t work = FixedWorkSteps(SteppingFrameSeconds());
+  Level level(Level::kPhysics | Level::kSprites, false);
+  const engine::PhysicsWorld* physics = engine::PhysicsWorld::Find();
+  std::vector<double> times(10000), fixed(times.size());
   for (auto _ : state) {
-    for (double& t : times) {
+    for (size_t i = 0; i < times.size(); ++i) {
+      const uint64_t steps = physics->StepCount();
       const auto t0 = Clock::now();
       level.world.RunFrame(kFrame);
-      t = Seconds(Clock::now() - t0);
+      const auto t1 = Clock::now();
+      if (physics->StepCount() != steps) benchmark::DoNotOptimize(FixedWork(work));
+      const auto t2 = Clock::now();
+      times[i] = Seconds(t1 - t0);
+      fixed[i] = Seconds(t2 - t1);
     }
   }
-  std::sort(times.begin(), times.end());
-  const double p50 = times[times.size() / 2], p99 = times[times.size() * 99 / 100];
-  state.counters["p50_us"] = p50 * 1e6;
-  state.counters["p99_us"] = p99 * 1e6;
-  state.counters["ratio"] = p99 / p50;
+  auto mean = [](const std::vector<double>& v) {
+    return std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
+  };
+  state.counters["mean_us"] = mean(times) * 1e6;
+  state.counters["ratio"] = P99OverP50(times);
   state.counters["target"] = 1.5;
+  state.counters["fixed_work_mean_us"] = mean(fixed) * 1e6;
+  state.counters["fixed_work_ratio"] = P99OverP50(fixed);
+  std::sort(times.begin(), times.end());
+  state.counters["p50_us"] = times[times.size() / 2] * 1e6;
+  state.counters["p99_us"] = times[times.size() * 99 / 100] * 1e6;
   const auto bodies = level.world.FindObjectsOfType<engine::Rigidbody2D>();
   state.counters["awake_at_end"] = static_cast<double>(std::count_if(
       bodies.begin(), bodies.end(), [](const engine::Rigidbody2D* rb) { return !rb->IsSleeping(); }));
