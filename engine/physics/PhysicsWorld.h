@@ -60,6 +60,10 @@ class PhysicsWorld final : public Subsystem {
   // One physics step of `fixedDelta` seconds (see above). Non-positive or non-finite steps are
   // ignored. Called by the World; tests may call it directly.
   void FixedStep(float fixedDelta) override;
+  // What is queued for destruction leaves the simulation at the next step: its bodies are switched
+  // off and its shapes on other bodies removed, as if it were deactivated (overlaps end with
+  // deferred exits). A slow frame runs several steps before the end of the frame frees it.
+  void DestroyQueued(GameObject& root) override;
 
   // World units per second squared. Non-finite values are refused with an error line.
   [[nodiscard]] Vec2 Gravity() const;
@@ -135,6 +139,8 @@ class PhysicsWorld final : public Subsystem {
   // or moves without a simulated body of its own wakes the bodies it may now touch.
   void WakeAround(b2Body& body);
 
+  // The objects queued for destruction since the last step leave the simulation.
+  void TakeOutLeaving();
   void SyncFromTransforms(float fixedDelta);
   void WriteBack();
   void DispatchTriggers();
@@ -160,6 +166,10 @@ class PhysicsWorld final : public Subsystem {
   std::vector<std::pair<uint32_t, size_t>> pairsBySlot_;
   bool pairsBySlotStale_ = false;
   std::vector<b2Body*> toWake_;
+  // Roots queued for destruction since the last step, and the scratch lists for their trees.
+  std::vector<Handle> leaving_;
+  std::vector<Rigidbody2D*> leavingBodies_;
+  std::vector<Collider2D*> leavingColliders_;
   uint64_t stepCount_ = 0;
   int quiet_ = 0;
   int dispatchDepth_ = 0;
