@@ -118,6 +118,8 @@ class Pilot final : public engine::Subsystem {
   void ReleaseAll();
   void Finish(Outcome outcome, const std::string& what);
   [[nodiscard]] int TokenCount() const;
+  // Physics steps run so far in the world.
+  [[nodiscard]] static uint64_t StepCount();
 
   Settings settings_;
   Outcome outcome_ = Outcome::Idle;
@@ -147,6 +149,7 @@ class Pilot final : public engine::Subsystem {
   engine::Ref<PlayerCharacter> lastCharacter_;  // a handle: a new character never reads as the old one
   std::vector<Held> held_;
   double pairStarted_ = -1;  // game time of a pair's first press; -1: no pair under way
+  uint64_t pairStep_ = 0;    // physics steps run by then
   bool leadFired_ = false;
   float pairGap_ = 0;  // seconds between the pair's two presses
   int pairLead_ = 0;
