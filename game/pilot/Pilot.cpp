@@ -198,7 +198,8 @@ void Pilot::Engage(const Settings& settings) {
   loseSeen_ = false;
   restartWait_ = 0;
   dived_ = false;
-  pause_ = PauseStep::Waiting;
+  pause_ = PauseStep::Flying;
+  paused_ = false;
   pauseSeconds_ = 0;
   pauseTries_ = 0;
   diveZone_.reset();
@@ -221,7 +222,7 @@ void Pilot::AfterSceneLoad() {
   loseSeen_ = false;
   restartWait_ = 0;
   // A pause cut short by the reload (a restart from the panel behind it) is tried again.
-  if (pause_ != PauseStep::Done) pause_ = PauseStep::Waiting;
+  pause_ = PauseStep::Flying;
   // Buttons still held from the old scene go up; a person lets go when the level reloads.
   ReleaseAll();
 }
@@ -400,7 +401,6 @@ void Pilot::BeginFrame() {
 }
 
 bool Pilot::StepPause(const GamePlayUI& hud) {
-  if (settings_.pauseAfterOrder < 0 || pause_ == PauseStep::Done) return false;
   // The game's clock stands still on the panel: the pilot waits by the wall clock, as a person does.
   pauseSeconds_ += engine::Time::UnscaledDeltaTime();
   const engine::GameObject* panel = hud.pausePanelRef.Get();
@@ -410,13 +410,25 @@ bool Pilot::StepPause(const GamePlayUI& hud) {
     pauseSeconds_ = 0;
   };
   switch (pause_) {
-    case PauseStep::Waiting:
-      if (furthest_ == 0 || waypoints_[static_cast<size_t>(furthest_ - 1)].order < settings_.pauseAfterOrder)
+    case PauseStep::Flying:
+      if (shown) {
+        // Up without the pilot's Escape: the window lost the focus (or a person pressed Escape).
+        // Carried on from as from its own pause.
+        ReleaseAll();
+        pauseTries_ = 0;
+        ownPause_ = false;
+        next(PauseStep::Looking);
+        Log::Info("Pilot: the pause panel came up; continuing");
+        return true;
+      }
+      if (settings_.pauseAfterOrder < 0 || paused_ || furthest_ == 0 ||
+          waypoints_[static_cast<size_t>(furthest_ - 1)].order < settings_.pauseAfterOrder)
         return false;
       // Hands off the engines, then the pause key.
       ReleaseAll();
       (void)engine::HeadlessInput::PressKey(engine::Key::Escape);
       pauseTries_ = 0;
+      ownPause_ = true;
       next(PauseStep::Opening);
       Log::Info("Pilot: pausing");
       return true;
@@ -454,14 +466,13 @@ bool Pilot::StepPause(const GamePlayUI& hud) {
     }
     case PauseStep::Submitting:
       if (!shown) {
-        pause_ = PauseStep::Done;
+        pause_ = PauseStep::Flying;
+        paused_ = paused_ || ownPause_;
         Log::Info("Pilot: continued after the pause");
         return false;
       }
       if (pauseSeconds_ > kPausePanelSeconds) Finish(Outcome::Stuck, "stuck: Continue left the pause panel up");
       return true;
-    case PauseStep::Done:
-      break;
   }
   return false;
 }
