@@ -14,8 +14,9 @@
 //      began in an earlier step. Each goes to the components of both colliders' objects, with the
 //      other collider as the argument. Nothing runs inside a Box2D callback.
 // A collider that is disabled (or whose object is deactivated) while inside a trigger gets its
-// exit at the next step, unless it is back inside by then; a collider being destroyed gets it at
-// once, while it still exists. Time scale 0 runs no steps, so no callbacks.
+// exit at the next step, unless it is back inside by then; so does one whose object is queued for
+// destruction (it leaves the simulation at the next step), else it gets it as it is destroyed,
+// while it still exists. Time scale 0 runs no steps, so no callbacks.
 // Objects destroyed in the meantime are skipped; a trigger callback is only ever given a live
 // collider.
 //

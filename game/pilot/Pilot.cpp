@@ -413,7 +413,7 @@ bool Pilot::StepPause(const GamePlayUI& hud) {
     case PauseStep::Flying:
       if (shown) {
         // Up without the pilot's Escape: the window lost the focus (or a person pressed Escape).
-        // Carried on from as from its own pause.
+        // It is closed as the pilot's own pause is.
         ReleaseAll();
         pauseTries_ = 0;
         ownPause_ = false;
