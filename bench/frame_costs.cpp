@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/CountingAllocator.h"
@@ -309,8 +310,11 @@ bool BareDurableWrite(const std::string& folder, const std::string& temp, const 
 
 // The game's save path as a checkpoint takes it (the asset turns the record into its indented
 // JSON text and replaces the file durably) against the bare loop on the same bytes. The two
-// alternate, and swap which goes first every iteration, so both see the same disk.
+// alternate, and swap which goes first every iteration, so both see the same disk. The argument
+// is a pause in milliseconds before each save: 0 saves back to back; the game saves seconds
+// apart, and a save after a pause finds a colder machine and a journal that others have filled.
 void BM_DurableSave(benchmark::State& state) {
+  const auto pause = std::chrono::milliseconds(state.range(0));
   const auto root =
       std::filesystem::temp_directory_path() / (std::string("nozzle-bench-save-") + std::to_string(getpid()));
   const std::string engineFolder = (root / "engine").string(), floorFolder = (root / "floor").string();
@@ -340,6 +344,7 @@ void BM_DurableSave(benchmark::State& state) {
     textTimes.push_back(Seconds(Clock::now() - textStart));
     for (int side = 0; side < 2; ++side) {
       const bool engineSide = (side == 0) == engineFirst;
+      if (pause.count() > 0) std::this_thread::sleep_for(pause);
       const auto t0 = Clock::now();
       const bool ok = engineSide ? save.Save() : BareDurableWrite(floorFolder, floorTemp, floorPath, bytes);
       (engineSide ? engineTimes : floorTimes).push_back(Seconds(Clock::now() - t0));
@@ -361,7 +366,8 @@ void BM_DurableSave(benchmark::State& state) {
   state.counters["target_ms"] = 2;
   std::filesystem::remove_all(root);
 }
-BENCHMARK(BM_DurableSave)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_DurableSave)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_DurableSave)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 }  // namespace
 BENCHMARK_MAIN();
