@@ -116,13 +116,19 @@ int Preferences::GetInt(std::string_view key, int defaultValue) {
   return it == State().values.end() ? defaultValue : it->second;
 }
 
-void Preferences::SetInt(std::string_view key, int value) {
+void Preferences::SetInt(std::string_view key, int value) { SetInts({{key, value}}); }
+
+void Preferences::SetInts(std::initializer_list<std::pair<std::string_view, int>> changes) {
   EnsureLoaded();
   auto& values = State().values;
-  const auto it = values.find(key);
-  if (it != values.end() && it->second == value) return;
-  values.insert_or_assign(std::string(key), value);
-  Save();
+  bool changed = false;
+  for (const auto& [key, value] : changes) {
+    const auto it = values.find(key);
+    if (it != values.end() && it->second == value) continue;
+    values.insert_or_assign(std::string(key), value);
+    changed = true;
+  }
+  if (changed) Save();
 }
 
 void Preferences::DeleteKey(std::string_view key) {
