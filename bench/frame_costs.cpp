@@ -326,6 +326,7 @@ void BM_DurableSave(benchmark::State& state) {
   save.CurrentValue() = LateLevelRecord();
   if (!save.Save()) {
     state.SkipWithError("the save failed");
+    std::filesystem::remove_all(root);
     return;
   }
   const std::string bytes = engine::Files::ReadAll(save.filePath).value_or("");
@@ -337,7 +338,7 @@ void BM_DurableSave(benchmark::State& state) {
   const engine::ReflectFn fields = [&record](engine::FieldVisitor& v) { record.Reflect(v); };
 
   std::vector<double> engineTimes, floorTimes, textTimes;
-  bool engineFirst = true;
+  bool engineFirst = true, failed = false;
   for (auto _ : state) {
     const auto textStart = Clock::now();
     benchmark::DoNotOptimize(SaveFileIO::ToJson(fields, save.prettyJson));
@@ -348,9 +349,18 @@ void BM_DurableSave(benchmark::State& state) {
       const auto t0 = Clock::now();
       const bool ok = engineSide ? save.Save() : BareDurableWrite(floorFolder, floorTemp, floorPath, bytes);
       (engineSide ? engineTimes : floorTimes).push_back(Seconds(Clock::now() - t0));
-      if (!ok) state.SkipWithError(engineSide ? "the save failed" : "the bare write failed");
+      if (!ok) {
+        state.SkipWithError(engineSide ? "the save failed" : "the bare write failed");
+        failed = true;
+        break;
+      }
     }
+    if (failed) break;
     engineFirst = !engineFirst;
+  }
+  if (failed) {
+    std::filesystem::remove_all(root);
+    return;
   }
   std::sort(engineTimes.begin(), engineTimes.end());
   std::sort(floorTimes.begin(), floorTimes.end());
