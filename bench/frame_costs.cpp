@@ -330,7 +330,8 @@ void BM_DurableSave(benchmark::State& state) {
     return;
   }
   const std::string bytes = engine::Files::ReadAll(save.filePath).value_or("");
-  const std::string floorPath = floorFolder + "/GameSave.json", floorTemp = floorFolder + "/.GameSave.json.tmp";
+  const std::string floorPath = floorFolder + "/GameSave.json",
+                    floorTemp = floorFolder + "/.GameSave.json.tmp";
 
   // The record turned into its text alone, as the asset does before it writes: how much of the
   // save is the program's own work.
@@ -365,7 +366,9 @@ void BM_DurableSave(benchmark::State& state) {
   std::sort(engineTimes.begin(), engineTimes.end());
   std::sort(floorTimes.begin(), floorTimes.end());
   std::sort(textTimes.begin(), textTimes.end());
-  auto percentile = [](const std::vector<double>& sorted, size_t p) { return sorted[sorted.size() * p / 100]; };
+  auto percentile = [](const std::vector<double>& sorted, size_t p) {
+    return sorted[sorted.size() * p / 100];
+  };
   state.counters["p50_ms"] = percentile(engineTimes, 50) * 1e3;
   state.counters["p99_ms"] = percentile(engineTimes, 99) * 1e3;
   state.counters["floor_p50_ms"] = percentile(floorTimes, 50) * 1e3;

@@ -135,7 +135,8 @@ void Audio::LoadVolumePreferences() {
 }
 
 void Audio::SaveVolumePreferences() {
-  Preferences::SetInts({{kMusicVolumeKey, Percent(gMusicVolume)}, {kEffectsVolumeKey, Percent(gEffectsVolume)}});
+  Preferences::SetInts(
+      {{kMusicVolumeKey, Percent(gMusicVolume)}, {kEffectsVolumeKey, Percent(gEffectsVolume)}});
 }
 
 float Audio::VolumeFactor(bool music) {

@@ -97,7 +97,8 @@ TEST(PlatformFiles, WriteSyncsTheContentBeforeTheRenameAndTheFolderAfterIt) {
   const DiskStep& renamed = diskSteps[1];
   const DiskStep& folder = diskSteps[2];
   EXPECT_EQ(content.call, "sync");
-  EXPECT_EQ(std::filesystem::path(content.path).parent_path(), dir.Path()) << "the temporary lies beside the file";
+  EXPECT_EQ(std::filesystem::path(content.path).parent_path(), dir.Path())
+      << "the temporary lies beside the file";
   EXPECT_NE(content.path, path) << "the file itself is never written in place";
   EXPECT_EQ(content.content, "the new content") << "the whole content is there when it is synced";
   EXPECT_EQ(renamed.call, "rename");
