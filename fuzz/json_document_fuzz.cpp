@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the data files' JSON parser and to the JSON library the writers use:
 // both accept or both refuse, and what both accept reads as the same value. The two may differ
 // only where the parser means to: it refuses nesting beyond the data limit, and it reads a number
-// beyond the double range as an infinity (reported by the field readers) where the library stops.
+// beyond the double range as an infinity (reported by the field readers) where the library stops,
+// and it refuses a NUL byte after the value where the library takes it for the end of the text.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string error;
   const bool ours = doc.Parse(text, kDepth, error);
   if (!ours && error.rfind("nested deeper", 0) == 0) return 0;
+  if (!ours && text.find('\0') != std::string_view::npos) return 0;
   const nlohmann::json theirs = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
   if (ours && HasNonFinite(doc.Root())) return 0;
   if (ours != !theirs.is_discarded()) std::abort();

@@ -218,7 +218,7 @@ void* JsonDocumentBuilder::Allocate(size_t bytes) {
   if (free_ == nullptr || pad + bytes > freeBytes_) {
     const size_t size = std::max(bytes, nextBlock_);
     nextBlock_ = std::min<size_t>(nextBlock_ * 2, 1024 * 1024);
-    blocks_.push_back(std::make_unique<std::byte[]>(size));
+    blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
     free_ = blocks_.back().get();
     freeBytes_ = size;
     void* at = free_;
