@@ -45,7 +45,9 @@ struct JsonReadContext {
 class JsonFieldReader final : public FieldVisitor {
  public:
   // Parses `text`, refusing texts over kMaxJsonBytes or nested deeper than kMaxJsonDepth (one
-  // guard for every JSON reader: scenes, templates, assets, project, saves, preferences).
+  // guard for every JSON reader: scenes, templates, assets, project, saves, preferences). A number
+  // beyond the double range parses as an infinity, which the field readers report as "not a
+  // finite number" with its file, object and key.
   // On failure returns false with "<file>: <reason>" in `error`.
   [[nodiscard]] static bool Parse(std::string_view text, std::string_view file, JsonDocument& out,
                                   std::string& error);
@@ -71,8 +73,6 @@ class JsonFieldReader final : public FieldVisitor {
   // "a: b: c" from the parts that are not empty.
   [[nodiscard]] static std::string Where(std::string_view file, std::string_view objectPath,
                                          std::string_view key);
-  // True for the value Parse puts in place of a number beyond the double range.
-  [[nodiscard]] static bool IsNonFiniteMarker(const JsonValue& value);
   // A short name of a JSON value's type ("a string", "null").
   [[nodiscard]] static const char* KindName(const JsonValue& value);
 
