@@ -88,10 +88,13 @@ bool DecodeComponents(const Json& j, T* out, const char* const* names, size_t n,
                       const char* what, std::string& reason) {
   T tmp[4];
   std::copy(out, out + n, tmp);
-  const std::string expected = std::to_string(minCount) + (minCount == n ? "" : " to " + std::to_string(n));
+  // Spelt out only for a message: most vectors read.
+  const auto expected = [minCount, n] {
+    return std::to_string(minCount) + (minCount == n ? "" : " to " + std::to_string(n));
+  };
   if (j.IsArray()) {
     if (j.Size() < minCount || j.Size() > n) {
-      reason = "expected " + expected + " " + what + ", got " + std::to_string(j.Size());
+      reason = "expected " + expected() + " " + what + ", got " + std::to_string(j.Size());
       return false;
     }
     for (size_t i = 0; i < j.Size(); ++i) {
@@ -114,7 +117,7 @@ bool DecodeComponents(const Json& j, T* out, const char* const* names, size_t n,
       }
     }
   } else {
-    reason = "expected an array of " + expected + " " + what + " or an object, got " + KindName(j);
+    reason = "expected an array of " + expected() + " " + what + " or an object, got " + KindName(j);
     return false;
   }
   std::copy(tmp, tmp + n, out);
