@@ -59,9 +59,9 @@ class GeometryBatch final {
   // uv (0,0) (1,0) (1,1) (0,1). With the TextureCache the texture came from (it then lives as long
   // as the renderer), an upright sprite may be drawn from a copy of the texture prepared once, with
   // the pixels SDL's software renderer would draw: a big one at its size and tint, unblended when
-  // the texture is opaque (SDL scales and tints a texture slowly, and copies one fast); one turned
-  // upside down, or scaled across the picture's edge, at its size, blended in with its tint (SDL
-  // would scale and turn it through scratch surfaces every frame).
+  // the texture is opaque (SDL scales and tints a texture slowly, and copies one fast); one given a
+  // half turn (mirrored both ways), or scaled across the picture's edge, at its size, blended in
+  // with its tint (SDL would scale and turn it through scratch surfaces every frame).
   void TexturedQuad(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color, const TextureCache* from = nullptr);
   // A line of `width` pixels (at least 1) between two points; nothing for a zero-length line.
   void Line(Vec2 a, Vec2 b, float width, Color color);
