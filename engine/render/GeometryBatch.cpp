@@ -55,6 +55,9 @@ bool UprightPair(std::span<const Vec2> points, std::span<const uint32_t> first,
 }
 // A quad's corners 0..3 in order around it, as two triangles sharing the 0-2 diagonal.
 constexpr uint32_t kQuadFirst[] = {0, 1, 2}, kQuadSecond[] = {0, 2, 3};
+
+// The kind of a tint as SDL's blits see it: bit 0 a colour, bit 1 an alpha below opaque.
+uint32_t ModsOf(SDL_Color c) { return ((c.r & c.g & c.b) != 255 ? 1u : 0u) | (c.a != 255 ? 2u : 0u); }
 }  // namespace
 
 GeometryBatch::GeometryBatch(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -372,6 +375,9 @@ bool GeometryBatch::MakePrepared(Prepared& p, const PreparedKey& key, uint32_t f
       return false;
     }
   }
+  // A clone is scaled when it is drawn, as its source would be.
+  SDL_ScaleMode scaleMode = SDL_ScaleModeNearest;
+  if (SDL_GetTextureScaleMode(texture_, &scaleMode) == 0) SDL_SetTextureScaleMode(p.texture, scaleMode);
   // Scaled (and tinted) by SDL, unblended, into the top left of the copy, as SDL would every frame.
   SDL_Texture* target = SDL_GetRenderTarget(renderer_);
   Uint8 r = 255, g = 255, b = 255, a = 255;
@@ -464,9 +470,23 @@ bool GeometryBatch::DrawPrepared(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color
   if (SDL_GetRendererOutputSize(renderer_, &targetW, &targetH) != 0) return false;
   const bool crosses = dst.x + viewport.x < 0 || dst.y + viewport.y < 0 ||
                        dst.x + viewport.x + dst.w > targetW || dst.y + viewport.y + dst.h > targetH;
-  if (!scaled || !crosses) return false;
-  if (!shows) return true;
-  return DrawModulated(to, dst, format, SDL_FLIP_NONE, c, blend);
+  if (scaled && crosses) return shows ? DrawModulated(to, dst, format, SDL_FLIP_NONE, c, blend) : true;
+  // SDL copies the texture itself here, with the tint set on it; a tint of another kind than the
+  // last one (colour or not, alpha or not) makes it map its blit anew. The source is left to white
+  // opaque copies, and each other kind of tint has a clone of its own to be set on.
+  const uint32_t mods = ModsOf(c);
+  if (mods == 0) return false;
+  const PreparedKey key{textureW, textureH, mods, SDL_FLIP_NONE, false};
+  Prepared& p = PreparedFor(key);
+  Flush();
+  if (!(p.key == key) && !MakePrepared(p, key, format, SDL_Color{255, 255, 255, 255})) return false;
+  SDL_SetTextureColorMod(p.texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(p.texture, c.a);
+  SDL_SetTextureBlendMode(p.texture, blend);
+  const SDL_Rect whole{0, 0, textureW, textureH};
+  if (SDL_RenderCopyF(renderer_, p.texture, &whole, &to) != 0)
+    ReportFailure("Drawing a sprite copy failed: ");
+  return true;
 }
 
 bool GeometryBatch::DrawTinted(const SDL_Rect& dst, SDL_Color c, bool scaled, bool shows,
@@ -491,9 +511,8 @@ bool GeometryBatch::DrawTinted(const SDL_Rect& dst, SDL_Color c, bool scaled, bo
 
 bool GeometryBatch::DrawModulated(const SDL_FRect& to, const SDL_Rect& dst, uint32_t format, int flip,
                                   SDL_Color c, int blend) {
-  // One copy per kind of tint (colour, alpha), so a copy's blit keeps its mapping from frame to frame.
-  const uint32_t mods = ((c.r & c.g & c.b) != 255 ? 1u : 0u) | (c.a != 255 ? 2u : 0u);
-  const PreparedKey key{dst.w, dst.h, mods, static_cast<uint8_t>(flip), false};
+  // One copy per kind of tint, so a copy's blit keeps its mapping from frame to frame.
+  const PreparedKey key{dst.w, dst.h, ModsOf(c), static_cast<uint8_t>(flip), false};
   Prepared& p = PreparedFor(key);
   Flush();
   if (!(p.key == key) && !MakePrepared(p, key, format, SDL_Color{255, 255, 255, 255})) return false;

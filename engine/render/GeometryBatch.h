@@ -61,7 +61,9 @@ class GeometryBatch final {
   // the pixels SDL's software renderer would draw: a big one at its size and tint, unblended when
   // the texture is opaque (SDL scales and tints a texture slowly, and copies one fast); one given a
   // half turn (mirrored both ways), or scaled across the picture's edge, at its size, blended in
-  // with its tint (SDL would scale and turn it through scratch surfaces every frame).
+  // with its tint (SDL would scale and turn it through scratch surfaces every frame); a tinted or
+  // translucent one from a clone of the texture kept for its kind of tint (SDL maps a texture's
+  // blit anew whenever it is drawn with another kind of tint than the last).
   void TexturedQuad(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color color, const TextureCache* from = nullptr);
   // A line of `width` pixels (at least 1) between two points; nothing for a zero-length line.
   void Line(Vec2 a, Vec2 b, float width, Color color);
@@ -124,7 +126,7 @@ class GeometryBatch final {
   SDL_Texture* white_ = nullptr;
   // What a prepared copy holds: its source at w x h, tinted with `tint` (RGBA bytes) when `tinted`,
   // else untinted, turned by `flip` (SDL_RendererFlip) and drawn with tints of kind `tint` (bit 0
-  // colour, bit 1 alpha).
+  // colour, bit 1 alpha). A clone is such a copy at the source's own size.
   struct PreparedKey {
     int w = 0, h = 0;
     uint32_t tint = 0;

@@ -1,6 +1,6 @@
 // Textured quads that SDL's software renderer reads as copies, drawn by the batch from its prepared
-// copies, must land exactly the pixels SDL draws for the same quad: compared pixel for pixel with
-// the same quad handed to SDL as it is, on a second surface.
+// copies and clones, must land exactly the pixels SDL draws for the same quad: compared pixel for
+// pixel with the same quad handed to SDL as it is, on a second surface.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -69,7 +69,7 @@ void Corners(Turn turn, float x, float y, float w, float h, Vec2 (&c)[4]) {
   }
 }
 
-TEST(PreparedCopy, TurnedAndEdgeCrossingSpritesLandSdlsOwnPixels) {
+TEST(PreparedCopy, TurnedTintedAndEdgeCrossingSpritesLandSdlsOwnPixels) {
   const std::filesystem::path root =
       std::filesystem::temp_directory_path() / ("nozzle-prepared-" + std::to_string(getpid()));
   std::filesystem::create_directories(root / "sprites");
@@ -102,7 +102,14 @@ TEST(PreparedCopy, TurnedAndEdgeCrossingSpritesLandSdlsOwnPixels) {
       {"scaled across the top edge", "sprites/Alpha.png", Turn::None, 20, -6.5f, 50, 30.5f, half, red, true},
       {"opaque, scaled across the bottom edge", "sprites/Opaque.png", Turn::None, 5, 50, 26, 27, redHalf,
        white, true},
-      {"scaled inside the picture", "sprites/Alpha.png", Turn::None, 20, 10, 26, 18, red, white, false},
+      {"white, scaled inside the picture", "sprites/Alpha.png", Turn::None, 20, 10, 26, 18, white, white,
+       false},
+      {"tinted, then white, scaled inside the picture", "sprites/Alpha.png", Turn::None, 20, 10, 26, 18, red,
+       white, true},
+      {"half clear, then tinted, at the texture's size", "sprites/Alpha.png", Turn::None, 30, 20, 13, 9, half,
+       redHalf, true},
+      {"opaque texture tinted inside the picture", "sprites/Opaque.png", Turn::None, 12.5f, 8.5f, 20.5f, 30,
+       red, half, true},
       {"mirrored left to right", "sprites/Alpha.png", Turn::LeftRight, 20, 10, 26, 18, red, white, false},
       {"mirrored top to bottom", "sprites/Alpha.png", Turn::UpDown, 20, 10, 26, 18, white, half, false},
   };
