@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
@@ -82,7 +83,7 @@ void World::WakeObjects(const std::vector<GameObject*>& objects) {
   for (GameObject* o : objects)
     for (const auto& c : o->components_)
       if (c.get() != o->transform_) order.push_back(c.get());
-  std::sort(order.begin(), order.end(), &World::Before);
+  SortForExecution(order);
   for (Component* c : order) c->wakeWaits_ = false;
   // Hooks may destroy what comes later in the list, but only at the end of the frame.
   for (Component* c : order) {
@@ -91,13 +92,47 @@ void World::WakeObjects(const std::vector<GameObject*>& objects) {
   }
 }
 
+void World::SortForExecution(std::vector<Component*>& list) {
+  if (list.size() < 2 || std::is_sorted(list.begin(), list.end(), &World::Before)) return;
+  const auto [first, last] = std::minmax_element(
+      list.begin(), list.end(), [](const Component* a, const Component* b) { return a->sequence_ < b->sequence_; });
+  const uint64_t low = (*first)->sequence_;
+  const uint64_t span = (*last)->sequence_ - low + 1;
+  if (span > 4 * list.size()) {
+    std::sort(list.begin(), list.end(), &World::Before);
+    return;
+  }
+  // Creation order: each in its sequence's slot of a table about as long as the list.
+  std::vector<Component*>& bySequence = orderScratch_;
+  bySequence.assign(span, nullptr);
+  for (Component* c : list) bySequence[c->sequence_ - low] = c;
+  std::erase(bySequence, nullptr);
+  // Then grouped by execution order (a handful of distinct values), creation order kept within
+  // each group: count the groups, lay out where each starts, and place.
+  struct Group {
+    int order;
+    size_t start;  // a count until the starts are laid out
+  };
+  std::vector<Group> groups;
+  auto groupOf = [&groups](const Component* c) {
+    const int order = OrderOf(c);
+    auto g = std::lower_bound(groups.begin(), groups.end(), order,
+                              [](const Group& group, int o) { return group.order < o; });
+    return g != groups.end() && g->order == order ? g : groups.insert(g, {order, 0});
+  };
+  for (const Component* c : bySequence) ++groupOf(c)->start;
+  size_t start = 0;
+  for (Group& g : groups) start += std::exchange(g.start, start);
+  for (Component* c : bySequence) list[groupOf(c)->start++] = c;
+}
+
 void World::MergeAdded() {
   std::erase(added_, nullptr);
   if (added_.empty()) return;
   if (componentHoles_ > 0) CompactComponents();
-  // Before is a total order (sequences are unique), so sorting the newcomers and merging them in
+  // Before is a total order (sequences are unique), so ordering the newcomers and merging them in
   // gives what a full sort would, in linear time.
-  std::sort(added_.begin(), added_.end(), &World::Before);
+  SortForExecution(added_);
   const auto mid = static_cast<std::ptrdiff_t>(components_.size());
   const size_t firstMoved = static_cast<size_t>(
       std::upper_bound(components_.begin(), components_.end(), added_.front(), &World::Before) -
@@ -154,7 +189,7 @@ void World::ProcessStarts() {
     batch.swap(pendingStart_);
     std::erase(batch, nullptr);
     for (Component* c : batch) c->startIndex_ = SIZE_MAX;
-    std::sort(batch.begin(), batch.end(), &World::Before);
+    SortForExecution(batch);
     for (Component* c : batch) {
       if (c->started_ || !c->enableCalled_ || c->destroyPending_ || c->gameObject_->destroyPending_) continue;
       c->started_ = true;
@@ -340,7 +375,10 @@ void World::ApplyDestroys() {
 }
 
 void World::DestroyNow(GameObject& object) {
-  std::vector<GameObject*> tree;
+  // The list of the tree is kept for the next destroy, so a level's roots go one by one without
+  // allocating (a nested destroy, should there be one, finds it taken and makes its own).
+  std::vector<GameObject*> tree = std::move(treeScratch_);
+  tree.clear();
   CollectTree(object, tree);
   for (GameObject* o : tree) o->destroyPending_ = true;
   // OnDisable for everything enabled, then OnDestroy for everything that woke, parents first.
@@ -354,7 +392,7 @@ void World::DestroyNow(GameObject& object) {
           c->enableCalled_ = false;
           c->OnDisable();
         }
-        c->StopAllRoutines();
+        if (!c->routines_.empty()) c->StopAllRoutines();
       }
     }
     for (GameObject* o : tree) {
@@ -367,10 +405,12 @@ void World::DestroyNow(GameObject& object) {
     }
   }
   tree.front()->GetTransform().SetParent(nullptr, false);
-  for (GameObject* o : tree)
-    for (const auto& c : o->components_) RemoveFromComponentLists(*c);
   // Children first, so no Transform outlives... its parent's bookkeeping.
-  for (auto it = tree.rbegin(); it != tree.rend(); ++it) RemoveFromObjectList(**it);
+  for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+    for (const auto& c : (*it)->components_) RemoveFromComponentLists(*c);
+    RemoveFromObjectList(**it);
+  }
+  treeScratch_ = std::move(tree);
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {
