@@ -29,8 +29,8 @@ class Object {
   static void operator delete(void* block, size_t size) noexcept { storage::Free(block, size); }
   // Over-aligned types are rare here: they keep the global operators.
   static void* operator new(size_t size, std::align_val_t align) { return ::operator new(size, align); }
-  static void operator delete(void* block, size_t size, std::align_val_t align) noexcept {
-    ::operator delete(block, size, align);
+  static void operator delete(void* block, size_t /*size*/, std::align_val_t align) noexcept {
+    ::operator delete(block, align);
   }
 
   [[nodiscard]] Handle GetHandle() const { return handle_; }

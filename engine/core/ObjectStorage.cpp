@@ -22,6 +22,9 @@ namespace {
 constexpr size_t kStep = 16;
 constexpr size_t kClasses = kLargestPooled / kStep;
 constexpr size_t kSlabBytes = 64 * 1024;
+// Slabs start on a cache line, so a block whose size is a multiple of 64 spans no more lines than
+// it must.
+constexpr size_t kSlabAlignment = 64;
 
 struct FreeBlock {
   FreeBlock* next;
@@ -54,7 +57,7 @@ void* FromNextSlab(SizeClass& cls, size_t blockSize) {
   if (cls.next) ++cls.slab;
   if (cls.slab == cls.slabs.size()) {
     cls.slabs.reserve(cls.slabs.size() + 1);
-    auto* slab = static_cast<char*>(std::aligned_alloc(kStep, kSlabBytes));
+    auto* slab = static_cast<char*>(std::aligned_alloc(kSlabAlignment, kSlabBytes));
     if (!slab) throw std::bad_alloc();
     cls.slabs.push_back(slab);
   }

@@ -53,7 +53,6 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
 
 void World::RegisterComponent(Component& c) {
   c.sequence_ = ++nextSequence_;
-  c.inUpdateList_ = true;
   c.addedIndex_ = added_.size();
   added_.push_back(&c);
 }
