@@ -15,6 +15,11 @@ namespace {
 
 int OrderOf(const Component* c) { return c->Type() ? c->Type()->executionOrder : 0; }
 
+void KeepRoom(std::vector<Handle>& done, std::vector<Handle>& queue) {
+  done.clear();
+  if (queue.empty()) queue.swap(done);
+}
+
 void CollectTree(GameObject& root, std::vector<GameObject*>& out) {
   out.push_back(&root);
   for (Transform* child : root.GetTransform().Children()) CollectTree(child->GetGameObject(), out);
@@ -370,6 +375,9 @@ void World::ApplyDestroys() {
     objs.swap(pendingDestroys_);
     for (Handle h : objs)
       if (auto* o = static_cast<GameObject*>(Object::Resolve(h))) DestroyNow(*o);
+    // The queues keep their room for the next frame's destroys unless hooks queued more meanwhile.
+    KeepRoom(comps, pendingComponentDestroys_);
+    KeepRoom(objs, pendingDestroys_);
   }
 }
 
