@@ -5,6 +5,10 @@
 #include <new>
 #include <vector>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #if defined(__SANITIZE_ADDRESS__)
 #define NOZZLE_STORAGE_FORWARDS 1
 #elif defined(__has_feature)
@@ -21,10 +25,10 @@ namespace {
 
 constexpr size_t kStep = 16;
 constexpr size_t kClasses = kLargestPooled / kStep;
+// Slabs start on 64 kB boundaries of their region, so a block whose size is a multiple of 64
+// spans no more cache lines than it must.
 constexpr size_t kSlabBytes = 64 * 1024;
-// Slabs start on a cache line, so a block whose size is a multiple of 64 spans no more lines than
-// it must.
-constexpr size_t kSlabAlignment = 64;
+constexpr size_t kRegionBytes = 2 * 1024 * 1024;
 
 struct FreeBlock {
   FreeBlock* next;
@@ -42,6 +46,12 @@ struct SizeClass {
 
 struct Pool {
   std::array<SizeClass, kClasses> classes{};
+  // Slabs are cut from regions of 2 MB, which the system may back with one large page: a level's
+  // objects then take a handful of the processor's address-translation entries instead of one
+  // per 4 kB page (a teardown of thousands of objects otherwise misses them every few objects).
+  // Regions, like slabs, are kept for the rest of the process.
+  char* region = nullptr;
+  size_t regionUsed = kRegionBytes;
 };
 
 // Made on first use and never destroyed: objects freed during static destruction still find it.
@@ -52,14 +62,28 @@ Pool& ThePool() {
 
 constexpr size_t ClassOf(size_t size) { return size == 0 ? 0 : (size - 1) / kStep; }
 
+// A slab from the current region, or from a new one when it is used up.
+char* NewSlab(Pool& pool) {
+  if (pool.regionUsed == kRegionBytes) {
+    auto* region = static_cast<char*>(std::aligned_alloc(kRegionBytes, kRegionBytes));
+    if (!region) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    (void)madvise(region, kRegionBytes, MADV_HUGEPAGE);  // a hint: without it, small pages
+#endif
+    pool.region = region;
+    pool.regionUsed = 0;
+  }
+  char* slab = pool.region + pool.regionUsed;
+  pool.regionUsed += kSlabBytes;
+  return slab;
+}
+
 // Cuts from the class's next slab, made when the class has cut all it has.
-void* FromNextSlab(SizeClass& cls, size_t blockSize) {
+void* FromNextSlab(Pool& pool, SizeClass& cls, size_t blockSize) {
   if (cls.next) ++cls.slab;
   if (cls.slab == cls.slabs.size()) {
     cls.slabs.reserve(cls.slabs.size() + 1);
-    auto* slab = static_cast<char*>(std::aligned_alloc(kSlabAlignment, kSlabBytes));
-    if (!slab) throw std::bad_alloc();
-    cls.slabs.push_back(slab);
+    cls.slabs.push_back(NewSlab(pool));
   }
   char* slab = cls.slabs[cls.slab];
   cls.next = slab + blockSize;
@@ -74,7 +98,8 @@ bool Pooled() { return !NOZZLE_STORAGE_FORWARDS; }
 void* Allocate(size_t size) {
   if (NOZZLE_STORAGE_FORWARDS || size > kLargestPooled) return ::operator new(size);
   const size_t index = ClassOf(size);
-  SizeClass& cls = ThePool().classes[index];
+  Pool& pool = ThePool();
+  SizeClass& cls = pool.classes[index];
   const size_t blockSize = (index + 1) * kStep;
   void* block;
   if (FreeBlock* freed = cls.free) {
@@ -84,7 +109,7 @@ void* Allocate(size_t size) {
     block = cls.next;
     cls.next += blockSize;
   } else {
-    block = FromNextSlab(cls, blockSize);
+    block = FromNextSlab(pool, cls, blockSize);
   }
   ++cls.live;
   return block;
