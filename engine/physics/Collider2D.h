@@ -91,6 +91,10 @@ class Collider2D : public Component {
   // Makes the shapes on the nearest Rigidbody2D other than `skip` (one that is going), or on a
   // static body of its own. Only while live.
   void Build(const Rigidbody2D* skip = nullptr);
+  void MakeShapes(const Rigidbody2D* skip);
+  // True when the shapes sit on the body of this object's own Rigidbody2D: they share its
+  // Transform, so the body's step notices what moves them.
+  [[nodiscard]] bool RidesOwnBody() const;
   // Removes the shapes (and the own static body). Overlaps end with deferred exits.
   void Release();
   // Called each step before Box2D: follows code moves, a new parent body or a new scale.
@@ -115,6 +119,7 @@ class Collider2D : public Component {
   Vec2 offset_{};
   bool isTrigger_ = false;
   size_t physicsIndex_ = SIZE_MAX;  // its slot in PhysicsWorld's list
+  size_t watchIndex_ = SIZE_MAX;    // its slot in PhysicsWorld's list of watched colliders
   float density_ = 1;
   float friction_ = 0.4f;
   float bounciness_ = 0;

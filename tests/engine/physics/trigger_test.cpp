@@ -337,3 +337,36 @@ TEST_F(TriggerTest, StaysReachAListenerThatJoinsOrIsSwitchedOnLater) {
   EXPECT_EQ(Phases("Quiet"), (PhaseList{"stay", "stay"}));
   EXPECT_EQ(Phases("Late"), (PhaseList{"stay", "stay"}));
 }
+
+// More overlaps than the pair index first has room for, ended all at once and begun again.
+TEST_F(TriggerTest, HundredsOfVisitorsOfOneZoneEachEnterStayAndExitOnce) {
+  Zone("Zone", {0, 0}, {60, 40});
+  std::vector<Rigidbody2D*> visitors;
+  for (int i = 0; i < 300; ++i)
+    visitors.push_back(&Body(std::to_string(i), {-28.5f + 2.0f * static_cast<float>(i % 30),
+                                                 -18.5f + 4.0f * static_cast<float>(i / 30)}));
+  const auto count = [](const std::string& phase) {
+    return std::count_if(Journal().begin(), Journal().end(),
+                         [&](const Heard& h) { return h.listener == "Zone" && h.phase == phase; });
+  };
+  Steps(2);
+  EXPECT_EQ(count("enter"), 300);
+  EXPECT_EQ(count("stay"), 300);
+  EXPECT_EQ(physics.TriggerOverlapCount(), 300u);
+  const auto shift = [](Rigidbody2D& v, float dy) {
+    v.GetTransform().SetPosition({v.Position().x, v.Position().y + dy, 0});
+  };
+  for (Rigidbody2D* v : visitors) shift(*v, 100);
+  Steps(1);
+  EXPECT_EQ(count("exit"), 300);
+  EXPECT_EQ(physics.TriggerOverlapCount(), 0u);
+  for (Rigidbody2D* v : visitors) shift(*v, -100);
+  Steps(2);
+  EXPECT_EQ(count("enter"), 600);
+  EXPECT_EQ(count("stay"), 600);
+  EXPECT_EQ(count("exit"), 300);
+  for (size_t i = 0; i < visitors.size(); ++i)
+    EXPECT_EQ(Phases(visitors[i]->GetGameObject().Name()),
+              (PhaseList{"enter", "stay", "exit", "enter", "stay"}))
+        << i;
+}
