@@ -395,6 +395,7 @@ void Collider2D::MakeShapes(const Rigidbody2D* skip) {
         break;
     }
   }
+  for (const b2Fixture* f : fixtures_) physics_->newProxies_ += static_cast<size_t>(f->GetShape()->GetChildCount());
   if (rbBody) rb->RefreshMass();
   physics_->WakeAround(*body);
 }
@@ -407,6 +408,7 @@ void Collider2D::Release() {
     return;
   }
   if (physics_->RefuseWhileLocked(GetGameObject().Name(), "remove its shapes")) return;
+  if (body_) physics_->BeforeRemovingShapes();
   physics_->DeferExits(*this);
   const bool onRigidbody = body_ && !ownsBody_;
   if (body_) {

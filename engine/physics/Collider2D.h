@@ -120,6 +120,7 @@ class Collider2D : public Component {
   bool isTrigger_ = false;
   size_t physicsIndex_ = SIZE_MAX;  // its slot in PhysicsWorld's list
   size_t watchIndex_ = SIZE_MAX;    // its slot in PhysicsWorld's list of watched colliders
+  uint64_t shapesGoneEpoch_ = 0;    // see PhysicsWorld::DeferExits
   float density_ = 1;
   float friction_ = 0.4f;
   float bounciness_ = 0;

@@ -21,6 +21,8 @@ namespace {
 constexpr int32 kVelocityIterations = 8;
 constexpr int32 kPositionIterations = 3;
 constexpr size_t kNoPair = static_cast<size_t>(-1);
+// Proxies made since the last step beyond which removing shapes first lets Box2D take them in.
+constexpr size_t kProxiesToTakeIn = 128;
 
 // Finite and within PhysicsLimits (written so that NaN fails).
 bool ValidGravity(Vec2 g) {
@@ -125,6 +127,7 @@ void PhysicsWorld::FixedStep(float fixedDelta) {
   locked_ = true;
   world_->Step(fixedDelta, kVelocityIterations, kPositionIterations);
   locked_ = false;
+  newProxies_ = 0;
   WriteBack();
   DispatchTriggers();
 }
@@ -140,13 +143,39 @@ void PhysicsWorld::WakeAround(b2Body& body) {
     body.SetAwake(true);  // an awake body updates all its contacts itself
     return;
   }
-  if (!body.IsEnabled()) return;
+  if (!mayHaveSleepers_ || sceneChanging_ || !body.IsEnabled()) return;
   toWake_.clear();
   SleeperQuery query(toWake_);
   for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
     for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child)
       world_->QueryAABB(&query, f->GetAABB(child));
   for (b2Body* sleeper : toWake_) sleeper->SetAwake(true);
+}
+
+void PhysicsWorld::BeforeSceneUnload() { sceneChanging_ = true; }
+
+void PhysicsWorld::AfterSceneLoad() {
+  sceneChanging_ = false;
+  if (!mayHaveSleepers_) return;
+  // The new scene's bodies are awake; the ones that survived the change and sleep have all new
+  // surroundings, so they wake once rather than every new shape looking for them.
+  for (Rigidbody2D* rb : bodies_) {
+    b2Body* body = rb ? rb->body_ : nullptr;
+    if (body && body->IsEnabled() && body->GetType() != b2_staticBody && !body->IsAwake()) body->SetAwake(true);
+  }
+  mayHaveSleepers_ = false;
+}
+
+void PhysicsWorld::BeforeRemovingShapes() {
+  if (newProxies_ < kProxiesToTakeIn || locked_) return;
+  newProxies_ = 0;
+  // Forces added for the coming step stay; nothing moves in a step of no time.
+  const bool clearForces = world_->GetAutoClearForces();
+  world_->SetAutoClearForces(false);
+  locked_ = true;
+  world_->Step(0, kVelocityIterations, kPositionIterations);
+  locked_ = false;
+  world_->SetAutoClearForces(clearForces);
 }
 
 void PhysicsWorld::SyncFromTransforms(float fixedDelta) {
@@ -180,9 +209,9 @@ void PhysicsWorld::RecordContact(Collider2D& a, Collider2D& b, bool begin) {
   if (quiet_ > 0) return;
   // The trigger first, so the zone hears about a visitor before the visitor about the zone.
   if (!a.IsTrigger() && b.IsTrigger()) {
-    events_.push_back({b.GetHandle(), a.GetHandle(), begin});
+    events_.push_back({b.GetHandle(), a.GetHandle(), begin, shapeEpoch_});
   } else {
-    events_.push_back({a.GetHandle(), b.GetHandle(), begin});
+    events_.push_back({a.GetHandle(), b.GetHandle(), begin, shapeEpoch_});
   }
 }
 
@@ -272,7 +301,8 @@ void PhysicsWorld::ForEachPairOf(Handle h, F&& f) {
   }
 }
 
-void PhysicsWorld::DeferExits(const Collider2D& collider) {
+void PhysicsWorld::DeferExits(Collider2D& collider) {
+  collider.shapesGoneEpoch_ = ++shapeEpoch_;
   ForEachPairOf(collider.GetHandle(), [this](size_t i) {
     TriggerPair& p = pairs_[i];
     if (p.state == PairState::Touching) {
@@ -303,6 +333,11 @@ void PhysicsWorld::DispatchTriggers() {
   // compaction at the end.
   for (size_t i = 0; i < events_.size(); ++i) {
     const ContactEvent e = events_[i];
+    // Skipped when a collider is gone, or took its shapes out after the event (a hook before it
+    // in this dispatch, or any code since a step of no time recorded it).
+    const Collider2D* a = ResolveCollider(e.a);
+    const Collider2D* b = ResolveCollider(e.b);
+    if (!a || !b || a->shapesGoneEpoch_ > e.epoch || b->shapesGoneEpoch_ > e.epoch) continue;
     if (e.begin) {
       ProcessBegin(e);
     } else {
@@ -370,7 +405,6 @@ void PhysicsWorld::RebuildPairTable(size_t capacity) {
 }
 
 void PhysicsWorld::ProcessBegin(const ContactEvent& e) {
-  if (!ResolveCollider(e.a) || !ResolveCollider(e.b)) return;
   const size_t i = FindPair(e.a, e.b);
   if (i != kNoPair) {
     TriggerPair& p = pairs_[i];

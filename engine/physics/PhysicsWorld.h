@@ -91,6 +91,7 @@ class PhysicsWorld final : public Subsystem {
   struct ContactEvent {
     Handle a, b;
     bool begin = false;
+    uint64_t epoch = 0;  // shapeEpoch_ when it was recorded
   };
   struct TriggerPair {
     Handle a, b;  // a is a trigger (the zone hears first)
@@ -128,8 +129,9 @@ class PhysicsWorld final : public Subsystem {
   // body's step found (only their scale matters: the body carries them).
   void SyncRiders(Rigidbody2D& body);
 
-  // The overlaps of `collider` end: their exits wait for the next step's dispatch.
-  void DeferExits(const Collider2D& collider);
+  // The overlaps of `collider` end: their exits wait for the next step's dispatch, and contact
+  // events recorded for its shapes before now are dropped.
+  void DeferExits(Collider2D& collider);
   // Sends the waiting exits of `collider` now (it is about to be destroyed).
   void SendExitsNow(const Collider2D& collider);
   // Calls f(pair index) for every pair of `h`, in list order, through pairsBySlot_.
@@ -139,8 +141,18 @@ class PhysicsWorld final : public Subsystem {
   void CollidersOn(b2Body* body, std::vector<Collider2D*>& out) const;
 
   // Box2D leaves contacts between a sleeping body and a static one alone, so a shape that appears
-  // or moves without a simulated body of its own wakes the bodies it may now touch.
+  // or moves without a simulated body of its own wakes the bodies it may now touch. Nothing to do
+  // when nothing sleeps, or while a whole scene is built (AfterSceneLoad wakes what survived).
   void WakeAround(b2Body& body);
+  void BeforeSceneUnload() override;
+  void AfterSceneLoad() override;
+
+  // Called before shapes are taken out of Box2D, outside any quiet edit. Box2D's broad phase
+  // scans its whole buffer of proxies made or moved since the last step for every proxy it
+  // destroys, so taking a scene apart before it stepped would be quadratic: once many proxies wait
+  // there, a step of no time lets Box2D take them in (it finds the contacts the next step would
+  // find and moves nothing; what it reports waits for the next dispatch like any step's events).
+  void BeforeRemovingShapes();
 
   void SyncFromTransforms(float fixedDelta);
   void WriteBack();
@@ -189,6 +201,12 @@ class PhysicsWorld final : public Subsystem {
   std::vector<b2Body*> toWake_;
   // A simulated body slept after the last step (only a step puts bodies to sleep).
   bool mayHaveSleepers_ = false;
+  bool sceneChanging_ = false;  // between BeforeSceneUnload and AfterSceneLoad
+  // Proxies made since Box2D last took in its buffer (see BeforeRemovingShapes).
+  size_t newProxies_ = 0;
+  // Counts DeferExits calls; a collider keeps the count of its last one, so an event recorded
+  // before its shapes went is known to be stale.
+  uint64_t shapeEpoch_ = 0;
   std::vector<Collider2D*> riders_;  // scratch of SyncRiders
   uint64_t stepCount_ = 0;
   int quiet_ = 0;

@@ -123,6 +123,8 @@ void Rigidbody2D::OnEnable() {
     // It may have been moved while it was out of the simulation.
     syncedVersion_ = GetTransform().PoseVersion() - 1;
     body_->SetEnabled(true);
+    for (const b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext())
+      physics_->newProxies_ += static_cast<size_t>(f->GetShape()->GetChildCount());
     SyncFromTransform(false);
     physics_->WakeAround(*body_);
   }
@@ -132,6 +134,7 @@ void Rigidbody2D::OnDisable() {
   ClearTarget();
   if (!body_ || !physics_ || !body_->IsEnabled()) return;
   if (physics_->RefuseWhileLocked(GetGameObject().Name(), "switch its body off")) return;
+  physics_->BeforeRemovingShapes();
   for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext())
     physics_->DeferExits(*reinterpret_cast<Collider2D*>(f->GetUserData().pointer));
   physics_->BeginQuietEdit();
