@@ -8,20 +8,25 @@
 //   frame time:  p50 and p99 of 10,000 frames of a physics world with sprites, headless as the
 //                program runs it (target p99 <= 1.5 x p50); its 100 bodies keep bouncing in a
 //                closed box, so every frame is the same kind of frame
-//   save:        a durable checkpoint save: write, fsync, rename, folder fsync (target <= 2 ms)
+//   save:        a durable checkpoint save of a late-level record through the game's save asset
+//                (serialise, write, fsync, rename, folder fsync; target <= 2 ms), beside a bare
+//                write + fsync + rename + folder fsync of the same bytes, the disk's own floor
 //   build/release/bench/bench_frame_costs
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/CountingAllocator.h"
@@ -42,6 +47,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UIText.h"
+#include "game/save/GameSave.h"
+#include "game/save/SaveFileIO.h"
 
 // Every SDL_RenderGeometry and SDL_RenderFillRectF call of the engine passes through here: recorded
 // while `recording`, so the floor can replay exactly the same submissions in the same order.
@@ -269,30 +276,111 @@ void BM_FrameTimePercentiles(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameTimePercentiles)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_DurableSave(benchmark::State& state) {
-  const auto dir =
-      std::filesystem::temp_directory_path() / (std::string("nozzle-bench-save-") + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  const std::string path = (dir / "GameSave.json").string();
-  // About the size of a save late in the level: checkpoints, tokens, settings.
-  std::string content = "{ \"version\": 1, \"checkpoint\": \"Checkpoint 12\", \"tokens\": [";
-  for (int i = 0; i < 200; ++i)
-    content += std::string(i ? ", \"" : "\"") + std::to_string(1000000 + i) + "\"";
-  content += "] }\n";
-  std::vector<double> times;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    const engine::WriteResult result = engine::Files::WriteAll(path, content);
-    times.push_back(Seconds(Clock::now() - t0));
-    if (!result) state.SkipWithError((std::string("the save failed: ") + result.error).c_str());
+// A save late in MainLevel01: every one of its 20 one-time events has occurred (its 10 sparks and
+// the 10 other objects with a stable ID), so the record holds 20 IDs of 36 characters.
+GameSaveData LateLevelRecord() {
+  GameSaveData record;
+  record.savedPosition = {412.5f, -18.25f, 0};
+  record.savedRotation = {0, 0, 0.0871557f, 0.9961947f};
+  record.savedPlayerCharacterId = "Double01";
+  record.tokenNumber = 10;
+  record.chapter = 2;
+  for (int i = 0; i < 20; ++i) {
+    char id[40];
+    std::snprintf(id, sizeof id, "5f0c2a3e-%04x-4%03x-8000-%012x", 0x1000 + i, i, 0xa11ce + 7 * i);
+    record.occuredEvents.emplace_back(id);
   }
-  std::sort(times.begin(), times.end());
-  state.counters["p50_ms"] = times[times.size() / 2] * 1e3;
-  state.counters["p99_ms"] = times[times.size() * 99 / 100] * 1e3;
-  state.counters["target_ms"] = 2;
-  std::filesystem::remove_all(dir);
+  return record;
 }
-BENCHMARK(BM_DurableSave)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// The floor: the same bytes made durable with nothing around the system calls: a fixed temporary
+// name, one write, fsync, rename over the file, fsync of the folder.
+bool BareDurableWrite(const std::string& folder, const std::string& temp, const std::string& path,
+                      std::string_view bytes) {
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  const bool synced = written && ::fsync(fd) == 0;
+  if (::close(fd) != 0 || !synced || ::rename(temp.c_str(), path.c_str()) != 0) return false;
+  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const bool folderSynced = dirFd >= 0 && ::fsync(dirFd) == 0;
+  if (dirFd >= 0) ::close(dirFd);
+  return folderSynced;
+}
+
+// The game's save path as a checkpoint takes it (the asset turns the record into its indented
+// JSON text and replaces the file durably) against the bare loop on the same bytes. The two
+// alternate, and swap which goes first every iteration, so both see the same disk. The argument
+// is a pause in milliseconds before each save: 0 saves back to back; the game saves seconds
+// apart, and a save after a pause finds a colder machine and a journal that others have filled.
+void BM_DurableSave(benchmark::State& state) {
+  const auto pause = std::chrono::milliseconds(state.range(0));
+  const auto root =
+      std::filesystem::temp_directory_path() / (std::string("nozzle-bench-save-") + std::to_string(getpid()));
+  const std::string engineFolder = (root / "engine").string(), floorFolder = (root / "floor").string();
+  std::filesystem::create_directories(engineFolder);
+  std::filesystem::create_directories(floorFolder);
+  GameSave save;
+  save.pathType = SaveFilePathType::Absolute;
+  save.filePath = engineFolder + "/GameSave.json";
+  save.CurrentValue() = LateLevelRecord();
+  if (!save.Save()) {
+    state.SkipWithError("the save failed");
+    std::filesystem::remove_all(root);
+    return;
+  }
+  const std::string bytes = engine::Files::ReadAll(save.filePath).value_or("");
+  const std::string floorPath = floorFolder + "/GameSave.json",
+                    floorTemp = floorFolder + "/.GameSave.json.tmp";
+
+  // The record turned into its text alone, as the asset does before it writes: how much of the
+  // save is the program's own work.
+  GameSaveData record = LateLevelRecord();
+  const engine::ReflectFn fields = [&record](engine::FieldVisitor& v) { record.Reflect(v); };
+
+  std::vector<double> engineTimes, floorTimes, textTimes;
+  bool engineFirst = true, failed = false;
+  for (auto _ : state) {
+    const auto textStart = Clock::now();
+    benchmark::DoNotOptimize(SaveFileIO::ToJson(fields, save.prettyJson));
+    textTimes.push_back(Seconds(Clock::now() - textStart));
+    for (int side = 0; side < 2; ++side) {
+      const bool engineSide = (side == 0) == engineFirst;
+      if (pause.count() > 0) std::this_thread::sleep_for(pause);
+      const auto t0 = Clock::now();
+      const bool ok = engineSide ? save.Save() : BareDurableWrite(floorFolder, floorTemp, floorPath, bytes);
+      (engineSide ? engineTimes : floorTimes).push_back(Seconds(Clock::now() - t0));
+      if (!ok) {
+        state.SkipWithError(engineSide ? "the save failed" : "the bare write failed");
+        failed = true;
+        break;
+      }
+    }
+    if (failed) break;
+    engineFirst = !engineFirst;
+  }
+  if (failed) {
+    std::filesystem::remove_all(root);
+    return;
+  }
+  std::sort(engineTimes.begin(), engineTimes.end());
+  std::sort(floorTimes.begin(), floorTimes.end());
+  std::sort(textTimes.begin(), textTimes.end());
+  auto percentile = [](const std::vector<double>& sorted, size_t p) {
+    return sorted[sorted.size() * p / 100];
+  };
+  state.counters["p50_ms"] = percentile(engineTimes, 50) * 1e3;
+  state.counters["p99_ms"] = percentile(engineTimes, 99) * 1e3;
+  state.counters["floor_p50_ms"] = percentile(floorTimes, 50) * 1e3;
+  state.counters["floor_p99_ms"] = percentile(floorTimes, 99) * 1e3;
+  state.counters["ratio"] = percentile(engineTimes, 50) / percentile(floorTimes, 50);
+  state.counters["text_us"] = percentile(textTimes, 50) * 1e6;
+  state.counters["bytes"] = static_cast<double>(bytes.size());
+  state.counters["target_ms"] = 2;
+  std::filesystem::remove_all(root);
+}
+BENCHMARK(BM_DurableSave)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_DurableSave)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -135,8 +135,8 @@ void Audio::LoadVolumePreferences() {
 }
 
 void Audio::SaveVolumePreferences() {
-  Preferences::SetInt(kMusicVolumeKey, Percent(gMusicVolume));
-  Preferences::SetInt(kEffectsVolumeKey, Percent(gEffectsVolume));
+  Preferences::SetInts(
+      {{kMusicVolumeKey, Percent(gMusicVolume)}, {kEffectsVolumeKey, Percent(gEffectsVolume)}});
 }
 
 float Audio::VolumeFactor(bool music) {

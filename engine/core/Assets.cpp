@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <unordered_map>
 
 #include "engine/core/Files.h"
@@ -41,22 +40,22 @@ AssetState& State() {
 
 // The asset a parsed file describes ({"version", "type", ...fields}), not yet kept. `identify`
 // gives it its path and type name before its fields are read.
-std::shared_ptr<DataAsset> Decode(const nlohmann::json& root, const std::string& file,
+std::shared_ptr<DataAsset> Decode(const JsonValue& root, const std::string& file,
                                   const std::function<void(DataAsset&, const std::string&)>& identify,
                                   std::string& error) {
   if (!JsonFieldReader::CheckVersion(root, file, error)) return nullptr;
-  auto typeIt = root.find("type");
-  if (typeIt == root.end()) {
+  const JsonValue* typeIt = root.Find("type");
+  if (!typeIt) {
     error = JsonFieldReader::Where(file, "", "type") +
-            (root.contains("root") ? ": missing (this file is a template, not a data asset)" : ": missing");
+            (root.Find("root") ? ": missing (this file is a template, not a data asset)" : ": missing");
     return nullptr;
   }
-  if (!typeIt->is_string()) {
+  if (!typeIt->IsString()) {
     error = JsonFieldReader::Where(file, "", "type") + ": expected a string, got " +
             JsonFieldReader::KindName(*typeIt);
     return nullptr;
   }
-  const std::string typeName = typeIt->get<std::string>();
+  const std::string typeName = typeIt->AsStdString();
   const TypeInfo* info = TypeRegistry::Get().Find(typeName);
   if (!info) {
     error = JsonFieldReader::Where(file, "", "type") + ": unknown type \"" + typeName + "\"";
@@ -141,11 +140,11 @@ std::shared_ptr<DataAsset> Assets::Load(std::string_view assetPath, std::string&
     error = file + ": assets refer to each other more than " + std::to_string(kMaxNesting) + " deep";
     return nullptr;
   }
-  nlohmann::json root;
+  JsonDocument root;
   if (!JsonFieldReader::ParseFile(file, root, error)) return nullptr;
   s.loading.push_back(path);
   std::shared_ptr<DataAsset> asset = Decode(
-      root, file,
+      root.Root(), file,
       [&path](DataAsset& a, const std::string& type) {
         a.assetPath_ = path;
         a.typeName_ = type;
@@ -164,10 +163,10 @@ std::shared_ptr<DataAsset> Assets::Load(std::string_view assetPath, std::string&
 std::shared_ptr<DataAsset> Assets::ReadUncached(std::string_view text, std::string_view assetPath,
                                                 const std::string& file, std::string& error) {
   error.clear();
-  nlohmann::json root;
+  JsonDocument root;
   if (!JsonFieldReader::Parse(text, file, root, error)) return nullptr;
   std::shared_ptr<DataAsset> asset = Decode(
-      root, file,
+      root.Root(), file,
       [assetPath](DataAsset& a, const std::string& type) {
         a.assetPath_ = std::string(assetPath);
         a.typeName_ = type;

@@ -44,23 +44,25 @@ bool WriteFully(int fd, std::string_view content, int& err) {
   return true;
 }
 
-// New files get the usual 0666 minus the umask; a replaced file keeps its permissions.
-mode_t ModeFor(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
+// A replaced file keeps its permissions; a new one gets the usual 0666 minus the umask. `existing`
+// is what lstat said of the path once links were followed, or null when nothing is there yet.
+mode_t ModeFor(const struct stat* existing) {
+  if (existing && S_ISREG(existing->st_mode)) return existing->st_mode & 07777;
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return static_cast<mode_t>(0666 & ~mask);
 }
 
 // The file a path names once symbolic links are followed (the path itself when it is no link),
-// so a write replaces the file a link points to and keeps the link. The target need not exist.
-bool FollowLinks(const std::string& path, std::string& target, std::string& error) {
+// so a write replaces the file a link points to and keeps the link. The target need not exist:
+// `exists` tells, and `st` then holds what lstat found there (never a link).
+bool FollowLinks(const std::string& path, std::string& target, struct stat& st, bool& exists,
+                 std::string& error) {
   constexpr int kMaxLinks = 40;  // as the system's own limit for a path
   target = path;
   for (int hops = 0; hops < kMaxLinks; ++hops) {
-    struct stat st {};
-    if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    exists = ::lstat(target.c_str(), &st) == 0;
+    if (!exists || !S_ISLNK(st.st_mode)) return true;
     char buffer[4096];
     const ssize_t n = ::readlink(target.c_str(), buffer, sizeof buffer);
     if (n < 0 || static_cast<size_t>(n) >= sizeof buffer) {
@@ -130,10 +132,12 @@ WriteResult Files::WriteAll(const std::string& givenPath, std::string_view conte
   if (givenPath.empty() || givenPath.back() == '/') return {false, "'" + givenPath + "' is not a file path"};
   // The temporary goes beside the file that is replaced, so the rename stays on its file system.
   std::string path, linkError;
-  if (!FollowLinks(givenPath, path, linkError)) return {false, linkError};
+  struct stat existing {};
+  bool exists = false;
+  if (!FollowLinks(givenPath, path, existing, exists, linkError)) return {false, linkError};
   const std::string folder = FolderOf(path);
   std::string temp = folder + "/." + NameOf(path) + ".tmp-XXXXXX";
-  const int fd = ::mkstemp(temp.data());
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return {false, Reason("cannot create a temporary file in " + folder, errno)};
 
   auto fail = [&temp](const std::string& what, int err) {
@@ -142,7 +146,7 @@ WriteResult Files::WriteAll(const std::string& givenPath, std::string_view conte
   };
 
   int err = 0;
-  if (::fchmod(fd, ModeFor(path)) != 0) {
+  if (::fchmod(fd, ModeFor(exists ? &existing : nullptr)) != 0) {
     err = errno;
     ::close(fd);
     return fail("cannot set the permissions of " + temp, err);

@@ -21,9 +21,13 @@ class Files final {
   // Same, with the reason in `error` ("<path>: <system reason>") when nullopt is returned.
   [[nodiscard]] static std::optional<std::string> ReadAll(const std::string& path, std::string& error,
                                                           size_t maxBytes = 64u * 1024u * 1024u);
-  // Replaces the file's whole content atomically. On failure the old file is untouched and no
-  // temporary file is left behind. The folder is not created. A path that is a symbolic link
-  // replaces the file the link points to (made when missing); the link itself stays.
+  // Replaces the file's whole content atomically and durably: the content goes to a temporary
+  // file beside it and is synced to disk, the temporary is renamed over the file, and the folder
+  // is synced, so a power cut at any moment leaves the old file or the new one whole. A folder
+  // that cannot be synced is a warning: the new content is in place by then. On failure the old
+  // file is untouched and no temporary file is left behind. The folder is not created. A path
+  // that is a symbolic link replaces the file the link points to (made when missing); the link
+  // itself stays.
   [[nodiscard]] static WriteResult WriteAll(const std::string& path, std::string_view content);
   // Removes the temporary files that WriteAll leaves when the process dies mid-write (a crash,
   // a kill): regular files in `folder` named ".<name>.tmp-XXXXXX". Nothing else is touched.

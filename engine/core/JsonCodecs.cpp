@@ -16,30 +16,25 @@
 
 namespace engine::codec {
 
-bool IsNonFiniteMarker(const Json& value) {
-  return value.is_object() && value.size() == 1 && value.contains(kNonFiniteKey);
-}
-
 const char* KindName(const Json& value) {
-  if (IsNonFiniteMarker(value)) return "a non-finite number";
-  switch (value.type()) {
-    case Json::value_t::null:
+  switch (value.GetKind()) {
+    case Json::Kind::Null:
       return "null";
-    case Json::value_t::boolean:
+    case Json::Kind::Boolean:
       return "a boolean";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned:
-    case Json::value_t::number_float:
+    case Json::Kind::Integer:
+    case Json::Kind::Unsigned:
       return "a number";
-    case Json::value_t::string:
+    case Json::Kind::Float:
+      return value.IsNonFinite() ? "a non-finite number" : "a number";
+    case Json::Kind::String:
       return "a string";
-    case Json::value_t::array:
+    case Json::Kind::Array:
       return "an array";
-    case Json::value_t::object:
+    case Json::Kind::Object:
       return "an object";
-    default:
-      return "an unsupported value";
   }
+  return "an unsupported value";
 }
 
 namespace {
@@ -50,8 +45,8 @@ std::string OutOfRange(int64_t lo, int64_t hi) {
 
 // An integral JSON number within [lo, hi]; 3.0 counts as integral, 3.5 does not.
 bool DecodeInteger(const Json& j, int64_t lo, int64_t hi, int64_t& out, std::string& reason) {
-  if (j.is_number_unsigned()) {
-    const uint64_t u = j.get<uint64_t>();
+  if (j.IsUnsigned()) {
+    const uint64_t u = j.AsUnsigned();
     if (u > static_cast<uint64_t>(hi)) {
       reason = OutOfRange(lo, hi);
       return false;
@@ -59,8 +54,8 @@ bool DecodeInteger(const Json& j, int64_t lo, int64_t hi, int64_t& out, std::str
     out = static_cast<int64_t>(u);
     return true;
   }
-  if (j.is_number_integer()) {
-    const int64_t i = j.get<int64_t>();
+  if (j.IsIntegral()) {
+    const int64_t i = j.AsInteger();
     if (i < lo || i > hi) {
       reason = OutOfRange(lo, hi);
       return false;
@@ -70,12 +65,12 @@ bool DecodeInteger(const Json& j, int64_t lo, int64_t hi, int64_t& out, std::str
   }
   double d = 0;
   if (!Decode(j, d, reason)) {
-    if (j.is_number()) return false;
+    if (j.IsNumber()) return false;
     reason = std::string("expected an integer, got ") + KindName(j);
     return false;
   }
   if (std::floor(d) != d) {
-    reason = "expected an integer, got " + j.dump();
+    reason = "expected an integer, got " + j.Dump();
     return false;
   }
   if (d < static_cast<double>(lo) || d > static_cast<double>(hi)) {
@@ -93,33 +88,36 @@ bool DecodeComponents(const Json& j, T* out, const char* const* names, size_t n,
                       const char* what, std::string& reason) {
   T tmp[4];
   std::copy(out, out + n, tmp);
-  const std::string expected = std::to_string(minCount) + (minCount == n ? "" : " to " + std::to_string(n));
-  if (j.is_array()) {
-    if (j.size() < minCount || j.size() > n) {
-      reason = "expected " + expected + " " + what + ", got " + std::to_string(j.size());
+  // Spelt out only for a message: most vectors read.
+  const auto expected = [minCount, n] {
+    return std::to_string(minCount) + (minCount == n ? "" : " to " + std::to_string(n));
+  };
+  if (j.IsArray()) {
+    if (j.Size() < minCount || j.Size() > n) {
+      reason = "expected " + expected() + " " + what + ", got " + std::to_string(j.Size());
       return false;
     }
-    for (size_t i = 0; i < j.size(); ++i) {
+    for (size_t i = 0; i < j.Size(); ++i) {
       if (!Decode(j[i], tmp[i], reason)) {
         reason = "[" + std::to_string(i) + "]: " + reason;
         return false;
       }
     }
-  } else if (j.is_object() && !IsNonFiniteMarker(j)) {
-    for (const auto& [k, v] : j.items()) {
+  } else if (j.IsObject() && !j.IsNonFinite()) {
+    for (const auto& [k, v] : j.Members()) {
       size_t i = 0;
       while (i < n && k != names[i]) ++i;
       if (i == n) {
-        reason = "unknown component \"" + k + "\"";
+        reason = "unknown component \"" + std::string(k) + "\"";
         return false;
       }
       if (!Decode(v, tmp[i], reason)) {
-        reason = k + ": " + reason;
+        reason = std::string(k) + ": " + reason;
         return false;
       }
     }
   } else {
-    reason = "expected an array of " + expected + " " + what + " or an object, got " + KindName(j);
+    reason = "expected an array of " + expected() + " " + what + " or an object, got " + KindName(j);
     return false;
   }
   std::copy(tmp, tmp + n, out);
@@ -150,8 +148,8 @@ OrderedJson EncodeFloats(std::initializer_list<float> values, const char* const*
 
 // A tangent may be infinite (a stepped key); JSON has no infinity, so it is spelled as text.
 bool DecodeTangent(const Json& j, float& out, std::string& reason) {
-  if (j.is_string()) {
-    const auto& s = j.get_ref<const std::string&>();
+  if (j.IsString()) {
+    const auto& s = j.AsString();
     if (s == "Infinity" || s == "inf") {
       out = std::numeric_limits<float>::infinity();
       return true;
@@ -160,7 +158,7 @@ bool DecodeTangent(const Json& j, float& out, std::string& reason) {
       out = -std::numeric_limits<float>::infinity();
       return true;
     }
-    reason = "expected a number, \"Infinity\" or \"-Infinity\", got \"" + s + "\"";
+    reason = "expected a number, \"Infinity\" or \"-Infinity\", got \"" + std::string(s) + "\"";
     return false;
   }
   return Decode(j, out, reason);
@@ -172,24 +170,24 @@ OrderedJson EncodeTangent(float f, const WriteStyle& style) {
 }
 
 bool DecodeKeyframe(const Json& j, Keyframe& k, std::string& reason) {
-  if (j.is_array()) {
-    if (j.size() != 2 && j.size() != 4) {
+  if (j.IsArray()) {
+    if (j.Size() != 2 && j.Size() != 4) {
       reason = "expected [time, value] or [time, value, inTangent, outTangent], got " +
-               std::to_string(j.size()) + " numbers";
+               std::to_string(j.Size()) + " numbers";
       return false;
     }
     if (!Decode(j[0], k.time, reason) || !Decode(j[1], k.value, reason)) return false;
-    if (j.size() == 4 &&
+    if (j.Size() == 4 &&
         (!DecodeTangent(j[2], k.inTangent, reason) || !DecodeTangent(j[3], k.outTangent, reason)))
       return false;
     return true;
   }
-  if (!j.is_object()) {
+  if (!j.IsObject()) {
     reason = std::string("expected a keyframe array or object, got ") + KindName(j);
     return false;
   }
   bool hasTime = false, hasValue = false;
-  for (const auto& [key, v] : j.items()) {
+  for (const auto& [key, v] : j.Members()) {
     bool ok = true;
     if (key == "time") {
       ok = Decode(v, k.time, reason);
@@ -202,11 +200,11 @@ bool DecodeKeyframe(const Json& j, Keyframe& k, std::string& reason) {
     } else if (key == "outTangent") {
       ok = DecodeTangent(v, k.outTangent, reason);
     } else {
-      reason = "unknown key \"" + key + "\"";
+      reason = "unknown key \"" + std::string(key) + "\"";
       return false;
     }
     if (!ok) {
-      reason = key + ": " + reason;
+      reason = std::string(key) + ": " + reason;
       return false;
     }
   }
@@ -219,9 +217,9 @@ bool DecodeKeyframe(const Json& j, Keyframe& k, std::string& reason) {
 
 // The keys an object value may hold; anything else is "unknown key".
 bool OnlyKeys(const Json& j, std::initializer_list<std::string_view> allowed, std::string& reason) {
-  for (const auto& item : j.items()) {
-    if (std::find(allowed.begin(), allowed.end(), item.key()) == allowed.end()) {
-      reason = "unknown key \"" + item.key() + "\"";
+  for (const JsonMember& item : j.Members()) {
+    if (std::find(allowed.begin(), allowed.end(), item.key) == allowed.end()) {
+      reason = "unknown key \"" + std::string(item.key) + "\"";
       return false;
     }
   }
@@ -246,11 +244,11 @@ std::string ProjectLayerNames() {
 // ---- bool, numbers, strings
 
 bool Decode(const Json& j, bool& out, std::string& reason) {
-  if (!j.is_boolean()) {
+  if (!j.IsBoolean()) {
     reason = std::string("expected true or false, got ") + KindName(j);
     return false;
   }
-  out = j.get<bool>();
+  out = j.AsBool();
   return true;
 }
 OrderedJson Encode(bool value, const WriteStyle&) { return value; }
@@ -273,15 +271,15 @@ bool Decode(const Json& j, uint32_t& out, std::string& reason) {
 OrderedJson Encode(uint32_t value, const WriteStyle&) { return value; }
 
 bool Decode(const Json& j, double& out, std::string& reason) {
-  if (IsNonFiniteMarker(j)) {
+  if (j.IsNonFinite()) {
     reason = "not a finite number";
     return false;
   }
-  if (!j.is_number()) {
+  if (!j.IsNumber()) {
     reason = std::string("expected a number, got ") + KindName(j);
     return false;
   }
-  const double d = j.get<double>();
+  const double d = j.AsDouble();
   if (!std::isfinite(d)) {
     reason = "not a finite number";
     return false;
@@ -326,11 +324,11 @@ OrderedJson Encode(float value, const WriteStyle&) {
 }
 
 bool Decode(const Json& j, std::string& out, std::string& reason) {
-  if (!j.is_string()) {
+  if (!j.IsString()) {
     reason = std::string("expected a string, got ") + KindName(j);
     return false;
   }
-  out = j.get<std::string>();
+  out = j.AsStdString();
   return true;
 }
 OrderedJson Encode(const std::string& value, const WriteStyle&) { return value; }
@@ -369,7 +367,7 @@ OrderedJson Encode(Vec4 value, const WriteStyle& style) {
 
 // A number is degrees about z (the one axis a 2D designer turns), else x, y, z, w.
 bool Decode(const Json& j, Quat& out, std::string& reason) {
-  if (j.is_number()) {
+  if (j.IsNumber()) {
     float degrees = 0;
     if (!Decode(j, degrees, reason)) return false;
     out = Quat::FromZ(degrees);
@@ -377,7 +375,7 @@ bool Decode(const Json& j, Quat& out, std::string& reason) {
   }
   float f[4] = {out.x, out.y, out.z, out.w};
   if (!DecodeFloats(j, f, kXyzw, 4, 4, reason)) {
-    if (!j.is_array() && !j.is_object())
+    if (!j.IsArray() && !j.IsObject())
       reason = std::string("expected degrees, [x, y, z, w] or an object, got ") + KindName(j);
     return false;
   }
@@ -415,21 +413,20 @@ OrderedJson Encode(Bool3 value, const WriteStyle& style) {
 // {"keys": [...]} or the list of keys itself; each key [t, v, in, out] or {"time": ..}.
 bool Decode(const Json& j, FloatCurve& out, std::string& reason) {
   const Json* keys = &j;
-  if (j.is_object()) {
+  if (j.IsObject()) {
     if (!OnlyKeys(j, {"keys"}, reason)) return false;
-    auto it = j.find("keys");
-    if (it == j.end()) {
+    keys = j.Find("keys");
+    if (!keys) {
       reason = "missing \"keys\"";
       return false;
     }
-    keys = &*it;
   }
-  if (!keys->is_array()) {
+  if (!keys->IsArray()) {
     reason = std::string("expected {\"keys\": [...]} or a list of keys, got ") + KindName(*keys);
     return false;
   }
-  std::vector<Keyframe> read(keys->size());
-  for (size_t i = 0; i < keys->size(); ++i) {
+  std::vector<Keyframe> read(keys->Size());
+  for (size_t i = 0; i < keys->Size(); ++i) {
     if (!DecodeKeyframe((*keys)[i], read[i], reason)) {
       reason = "keys[" + std::to_string(i) + "]: " + reason;
       return false;
@@ -449,21 +446,21 @@ OrderedJson Encode(const FloatCurve& value, const WriteStyle& style) {
 // ---- enums by name
 
 bool Decode(const Json& j, const EnumField& out, std::string& reason) {
-  if (j.is_string()) {
-    const auto& name = j.get_ref<const std::string&>();
+  if (j.IsString()) {
+    const std::string_view name = j.AsString();
     for (const EnumName& n : out.names) {
       if (n.name == name) {
         out.value = n.value;
         return true;
       }
     }
-    reason = "unknown name \"" + name + "\" (expected one of: " + JoinNames(out.names) + ")";
+    reason = "unknown name \"" + std::string(name) + "\" (expected one of: " + JoinNames(out.names) + ")";
     return false;
   }
   int32_t number = 0;
-  if (!j.is_number() || !Decode(j, number, reason)) {
+  if (!j.IsNumber() || !Decode(j, number, reason)) {
     reason = std::string("expected one of ") + JoinNames(out.names) + ", got " +
-             (j.is_number() ? j.dump() : KindName(j));
+             (j.IsNumber() ? j.Dump() : KindName(j));
     return false;
   }
   for (const EnumName& n : out.names) {
@@ -486,17 +483,17 @@ OrderedJson Encode(const EnumField& value, const WriteStyle&) {
 // ---- layer masks
 
 bool Decode(const Json& j, LayerMask& out, std::string& reason) {
-  if (j.is_array()) {
+  if (j.IsArray()) {
     uint32_t bits = 0;
-    for (size_t i = 0; i < j.size(); ++i) {
-      if (!j[i].is_string()) {
+    for (size_t i = 0; i < j.Size(); ++i) {
+      if (!j[i].IsString()) {
         reason = "[" + std::to_string(i) + "]: expected a layer name, got " + KindName(j[i]);
         return false;
       }
-      const std::string& name = j[i].get_ref<const std::string&>();
+      const std::string_view name = j[i].AsString();
       const int layer = LayerMask::NameToLayer(name);
       if (layer < 0) {
-        reason = "unknown layer \"" + name + "\" (the project's layers: " + ProjectLayerNames() + ")";
+        reason = "unknown layer \"" + std::string(name) + "\" (the project's layers: " + ProjectLayerNames() + ")";
         return false;
       }
       bits |= 1u << static_cast<uint32_t>(layer);
@@ -504,7 +501,7 @@ bool Decode(const Json& j, LayerMask& out, std::string& reason) {
     out = LayerMask(bits);
     return true;
   }
-  if (j.is_number()) {
+  if (j.IsNumber()) {
     // A signed mask (-1 is every layer) or the 32 bits as an unsigned number.
     int64_t v = 0;
     if (!DecodeInteger(j, std::numeric_limits<int32_t>::min(), std::numeric_limits<uint32_t>::max(), v,
@@ -532,19 +529,19 @@ OrderedJson Encode(LayerMask value, const WriteStyle&) {
 // ---- template references
 
 bool Decode(const Json& j, TemplateRef& out, std::string& reason) {
-  if (j.is_null()) {
+  if (j.IsNull()) {
     out = {};
     return true;
   }
-  if (!j.is_object()) {
+  if (!j.IsObject()) {
     reason =
         std::string("expected {\"template\": \"path\", \"component\": \"Type\"} or null, got ") + KindName(j);
     return false;
   }
   if (!OnlyKeys(j, {"template", "component"}, reason)) return false;
   TemplateRef read;
-  const auto path = j.find("template");
-  if (path == j.end()) {
+  const Json* path = j.Find("template");
+  if (!path) {
     reason = "missing \"template\"";
     return false;
   }
@@ -552,8 +549,7 @@ bool Decode(const Json& j, TemplateRef& out, std::string& reason) {
     reason = "template: " + reason;
     return false;
   }
-  if (const auto component = j.find("component");
-      component != j.end() && !Decode(*component, read.component, reason)) {
+  if (const Json* component = j.Find("component"); component && !Decode(*component, read.component, reason)) {
     reason = "component: " + reason;
     return false;
   }
@@ -573,27 +569,26 @@ OrderedJson Encode(const TemplateRef& value, const WriteStyle&) {
 // {"asset": "data/engines/Main"}; null (or "asset": null) is none.
 bool Decode(const Json& j, const AssetField& out, std::string& reason) {
   const Json* path = &j;
-  if (j.is_object()) {
+  if (j.IsObject()) {
     if (!OnlyKeys(j, {"asset"}, reason)) return false;
-    auto it = j.find("asset");
-    if (it == j.end()) {
+    path = j.Find("asset");
+    if (!path) {
       reason = "missing \"asset\"";
       return false;
     }
-    path = &*it;
-  } else if (!j.is_null()) {
+  } else if (!j.IsNull()) {
     reason = std::string("expected {\"asset\": \"path\"} or null, got ") + KindName(j);
     return false;
   }
-  if (path->is_null()) {
+  if (path->IsNull()) {
     out.asset.reset();
     return true;
   }
-  if (!path->is_string()) {
+  if (!path->IsString()) {
     reason = std::string("asset: expected a string, got ") + KindName(*path);
     return false;
   }
-  const std::string assetPath = path->get<std::string>();
+  const std::string assetPath = path->AsStdString();
   std::string loadError;
   std::shared_ptr<DataAsset> loaded = Assets::Load(assetPath, loadError);
   if (!loaded) {
@@ -614,35 +609,35 @@ OrderedJson Encode(const AssetField& value, const WriteStyle&) {
 // ---- designer binding arguments
 
 bool Decode(const Json& j, BindValue& out, std::string& reason) {
-  if (IsNonFiniteMarker(j)) {
+  if (j.IsNonFinite()) {
     reason = "not a finite number";
     return false;
   }
-  switch (j.type()) {
-    case Json::value_t::null:
+  switch (j.GetKind()) {
+    case Json::Kind::Null:
       out = std::monostate{};
       return true;
-    case Json::value_t::boolean:
-      out = j.get<bool>();
+    case Json::Kind::Boolean:
+      out = j.AsBool();
       return true;
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: {
+    case Json::Kind::Integer:
+    case Json::Kind::Unsigned: {
       int32_t i = 0;
       if (!Decode(j, i, reason)) return false;
       out = i;
       return true;
     }
-    case Json::value_t::number_float: {
+    case Json::Kind::Float: {
       float f = 0;
       if (!Decode(j, f, reason)) return false;
       out = f;
       return true;
     }
-    case Json::value_t::string:
-      out = j.get<std::string>();
+    case Json::Kind::String:
+      out = j.AsStdString();
       return true;
-    case Json::value_t::array:
-    case Json::value_t::object: {
+    case Json::Kind::Array:
+    case Json::Kind::Object: {
       Vec2 v;
       if (!Decode(j, v, reason)) return false;
       out = v;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/JsonDocument.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/TemplateRef.h"
@@ -18,15 +19,10 @@
 
 namespace engine::codec {
 
-using Json = nlohmann::json;
+using Json = JsonValue;
 // Written files keep insertion order, so fields appear the way their type lists them.
 using OrderedJson = nlohmann::ordered_json;
 
-// The parser stops at a number beyond the double range (1e999) with no word of where it was, so
-// such a number is replaced before parsing by an object holding only this key; the field reading
-// it then reports "not a finite number" with its file, object and key like any other bad value.
-inline constexpr const char* kNonFiniteKey = "\x01non-finite number";
-[[nodiscard]] bool IsNonFiniteMarker(const Json& value);
 // A short name of a JSON value's type ("a string", "null").
 [[nodiscard]] const char* KindName(const Json& value);
 
@@ -79,12 +75,12 @@ OrderedJson Encode(const AssetField& value, const WriteStyle& style);
 // A list of any of the above: [a, b, ...]; an element's fault is reported as "[i]: reason".
 template <class T>
 bool Decode(const Json& j, std::vector<T>& out, std::string& reason) {
-  if (!j.is_array()) {
+  if (!j.IsArray()) {
     reason = std::string("expected an array, got ") + KindName(j);
     return false;
   }
-  std::vector<T> read(j.size());
-  for (size_t i = 0; i < j.size(); ++i) {
+  std::vector<T> read(j.Size());
+  for (size_t i = 0; i < j.Size(); ++i) {
     if (!Decode(j[i], read[i], reason)) {
       reason = "[" + std::to_string(i) + "]: " + reason;
       return false;

@@ -1,8 +1,6 @@
 #include "engine/core/JsonFieldReader.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -12,23 +10,14 @@
 
 namespace engine {
 
-using nlohmann::json;
+using nlohmann::json;  // the CBOR reader only
 
 namespace {
 
-bool IsNumberStart(char c) { return c == '-' || (c >= '0' && c <= '9'); }
-bool IsNumberChar(char c) { return IsNumberStart(c) || c == '+' || c == '.' || c == 'e' || c == 'E'; }
-
-bool Overflows(std::string_view token) {
-  const std::string copy(token);
-  return std::isinf(std::strtod(copy.c_str(), nullptr));
-}
-
-// Builds the parsed value as the library's own builder does, and refuses nesting deeper than
-// kMaxJsonDepth before it is built: the parser copes with depth, but copying, printing or
-// destroying a value recurses once per level, so a hostile file could exhaust the stack. Every
-// JSON reader (text or CBOR) parses through it.
-class DepthGuardedBuilder final {
+// Feeds a CBOR reader's events to the document builder, refusing nesting deeper than
+// kMaxJsonDepth before it is built (copying or destroying a deep value would recurse once per
+// level).
+class CborToDocument final {
  public:
   using number_integer_t = json::number_integer_t;
   using number_unsigned_t = json::number_unsigned_t;
@@ -36,27 +25,62 @@ class DepthGuardedBuilder final {
   using string_t = json::string_t;
   using binary_t = json::binary_t;
 
-  explicit DepthGuardedBuilder(json& root) : root_(root) {}
+  explicit CborToDocument(JsonDocumentBuilder& builder) : builder_(builder) {}
 
-  bool null() { return Put(nullptr); }
-  bool boolean(bool v) { return Put(v); }
-  bool number_integer(number_integer_t v) { return Put(v); }
-  bool number_unsigned(number_unsigned_t v) { return Put(v); }
-  bool number_float(number_float_t v, const string_t&) { return Put(v); }
-  bool string(string_t& v) { return Put(std::move(v)); }
-  bool binary(binary_t& v) { return Put(std::move(v)); }
-  bool start_object(std::size_t) { return Open(json::object()); }
-  bool key(string_t& k) {
-    slot_ = &(*open_.back())[k];
+  bool null() {
+    builder_.Null();
     return true;
   }
-  bool end_object() { return Close(); }
-  bool start_array(std::size_t) { return Open(json::array()); }
-  bool end_array() { return Close(); }
+  bool boolean(bool v) {
+    builder_.Boolean(v);
+    return true;
+  }
+  bool number_integer(number_integer_t v) {
+    builder_.Integer(v);
+    return true;
+  }
+  bool number_unsigned(number_unsigned_t v) {
+    builder_.Unsigned(v);
+    return true;
+  }
+  bool number_float(number_float_t v, const string_t&) {
+    builder_.Float(v);
+    return true;
+  }
+  bool string(string_t& v) {
+    // CBOR strings need not be UTF-8; text read from JSON always is.
+    if (!IsUtf8(v)) {
+      error_ = "not valid JSON: a string is not UTF-8";
+      return false;
+    }
+    builder_.String(v);
+    return true;
+  }
+  bool binary(binary_t&) {
+    error_ = "not valid save data: binary values are not read";
+    return false;
+  }
+  bool start_object(std::size_t) { return Opened(builder_.OpenObject()); }
+  bool key(string_t& k) {
+    if (!IsUtf8(k)) {
+      error_ = "not valid JSON: a key is not UTF-8";
+      return false;
+    }
+    builder_.Key(k);
+    return true;
+  }
+  bool end_object() {
+    builder_.Close();
+    return true;
+  }
+  bool start_array(std::size_t) { return Opened(builder_.OpenArray()); }
+  bool end_array() {
+    builder_.Close();
+    return true;
+  }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
-    numberOverflow_ = e.id == kNumberOverflow;
     std::string what = e.what();
-    // "[json.exception.parse_error.101] parse error at line 1, ..." reads better without the tag.
+    // "[json.exception.parse_error.110] parse error at byte 3: ..." reads better without the tag.
     if (const size_t close = what.find("] ");
         what.rfind("[json.exception.", 0) == 0 && close != std::string::npos)
       what.erase(0, close + 2);
@@ -65,153 +89,72 @@ class DepthGuardedBuilder final {
   }
 
   [[nodiscard]] const std::string& Error() const { return error_; }
-  // The parser refused a number beyond the double range (it takes no infinities).
-  [[nodiscard]] bool NumberOverflow() const { return numberOverflow_; }
 
  private:
-  static constexpr int kNumberOverflow = 406;
-
-  template <class V>
-  json* Place(V&& value) {
-    if (open_.empty()) {
-      root_ = std::forward<V>(value);
-      return &root_;
-    }
-    json& parent = *open_.back();
-    if (parent.is_array()) {
-      parent.push_back(std::forward<V>(value));
-      return &parent.back();
-    }
-    *slot_ = std::forward<V>(value);
-    return slot_;
-  }
-  template <class V>
-  bool Put(V&& value) {
-    Place(std::forward<V>(value));
-    return true;
-  }
-  bool Open(json container) {
-    if (open_.size() >= static_cast<size_t>(kMaxJsonDepth)) {
-      error_ = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
-      return false;
-    }
-    open_.push_back(Place(std::move(container)));
-    return true;
-  }
-  bool Close() {
-    open_.pop_back();
-    return true;
+  bool Opened(bool opened) {
+    if (!opened) error_ = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+    return opened;
   }
 
-  json& root_;
-  std::vector<json*> open_;  // the containers being filled, innermost last
-  json* slot_ = nullptr;     // the member the next object value goes to
+  JsonDocumentBuilder& builder_;
   std::string error_;
-  bool numberOverflow_ = false;
 };
-
-// `text` with each number beyond the double range replaced by the marker object the codecs read
-// as "not a finite number"; empty when there is none.
-std::string WithOverflowsMarked(std::string_view text) {
-  bool inString = false, escaped = false;
-  std::string rewritten;
-  size_t copiedUpTo = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (escaped)
-        escaped = false;
-      else if (c == '\\')
-        escaped = true;
-      else if (c == '"')
-        inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (IsNumberStart(c)) {
-      size_t end = i + 1;
-      while (end < text.size() && IsNumberChar(text[end])) ++end;
-      const std::string_view token = text.substr(i, end - i);
-      if (Overflows(token)) {
-        rewritten.append(text.substr(copiedUpTo, i - copiedUpTo));
-        rewritten += json{{codec::kNonFiniteKey, std::string(token.substr(0, 40))}}.dump();
-        copiedUpTo = end;
-      }
-      i = end - 1;
-    }
-  }
-  if (copiedUpTo > 0) rewritten.append(text.substr(copiedUpTo));
-  return rewritten;
-}
 
 }  // namespace
 
-bool JsonFieldReader::IsNonFiniteMarker(const json& value) { return codec::IsNonFiniteMarker(value); }
-
-bool JsonFieldReader::Parse(std::string_view text, std::string_view file, json& out, std::string& error) {
+bool JsonFieldReader::Parse(std::string_view text, std::string_view file, JsonDocument& out, std::string& error) {
   if (text.size() > kMaxJsonBytes) {
     error = Where(file, "", "") + ": larger than " + std::to_string(kMaxJsonBytes) + " bytes";
     return false;
   }
-  // Numbers beyond the double range are rare, so the text is only rewritten once the parser
-  // refuses one; the rewritten text parses to what the codecs report as not finite.
-  std::string rewritten;
-  std::string_view source = text;
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    DepthGuardedBuilder builder(out);
-    if (json::sax_parse(source.begin(), source.end(), &builder)) return true;
-    out = nullptr;
-    if (attempt == 0 && builder.NumberOverflow()) {
-      rewritten = WithOverflowsMarked(text);
-      if (!rewritten.empty()) {
-        source = rewritten;
-        continue;
-      }
-    }
-    error = Where(file, "", "") + ": " + builder.Error();
-    return false;
-  }
+  std::string reason;
+  if (out.Parse(text, kMaxJsonDepth, reason)) return true;
+  // A depth refusal is its own fault; everything else the text's syntax.
+  error = Where(file, "", "") + ": " + (reason.rfind("nested", 0) == 0 ? reason : "not valid JSON: " + reason);
   return false;
 }
 
-bool JsonFieldReader::ParseCbor(std::string_view bytes, std::string_view file, json& out,
+bool JsonFieldReader::ParseCbor(std::string_view bytes, std::string_view file, JsonDocument& out,
                                 std::string& error) {
   if (bytes.size() > kMaxJsonBytes) {
     error = Where(file, "", "") + ": larger than " + std::to_string(kMaxJsonBytes) + " bytes";
     return false;
   }
-  DepthGuardedBuilder builder(out);
+  JsonDocumentBuilder builder(out, kMaxJsonDepth);
+  CborToDocument events(builder);
   // One value from the start; trailing bytes are not part of it.
-  if (!json::sax_parse(bytes.begin(), bytes.end(), &builder, json::input_format_t::cbor, /*strict=*/false)) {
-    out = nullptr;
-    error = Where(file, "", "") + ": " + builder.Error();
+  if (!json::sax_parse(bytes.begin(), bytes.end(), &events, json::input_format_t::cbor, /*strict=*/false)) {
+    out = JsonDocument();
+    error = Where(file, "", "") + ": " + events.Error();
     return false;
   }
+  builder.Finish();
   return true;
 }
 
-bool JsonFieldReader::ParseFile(const std::string& path, json& out, std::string& error) {
+bool JsonFieldReader::ParseFile(const std::string& path, JsonDocument& out, std::string& error) {
   std::optional<std::string> text = Files::ReadAll(path, error, kMaxJsonBytes);
   if (!text) return false;
   return Parse(*text, path, out, error);
 }
 
-bool JsonFieldReader::CheckVersion(const json& root, std::string_view file, std::string& error) {
-  if (!root.is_object()) {
+bool JsonFieldReader::CheckVersion(const JsonValue& root, std::string_view file, std::string& error) {
+  if (!root.IsObject()) {
     error = Where(file, "", "") + ": expected a JSON object, got " + KindName(root);
     return false;
   }
-  auto it = root.find("version");
-  if (it == root.end()) {
+  const JsonValue* it = root.Find("version");
+  if (!it) {
     error = Where(file, "", "version") + ": missing (this build reads version " +
             std::to_string(kDataVersion) + ")";
     return false;
   }
-  if (!it->is_number()) {
+  if (!it->IsNumber()) {
     error = Where(file, "", "version") + ": expected a number, got " + KindName(*it);
     return false;
   }
-  if (it->get<double>() != static_cast<double>(kDataVersion)) {
-    error = Where(file, "", "version") + ": unsupported version " + it->dump() +
+  if (it->AsDouble() != static_cast<double>(kDataVersion)) {
+    error = Where(file, "", "version") + ": unsupported version " + it->Dump() +
             " (this build reads version " + std::to_string(kDataVersion) + ")";
     return false;
   }
@@ -228,12 +171,12 @@ std::string JsonFieldReader::Where(std::string_view file, std::string_view objec
   return out;
 }
 
-const char* JsonFieldReader::KindName(const json& value) { return codec::KindName(value); }
+const char* JsonFieldReader::KindName(const JsonValue& value) { return codec::KindName(value); }
 
-bool JsonFieldReader::Read(const json& object, const ReflectFn& reflect, JsonReadContext& context,
+bool JsonFieldReader::Read(const JsonValue& object, const ReflectFn& reflect, JsonReadContext& context,
                            std::string_view objectPath, std::string_view keyPrefix,
                            std::initializer_list<std::string_view> reserved, std::string& error) {
-  if (!object.is_object()) {
+  if (!object.IsObject()) {
     error =
         Where(context.file, objectPath, keyPrefix.empty() ? "" : keyPrefix.substr(0, keyPrefix.size() - 1)) +
         ": expected an object, got " + KindName(object);
@@ -249,15 +192,11 @@ bool JsonFieldReader::Read(const json& object, const ReflectFn& reflect, JsonRea
   return true;
 }
 
-JsonFieldReader::JsonFieldReader(const json& object, JsonReadContext& context, std::string_view objectPath,
+JsonFieldReader::JsonFieldReader(const JsonValue& object, JsonReadContext& context, std::string_view objectPath,
                                  std::string_view keyPrefix)
-    : object_(object), context_(context), objectPath_(objectPath), keyPrefix_(keyPrefix) {
-  // A component's or an entry's object has a handful of members: a scan of their keys beats a
-  // tree lookup per reflected field, most of which the file does not set.
-  if (object_.is_object() && object_.size() <= kListedMembers) {
-    for (auto it = object_.begin(); it != object_.end(); ++it) members_[memberCount_++] = {it.key(), &*it};
-    listed_ = true;
-  }
+    : object_(object), context_(context), objectPath_(objectPath), keyPrefix_(keyPrefix),
+      members_(object.Members()) {
+  if (members_.size() > 64) claimedBeyond_.resize(members_.size());
 }
 
 JsonFieldReader::~JsonFieldReader() = default;
@@ -281,34 +220,33 @@ void JsonFieldReader::HardFail(std::string_view key, std::string_view reason) {
   error_ = Where(context_.file, objectPath_, KeyPath(key)) + ": " + std::string(reason);
 }
 
-const json* JsonFieldReader::Member(std::string_view key) {
-  if (listed_) {
-    for (size_t i = 0; i < memberCount_; ++i) {
-      if (members_[i].key != key) continue;
+const JsonValue* JsonFieldReader::Member(std::string_view key) {
+  // A component's or an entry's object has a handful of members: a scan of their keys is all a
+  // reflected field needs, most of which the file does not set.
+  for (size_t i = 0; i < members_.size(); ++i) {
+    if (members_[i].key != key) continue;
+    if (claimedBeyond_.empty())
       claimedBits_ |= uint64_t{1} << i;
-      return members_[i].value;
-    }
-    return nullptr;
+    else
+      claimedBeyond_[i] = true;
+    return &members_[i].value;
   }
-  const auto it = object_.find(key);
-  if (it == object_.end()) return nullptr;
-  if (std::find(claimed_.begin(), claimed_.end(), &*it) == claimed_.end()) claimed_.push_back(&*it);
-  return &*it;
+  return nullptr;
 }
 
-const json* JsonFieldReader::Find(const FieldKey& key, std::string_view& name) {
-  if (Failed() || !object_.is_object()) return nullptr;
+const JsonValue* JsonFieldReader::Find(const FieldKey& key, std::string_view& name) {
+  if (Failed() || !object_.IsObject()) return nullptr;
   // The key and every alias present are claimed, also those a present key shadows.
-  const json* found = Member(key.name);
+  const JsonValue* found = Member(key.name);
   if (found) name = key.name;
   for (std::string_view alias : key.aliases) {
-    const json* member = Member(alias);
+    const JsonValue* member = Member(alias);
     if (member && !found) {
       name = alias;
       found = member;
     }
   }
-  if (found && IsNonFiniteMarker(*found)) {
+  if (found && found->IsNonFinite()) {
     Fail(name, "not a finite number");
     return nullptr;
   }
@@ -316,23 +254,12 @@ const json* JsonFieldReader::Find(const FieldKey& key, std::string_view& name) {
 }
 
 void JsonFieldReader::CheckUnknownKeys(std::initializer_list<std::string_view> reserved) {
-  if (Failed() || !context_.strict || !object_.is_object()) return;
-  if (listed_) {
-    for (size_t i = 0; i < memberCount_; ++i) {
-      if (claimedBits_ & (uint64_t{1} << i)) continue;
-      if (std::find(reserved.begin(), reserved.end(), members_[i].key) != reserved.end()) continue;
-      HardFail(members_[i].key, "unknown key");
-      return;
-    }
-    return;
-  }
-  // Members are told apart by address: the fields claimed them as they were read.
-  if (claimed_.size() == object_.size()) return;
-  for (auto it = object_.begin(); it != object_.end(); ++it) {
-    if (std::find(claimed_.begin(), claimed_.end(), &*it) != claimed_.end()) continue;
-    const std::string& k = it.key();
-    if (std::find(reserved.begin(), reserved.end(), k) != reserved.end()) continue;
-    HardFail(k, "unknown key");
+  if (Failed() || !context_.strict || !object_.IsObject()) return;
+  for (size_t i = 0; i < members_.size(); ++i) {
+    const bool claimed = claimedBeyond_.empty() ? (claimedBits_ & (uint64_t{1} << i)) != 0 : claimedBeyond_[i];
+    if (claimed) continue;
+    if (std::find(reserved.begin(), reserved.end(), members_[i].key) != reserved.end()) continue;
+    HardFail(members_[i].key, "unknown key");
     return;
   }
 }
@@ -340,7 +267,7 @@ void JsonFieldReader::CheckUnknownKeys(std::initializer_list<std::string_view> r
 template <class T>
 void JsonFieldReader::ReadValue(const FieldKey& key, T& value) {
   std::string_view name;
-  const json* j = Find(key, name);
+  const JsonValue* j = Find(key, name);
   if (!j) return;
   T read = value;
   std::string reason;
@@ -371,12 +298,12 @@ void JsonFieldReader::Field(const FieldKey& key, std::vector<std::string>& value
   // Lenient (save records): an entry that is no string (a null) reads as "", so one bad entry
   // does not cost the rest of the list.
   std::string_view name;
-  const json* j = Find(key, name);
+  const JsonValue* j = Find(key, name);
   if (!j) return;
-  if (!j->is_array()) return Fail(name, std::string("expected an array, got ") + codec::KindName(*j));
-  std::vector<std::string> read(j->size());
-  for (size_t i = 0; i < j->size(); ++i)
-    if ((*j)[i].is_string()) read[i] = (*j)[i].get<std::string>();
+  if (!j->IsArray()) return Fail(name, std::string("expected an array, got ") + codec::KindName(*j));
+  std::vector<std::string> read(j->Size());
+  for (size_t i = 0; i < j->Size(); ++i)
+    if ((*j)[i].IsString()) read[i] = (*j)[i].AsStdString();
   value = std::move(read);
 }
 void JsonFieldReader::Field(const FieldKey& key, std::vector<float>& value) { ReadValue(key, value); }
@@ -388,14 +315,14 @@ void JsonFieldReader::Field(const FieldKey& key, std::vector<Vec3>& value) { Rea
 // codecs change nothing unless the whole value reads.
 void JsonFieldReader::Field(const FieldKey& key, EnumField value) {
   std::string_view name;
-  const json* j = Find(key, name);
+  const JsonValue* j = Find(key, name);
   std::string reason;
   if (j && !codec::Decode(*j, value, reason)) Fail(name, reason);
 }
 
 void JsonFieldReader::Field(const FieldKey& key, AssetField asset) {
   std::string_view name;
-  const json* j = Find(key, name);
+  const JsonValue* j = Find(key, name);
   std::string reason;
   if (j && !codec::Decode(*j, asset, reason)) Fail(name, reason);
 }
@@ -404,14 +331,14 @@ void JsonFieldReader::AssetList(const FieldKey& key, size_t /*size*/,
                                 const std::function<void(size_t)>& resize,
                                 const std::function<AssetField(size_t)>& element) {
   std::string_view name;
-  const json* j = Find(key, name);
+  const JsonValue* j = Find(key, name);
   if (!j) return;
-  if (!j->is_array()) {
+  if (!j->IsArray()) {
     Fail(name, std::string("expected an array of assets, got ") + KindName(*j));
     return;
   }
-  resize(j->size());
-  for (size_t i = 0; i < j->size(); ++i) {
+  resize(j->Size());
+  for (size_t i = 0; i < j->Size(); ++i) {
     const std::string itemKey = std::string(name) + "[" + std::to_string(i) + "]";
     std::string reason;
     if (!codec::Decode((*j)[i], element(i), reason)) {
@@ -422,20 +349,20 @@ void JsonFieldReader::AssetList(const FieldKey& key, size_t /*size*/,
 }
 
 // {"object": "Path"} or {"object": "Path", "component": "Type"}; null (or "object": null) is none.
-bool JsonFieldReader::ReadRef(const json& j, std::string_view key, const RefField& ref, std::string& reason) {
-  if (j.is_null()) {
+bool JsonFieldReader::ReadRef(const JsonValue& j, std::string_view key, const RefField& ref, std::string& reason) {
+  if (j.IsNull()) {
     ref.handle = {};
     return true;
   }
-  if (!j.is_object()) {
+  if (!j.IsObject()) {
     reason = std::string("expected {\"object\": \"Path\"} or null, got ") + KindName(j);
     return false;
   }
   std::string path, component;
   bool hasPath = false;
-  for (const auto& [k, v] : j.items()) {
+  for (const auto& [k, v] : j.Members()) {
     if (k == "object") {
-      if (v.is_null()) continue;
+      if (v.IsNull()) continue;
       if (!codec::Decode(v, path, reason)) {
         reason = "object: " + reason;
         return false;
@@ -447,7 +374,7 @@ bool JsonFieldReader::ReadRef(const json& j, std::string_view key, const RefFiel
         return false;
       }
     } else {
-      reason = "unknown key \"" + k + "\"";
+      reason = "unknown key \"" + std::string(k) + "\"";
       return false;
     }
   }
@@ -481,7 +408,7 @@ bool JsonFieldReader::ReadRef(const json& j, std::string_view key, const RefFiel
 
 void JsonFieldReader::Field(const FieldKey& key, RefField ref) {
   std::string_view name;
-  const json* j = Find(key, name);
+  const JsonValue* j = Find(key, name);
   if (!j) return;
   std::string reason;
   if (!ReadRef(*j, name, ref, reason)) Fail(name, reason);
@@ -490,14 +417,14 @@ void JsonFieldReader::Field(const FieldKey& key, RefField ref) {
 void JsonFieldReader::RefList(const FieldKey& key, size_t /*size*/, const std::function<void(size_t)>& resize,
                               const std::function<RefField(size_t)>& element) {
   std::string_view name;
-  const json* j = Find(key, name);
+  const JsonValue* j = Find(key, name);
   if (!j) return;
-  if (!j->is_array()) {
+  if (!j->IsArray()) {
     Fail(name, std::string("expected an array of references, got ") + KindName(*j));
     return;
   }
-  resize(j->size());
-  for (size_t i = 0; i < j->size(); ++i) {
+  resize(j->Size());
+  for (size_t i = 0; i < j->Size(); ++i) {
     const std::string itemKey = std::string(name) + "[" + std::to_string(i) + "]";
     std::string reason;
     if (!ReadRef((*j)[i], itemKey, element(i), reason)) {
@@ -510,27 +437,27 @@ void JsonFieldReader::RefList(const FieldKey& key, size_t /*size*/, const std::f
 // [{"object": "Path", "component": "Type", "method": "Name", "arg": constant}, ...]; null is none.
 void JsonFieldReader::Field(const FieldKey& key, EditorEventBase& event) {
   std::string_view name;
-  const json* j = Find(key, name);
+  const JsonValue* j = Find(key, name);
   if (!j) return;
-  if (j->is_null()) {
+  if (j->IsNull()) {
     event.Bindings().clear();
     return;
   }
-  if (!j->is_array()) {
+  if (!j->IsArray()) {
     Fail(name, std::string("expected a list of bindings, got ") + KindName(*j));
     return;
   }
-  std::vector<EventBinding> bindings(j->size());
-  std::vector<std::string> paths(j->size());
-  for (size_t i = 0; i < j->size(); ++i) {
-    const json& b = (*j)[i];
+  std::vector<EventBinding> bindings(j->Size());
+  std::vector<std::string> paths(j->Size());
+  for (size_t i = 0; i < j->Size(); ++i) {
+    const JsonValue& b = (*j)[i];
     const std::string itemKey = std::string(name) + "[" + std::to_string(i) + "]";
-    if (!b.is_object()) {
+    if (!b.IsObject()) {
       Fail(itemKey, std::string("expected a binding object, got ") + KindName(b));
       return;
     }
     bool hasObject = false, hasComponent = false, hasMethod = false;
-    for (const auto& [k, v] : b.items()) {
+    for (const auto& [k, v] : b.Members()) {
       std::string reason;
       bool ok = true;
       if (k == "object") {
@@ -545,11 +472,11 @@ void JsonFieldReader::Field(const FieldKey& key, EditorEventBase& event) {
       } else if (k == "arg") {
         ok = codec::Decode(v, bindings[i].arg, reason);
       } else {
-        Fail(itemKey + "." + k, "unknown key");
+        Fail(itemKey + "." + std::string(k), "unknown key");
         return;
       }
       if (!ok) {
-        Fail(itemKey + "." + k, reason);
+        Fail(itemKey + "." + std::string(k), reason);
         return;
       }
     }
@@ -581,9 +508,9 @@ void JsonFieldReader::Field(const FieldKey& key, EditorEventBase& event) {
 
 void JsonFieldReader::Struct(const FieldKey& key, const std::function<void(FieldVisitor&)>& reflect) {
   std::string_view name;
-  const json* j = Find(key, name);
+  const JsonValue* j = Find(key, name);
   if (!j) return;
-  if (!j->is_object()) {
+  if (!j->IsObject()) {
     Fail(name, std::string("expected an object, got ") + KindName(*j));
     return;
   }
@@ -597,17 +524,17 @@ void JsonFieldReader::Struct(const FieldKey& key, const std::function<void(Field
 void JsonFieldReader::List(const FieldKey& key, size_t /*size*/, const std::function<void(size_t)>& resize,
                            const std::function<void(size_t, FieldVisitor&)>& element) {
   std::string_view name;
-  const json* j = Find(key, name);
+  const JsonValue* j = Find(key, name);
   if (!j) return;
-  if (!j->is_array()) {
+  if (!j->IsArray()) {
     Fail(name, std::string("expected an array of objects, got ") + KindName(*j));
     return;
   }
-  resize(j->size());
-  for (size_t i = 0; i < j->size(); ++i) {
+  resize(j->Size());
+  for (size_t i = 0; i < j->Size(); ++i) {
     const std::string itemKey = std::string(name) + "[" + std::to_string(i) + "]";
-    const json& item = (*j)[i];
-    if (!item.is_object()) {
+    const JsonValue& item = (*j)[i];
+    if (!item.IsObject()) {
       // Lenient: the element keeps its defaults.
       Fail(itemKey, std::string("expected an object, got ") + KindName(item));
       if (Failed()) return;

@@ -1,15 +1,15 @@
 #pragma once
 // Reads reflected fields from a parsed JSON object. Private to the data-reading sources (JsonIO,
 // SceneLoader, Assets, ProjectSettings); everything else goes through JsonIO.h.
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <nlohmann/json_fwd.hpp>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/JsonDocument.h"
 #include "engine/core/JsonIO.h"
 #include "engine/core/Reflect.h"
 
@@ -45,25 +45,27 @@ struct JsonReadContext {
 class JsonFieldReader final : public FieldVisitor {
  public:
   // Parses `text`, refusing texts over kMaxJsonBytes or nested deeper than kMaxJsonDepth (one
-  // guard for every JSON reader: scenes, templates, assets, project, saves, preferences).
+  // guard for every JSON reader: scenes, templates, assets, project, saves, preferences). A number
+  // beyond the double range parses as an infinity, which the field readers report as "not a
+  // finite number" with its file, object and key.
   // On failure returns false with "<file>: <reason>" in `error`.
-  [[nodiscard]] static bool Parse(std::string_view text, std::string_view file, nlohmann::json& out,
+  [[nodiscard]] static bool Parse(std::string_view text, std::string_view file, JsonDocument& out,
                                   std::string& error);
 
   // Parses one CBOR value from the start of `bytes` (trailing bytes are ignored), under the same
   // size and depth limits as Parse.
-  [[nodiscard]] static bool ParseCbor(std::string_view bytes, std::string_view file, nlohmann::json& out,
+  [[nodiscard]] static bool ParseCbor(std::string_view bytes, std::string_view file, JsonDocument& out,
                                       std::string& error);
   // Reads and parses a whole file (refused beyond kMaxJsonBytes). Errors start with the path.
-  [[nodiscard]] static bool ParseFile(const std::string& path, nlohmann::json& out, std::string& error);
+  [[nodiscard]] static bool ParseFile(const std::string& path, JsonDocument& out, std::string& error);
   // A data file's "version": present, a number, and one this build reads (kDataVersion).
-  [[nodiscard]] static bool CheckVersion(const nlohmann::json& root, std::string_view file,
+  [[nodiscard]] static bool CheckVersion(const JsonValue& root, std::string_view file,
                                          std::string& error);
 
   // Reads the fields `reflect` lists from `object`. `reserved` keys belong to the caller and are
   // neither read nor reported as unknown. `keyPrefix` ("CheckPoint.") starts every key named in
   // an error. On failure (strict mode, or a non-object) returns false with the error.
-  [[nodiscard]] static bool Read(const nlohmann::json& object, const ReflectFn& reflect,
+  [[nodiscard]] static bool Read(const JsonValue& object, const ReflectFn& reflect,
                                  JsonReadContext& context, std::string_view objectPath,
                                  std::string_view keyPrefix, std::initializer_list<std::string_view> reserved,
                                  std::string& error);
@@ -71,13 +73,11 @@ class JsonFieldReader final : public FieldVisitor {
   // "a: b: c" from the parts that are not empty.
   [[nodiscard]] static std::string Where(std::string_view file, std::string_view objectPath,
                                          std::string_view key);
-  // True for the value Parse puts in place of a number beyond the double range.
-  [[nodiscard]] static bool IsNonFiniteMarker(const nlohmann::json& value);
   // A short name of a JSON value's type ("a string", "null").
-  [[nodiscard]] static const char* KindName(const nlohmann::json& value);
+  [[nodiscard]] static const char* KindName(const JsonValue& value);
 
   // `objectPath` and `keyPrefix` are only viewed: they must outlive the reader.
-  JsonFieldReader(const nlohmann::json& object, JsonReadContext& context, std::string_view objectPath,
+  JsonFieldReader(const JsonValue& object, JsonReadContext& context, std::string_view objectPath,
                   std::string_view keyPrefix);
   ~JsonFieldReader() override;
   JsonFieldReader(const JsonFieldReader&) = delete;
@@ -124,9 +124,9 @@ class JsonFieldReader final : public FieldVisitor {
  private:
   // The value for a key (or the first alias present), null when absent or after an error.
   // `name` receives the key that was found, for messages.
-  const nlohmann::json* Find(const FieldKey& key, std::string_view& name);
+  const JsonValue* Find(const FieldKey& key, std::string_view& name);
   // The member `key` (null when absent), claimed as read.
-  const nlohmann::json* Member(std::string_view key);
+  const JsonValue* Member(std::string_view key);
   // Decodes the key's value (see JsonCodecs.h) into a copy and keeps it when it reads.
   template <class T>
   void ReadValue(const FieldKey& key, T& value);
@@ -135,25 +135,17 @@ class JsonFieldReader final : public FieldVisitor {
   // An error in either mode (structural faults such as a reference outside a scene).
   void HardFail(std::string_view key, std::string_view reason);
   [[nodiscard]] std::string KeyPath(std::string_view key) const;
-  bool ReadRef(const nlohmann::json& j, std::string_view key, const RefField& ref, std::string& reason);
+  bool ReadRef(const JsonValue& j, std::string_view key, const RefField& ref, std::string& reason);
 
-  const nlohmann::json& object_;
+  const JsonValue& object_;
   JsonReadContext& context_;
   std::string_view objectPath_;
   std::string_view keyPrefix_;
-  // Objects of up to kListedMembers members are listed once (in the object's own order, which
-  // unknown keys are reported in) and claimed by bit; larger ones are looked up and claimed by
-  // address. Only the first memberCount_ entries are ever read.
-  static constexpr size_t kListedMembers = 32;
-  struct Listed {
-    std::string_view key;
-    const nlohmann::json* value;
-  };
-  std::array<Listed, kListedMembers> members_;
-  size_t memberCount_ = 0;
-  uint64_t claimedBits_ = 0;
-  bool listed_ = false;
-  std::vector<const nlohmann::json*> claimed_;
+  // Claimed members by their index in the object, so that unknown keys are reported in the
+  // object's own order.
+  std::span<const JsonMember> members_;
+  uint64_t claimedBits_ = 0;           // objects of up to 64 members
+  std::vector<bool> claimedBeyond_;    // larger ones
   std::string error_;
 };
 

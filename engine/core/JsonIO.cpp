@@ -131,13 +131,13 @@ std::string JsonWhere(std::string_view file, std::string_view objectPath, std::s
 bool ReadJsonFields(std::string_view text, const ReflectFn& reflect, const JsonReadOptions& options,
                     std::string& error) {
   error.clear();
-  nlohmann::json root;
+  JsonDocument root;
   if (!JsonFieldReader::Parse(text, options.fileName, root, error)) return false;
   JsonReadContext context;
   context.file = std::string(options.fileName);
   context.strict = options.strict;
   context.ignored = options.ignored;
-  return JsonFieldReader::Read(root, reflect, context, options.objectPath, "", {}, error);
+  return JsonFieldReader::Read(root.Root(), reflect, context, options.objectPath, "", {}, error);
 }
 
 std::string WriteJsonFields(const ReflectFn& reflect, const JsonWriteOptions& options) {

@@ -86,7 +86,7 @@ void Print(const ojson& v, size_t indent, size_t used, std::string& out) {
 
 bool FormatJsonText(std::string_view text, std::string_view file, std::string& out, std::string& error) {
   // The same limits as every data read, checked before the ordered parse below.
-  nlohmann::json checked;
+  JsonDocument checked;
   if (!JsonFieldReader::Parse(text, file, checked, error)) return false;
   const ojson value = ojson::parse(text, nullptr, /*allow_exceptions*/ false);
   if (value.is_discarded() || !AllFinite(value)) {

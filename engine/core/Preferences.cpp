@@ -33,14 +33,14 @@ Store& State() {
 }
 
 // The 32-bit integer a preference value holds, or nothing (floats, text, nested values...).
-std::optional<int> IntegerOf(const Json& value) {
-  if (value.is_number_unsigned()) {
-    const auto u = value.get<uint64_t>();
+std::optional<int> IntegerOf(const JsonValue& value) {
+  if (value.IsUnsigned()) {
+    const auto u = value.AsUnsigned();
     if (u > static_cast<uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
     return static_cast<int>(u);
   }
-  if (!value.is_number_integer()) return std::nullopt;
-  const auto i = value.get<int64_t>();
+  if (!value.IsIntegral()) return std::nullopt;
+  const auto i = value.AsInteger();
   if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return std::nullopt;
   return static_cast<int>(i);
 }
@@ -68,23 +68,24 @@ void EnsureLoaded() {
     Log::Warning(s.path + ": " + problem + "; starting with no preferences" + keptAs());
     return;
   }
-  Json root;
+  JsonDocument document;
   std::string error;
-  if (!JsonFieldReader::Parse(json, s.path, root, error)) {
+  if (!JsonFieldReader::Parse(json, s.path, document, error)) {
     Log::Warning(error + "; starting with no preferences" + keptAs());
     return;
   }
-  if (!root.is_object()) {
+  const JsonValue& root = document.Root();
+  if (!root.IsObject()) {
     Log::Warning(s.path + ": not a JSON object; starting with no preferences" + keptAs());
     return;
   }
   std::map<std::string, int, std::less<>> values;
   std::vector<std::string> skipped;
-  for (const auto& [key, value] : root.items()) {
+  for (const auto& [key, value] : root.Members()) {
     if (const std::optional<int> v = IntegerOf(value))
-      values[key] = *v;
+      values[std::string(key)] = *v;
     else
-      skipped.push_back(key);
+      skipped.emplace_back(key);
   }
   if (!skipped.empty()) {
     // The next write drops these values, so the file is kept as it was.
@@ -116,13 +117,19 @@ int Preferences::GetInt(std::string_view key, int defaultValue) {
   return it == State().values.end() ? defaultValue : it->second;
 }
 
-void Preferences::SetInt(std::string_view key, int value) {
+void Preferences::SetInt(std::string_view key, int value) { SetInts({{key, value}}); }
+
+void Preferences::SetInts(std::initializer_list<std::pair<std::string_view, int>> changes) {
   EnsureLoaded();
   auto& values = State().values;
-  const auto it = values.find(key);
-  if (it != values.end() && it->second == value) return;
-  values.insert_or_assign(std::string(key), value);
-  Save();
+  bool changed = false;
+  for (const auto& [key, value] : changes) {
+    const auto it = values.find(key);
+    if (it != values.end() && it->second == value) continue;
+    values.insert_or_assign(std::string(key), value);
+    changed = true;
+  }
+  if (changed) Save();
 }
 
 void Preferences::DeleteKey(std::string_view key) {

@@ -1,8 +1,10 @@
 #pragma once
 // Integer preferences kept across runs in <persistent data>/preferences.json. Every change is
 // written at once (atomically), so quitting never loses one.
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -11,6 +13,9 @@ class Preferences final {
   [[nodiscard]] static bool HasKey(std::string_view key);
   [[nodiscard]] static int GetInt(std::string_view key, int defaultValue = 0);
   static void SetInt(std::string_view key, int value);
+  // Sets several keys with one write of the file, or none when every value is already stored:
+  // each write waits for the disk, so keys that change together are saved together.
+  static void SetInts(std::initializer_list<std::pair<std::string_view, int>> values);
   static void DeleteKey(std::string_view key);
   // Forgets the in-memory copy so the next call reads the file again (tests, --data-dir changes).
   static void Reload();

@@ -1,6 +1,5 @@
 #include "engine/core/ProjectSettings.h"
 
-#include <nlohmann/json.hpp>
 
 #include "engine/core/JsonFieldReader.h"
 #include "engine/core/Log.h"
@@ -28,14 +27,16 @@ int ProjectSettings::LayerIndex(std::string_view name) const {
 
 std::optional<ProjectSettings> ProjectSettings::Load(const std::string& path) {
   std::string error;
-  nlohmann::json root;
-  if (!JsonFieldReader::ParseFile(path, root, error) || !JsonFieldReader::CheckVersion(root, path, error)) {
+  JsonDocument document;
+  if (!JsonFieldReader::ParseFile(path, document, error) ||
+      !JsonFieldReader::CheckVersion(document.Root(), path, error)) {
     Log::Error(error);
     return std::nullopt;
   }
   ProjectSettings s;
   std::vector<std::string> layerNames;
-  const bool hasLayers = root.contains("layers");
+  const JsonValue& root = document.Root();
+  const bool hasLayers = root.Find("layers") != nullptr;
   JsonReadContext context;
   context.file = path;
   const auto fields = [&](FieldVisitor& v) {
@@ -70,11 +71,11 @@ std::optional<ProjectSettings> ProjectSettings::Load(const std::string& path) {
                                                            {"render", &s.renderJson},
                                                            {"physics", &s.physicsJson}};
   for (const auto& [key, text] : sections) {
-    auto it = root.find(key);
-    if (it == root.end()) continue;
-    if (!it->is_object())
+    const JsonValue* it = root.Find(key);
+    if (!it) continue;
+    if (!it->IsObject())
       return fail(key, std::string("expected an object, got ") + JsonFieldReader::KindName(*it));
-    *text = it->dump();
+    *text = it->Dump();
   }
   return s;
 }

@@ -23,7 +23,6 @@
 #include "engine/core/SceneLoader.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 #include <unordered_map>
 
 #include "engine/core/Assets.h"
@@ -37,7 +36,7 @@
 
 namespace engine {
 
-using nlohmann::json;
+using json = JsonValue;
 using namespace std::string_view_literals;  // keys looked up without measuring C strings
 
 namespace {
@@ -87,7 +86,7 @@ class Builder {
   GameObject* BuildTemplate(std::string_view templatePath, Transform& parent, std::string_view includedFrom,
                             std::string_view rootPointer = "");
   // Uses `root` (the text of `file`) for `templatePath` instead of reading the file.
-  bool SeedTemplate(std::string_view templatePath, json root, const std::string& file);
+  bool SeedTemplate(std::string_view templatePath, JsonDocument root, const std::string& file);
 
   [[nodiscard]] const std::string& Error() const { return error_; }
   [[nodiscard]] const std::vector<Handle>& Survivors() const { return survivors_; }
@@ -117,7 +116,7 @@ class Builder {
   Transform& staging_;
   std::string error_;
   std::vector<std::string> templateStack_;
-  std::unordered_map<std::string, json> templates_;           // parsed once per build
+  std::unordered_map<std::string, JsonDocument> templates_;   // parsed once per build
   std::unordered_map<std::string, std::string> seededFiles_;  // template path -> the file it came from
   std::vector<Handle> survivors_;
   SceneBuildMap* map_;
@@ -126,19 +125,19 @@ class Builder {
 
 bool Builder::BuildScene(const json& root, const std::string& file) {
   if (!JsonFieldReader::CheckVersion(root, file, error_)) return false;
-  for (const auto& item : root.items()) {
-    if (item.key() != "version" && item.key() != "objects")
+  for (const JsonMember& item : root.Members()) {
+    if (item.key != "version" && item.key != "objects")
       return Fail(
-          JsonFieldReader::Where(file, "", item.key()) + ": unknown key" +
-          (item.key() == "root" ? " (\"root\" belongs in a template; a scene lists \"objects\")" : ""));
+          JsonFieldReader::Where(file, "", item.key) + ": unknown key" +
+          (item.key == "root" ? " (\"root\" belongs in a template; a scene lists \"objects\")" : ""));
   }
   Scope scope(file);
   scope.sceneRoots = &staging_;
-  if (auto it = root.find("objects"sv); it != root.end()) {
-    if (!it->is_array())
+  if (const json* it = root.Find("objects"sv)) {
+    if (!it->IsArray())
       return Fail(JsonFieldReader::Where(file, "", "objects") + ": expected an array, got " +
                   JsonFieldReader::KindName(*it));
-    for (size_t i = 0; i < it->size(); ++i)
+    for (size_t i = 0; i < it->Size(); ++i)
       if (!BuildEntry((*it)[i], staging_, "", scope, map_ ? "/objects/" + std::to_string(i) : std::string()))
         return false;
   }
@@ -147,16 +146,16 @@ bool Builder::BuildScene(const json& root, const std::string& file) {
 
 bool Builder::CheckTemplate(const json& root, const std::string& file) {
   if (!JsonFieldReader::CheckVersion(root, file, error_)) return false;
-  for (const auto& item : root.items()) {
-    if (item.key() == "version" || item.key() == "root") continue;
-    const char* hint = item.key() == "type"      ? " (this file is a data asset, not a template)"
-                       : item.key() == "objects" ? " (this file is a scene, not a template)"
-                                                 : "";
-    return Fail(JsonFieldReader::Where(file, "", item.key()) + ": unknown key" + hint);
+  for (const JsonMember& item : root.Members()) {
+    if (item.key == "version" || item.key == "root") continue;
+    const char* hint = item.key == "type"      ? " (this file is a data asset, not a template)"
+                       : item.key == "objects" ? " (this file is a scene, not a template)"
+                                               : "";
+    return Fail(JsonFieldReader::Where(file, "", item.key) + ": unknown key" + hint);
   }
-  auto rootIt = root.find("root");
-  if (rootIt == root.end()) return Fail(JsonFieldReader::Where(file, "", "root") + ": missing");
-  if (!rootIt->is_object())
+  const json* rootIt = root.Find("root");
+  if (!rootIt) return Fail(JsonFieldReader::Where(file, "", "root") + ": missing");
+  if (!rootIt->IsObject())
     return Fail(JsonFieldReader::Where(file, "", "root") + ": expected an object, got " +
                 JsonFieldReader::KindName(*rootIt));
   return true;
@@ -164,15 +163,15 @@ bool Builder::CheckTemplate(const json& root, const std::string& file) {
 
 const json* Builder::TemplateJson(std::string_view templatePath, const std::string& file) {
   const std::string key(templatePath);
-  if (auto it = templates_.find(key); it != templates_.end()) return &it->second;
-  json root;
+  if (auto it = templates_.find(key); it != templates_.end()) return &it->second.Root();
+  JsonDocument root;
   if (!JsonFieldReader::ParseFile(file, root, error_)) return nullptr;
-  if (!CheckTemplate(root, file)) return nullptr;
-  return &templates_.emplace(key, std::move(root)).first->second;
+  if (!CheckTemplate(root.Root(), file)) return nullptr;
+  return &templates_.emplace(key, std::move(root)).first->second.Root();
 }
 
-bool Builder::SeedTemplate(std::string_view templatePath, json root, const std::string& file) {
-  if (!CheckTemplate(root, file)) return false;
+bool Builder::SeedTemplate(std::string_view templatePath, JsonDocument root, const std::string& file) {
+  if (!CheckTemplate(root.Root(), file)) return false;
   templates_.insert_or_assign(std::string(templatePath), std::move(root));
   seededFiles_.insert_or_assign(std::string(templatePath), file);
   return true;
@@ -211,7 +210,7 @@ GameObject* Builder::BuildTemplate(std::string_view templatePath, Transform& par
   Scope scope(file);
   // A template root without a name is named after its file.
   GameObject* object =
-      BuildEntry(root->at("root"), parent, "", scope, std::string(rootPointer), LastSegment(templatePath));
+      BuildEntry(*root->Find("root"), parent, "", scope, std::string(rootPointer), LastSegment(templatePath));
   if (object) {
     scope.templateRoot = object;
     if (!Resolve(scope)) object = nullptr;
@@ -225,31 +224,31 @@ GameObject* Builder::BuildTemplate(std::string_view templatePath, Transform& par
 GameObject* Builder::BuildEntry(const json& entry, Transform& parent, const std::string& parentPath,
                                 Scope& scope, const std::string& pointer, std::string_view defaultName) {
   const std::string& file = scope.file;
-  if (!entry.is_object()) {
+  if (!entry.IsObject()) {
     Fail(JsonFieldReader::Where(file, parentPath, "") + ": expected an object entry, got " +
          JsonFieldReader::KindName(entry));
     return nullptr;
   }
   // The path in messages uses the name the entry gives, else the template's, else the default.
-  const auto nameIt = entry.find("name"sv);
-  const auto templateIt = entry.find("template"sv);
+  const json* nameIt = entry.Find("name"sv);
+  const json* templateIt = entry.Find("template"sv);
   std::string name(defaultName);
-  if (nameIt != entry.end() && nameIt->is_string())
-    name = nameIt->get<std::string>();
-  else if (templateIt != entry.end() && templateIt->is_string())
-    name = LastSegment(templateIt->get<std::string>());
+  if (nameIt && nameIt->IsString())
+    name = nameIt->AsString();
+  else if (templateIt && templateIt->IsString())
+    name = LastSegment(templateIt->AsString());
   const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
 
   GameObject* object = nullptr;
-  const bool isInstance = templateIt != entry.end();
+  const bool isInstance = templateIt != nullptr;
   if (isInstance) {
-    if (!templateIt->is_string()) {
+    if (!templateIt->IsString()) {
       Fail(JsonFieldReader::Where(file, path, "template") + ": expected a template path, got " +
            JsonFieldReader::KindName(*templateIt));
       return nullptr;
     }
     object =
-        BuildTemplate(templateIt->get<std::string>(), parent, JsonFieldReader::Where(file, path, "template"));
+        BuildTemplate(templateIt->AsString(), parent, JsonFieldReader::Where(file, path, "template"));
     if (!object) return nullptr;
   } else {
     object = &World::Get().CreateObject(std::move(name), &parent);
@@ -283,7 +282,7 @@ GameObject* Builder::BuildEntry(const json& entry, Transform& parent, const std:
                              {"layer", "template", "components", "children"}, error_))
     return nullptr;
   // A misspelt tag would make FindWithTag miss the object without a word.
-  if (entry.contains("tag"sv) && !IsDeclaredTag(v.tag)) {
+  if (entry.Find("tag"sv) && !IsDeclaredTag(v.tag)) {
     Fail(JsonFieldReader::Where(file, path, "tag") + ": \"" + v.tag + "\" is not a tag of project.json (" +
          DeclaredTags() + ")");
     return nullptr;
@@ -296,42 +295,40 @@ GameObject* Builder::BuildEntry(const json& entry, Transform& parent, const std:
   t.SetLocalScale(v.scale);
   if (v.survive) survivors_.push_back(object->GetHandle());
 
-  if (auto it = entry.find("layer"sv); it != entry.end()) {
+  if (const json* it = entry.Find("layer"sv)) {
     int layer = -1;
-    if (it->is_string()) {
-      layer = ProjectSettings::Current().LayerIndex(it->get<std::string>());
+    if (it->IsString()) {
+      layer = ProjectSettings::Current().LayerIndex(it->AsStdString());
       if (layer < 0) {
-        Fail(JsonFieldReader::Where(file, path, "layer") + ": unknown layer \"" + it->get<std::string>() +
-             "\"");
+        Fail(JsonFieldReader::Where(file, path, "layer") + ": unknown layer \"" + it->AsStdString() + "\"");
         return nullptr;
       }
-    } else if (it->is_number_integer()) {  // unsigned numbers count as integers too
-      const bool inRange = it->is_number_unsigned() ? it->get<uint64_t>() <= 31
-                                                    : it->get<int64_t>() >= 0 && it->get<int64_t>() <= 31;
-      if (!inRange) {
-        Fail(JsonFieldReader::Where(file, path, "layer") + ": expected 0..31, got " + it->dump());
+    } else if (it->IsIntegral()) {
+      // Negative numbers read as Integer, the rest as Unsigned.
+      if (!it->IsUnsigned() || it->AsUnsigned() > 31) {
+        Fail(JsonFieldReader::Where(file, path, "layer") + ": expected 0..31, got " + it->Dump());
         return nullptr;
       }
-      layer = static_cast<int>(it->get<int64_t>());
+      layer = static_cast<int>(it->AsUnsigned());
     } else {
       Fail(JsonFieldReader::Where(file, path, "layer") +
            ": expected a layer number 0..31 or a layer name, got " +
-           (it->is_number() ? it->dump() : std::string(JsonFieldReader::KindName(*it))));
+           (it->IsNumber() ? it->Dump() : std::string(JsonFieldReader::KindName(*it))));
       return nullptr;
     }
     object->SetLayer(layer);
   }
 
-  if (auto it = entry.find("components"sv); it != entry.end())
+  if (const json* it = entry.Find("components"sv))
     if (!ReadComponents(*it, *object, isInstance, path, scope, pointer)) return nullptr;
 
-  if (auto it = entry.find("children"sv); it != entry.end()) {
-    if (!it->is_array()) {
+  if (const json* it = entry.Find("children"sv)) {
+    if (!it->IsArray()) {
       Fail(JsonFieldReader::Where(file, path, "children") + ": expected an array, got " +
            JsonFieldReader::KindName(*it));
       return nullptr;
     }
-    for (size_t i = 0; i < it->size(); ++i)
+    for (size_t i = 0; i < it->Size(); ++i)
       if (!BuildEntry((*it)[i], t, path, scope,
                       pointer.empty() ? "" : pointer + "/children/" + std::to_string(i)))
         return nullptr;
@@ -342,7 +339,7 @@ GameObject* Builder::BuildEntry(const json& entry, Transform& parent, const std:
 bool Builder::ReadComponents(const json& list, GameObject& object, bool isInstance, const std::string& path,
                              Scope& scope, const std::string& pointer) {
   const std::string& file = scope.file;
-  if (!list.is_array())
+  if (!list.IsArray())
     return Fail(JsonFieldReader::Where(file, path, "components") + ": expected an array, got " +
                 JsonFieldReader::KindName(list));
   // The template's components an entry may override, in order; each is overridden at most once.
@@ -351,19 +348,19 @@ bool Builder::ReadComponents(const json& list, GameObject& object, bool isInstan
     for (const auto& c : object.Components())
       if (c.get() != &object.GetTransform()) overridable.push_back(c.get());
 
-  for (size_t i = 0; i < list.size(); ++i) {
+  for (size_t i = 0; i < list.Size(); ++i) {
     const json& entry = list[i];
     // Only messages name the entry, so its key is spelt out only for one.
     const auto key = [i] { return "components[" + std::to_string(i) + "]"; };
-    if (!entry.is_object())
+    if (!entry.IsObject())
       return Fail(JsonFieldReader::Where(file, path, key()) + ": expected an object, got " +
                   JsonFieldReader::KindName(entry));
-    auto typeIt = entry.find("type"sv);
-    if (typeIt == entry.end()) return Fail(JsonFieldReader::Where(file, path, key() + ".type") + ": missing");
-    if (!typeIt->is_string())
+    const json* typeIt = entry.Find("type"sv);
+    if (!typeIt) return Fail(JsonFieldReader::Where(file, path, key() + ".type") + ": missing");
+    if (!typeIt->IsString())
       return Fail(JsonFieldReader::Where(file, path, key() + ".type") + ": expected a type name, got " +
                   JsonFieldReader::KindName(*typeIt));
-    const std::string& typeName = typeIt->get_ref<const std::string&>();
+    const std::string_view typeName = typeIt->AsString();
 
     Component* component = nullptr;
     auto match = std::find_if(overridable.begin(), overridable.end(),
@@ -374,14 +371,14 @@ bool Builder::ReadComponents(const json& list, GameObject& object, bool isInstan
     } else {
       const TypeInfo* info = TypeRegistry::Get().Find(typeName);
       if (!info)
-        return Fail(JsonFieldReader::Where(file, path, key() + ".type") + ": unknown type \"" + typeName +
-                    "\"");
+        return Fail(JsonFieldReader::Where(file, path, key() + ".type") + ": unknown type \"" +
+                    std::string(typeName) + "\"");
       if (info->type == typeid(Transform))
         return Fail(
             JsonFieldReader::Where(file, path, key() + ".type") +
             ": every object has its Transform; set \"position\", \"rotation\" and \"scale\" on the object");
       if (!info->createComponent)
-        return Fail(JsonFieldReader::Where(file, path, key() + ".type") + ": \"" + typeName +
+        return Fail(JsonFieldReader::Where(file, path, key() + ".type") + ": \"" + std::string(typeName) +
                     "\" is not a component type");
       component = &object.AddComponent(info->createComponent(), /*wake*/ false);
     }
@@ -540,13 +537,13 @@ bool SceneLoader::BuildScene(std::string_view sceneName, std::vector<GameObject*
     return false;
   }
   const std::string file = Assets::FileOf(assetPath);
-  json root;
+  JsonDocument root;
   if (!JsonFieldReader::ParseFile(file, root, error)) {
     created.clear();
     return false;
   }
   if (!RunBuild(nullptr, created, error, nullptr,
-                [&root, &file](Builder& b, Transform&) { return b.BuildScene(root, file); }))
+                [&root, &file](Builder& b, Transform&) { return b.BuildScene(root.Root(), file); }))
     return false;
   FieldsLoaded(created);
   return true;
@@ -565,14 +562,14 @@ bool SceneLoader::BuildTemplate(std::string_view templatePath, Transform* parent
 bool SceneLoader::BuildSceneFromText(std::string_view text, std::string_view fileName,
                                      std::vector<GameObject*>& created, std::string& error,
                                      SceneBuildMap* map) {
-  json root;
+  JsonDocument root;
   if (!JsonFieldReader::Parse(text, fileName, root, error)) {
     created.clear();
     return false;
   }
   const std::string file(fileName);
   if (!RunBuild(nullptr, created, error, map,
-                [&root, &file](Builder& b, Transform&) { return b.BuildScene(root, file); }))
+                [&root, &file](Builder& b, Transform&) { return b.BuildScene(root.Root(), file); }))
     return false;
   FieldsLoaded(created);
   return true;
@@ -600,25 +597,25 @@ bool SceneLoader::TemplateRootHas(std::string_view templatePath, std::string_vie
       reason = file + ": no such template file";
       return false;
     }
-    json root;
-    if (!JsonFieldReader::ParseFile(file, root, reason)) return false;
-    const auto entry = root.is_object() ? root.find("root") : root.end();
-    if (entry == root.end() || !entry->is_object()) {
+    JsonDocument document;
+    if (!JsonFieldReader::ParseFile(file, document, reason)) return false;
+    const json* entry = document.Root().Find("root");
+    if (!entry || !entry->IsObject()) {
       reason = file + ": not a template (no \"root\" object)";
       return false;
     }
     if (!wanted) return true;
-    if (auto list = entry->find("components"); list != entry->end() && list->is_array()) {
-      for (const json& c : *list) {
-        const auto type = c.is_object() ? c.find("type") : c.end();
-        if (type == c.end() || !type->is_string()) continue;
-        const TypeInfo* info = TypeRegistry::Get().Find(type->get<std::string>());
+    if (const json* list = entry->Find("components")) {
+      for (const json& c : list->Elements()) {
+        const json* type = c.Find("type");
+        if (!type || !type->IsString()) continue;
+        const TypeInfo* info = TypeRegistry::Get().Find(type->AsString());
         if (info && info->IsA(*wanted)) return true;
       }
     }
-    const auto base = entry->find("template");
-    if (base == entry->end() || !base->is_string()) break;
-    path = base->get<std::string>();
+    const json* base = entry->Find("template");
+    if (!base || !base->IsString()) break;
+    path = base->AsStdString();
   }
   reason = "the root of template \"" + std::string(templatePath) + "\" has no component \"" +
            std::string(typeName) + "\"";
@@ -644,7 +641,7 @@ bool SceneLoader::BuildTemplateFromText(std::string_view text, std::string_view 
                                         std::string_view templatePath, Transform* parent,
                                         std::vector<GameObject*>& created, std::string& error,
                                         SceneBuildMap* map) {
-  json root;
+  JsonDocument root;
   if (!JsonFieldReader::Parse(text, fileName, root, error)) {
     created.clear();
     return false;

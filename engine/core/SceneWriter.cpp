@@ -214,7 +214,7 @@ bool SceneWriter::RewriteEdited(std::string_view text, const std::string& file, 
                                 std::string& out, std::string& error) {
   error.clear();
   // The size and nesting limits hold before the ordered parse below.
-  nlohmann::json checked;
+  JsonDocument checked;
   if (!JsonFieldReader::Parse(text, file, checked, error)) return false;
   const ojson root = ojson::parse(text, nullptr, /*allow_exceptions*/ false);
   ojson written;

@@ -176,10 +176,12 @@ bool SaveFileIO::IsFolder(const std::string& path) {
 
 std::string SaveFileIO::ToBinary(const engine::ReflectFn& reflect, std::string_view typeTag) {
   // The record's own JSON text, parsed like every other, so the binary file holds the same tree.
-  json value;
-  std::string error;
-  if (!engine::JsonFieldReader::Parse(ToJson(reflect, false), "save record", value, error))
-    engine::Log::Error("The save record cannot be encoded: " + error);
+  // Written by the record's own writer: never deeper or larger than the readers allow.
+  json value = json::parse(ToJson(reflect, false), nullptr, /*allow_exceptions=*/false);
+  if (value.is_discarded()) {
+    engine::Log::Error("The save record cannot be encoded: its JSON text does not parse");
+    value = nullptr;
+  }
   json doc = json::object();
   doc["type"] = std::string(typeTag);
   doc["value"] = std::move(value);
@@ -194,22 +196,15 @@ bool SaveFileIO::ReadBinaryFile(const std::string& path, const engine::ReflectFn
   const std::optional<std::string> bytes = engine::Files::ReadAll(path, engine::kMaxJsonBytes);
   if (!bytes || bytes->size() <= kBinaryMagic.size() || !bytes->starts_with(kBinaryMagic)) return false;
   // One value from the start; trailing bytes are not ours and are ignored.
-  json doc;
+  // Strings in CBOR need not be UTF-8; the reader refuses such a file as damaged, not a record.
+  engine::JsonDocument doc;
   std::string error;
   if (!engine::JsonFieldReader::ParseCbor(std::string_view(*bytes).substr(kBinaryMagic.size()), path, doc,
-                                          error) ||
-      !doc.is_object())
+                                          error))
     return false;
-  const auto type = doc.find("type");
-  const auto value = doc.find("value");
-  if (type == doc.end() || !type->is_string() || type->get_ref<const std::string&>() != typeTag) return false;
-  if (value == doc.end() || !value->is_object()) return false;
-  // Strings in CBOR need not be UTF-8; such a file is damaged, not a record.
-  std::string text;
-  try {
-    text = value->dump();
-  } catch (const json::exception&) {
-    return false;
-  }
-  return engine::ReadJsonFields(text, reflect, kLenient, error);
+  const engine::JsonValue* type = doc.Root().Find("type");
+  const engine::JsonValue* value = doc.Root().Find("value");
+  if (!type || !type->IsString() || type->AsString() != typeTag) return false;
+  if (!value || !value->IsObject()) return false;
+  return engine::ReadJsonFields(value->Dump(), reflect, kLenient, error);
 }

@@ -1,7 +1,9 @@
 // Whole-file reads and atomic writes.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -27,7 +29,86 @@ std::string ReadRaw(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// What reached the disk, in order, while `recording`: every fsync and fdatasync of this program
+// and every rename pass through here, so a test can check the order a durable write needs.
+struct DiskStep {
+  std::string call;     // "sync" or "rename"
+  std::string path;     // the synced file or folder, or the renamed file
+  std::string to;       // the rename's new name
+  std::string content;  // what a synced regular file held at that moment
+};
+bool recording = false;
+std::vector<DiskStep> diskSteps;
+
+std::string PathOfDescriptor(int fd) {
+  return std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd)).string();
+}
+
+void RecordSync(int fd) {
+  if (!recording) return;
+  DiskStep step{"sync", PathOfDescriptor(fd), "", ""};
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    step.content.resize(static_cast<size_t>(st.st_size));
+    if (::pread(fd, step.content.data(), step.content.size(), 0) != st.st_size) step.content = "<unreadable>";
+  }
+  diskSteps.push_back(std::move(step));
+}
+
+template <class Fn>
+Fn Real(const char* name) {
+  return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
+}
+
 }  // namespace
+
+extern "C" int fsync(int fd) {
+  RecordSync(fd);
+  static const auto real = Real<int (*)(int)>("fsync");
+  return real(fd);
+}
+
+extern "C" int fdatasync(int fd) {
+  RecordSync(fd);
+  static const auto real = Real<int (*)(int)>("fdatasync");
+  return real(fd);
+}
+
+extern "C" int rename(const char* from, const char* to) {
+  if (recording) diskSteps.push_back({"rename", from, to, ""});
+  static const auto real = Real<int (*)(const char*, const char*)>("rename");
+  return real(from, to);
+}
+
+TEST(PlatformFiles, WriteSyncsTheContentBeforeTheRenameAndTheFolderAfterIt) {
+  // The only order in which a power cut leaves the old file or the new one whole: the new
+  // content on disk under its temporary name, then the name switched, then the switch on disk.
+  PlatformTempDir dir;
+  const std::string path = dir / "save.json";
+  WriteRaw(path, "old");
+  diskSteps.clear();
+  recording = true;
+  const engine::WriteResult result = Files::WriteAll(path, "the new content");
+  recording = false;
+  ASSERT_TRUE(result) << result.error;
+
+  ASSERT_EQ(diskSteps.size(), 3u);
+  const DiskStep& content = diskSteps[0];
+  const DiskStep& renamed = diskSteps[1];
+  const DiskStep& folder = diskSteps[2];
+  EXPECT_EQ(content.call, "sync");
+  EXPECT_EQ(std::filesystem::path(content.path).parent_path(), dir.Path())
+      << "the temporary lies beside the file";
+  EXPECT_NE(content.path, path) << "the file itself is never written in place";
+  EXPECT_EQ(content.content, "the new content") << "the whole content is there when it is synced";
+  EXPECT_EQ(renamed.call, "rename");
+  EXPECT_EQ(renamed.path, content.path);
+  EXPECT_EQ(renamed.to, path);
+  EXPECT_EQ(folder.call, "sync");
+  EXPECT_EQ(folder.path, dir.Path());
+  EXPECT_EQ(ReadRaw(path), "the new content");
+  EXPECT_EQ(dir.List(), std::vector<std::string>{"save.json"}) << "no temporary left";
+}
 
 TEST(PlatformFiles, WriteThenReadRoundTripsAndReplaces) {
   PlatformTempDir dir;

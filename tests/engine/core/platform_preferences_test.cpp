@@ -58,6 +58,22 @@ TEST_F(PlatformPreferences, ValuesPersistAcrossReload) {
   EXPECT_EQ(dir.List(), std::vector<std::string>{"preferences.json"});
 }
 
+TEST_F(PlatformPreferences, SetIntsSavesTogetherAndWritesNothingWhenNothingChanged) {
+  Preferences::SetInts({{"MusicVolume", 40}, {"EffectsVolume", 60}});
+  // Bytes put there behind the store's back show whether the next call rewrites the file.
+  const std::string marker = "{\"marker\": 1}";
+  WriteFile(marker);
+  Preferences::SetInts({{"MusicVolume", 40}, {"EffectsVolume", 60}});
+  EXPECT_EQ(engine::Files::ReadAll(FilePath()), marker) << "the same values: no write";
+
+  Preferences::SetInts({{"MusicVolume", 40}, {"EffectsVolume", 65}});
+  Preferences::Reload();
+  EXPECT_EQ(Preferences::GetInt("MusicVolume"), 40);
+  EXPECT_EQ(Preferences::GetInt("EffectsVolume"), 65);
+  EXPECT_FALSE(Preferences::HasKey("marker")) << "one changed value rewrites the whole store";
+  EXPECT_EQ(dir.List(), std::vector<std::string>{"preferences.json"});
+}
+
 TEST_F(PlatformPreferences, UnreadableFileGivesAnEmptyStoreAndAWarning) {
   struct Case {
     const char* name;
