@@ -249,6 +249,21 @@ TEST_F(TriggerTest, HooksMaySwitchOffOrDestroyWhatTheyHear) {
   EXPECT_EQ(std::count(shredder.begin(), shredder.end(), "enter"), 2);
   EXPECT_EQ(HeardBy("Victim").size(), 0u);
   EXPECT_EQ(Phases("Bystander"), (PhaseList{"enter", "stay", "stay"}));
+
+  // Two zones reached in the same step, each switching its visitor's collider off on the enter:
+  // the zone whose enter comes second hears nothing, and no overlap outlives the collider.
+  Journal().clear();
+  Rigidbody2D& runner = Body("Runner", {20, 0});
+  auto& runnerBox = *runner.GetGameObject().GetComponent<BoxCollider2D>();
+  for (const float x : {19.5f, 20.5f}) {
+    Zone(x < 20 ? "Left" : "Right", {x, 0}, {2, 2}).GetGameObject().GetComponent<TriggerProbe>()->onHeard =
+        [&runnerBox](const char* phase, Collider2D&) {
+          if (std::string(phase) == "enter") runnerBox.SetEnabled(false);
+        };
+  }
+  Steps(3);
+  EXPECT_EQ(HeardBy("Left").size() + HeardBy("Right").size(), 2u) << "one enter and its exit";
+  EXPECT_EQ(Phases("Runner"), (PhaseList{"enter", "exit"}));
 }
 
 TEST_F(TriggerTest, NoFixedStepAndNoTriggerCallbackAtTimeScaleZero) {
