@@ -357,12 +357,14 @@ bool Rigidbody2D::FinishStep(const std::vector<Rigidbody2D*>& bodies) {
     if (!rb || !rb->body_) continue;
     if (rb->driving_) rb->StopDriving();
     const b2Body& body = *rb->body_;
+    const bool awake = body.IsAwake();  // never for a static body
+    if (!awake) {
+      anySleeper = anySleeper || (body.IsEnabled() && body.GetType() != b2_staticBody);
+      // Box2D moves only awake bodies, and one that fell asleep in this step was awake before it:
+      // a body that slept through the step has nothing to write back.
+      if (!rb->awakeAtWriteBack_) continue;
+    }
     if (!body.IsEnabled() || body.GetType() == b2_staticBody) continue;
-    // Box2D moves only awake bodies, and one that fell asleep in this step was awake before it: a
-    // body that slept through the step has nothing to write back.
-    const bool awake = body.IsAwake();
-    anySleeper = anySleeper || !awake;
-    if (!awake && !rb->awakeAtWriteBack_) continue;
     rb->awakeAtWriteBack_ = awake;
     // The pose tells for the velocities too: Box2D moves an awake body by the velocities it leaves
     // it with, and scales a step's motion to its cap by a ratio that makes an infinite one NaN.
