@@ -5,6 +5,8 @@
 
 namespace engine {
 
+class GameObject;
+
 class Subsystem {
  public:
   virtual ~Subsystem() = default;
@@ -19,6 +21,10 @@ class Subsystem {
   // Around a scene change: before the old scene's objects are destroyed, after the new one woke.
   virtual void BeforeSceneUnload() {}
   virtual void AfterSceneLoad() {}
+  // `root` and its children were queued for destruction (World::Destroy). They are freed at the
+  // end of the frame; until then they take no further part in the frame's work, so a slow frame
+  // of several fixed steps plays as a run of fast frames of one step each.
+  virtual void DestroyQueued(GameObject& /*root*/) {}
 };
 
 }  // namespace engine

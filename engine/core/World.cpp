@@ -275,6 +275,7 @@ void World::Destroy(GameObject& object) {
   if (object.destroyPending_) return;
   MarkTreeDestroyPending(object);
   pendingDestroys_.push_back(object.GetHandle());
+  for (auto& s : subsystems_) s->DestroyQueued(object);
 }
 
 void World::Destroy(Component& component) {

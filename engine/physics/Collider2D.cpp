@@ -246,7 +246,9 @@ void Collider2D::OnEnable() {
   Build();
 }
 
-void Collider2D::OnDisable() {
+void Collider2D::OnDisable() { LeaveSimulation(); }
+
+void Collider2D::LeaveSimulation() {
   if (!live_) return;
   if (physics_ && physics_->RefuseWhileLocked(GetGameObject().Name(), "remove its shapes")) return;
   live_ = false;

@@ -97,6 +97,8 @@ class Collider2D : public Component {
   [[nodiscard]] bool RidesOwnBody() const;
   // Removes the shapes (and the own static body). Overlaps end with deferred exits.
   void Release();
+  // Not live any more: the shapes are released and the collider leaves the step's lists.
+  void LeaveSimulation();
   // Called each step before Box2D: follows code moves, a new parent body or a new scale.
   void SyncFromTransform();
   void ForgetBox2D();

@@ -123,6 +123,7 @@ size_t PhysicsWorld::TriggerOverlapCount() const {
 void PhysicsWorld::FixedStep(float fixedDelta) {
   if (!std::isfinite(fixedDelta) || fixedDelta <= 0) return;
   ++stepCount_;
+  if (!leaving_.empty()) TakeOutLeaving();
   SyncFromTransforms(fixedDelta);
   locked_ = true;
   world_->Step(fixedDelta, kVelocityIterations, kPositionIterations);
@@ -176,6 +177,28 @@ void PhysicsWorld::BeforeRemovingShapes() {
   world_->Step(0, kVelocityIterations, kPositionIterations);
   locked_ = false;
   world_->SetAutoClearForces(clearForces);
+}
+
+void PhysicsWorld::DestroyQueued(GameObject& root) { leaving_.push_back(root.GetHandle()); }
+
+void PhysicsWorld::TakeOutLeaving() {
+  for (const Handle h : leaving_) {
+    // Gone already when the frame that queued it ran no step after the destroy.
+    auto* root = static_cast<GameObject*>(Object::Resolve(h));
+    if (!root) continue;
+    leavingBodies_.clear();
+    leavingColliders_.clear();
+    root->GetComponentsInChildren<Rigidbody2D>(leavingBodies_);
+    root->GetComponentsInChildren<Collider2D>(leavingColliders_);
+    for (Rigidbody2D* b : leavingBodies_) b->LeaveSimulation();
+    // Shapes on a body that left went with it; those on a body that stays (or on a static body of
+    // their own) are taken off.
+    for (Collider2D* c : leavingColliders_) {
+      const Rigidbody2D* on = c->live_ ? c->attached_.Get() : nullptr;
+      if (c->live_ && !(on && on->GetGameObject().IsDestroyPending())) c->LeaveSimulation();
+    }
+  }
+  leaving_.clear();
 }
 
 void PhysicsWorld::SyncFromTransforms(float fixedDelta) {

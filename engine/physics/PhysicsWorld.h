@@ -14,8 +14,9 @@
 //      began in an earlier step. Each goes to the components of both colliders' objects, with the
 //      other collider as the argument. Nothing runs inside a Box2D callback.
 // A collider that is disabled (or whose object is deactivated) while inside a trigger gets its
-// exit at the next step, unless it is back inside by then; a collider being destroyed gets it at
-// once, while it still exists. Time scale 0 runs no steps, so no callbacks.
+// exit at the next step, unless it is back inside by then; so does one whose object is queued for
+// destruction (it leaves the simulation at the next step), else it gets it as it is destroyed,
+// while it still exists. Time scale 0 runs no steps, so no callbacks.
 // Objects destroyed in the meantime are skipped; a trigger callback is only ever given a live
 // collider.
 //
@@ -60,6 +61,10 @@ class PhysicsWorld final : public Subsystem {
   // One physics step of `fixedDelta` seconds (see above). Non-positive or non-finite steps are
   // ignored. Called by the World; tests may call it directly.
   void FixedStep(float fixedDelta) override;
+  // What is queued for destruction leaves the simulation at the next step: its bodies are switched
+  // off and its shapes on other bodies removed, as if it were deactivated (overlaps end with
+  // deferred exits). A slow frame runs several steps before the end of the frame frees it.
+  void DestroyQueued(GameObject& root) override;
 
   // World units per second squared. Non-finite values are refused with an error line.
   [[nodiscard]] Vec2 Gravity() const;
@@ -154,6 +159,8 @@ class PhysicsWorld final : public Subsystem {
   // find and moves nothing; what it reports waits for the next dispatch like any step's events).
   void BeforeRemovingShapes();
 
+  // The objects queued for destruction since the last step leave the simulation.
+  void TakeOutLeaving();
   void SyncFromTransforms(float fixedDelta);
   void WriteBack();
   void DispatchTriggers();
@@ -208,6 +215,10 @@ class PhysicsWorld final : public Subsystem {
   // before its shapes went is known to be stale.
   uint64_t shapeEpoch_ = 0;
   std::vector<Collider2D*> riders_;  // scratch of SyncRiders
+  // Roots queued for destruction since the last step, and the scratch lists for their trees.
+  std::vector<Handle> leaving_;
+  std::vector<Rigidbody2D*> leavingBodies_;
+  std::vector<Collider2D*> leavingColliders_;
   uint64_t stepCount_ = 0;
   int quiet_ = 0;
   int dispatchDepth_ = 0;

@@ -130,7 +130,9 @@ void Rigidbody2D::OnEnable() {
   }
 }
 
-void Rigidbody2D::OnDisable() {
+void Rigidbody2D::OnDisable() { LeaveSimulation(); }
+
+void Rigidbody2D::LeaveSimulation() {
   ClearTarget();
   if (!body_ || !physics_ || !body_->IsEnabled()) return;
   if (physics_->RefuseWhileLocked(GetGameObject().Name(), "switch its body off")) return;

@@ -130,6 +130,8 @@ class Rigidbody2D final : public Component {
   // Frees the body; its colliders move to the next body up (or to static bodies of their own)
   // when `moveColliders`.
   void DestroyBody(bool moveColliders);
+  // Switches the body off (its colliders' overlaps end with deferred exits); it stays made.
+  void LeaveSimulation();
   // Recomputes the mass after the fixtures or the mass settings changed.
   void RefreshMass();
   // Moves the body to the Transform when code set it since the last sync: a teleport, or for a

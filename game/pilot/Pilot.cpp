@@ -16,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Key.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UISystem.h"
@@ -68,6 +69,13 @@ constexpr float kTakeOffSeconds = 3.0f;
 // it was chosen from. Measured in frames and steps, so the pilot flies alike at any frame rate.
 constexpr float kPressFrames = 2.0f;
 constexpr float kPressStepShare = 0.5f;
+// Rounding room when frames are counted in steps (two frames of 1/20 s are five steps of 0.02 s).
+constexpr float kStepCountSlack = 1e-3f;
+
+// Seconds from the state the pilot reads to the physics step in which a press made now acts.
+float PressLatency() {
+  return kPressFrames * engine::Time::DeltaTime() + kPressStepShare * engine::Time::FixedDeltaTime();
+}
 // A pair's timing in game time: the second shot comes this long after the lead's at most, and a
 // pair that has not fired both this long after the second press is given up.
 constexpr float kPairMaxGapSeconds = 0.13f;
@@ -190,7 +198,8 @@ void Pilot::Engage(const Settings& settings) {
   loseSeen_ = false;
   restartWait_ = 0;
   dived_ = false;
-  pause_ = PauseStep::Waiting;
+  pause_ = PauseStep::Flying;
+  paused_ = false;
   pauseSeconds_ = 0;
   pauseTries_ = 0;
   diveZone_.reset();
@@ -213,7 +222,7 @@ void Pilot::AfterSceneLoad() {
   loseSeen_ = false;
   restartWait_ = 0;
   // A pause cut short by the reload (a restart from the panel behind it) is tried again.
-  if (pause_ != PauseStep::Done) pause_ = PauseStep::Waiting;
+  pause_ = PauseStep::Flying;
   // Buttons still held from the old scene go up; a person lets go when the level reloads.
   ReleaseAll();
 }
@@ -251,6 +260,11 @@ void Pilot::ReadWaypoints() {
   levelHasEnding_ = engine::World::Get().FindObjectOfType<GameEndingUIShowing>() != nullptr;
   // Sparks of this level, collected or not (a collected one may be gone from a continued level).
   totalSparks_ = std::max(totalSparks_, static_cast<int>(sparks.size()));
+}
+
+uint64_t Pilot::StepCount() {
+  const engine::PhysicsWorld* physics = engine::PhysicsWorld::Find();
+  return physics ? physics->StepCount() : 0;
 }
 
 int Pilot::TokenCount() const {
@@ -387,7 +401,6 @@ void Pilot::BeginFrame() {
 }
 
 bool Pilot::StepPause(const GamePlayUI& hud) {
-  if (settings_.pauseAfterOrder < 0 || pause_ == PauseStep::Done) return false;
   // The game's clock stands still on the panel: the pilot waits by the wall clock, as a person does.
   pauseSeconds_ += engine::Time::UnscaledDeltaTime();
   const engine::GameObject* panel = hud.pausePanelRef.Get();
@@ -397,13 +410,25 @@ bool Pilot::StepPause(const GamePlayUI& hud) {
     pauseSeconds_ = 0;
   };
   switch (pause_) {
-    case PauseStep::Waiting:
-      if (furthest_ == 0 || waypoints_[static_cast<size_t>(furthest_ - 1)].order < settings_.pauseAfterOrder)
+    case PauseStep::Flying:
+      if (shown) {
+        // Up without the pilot's Escape: the window lost the focus (or a person pressed Escape).
+        // It is closed as the pilot's own pause is.
+        ReleaseAll();
+        pauseTries_ = 0;
+        ownPause_ = false;
+        next(PauseStep::Looking);
+        Log::Info("Pilot: the pause panel came up; continuing");
+        return true;
+      }
+      if (settings_.pauseAfterOrder < 0 || paused_ || furthest_ == 0 ||
+          waypoints_[static_cast<size_t>(furthest_ - 1)].order < settings_.pauseAfterOrder)
         return false;
       // Hands off the engines, then the pause key.
       ReleaseAll();
       (void)engine::HeadlessInput::PressKey(engine::Key::Escape);
       pauseTries_ = 0;
+      ownPause_ = true;
       next(PauseStep::Opening);
       Log::Info("Pilot: pausing");
       return true;
@@ -441,14 +466,13 @@ bool Pilot::StepPause(const GamePlayUI& hud) {
     }
     case PauseStep::Submitting:
       if (!shown) {
-        pause_ = PauseStep::Done;
+        pause_ = PauseStep::Flying;
+        paused_ = paused_ || ownPause_;
         Log::Info("Pilot: continued after the pause");
         return false;
       }
       if (pauseSeconds_ > kPausePanelSeconds) Finish(Outcome::Stuck, "stuck: Continue left the pause panel up");
       return true;
-    case PauseStep::Done:
-      break;
   }
   return false;
 }
@@ -639,9 +663,12 @@ void Pilot::Fly(PlayerCharacter& character) {
   if (pairs) wanted.y = std::clamp(kApproachGain * toGoal.y, -kPairSinkSpeed, kCruiseSpeed);
 
   // What the next shot period should change: the velocity error (through the PID loops) plus
-  // what gravity takes away meanwhile.
+  // what gravity takes away meanwhile. The error is that of the velocity the craft will have when
+  // a press made now lands: gravity goes on pulling until then (a tenth of a second at 20 frames a
+  // second, enough to sink a two-engine craft into the sea between pairs).
   const float dt = std::max(engine::Time::DeltaTime(), 1e-4f);
-  const engine::Vec2 need{pidX_.Step(wanted.x, v.x, dt), pidY_.Step(wanted.y, v.y, dt)};
+  const engine::Vec2 vAtShot = v + gravity * PressLatency();
+  const engine::Vec2 need{pidX_.Step(wanted.x, vAtShot.x, dt), pidY_.Step(wanted.y, vAtShot.y, dt)};
   const engine::Vec2 deficit = need - gravity * period;
 
   // The turn wanted: the engines' joint thrust along the deficit, leaning no more than kMaxLean.
@@ -738,10 +765,12 @@ void Pilot::FlyPairs(const std::vector<std::string>& buttons, float dw0, engine:
                      float angle, float spin, float drag, float leanWanted, const EngineController& e0,
                      const EngineController& e1) {
   const EngineController* engine[2] = {&e0, &e1};
-  auto ready = [](const EngineController& e) {
-    return e.engineData && e.SkippedCounter() >= e.engineData->minFixedUpdateBetweenShoots;
+  // A shot since the pair began: the engine counts the steps since its last shot, and a slow frame
+  // runs several steps after it before the pilot looks.
+  const uint64_t steps = StepCount();
+  auto firedInPair = [this, steps](const EngineController& e) {
+    return static_cast<uint64_t>(std::max(e.SkippedCounter(), 0)) < steps - pairStep_;
   };
-  auto justFired = [](const EngineController& e) { return e.SkippedCounter() < 2; };
   const float frame = engine::Time::DeltaTime();
   if (pairStarted_ >= 0) {
     // Inside a pair: the lead engine went first; the other is pressed the planned gap later. Both
@@ -750,7 +779,7 @@ void Pilot::FlyPairs(const std::vector<std::string>& buttons, float dw0, engine:
     const double elapsed = gameSeconds_ - pairStarted_;
     const size_t lead = static_cast<size_t>(pairLead_);
     const size_t other = 1 - lead;
-    if (justFired(*engine[lead])) {
+    if (firedInPair(*engine[lead])) {
       leadFired_ = true;
       SetHeld(buttons[lead], false);
     }
@@ -758,7 +787,7 @@ void Pilot::FlyPairs(const std::vector<std::string>& buttons, float dw0, engine:
       SetHeld(buttons[other], true);
       secondPressed_ = true;
     }
-    const bool done = leadFired_ && secondPressed_ && justFired(*engine[other]);
+    const bool done = leadFired_ && secondPressed_ && firedInPair(*engine[other]);
     if (done || elapsed > pairGap_ + kPairGiveUpSeconds) {
       SetHeld(buttons[0], false);
       SetHeld(buttons[1], false);
@@ -770,7 +799,15 @@ void Pilot::FlyPairs(const std::vector<std::string>& buttons, float dw0, engine:
   // would fire on its own as often as the engine allows.
   SetHeld(buttons[0], false);
   SetHeld(buttons[1], false);
-  if (!ready(e0) || !ready(e1)) return;
+  // Both engines ready by the time a press made now reaches them (the steps of the frames it waits,
+  // counted low): waiting to see them ready first would add the press's latency to every pair,
+  // and at 20 frames a second the pairs then came too seldom to hold the craft up.
+  const auto ahead =
+      static_cast<int32_t>(kPressFrames * frame / engine::Time::FixedDeltaTime() + kStepCountSlack);
+  auto readyBy = [ahead](const EngineController& e) {
+    return e.engineData && e.SkippedCounter() + ahead >= e.engineData->minFixedUpdateBetweenShoots;
+  };
+  if (!readyBy(e0) || !readyBy(e1)) return;
   // Fire once the craft has fallen half a push below the speed wanted: its vertical speed then saws
   // about what is wanted.
   const bool push = need.y > 0.5f * pairDv.y;
@@ -778,13 +815,14 @@ void Pilot::FlyPairs(const std::vector<std::string>& buttons, float dw0, engine:
 
   // Where the craft's tilt will be when the lead shot lands, its spin dying away under the drag;
   // the second shot should come when the lead's spin has turned it on to the lean wanted.
-  const float latency = kPressFrames * frame + kPressStepShare * engine::Time::FixedDeltaTime();
+  const float latency = PressLatency();
   const float leadAngle = angle + TurnUnderDrag(spin, drag, latency);
   const float leadSpin = spin * std::exp(-drag * latency);
   const float turn = WrapDegrees(leanWanted - leadAngle);
   pairLead_ = (turn > 0) == (dw0 > 0) ? 0 : 1;
   pairGap_ = GapForTurn(turn, leadSpin + (pairLead_ == 0 ? dw0 : -dw0), drag);
   pairStarted_ = gameSeconds_;
+  pairStep_ = steps;
   leadFired_ = false;
   secondPressed_ = false;
   if (pairGap_ < 0.5f * frame) {

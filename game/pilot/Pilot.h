@@ -2,8 +2,10 @@
 // The built-in pilot: flies the level's current character from waypoint to waypoint (PilotWaypoint)
 // as a player would, by holding and releasing the character's named engine buttons through the
 // engine's Input (HeadlessInput), R on the lose panel, and (when asked) Escape, Tab and Return to
-// pause and carry on. It applies no force of its own and moves nothing: whatever it does reaches
-// the game as input, so a recording of a pilot run replays without it.
+// pause and carry on. A pause panel it did not open (the game opens one when the window loses the
+// focus) it closes the same way, with Tab and Return, and flies on. It applies no force of its own
+// and moves nothing: whatever it does reaches the game as input, so a recording of a pilot run
+// replays without it.
 //
 // It is a subsystem added after Input: in each frame's input step it reads the state the last
 // frame left and queues its presses, which the next frame's latch sees (a reaction of one frame).
@@ -93,14 +95,16 @@ class Pilot final : public engine::Subsystem {
     bool held = false;
   };
 
-  // Where the pause-and-continue run of the pilot is.
-  enum class PauseStep { Waiting, Opening, Looking, Selecting, Submitting, Done };
+  // Where the pilot is with the pause panel: flying (no panel), or from its own Escape, or from a
+  // panel that came up by itself, through looking at it to its Continue.
+  enum class PauseStep { Flying, Opening, Looking, Selecting, Submitting };
 
   void WatchMenu();
   void StartDemo();
   void EndDemo();
   void ReadWaypoints();
-  // True while the pilot is busy with the pause panel (it flies only when this is false).
+  // True while the pilot is busy with the pause panel (it flies only when this is false): the pause
+  // asked for by Settings::pauseAfterOrder, and any pause panel it finds up.
   [[nodiscard]] bool StepPause(const GamePlayUI& hud);
   [[nodiscard]] int PlaceOnRoute(engine::Vec2 p) const;
   void MarkRest(engine::Vec2 p);
@@ -118,6 +122,8 @@ class Pilot final : public engine::Subsystem {
   void ReleaseAll();
   void Finish(Outcome outcome, const std::string& what);
   [[nodiscard]] int TokenCount() const;
+  // Physics steps run so far in the world.
+  [[nodiscard]] static uint64_t StepCount();
 
   Settings settings_;
   Outcome outcome_ = Outcome::Idle;
@@ -139,7 +145,9 @@ class Pilot final : public engine::Subsystem {
   bool loseSeen_ = false;
   float restartWait_ = 0;  // wall-clock seconds left before R on the lose panel
   bool dived_ = false;
-  PauseStep pause_ = PauseStep::Waiting;
+  PauseStep pause_ = PauseStep::Flying;
+  bool ownPause_ = false;  // the panel being dealt with was opened by the pilot's Escape
+  bool paused_ = false;    // the pause of Settings::pauseAfterOrder was made
   double pauseSeconds_ = 0;  // unscaled time in the current step (the game's clock stands still)
   int pauseTries_ = 0;
   std::optional<engine::Vec2> diveZone_;  // where the dive goes, chosen when it starts
@@ -147,6 +155,7 @@ class Pilot final : public engine::Subsystem {
   engine::Ref<PlayerCharacter> lastCharacter_;  // a handle: a new character never reads as the old one
   std::vector<Held> held_;
   double pairStarted_ = -1;  // game time of a pair's first press; -1: no pair under way
+  uint64_t pairStep_ = 0;    // physics steps run by then
   bool leadFired_ = false;
   float pairGap_ = 0;  // seconds between the pair's two presses
   int pairLead_ = 0;

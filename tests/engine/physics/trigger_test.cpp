@@ -179,9 +179,12 @@ TEST_F(TriggerTest, DestroyingAColliderInsideGivesItsExitWhileItStillExists) {
   };
   Journal().clear();
   Destroy(visitor.GetGameObject());
-  Steps(1);  // the step still sees it; the destroy at the end of the frame gives the exit
-  EXPECT_EQ(HeardBy("Zone").back().phase, "exit");
-  EXPECT_EQ(HeardBy("Zone").back().other, "Visitor");
+  // Queued for destruction, it has left the simulation by the next step: the exit comes there,
+  // while it still exists, and no stay after it.
+  Steps(1);
+  PhaseList zoneHeard;
+  for (const Heard& h : HeardBy("Zone")) zoneHeard.push_back(h.phase + " " + h.other);
+  EXPECT_EQ(zoneHeard, (PhaseList{"exit Visitor", "stay Other"}));
   EXPECT_EQ(exitedWith.substr(0, 7), "Visitor");
   EXPECT_EQ(physics.BodyCount(), bodies - 1) << "its body went with it";
 
@@ -189,9 +192,9 @@ TEST_F(TriggerTest, DestroyingAColliderInsideGivesItsExitWhileItStillExists) {
   Journal().clear();
   Destroy(*world.FindByPath("Zone"));
   Steps(1);
-  EXPECT_EQ(Phases("Other"), (PhaseList{"stay", "exit"}));
+  EXPECT_EQ(Phases("Other"), (PhaseList{"exit"}));
   Steps(3);
-  EXPECT_EQ(Phases("Other"), (PhaseList{"stay", "exit"}));
+  EXPECT_EQ(Phases("Other"), (PhaseList{"exit"}));
   EXPECT_EQ(physics.BodyCount(), 1);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/core/GameController.h"
 #include "game/level/ChapterVolumeHelper.h"
@@ -250,6 +251,37 @@ TEST(DeathTriggerTest, ThePlayerDiesOnceForEachColliderAndTheLosePanelStopsTime)
   EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
   EXPECT_TRUE(GamePlayUI::Instance()->losePanelRef->ActiveSelf());
   engine::Time::SetTimeScale(1);
+}
+
+// A slow machine runs several physics steps in one frame. The level's switch zone swaps Single01
+// for Double01 in the first of them, at the same spot; the craft that is going must not shove the
+// one taking over in the others (at 20 frames a second it did: Double01 started drifting and
+// spinning, and the pilot lost it by the first sea gap).
+TEST(SwitchCharacterTriggerTest, AtTwentyFramesASecondDouble01TakesOverUnshoved) {
+  GameWorld game;
+  ASSERT_TRUE(game.LoadScene("MainLevel01"));
+  game.RunFrames(2);
+  const engine::GameObject* zone = game.World().FindByPath("Chapter1Caves/Switch to Double01");
+  ASSERT_NE(zone, nullptr);
+  PlayerCharacter& single = *GameController::Instance()->PlayerCharacter();
+  ASSERT_EQ(single.CharacterId(), "Single01");
+  single.GetTransform().SetPosition(zone->GetTransform().Position());
+  auto* singleBody = single.GetComponent<engine::Rigidbody2D>();
+  singleBody->SetVelocity({0, 0});
+  singleBody->SetAngularVelocity(0);
+
+  const auto* physics = engine::PhysicsWorld::Find();
+  const uint64_t before = physics->StepCount();
+  game.World().RunFrame(1.0f / 20.0f);
+  ASSERT_GE(physics->StepCount(), before + 2) << "a slow frame";
+  const PlayerCharacter& double01 = *GameController::Instance()->PlayerCharacter();
+  ASSERT_EQ(double01.CharacterId(), "Double01");
+  const auto* body = double01.GetComponent<engine::Rigidbody2D>();
+  // Gravity alone acts on it: straight down, no turn.
+  EXPECT_EQ(body->Velocity().x, 0.0f);
+  EXPECT_LT(body->Velocity().y, 0.0f);
+  EXPECT_EQ(body->AngularVelocity(), 0.0f);
+  EXPECT_EQ(body->Rotation(), 0.0f);
 }
 
 }  // namespace

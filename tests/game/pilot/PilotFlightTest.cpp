@@ -1,6 +1,7 @@
 // The pilot in real runs: a quit after the second checkpoint and a Continue give the state of the
 // run that played on through it (on the developer level and on the real one, each through its own
-// menu); a pause on the way, closed with the panel's Continue, lets the run go on to the end.
+// menu); a pause on the way (the pilot's own, or the game's when the window loses the focus), closed
+// with the panel's Continue, lets the run go on to the end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/Window.h"
 #include "engine/render/Renderer.h"
 #include "game/core/GameController.h"
 #include "game/core/GameInstance.h"
@@ -124,14 +126,31 @@ TEST_P(PilotContinueTest, ContinueAfterTheSecondCheckpointGivesTheStateOfTheRunT
   EXPECT_EQ(continued.sparksLeft, atSave.sparksLeft);
 }
 
-TEST(PilotFlightTest, PausesWithTheKeyboardContinuesAndReachesTheEnd) {
+// Who opens the pause panel: the pilot's own Escape after a waypoint, or the game when the window
+// loses the focus in flight (raised as the window backend raises it). Either way the pilot lets go,
+// looks at the panel, tabs to its Continue, presses Return and flies on.
+struct PauseCase {
+  const char* name;
+  int pauseAfterOrder;  // the pilot's own pause; -1 none
+  int focusLostAt;      // frame of the focus loss; -1 none
+};
+
+class PilotPauseTest : public testing::TestWithParam<PauseCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Openers, PilotPauseTest,
+                         testing::Values(PauseCase{"PilotsEscape", 20, -1}, PauseCase{"WindowLosesFocus", -1, 300}),
+                         [](const testing::TestParamInfo<PauseCase>& param) {
+                           return std::string(param.param.name);
+                         });
+
+TEST_P(PilotPauseTest, ThePanelIsClosedWithTheKeyboardAndTheRunReachesTheEnd) {
   GameWorld game;
   game.World().GetSubsystem<engine::Renderer>()->SetDrawOnlyScreenshotFrames(true);
   engine::Random::InitState(1);
   Pilot& pilot = game.World().AddSubsystem(std::make_unique<Pilot>());
   ASSERT_TRUE(game.LoadScene("DevPilot"));
   Pilot::Settings settings;
-  settings.pauseAfterOrder = 20;
+  settings.pauseAfterOrder = GetParam().pauseAfterOrder;
   pilot.Engage(settings);
 
   int pausedFrames = 0;
@@ -139,13 +158,22 @@ TEST(PilotFlightTest, PausesWithTheKeyboardContinuesAndReachesTheEnd) {
   bool wasShown = false;
   engine::Vec3 atPause;
   for (int frame = 0; frame < 60 * 120 && pilot.Engaged(); ++frame) {
+    if (frame == GetParam().focusLostAt) {
+      ASSERT_FALSE(GamePlayUI::Instance()->pausePanelRef->ActiveInHierarchy());
+      engine::Window::FocusChanged().Invoke(false);
+    }
+    // Back a moment later: the game stays paused until Continue.
+    if (GetParam().focusLostAt >= 0 && frame == GetParam().focusLostAt + 20) engine::Window::FocusChanged().Invoke(true);
     game.RunFrames(1);
     const GamePlayUI* hud = GamePlayUI::Instance();
     ASSERT_TRUE(hud && hud->pausePanelRef);
     const PlayerCharacter* character = GameController::Instance()->PlayerCharacter();
     ASSERT_NE(character, nullptr);
     const bool shown = hud->pausePanelRef->ActiveInHierarchy();
-    if (shown || wasShown) {
+    // A panel the focus loss put up is there before the pilot's input step of that frame, so its
+    // hands come off in the next one, as they do for anything it sees.
+    const bool firstSight = shown && !wasShown && GetParam().focusLostAt >= 0;
+    if ((shown || wasShown) && !firstSight) {
       // Over the panel and on the frame it closes, no engine button is held.
       for (const std::string& button : character->GetComponent<CharacterInput>()->ShootButtons())
         EXPECT_FALSE(engine::Input::GetButton(button)) << button << " held at frame " << frame;

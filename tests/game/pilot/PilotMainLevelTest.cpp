@@ -1,9 +1,10 @@
 // The pilot in a real run of the game's level: New Game from the menu, Single01 through the shore
 // and the sea caves to the switch zone, where Double01 takes over; a dive on purpose there and the
-// flight on to the end; the whole level at 30 frames a second.
+// flight on to the end; the whole level at 30 and at 20 frames a second.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -93,15 +94,24 @@ TEST(PilotMainLevel, ADiveAfterTheIceEndsInTheCavernPoolRestartsAtTheFourthCheck
   EXPECT_EQ(GameController::Instance()->Token(), 10) << pilot.Line();
 }
 
-// A slow window: every frame lasts 1/30 s, so each carries one or two physics steps and a press
-// reaches its engine twice as late in game time. The pilot's timing follows game time, so it
-// flies the level as at 60 frames a second (it once lost Double01 three times over the first sea
-// gap).
-TEST(PilotMainLevel, TheWholeLevelIsFlownAtThirtyFramesASecond) {
+// A slow window: every frame lasts 1/30 or 1/20 s, so each carries one to three physics steps and
+// a press reaches its engine two or three times as late in game time. The pilot's timing follows
+// game time and steps, so it flies the level as at 60 frames a second (at 30 it once lost Double01
+// three times over the first sea gap; at 20 its pairs came too late and too seldom, and it sank
+// into the sea by the seventh spark).
+class PilotFrameRateTest : public testing::TestWithParam<int> {};
+
+INSTANTIATE_TEST_SUITE_P(SlowWindows, PilotFrameRateTest, testing::Values(30, 20),
+                         [](const testing::TestParamInfo<int>& param) {
+                           return std::to_string(param.param) + "FramesASecond";
+                         });
+
+TEST_P(PilotFrameRateTest, TheWholeLevelIsFlown) {
+  const int framesASecond = GetParam();
   PilotedLevel level(Pilot::Settings{});
   Pilot& pilot = *level.pilot;
-  for (int frame = 0; frame < 20 * 60 * 30 && pilot.Result() == Pilot::Outcome::Flying; ++frame)
-    level.game.RunFrames(1, 1.0f / 30.0f);
+  for (int frame = 0; frame < 20 * 60 * framesASecond && pilot.Result() == Pilot::Outcome::Flying; ++frame)
+    level.game.RunFrames(1, 1.0f / static_cast<float>(framesASecond));
   EXPECT_EQ(pilot.Result(), Pilot::Outcome::ReachedEnd) << pilot.Line();
   EXPECT_EQ(pilot.Deaths(), 0) << pilot.Line();
   EXPECT_EQ(GameController::Instance()->Token(), 10) << pilot.Line();
