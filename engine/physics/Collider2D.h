@@ -91,6 +91,7 @@ class Collider2D : public Component {
   // Makes the shapes on the nearest Rigidbody2D other than `skip` (one that is going), or on a
   // static body of its own. Only while live.
   void Build(const Rigidbody2D* skip = nullptr);
+  // Build's work, without deciding whether the step watches the collider.
   void MakeShapes(const Rigidbody2D* skip);
   // True when the shapes sit on the body of this object's own Rigidbody2D: they share its
   // Transform, so the body's step notices what moves them.

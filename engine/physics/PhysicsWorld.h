@@ -18,7 +18,8 @@
 // destruction (it leaves the simulation at the next step), else it gets it as it is destroyed,
 // while it still exists. Time scale 0 runs no steps, so no callbacks.
 // Objects destroyed in the meantime are skipped; a trigger callback is only ever given a live
-// collider.
+// collider. A collider whose shapes were taken out before its overlap's enter came up (a hook
+// earlier in the same dispatch switched it off) neither enters nor exits that overlap.
 //
 // While Box2D steps (2.) the world is locked: making or destroying a body or a shape, switching a
 // body on or off or changing its type is refused with an error line and changes nothing, rather
