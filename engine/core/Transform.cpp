@@ -46,15 +46,9 @@ void Transform::SetPosition(Vec3 p) { SetLocalPosition(parent_ ? parent_->Invers
 
 void Transform::SetRotation(Quat r) { SetLocalRotation(parent_ ? parent_->Rotation().Inverse() * r : r); }
 
-void Transform::SetPositionAndRotation(Vec3 p, Quat r) {
-  if (parent_) {
-    SetPosition(p);
-    SetRotation(r);
-    return;
-  }
-  localPosition_ = p;
-  localRotation_ = r;
-  Touch();
+void Transform::SetPositionAndRotationUnderParent(Vec3 p, Quat r) {
+  SetPosition(p);
+  SetRotation(r);
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
