@@ -150,8 +150,9 @@ struct RawWorld {
     AddShape(body, box, layout, sensor);
   }
   // The same work per step as the engine's: the step, the poses of the bodies that moved read
-  // back for drawing, and the zones told of every visitor that came, stayed or left.
-  void Step() {
+  // back for drawing, and the zones told of every visitor that came, stayed or left. Not inlined,
+  // so a profile can set the two steps side by side.
+  [[gnu::noinline]] void Step() {
     world.Step(kStep, 8, 3);
     for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
       if (b->GetType() == b2_staticBody || !b->IsAwake()) continue;
@@ -259,7 +260,7 @@ struct EngineWorld {
     world.RunFrame(0);  // wakes and starts everything; no step
   }
   // One fixed step through the frame loop (FixedUpdate, the step, write-back, triggers).
-  void Step() { world.RunFrame(kStep); }
+  [[gnu::noinline]] void Step() { world.RunFrame(kStep); }
   [[nodiscard]] int Awake() const {
     return static_cast<int>(std::count_if(dynamic.begin(), dynamic.end(),
                                           [](const engine::Rigidbody2D* rb) { return !rb->IsSleeping(); }));

@@ -3,9 +3,9 @@
 //             built, against nlohmann::json::parse of the same bytes and freeing the result (target
 //             ratio <= 1.5; "ratio_parse_only" leaves the free out)
 //   reload:   loading the same scene over itself, against a plain load (target ratio <= 2)
-//   teardown: destroying every object of a 1,000- and an 8,000-object scene; "per_object_us" must
-//             stay flat (the 8,000 case's "ratio" is its median cost per object over the 1,000
-//             case's, measured alternately with it)
+//   teardown: destroying every object of a 1,000- and an 8,000-object scene, after one step and
+//             before any; "per_object_us" must stay flat (the 8,000 case's "ratio" is its median
+//             cost per object over the 1,000 case's, measured alternately with it)
 //   churn:    10 spawns and 10 destroys per frame among 2,500 and 10,000 objects; the frame cost
 //             must stay flat (the 10,000 case's "ratio" over the 2,500 case's)
 //   build/release/bench/bench_scene_lifecycle
@@ -158,17 +158,18 @@ void BM_Reload(benchmark::State& state) {
 }
 BENCHMARK(BM_Reload)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 
-// Every object destroyed at the end of one frame, then the world itself.
-double TeardownPerObject(int count, int rounds) {
+// Every object destroyed at the end of one frame, then the world itself. `stepped`: a level torn
+// down after it ran (one physics step); otherwise right after its load, before any step (a quit
+// or another load at once), when Box2D still holds every new proxy in its buffer of moved ones,
+// which its proxy destroy scans.
+double TeardownPerObject(int count, int rounds, bool stepped) {
   const std::string name = std::string("Teardown") + std::to_string(count);
   (void)WriteScene(name, count);
   double total = 0;
   for (int r = 0; r < rounds; ++r) {
     auto world = NewWorld();
     if (!world->LoadSceneNow(name)) return -1;
-    // A level is torn down after it ran: one physics step, which also empties Box2D's buffer of
-    // new proxies (its proxy destroy is linear in that buffer).
-    world->RunFrame(0.02f);
+    if (stepped) world->RunFrame(0.02f);
     const auto t0 = Clock::now();
     for (engine::GameObject* o : world->RootObjects()) world->Destroy(*o);
     world->RunFrame(0);
@@ -186,21 +187,29 @@ double Median(std::vector<double> v) {
 // Each iteration tears down one scene of `count` objects and, right after it, as many objects in
 // scenes of 1,000, so both sizes see the same moments of a shared machine; the figures are
 // medians over the iterations.
-void BM_Teardown(benchmark::State& state) {
+void Teardown(benchmark::State& state, bool stepped) {
   EnsureSetUp();
   const int count = static_cast<int>(state.range(0));
   std::vector<double> perObject, small;
   for (auto _ : state) {
-    const double p = TeardownPerObject(count, 1);
+    const double p = TeardownPerObject(count, 1, stepped);
     perObject.push_back(p);
     state.SetIterationTime(p * count);
-    small.push_back(TeardownPerObject(1000, std::max(1, count / 1000)));
+    small.push_back(TeardownPerObject(1000, std::max(1, count / 1000), stepped));
   }
   state.counters["per_object_us"] = Median(perObject) * 1e6;
   state.counters["ratio"] = Median(perObject) / Median(small);  // against 1,000 objects
   state.counters["target"] = 1.0;
 }
+void BM_Teardown(benchmark::State& state) { Teardown(state, true); }
+void BM_TeardownBeforeFirstStep(benchmark::State& state) { Teardown(state, false); }
 BENCHMARK(BM_Teardown)->Arg(1000)->Arg(8000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_TeardownBeforeFirstStep)
+    ->Arg(1000)
+    ->Arg(8000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(9);
 
 // Frames of 10 spawns (a sprite object each) and 10 destroys among `count` live objects.
 double ChurnFrameSeconds(int count, int frames) {

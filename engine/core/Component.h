@@ -98,18 +98,17 @@ class Component : public Object {
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool wakeWaits_ = false;     // added by data loading: wakes with its tree in WakeObjects
   bool destroyPending_ = false;
-  bool inUpdateList_ = false;
   // Its type does not override the hook (learnt on the first call).
   bool noTriggerStay_ = false;
   bool noUpdate_ = false;
   bool noLateUpdate_ = false;
   bool noFixedUpdate_ = false;
+  int routineDepth_ = 0;  // > 0 while one of its routines is being resumed
   // Its slots in the World's lists, so leaving one costs O(1): components_ once it joined,
   // added_ until it joins, pendingStart_ while its Start waits (SIZE_MAX when not in the list).
   size_t worldIndex_ = SIZE_MAX;
   size_t addedIndex_ = SIZE_MAX;
   size_t startIndex_ = SIZE_MAX;
-  int routineDepth_ = 0;  // > 0 while one of its routines is being resumed
   std::vector<RoutineSlot> routines_;
   RoutineId nextRoutineId_ = 0;
 };

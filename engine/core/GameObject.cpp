@@ -92,6 +92,12 @@ void GameObject::HierarchyActiveChanged(bool wasActive) {
   if (!wasActive && active) ActivateHierarchy();
 }
 
+bool GameObject::MayHearActivation() const {
+  if (destroyPending_) return false;
+  const Component& t = *transform_;
+  return components_.size() > 1 || !transform_->Children().empty() || t.enableCalled_ || !t.routines_.empty();
+}
+
 void GameObject::ActivateHierarchy() {
   if (!activeSelf_) return;
   World& world = World::Get();
@@ -116,7 +122,7 @@ void GameObject::DeactivateHierarchy() {
       c->enableCalled_ = false;
       c->OnDisable();
     }
-    c->StopAllRoutines();
+    if (!c->routines_.empty()) c->StopAllRoutines();
   }
   for (size_t i = 0; i < transform_->Children().size(); ++i) {
     GameObject& child = transform_->Children()[i]->GetGameObject();

@@ -14,6 +14,9 @@ namespace engine {
 
 class GameObject final : public Object {
  public:
+  // Its Transform first, then the components in the order they were added.
+  using ComponentList = std::vector<std::unique_ptr<Component>, storage::Allocator<std::unique_ptr<Component>>>;
+
   ~GameObject() override;
 
   [[nodiscard]] const std::string& Name() const { return name_; }
@@ -81,7 +84,7 @@ class GameObject final : public Object {
   // The first component whose registered type is `typeName` or derives from it (see
   // TypeBuilder::Base); null for an unregistered name.
   [[nodiscard]] Component* GetComponent(std::string_view typeName) const;
-  [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  [[nodiscard]] const ComponentList& Components() const { return components_; }
 
   // Marks a root object to survive scene loads (a child is lifted to a root first, which
   // activates it when only an inactive parent kept it inactive).
@@ -98,6 +101,9 @@ class GameObject final : public Object {
   void DeactivateHierarchy();  // OnDisable and routine stop below
   // After a change of parent: the hooks of becoming active or inactive in the hierarchy.
   void HierarchyActiveChanged(bool wasActive);
+  // False when becoming active or inactive could call nothing: it is going, or it has nothing
+  // but its Transform (no other component, no child, no routine, never enabled by hand).
+  [[nodiscard]] bool MayHearActivation() const;
 
   std::string name_;
   size_t worldIndex_ = SIZE_MAX;  // its slot in World::objects_
@@ -109,7 +115,7 @@ class GameObject final : public Object {
   // None of its components handles OnTriggerStay (learnt by the World; a new component clears it).
   bool noTriggerStay_ = false;
   Transform* transform_ = nullptr;
-  std::vector<std::unique_ptr<Component>> components_;
+  ComponentList components_;
 };
 
 template <class T>

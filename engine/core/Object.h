@@ -2,8 +2,12 @@
 // Base of everything a Ref can point at (game objects and components). Each object owns one slot
 // of a process-wide table; a handle is (slot, generation), so a handle to a destroyed object stays
 // dead even after its slot is reused.
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
+
+#include "engine/core/ObjectStorage.h"
 
 namespace engine {
 
@@ -18,6 +22,16 @@ class Object {
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
   virtual ~Object();
+
+  // Game objects and components live in the engine's object storage (see ObjectStorage.h). The
+  // destructor is virtual, so a delete passes the size of the object's own type.
+  static void* operator new(size_t size) { return storage::Allocate(size); }
+  static void operator delete(void* block, size_t size) noexcept { storage::Free(block, size); }
+  // Over-aligned types are rare here: they keep the global operators.
+  static void* operator new(size_t size, std::align_val_t align) { return ::operator new(size, align); }
+  static void operator delete(void* block, size_t /*size*/, std::align_val_t align) noexcept {
+    ::operator delete(block, align);
+  }
 
   [[nodiscard]] Handle GetHandle() const { return handle_; }
   // Looks a handle up; nullptr once the object is destroyed. Inline: every Ref read and every

@@ -46,15 +46,9 @@ void Transform::SetPosition(Vec3 p) { SetLocalPosition(parent_ ? parent_->Invers
 
 void Transform::SetRotation(Quat r) { SetLocalRotation(parent_ ? parent_->Rotation().Inverse() * r : r); }
 
-void Transform::SetPositionAndRotation(Vec3 p, Quat r) {
-  if (parent_) {
-    SetPosition(p);
-    SetRotation(r);
-    return;
-  }
-  localPosition_ = p;
-  localRotation_ = r;
-  Touch();
+void Transform::SetPositionAndRotationUnderParent(Vec3 p, Quat r) {
+  SetPosition(p);
+  SetRotation(r);
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
@@ -62,10 +56,17 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   for (Transform* t = parent; t; t = t->parent_)
     if (t == this) return;  // would make a cycle
   GameObject* object = GameObjectOrNull();
-  const bool wasActive = object && object->ActiveInHierarchy();
-  const Vec3 pos = Position();
-  const Quat rot = Rotation();
-  const Vec3 scale = LossyScale();
+  // Only something below this Transform can hear that it became active or inactive: a new object
+  // placed under its parent (every object a load makes) has nothing to tell.
+  const bool mayHear = object && object->MayHearActivation();
+  const bool wasActive = mayHear && object->ActiveInHierarchy();
+  Vec3 pos, scale;
+  Quat rot;
+  if (keepWorld) {
+    pos = Position();
+    rot = Rotation();
+    scale = LossyScale();
+  }
   if (parent_) {
     // From the back: children leaving in reverse order (a finished load, a teardown) cost O(1).
     auto& siblings = parent_->children_;
@@ -82,7 +83,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     localScale_ = {div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)};
   }
   Touch();
-  if (object) object->HierarchyActiveChanged(wasActive);
+  if (mayHear) object->HierarchyActiveChanged(wasActive);
 }
 
 Transform* Transform::Find(std::string_view path) const {

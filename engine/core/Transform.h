@@ -26,7 +26,16 @@ class Transform final : public Component {
   [[nodiscard]] Vec3 LossyScale() const;
   void SetPosition(Vec3 p);
   void SetRotation(Quat r);
-  void SetPositionAndRotation(Vec3 p, Quat r);
+  // One change of the pose (the physics write-back sets every moving root this way each step).
+  void SetPositionAndRotation(Vec3 p, Quat r) {
+    if (parent_) {
+      SetPositionAndRotationUnderParent(p, r);
+      return;
+    }
+    localPosition_ = p;
+    localRotation_ = r;
+    Touch();
+  }
 
   [[nodiscard]] Vec3 Right() const { return Rotation() * Vec3{1, 0, 0}; }
   [[nodiscard]] Vec3 Up() const { return Rotation() * Vec3{0, 1, 0}; }
@@ -51,6 +60,7 @@ class Transform final : public Component {
 
  private:
   [[nodiscard]] uint64_t ChainVersion() const;
+  void SetPositionAndRotationUnderParent(Vec3 p, Quat r);
   void Touch() { ++localVersion_; }
   Vec3 localPosition_{};
   Quat localRotation_{};

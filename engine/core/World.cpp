@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
@@ -13,6 +14,11 @@ namespace engine {
 namespace {
 
 int OrderOf(const Component* c) { return c->Type() ? c->Type()->executionOrder : 0; }
+
+void KeepRoom(std::vector<Handle>& done, std::vector<Handle>& queue) {
+  done.clear();
+  if (queue.empty()) queue.swap(done);
+}
 
 void CollectTree(GameObject& root, std::vector<GameObject*>& out) {
   out.push_back(&root);
@@ -52,7 +58,6 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
 
 void World::RegisterComponent(Component& c) {
   c.sequence_ = ++nextSequence_;
-  c.inUpdateList_ = true;
   c.addedIndex_ = added_.size();
   added_.push_back(&c);
 }
@@ -82,7 +87,7 @@ void World::WakeObjects(const std::vector<GameObject*>& objects) {
   for (GameObject* o : objects)
     for (const auto& c : o->components_)
       if (c.get() != o->transform_) order.push_back(c.get());
-  std::sort(order.begin(), order.end(), &World::Before);
+  SortForExecution(order);
   for (Component* c : order) c->wakeWaits_ = false;
   // Hooks may destroy what comes later in the list, but only at the end of the frame.
   for (Component* c : order) {
@@ -91,13 +96,47 @@ void World::WakeObjects(const std::vector<GameObject*>& objects) {
   }
 }
 
+void World::SortForExecution(std::vector<Component*>& list) {
+  if (list.size() < 2 || std::is_sorted(list.begin(), list.end(), &World::Before)) return;
+  const auto [first, last] = std::minmax_element(
+      list.begin(), list.end(), [](const Component* a, const Component* b) { return a->sequence_ < b->sequence_; });
+  const uint64_t low = (*first)->sequence_;
+  const uint64_t span = (*last)->sequence_ - low + 1;
+  if (span > 4 * list.size()) {
+    std::sort(list.begin(), list.end(), &World::Before);
+    return;
+  }
+  // Creation order: each in its sequence's slot of a table about as long as the list.
+  std::vector<Component*>& bySequence = orderScratch_;
+  bySequence.assign(span, nullptr);
+  for (Component* c : list) bySequence[c->sequence_ - low] = c;
+  std::erase(bySequence, nullptr);
+  // Then grouped by execution order (a handful of distinct values), creation order kept within
+  // each group: count the groups, lay out where each starts, and place.
+  struct Group {
+    int order;
+    size_t start;  // a count until the starts are laid out
+  };
+  std::vector<Group> groups;
+  auto groupOf = [&groups](const Component* c) {
+    const int order = OrderOf(c);
+    auto g = std::lower_bound(groups.begin(), groups.end(), order,
+                              [](const Group& group, int o) { return group.order < o; });
+    return g != groups.end() && g->order == order ? g : groups.insert(g, {order, 0});
+  };
+  for (const Component* c : bySequence) ++groupOf(c)->start;
+  size_t start = 0;
+  for (Group& g : groups) start += std::exchange(g.start, start);
+  for (Component* c : bySequence) list[groupOf(c)->start++] = c;
+}
+
 void World::MergeAdded() {
   std::erase(added_, nullptr);
   if (added_.empty()) return;
   if (componentHoles_ > 0) CompactComponents();
-  // Before is a total order (sequences are unique), so sorting the newcomers and merging them in
+  // Before is a total order (sequences are unique), so ordering the newcomers and merging them in
   // gives what a full sort would, in linear time.
-  std::sort(added_.begin(), added_.end(), &World::Before);
+  SortForExecution(added_);
   const auto mid = static_cast<std::ptrdiff_t>(components_.size());
   const size_t firstMoved = static_cast<size_t>(
       std::upper_bound(components_.begin(), components_.end(), added_.front(), &World::Before) -
@@ -154,7 +193,7 @@ void World::ProcessStarts() {
     batch.swap(pendingStart_);
     std::erase(batch, nullptr);
     for (Component* c : batch) c->startIndex_ = SIZE_MAX;
-    std::sort(batch.begin(), batch.end(), &World::Before);
+    SortForExecution(batch);
     for (Component* c : batch) {
       if (c->started_ || !c->enableCalled_ || c->destroyPending_ || c->gameObject_->destroyPending_) continue;
       c->started_ = true;
@@ -337,11 +376,17 @@ void World::ApplyDestroys() {
     objs.swap(pendingDestroys_);
     for (Handle h : objs)
       if (auto* o = static_cast<GameObject*>(Object::Resolve(h))) DestroyNow(*o);
+    // The queues keep their room for the next frame's destroys unless hooks queued more meanwhile.
+    KeepRoom(comps, pendingComponentDestroys_);
+    KeepRoom(objs, pendingDestroys_);
   }
 }
 
 void World::DestroyNow(GameObject& object) {
-  std::vector<GameObject*> tree;
+  // The list of the tree is kept for the next destroy, so a level's roots go one by one without
+  // allocating (a nested destroy, should there be one, finds it taken and makes its own).
+  std::vector<GameObject*> tree = std::move(treeScratch_);
+  tree.clear();
   CollectTree(object, tree);
   for (GameObject* o : tree) o->destroyPending_ = true;
   // OnDisable for everything enabled, then OnDestroy for everything that woke, parents first.
@@ -355,7 +400,7 @@ void World::DestroyNow(GameObject& object) {
           c->enableCalled_ = false;
           c->OnDisable();
         }
-        c->StopAllRoutines();
+        if (!c->routines_.empty()) c->StopAllRoutines();
       }
     }
     for (GameObject* o : tree) {
@@ -368,10 +413,12 @@ void World::DestroyNow(GameObject& object) {
     }
   }
   tree.front()->GetTransform().SetParent(nullptr, false);
-  for (GameObject* o : tree)
-    for (const auto& c : o->components_) RemoveFromComponentLists(*c);
   // Children first, so no Transform outlives... its parent's bookkeeping.
-  for (auto it = tree.rbegin(); it != tree.rend(); ++it) RemoveFromObjectList(**it);
+  for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+    for (const auto& c : (*it)->components_) RemoveFromComponentLists(*c);
+    RemoveFromObjectList(**it);
+  }
+  treeScratch_ = std::move(tree);
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {

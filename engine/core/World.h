@@ -155,6 +155,10 @@ class World final {
   void CompactObjects();
   void Dispatch(GameObject& target, void (Component::*hook)(Collider2D&), Collider2D& other);
   static bool Before(const Component* a, const Component* b);
+  // Puts `list` in the order of Before. Linear for the lists the engine makes (a loaded tree, the
+  // components added or woken since the last pass), whose creation sequences lie close together;
+  // a list whose sequences are spread wide is sorted.
+  void SortForExecution(std::vector<Component*>& list);
 
   // Marks a stretch in which component code runs (see InComponentCode).
   class HookScope {
@@ -176,6 +180,8 @@ class World final {
   std::vector<Component*> components_;  // in execution order, then creation order
   std::vector<Component*> added_;       // joined since the last pass
   std::vector<Component*> pendingStart_;
+  std::vector<Component*> orderScratch_;  // SortForExecution's table, kept for the next call
+  std::vector<GameObject*> treeScratch_;   // DestroyNow's list of the tree, kept likewise
   std::vector<Handle> pendingDestroys_;
   std::vector<Handle> pendingComponentDestroys_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;

@@ -299,6 +299,17 @@ void Collider2D::ComputeMap(const Transform& frame, float (&map)[6]) const {
 
 void Collider2D::Build(const Rigidbody2D* skip) {
   if (!live_ || !physics_ || body_) return;
+  MakeShapes(skip);
+  physics_->SetWatched(*this, !RidesOwnBody());
+}
+
+bool Collider2D::RidesOwnBody() const {
+  if (fixtures_.empty() || ownsBody_ || !body_) return false;
+  const auto* rb = reinterpret_cast<const Rigidbody2D*>(body_->GetUserData().pointer);
+  return rb->transform_ == transform_;
+}
+
+void Collider2D::MakeShapes(const Rigidbody2D* skip) {
   if (physics_->RefuseWhileLocked(GetGameObject().Name(), "make its shapes")) return;
   Rigidbody2D* rb = ResolveBody(skip);
   attached_ = rb;
@@ -386,6 +397,7 @@ void Collider2D::Build(const Rigidbody2D* skip) {
         break;
     }
   }
+  for (const b2Fixture* f : fixtures_) physics_->newProxies_ += static_cast<size_t>(f->GetShape()->GetChildCount());
   if (rbBody) rb->RefreshMass();
   physics_->WakeAround(*body);
 }
@@ -398,6 +410,7 @@ void Collider2D::Release() {
     return;
   }
   if (physics_->RefuseWhileLocked(GetGameObject().Name(), "remove its shapes")) return;
+  if (body_) physics_->BeforeRemovingShapes();
   physics_->DeferExits(*this);
   const bool onRigidbody = body_ && !ownsBody_;
   if (body_) {

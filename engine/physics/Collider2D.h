@@ -91,6 +91,11 @@ class Collider2D : public Component {
   // Makes the shapes on the nearest Rigidbody2D other than `skip` (one that is going), or on a
   // static body of its own. Only while live.
   void Build(const Rigidbody2D* skip = nullptr);
+  // Build's work, without deciding whether the step watches the collider.
+  void MakeShapes(const Rigidbody2D* skip);
+  // True when the shapes sit on the body of this object's own Rigidbody2D: they share its
+  // Transform, so the body's step notices what moves them.
+  [[nodiscard]] bool RidesOwnBody() const;
   // Removes the shapes (and the own static body). Overlaps end with deferred exits.
   void Release();
   // Not live any more: the shapes are released and the collider leaves the step's lists.
@@ -117,6 +122,8 @@ class Collider2D : public Component {
   Vec2 offset_{};
   bool isTrigger_ = false;
   size_t physicsIndex_ = SIZE_MAX;  // its slot in PhysicsWorld's list
+  size_t watchIndex_ = SIZE_MAX;    // its slot in PhysicsWorld's list of watched colliders
+  uint64_t shapesGoneEpoch_ = 0;    // see PhysicsWorld::DeferExits
   float density_ = 1;
   float friction_ = 0.4f;
   float bounciness_ = 0;

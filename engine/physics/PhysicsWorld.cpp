@@ -21,6 +21,8 @@ namespace {
 constexpr int32 kVelocityIterations = 8;
 constexpr int32 kPositionIterations = 3;
 constexpr size_t kNoPair = static_cast<size_t>(-1);
+// Proxies made since the last step beyond which removing shapes first lets Box2D take them in.
+constexpr size_t kProxiesToTakeIn = 128;
 
 // Finite and within PhysicsLimits (written so that NaN fails).
 bool ValidGravity(Vec2 g) {
@@ -28,6 +30,19 @@ bool ValidGravity(Vec2 g) {
 }
 
 Collider2D* ResolveCollider(Handle h) { return static_cast<Collider2D*>(Object::Resolve(h)); }
+
+uint64_t Packed(Handle h) { return (static_cast<uint64_t>(h.index) << 32) | h.generation; }
+// A pair's key in the pair table: both handles, the smaller first.
+std::pair<uint64_t, uint64_t> PairKey(Handle a, Handle b) { return std::minmax(Packed(a), Packed(b)); }
+
+// Where the probe for the pair of `first` and `second` starts in a table of mask + 1 slots.
+size_t PairHash(uint64_t first, uint64_t second, size_t mask) {
+  uint64_t h = first * 0x9E3779B97F4A7C15ull ^ (second + 0x632BE59BD9B4E019ull);
+  h ^= h >> 29;
+  h *= 0xBF58476D1CE4E5B9ull;
+  h ^= h >> 32;
+  return static_cast<size_t>(h) & mask;
+}
 
 // Collects the sleeping bodies whose shapes' boxes overlap a region; they are woken after the
 // query, outside Box2D's callback.
@@ -63,6 +78,7 @@ PhysicsWorld::PhysicsWorld(Vec2 gravity) {
   // Room for a level's worth of trigger traffic, so steps do not allocate.
   events_.reserve(256);
   pairs_.reserve(256);
+  RebuildPairTable(512);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -112,6 +128,7 @@ void PhysicsWorld::FixedStep(float fixedDelta) {
   locked_ = true;
   world_->Step(fixedDelta, kVelocityIterations, kPositionIterations);
   locked_ = false;
+  newProxies_ = 0;
   WriteBack();
   DispatchTriggers();
 }
@@ -127,13 +144,39 @@ void PhysicsWorld::WakeAround(b2Body& body) {
     body.SetAwake(true);  // an awake body updates all its contacts itself
     return;
   }
-  if (!body.IsEnabled()) return;
+  if (!mayHaveSleepers_ || sceneChanging_ || !body.IsEnabled()) return;
   toWake_.clear();
   SleeperQuery query(toWake_);
   for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
     for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child)
       world_->QueryAABB(&query, f->GetAABB(child));
   for (b2Body* sleeper : toWake_) sleeper->SetAwake(true);
+}
+
+void PhysicsWorld::BeforeSceneUnload() { sceneChanging_ = true; }
+
+void PhysicsWorld::AfterSceneLoad() {
+  sceneChanging_ = false;
+  if (!mayHaveSleepers_) return;
+  // The new scene's bodies are awake; the ones that survived the change and sleep have all new
+  // surroundings, so they wake once rather than every new shape looking for them.
+  for (Rigidbody2D* rb : bodies_) {
+    b2Body* body = rb ? rb->body_ : nullptr;
+    if (body && body->IsEnabled() && body->GetType() != b2_staticBody && !body->IsAwake()) body->SetAwake(true);
+  }
+  mayHaveSleepers_ = false;
+}
+
+void PhysicsWorld::BeforeRemovingShapes() {
+  if (newProxies_ < kProxiesToTakeIn || locked_) return;
+  newProxies_ = 0;
+  // Forces added for the coming step stay; nothing moves in a step of no time.
+  const bool clearForces = world_->GetAutoClearForces();
+  world_->SetAutoClearForces(false);
+  locked_ = true;
+  world_->Step(0, kVelocityIterations, kPositionIterations);
+  locked_ = false;
+  world_->SetAutoClearForces(clearForces);
 }
 
 void PhysicsWorld::DestroyQueued(GameObject& root) { leaving_.push_back(root.GetHandle()); }
@@ -162,67 +205,87 @@ void PhysicsWorld::SyncFromTransforms(float fixedDelta) {
   // No hooks run here, so neither list changes under the loops (a collider that moves to a new
   // body may only append a body, after the body loop is done).
   if (listHoles_ > 0) {
-    Compact(bodies_);
-    Compact(colliders_);
+    Compact(bodies_, &Rigidbody2D::physicsIndex_);
+    Compact(colliders_, &Collider2D::physicsIndex_);
+    Compact(watched_, &Collider2D::watchIndex_);
     listHoles_ = 0;
   }
   // Most bodies and colliders, sleepers above all, were not moved by code: for them this is one
-  // version compare here, without a call.
+  // version compare here, without a call; a body's own colliders are not even looked at.
   for (size_t i = 0; i < bodies_.size(); ++i) {
     Rigidbody2D* b = bodies_[i];
-    if (b && (b->transform_->PoseVersion() != b->syncedVersion_ || b->targetHasPosition_ || b->targetHasAngle_))
+    if (!b) continue;
+    const uint64_t version = b->transform_->PoseVersion();
+    if (version != b->syncedVersion_ || version != b->ridersVersion_ || b->targetHasPosition_ ||
+        b->targetHasAngle_)
       b->PrepareStep(fixedDelta);
   }
-  for (size_t i = 0; i < colliders_.size(); ++i) {
-    Collider2D* c = colliders_[i];
+  for (size_t i = 0; i < watched_.size(); ++i) {
+    Collider2D* c = watched_[i];
     if (c && c->live_ && c->transform_->PoseVersion() != c->syncedVersion_) c->SyncFromTransform();
   }
 }
 
-void PhysicsWorld::WriteBack() {
-  for (Rigidbody2D* b : bodies_) {
-    // A body that slept through the step and is not driven has nothing to finish (see FinishStep).
-    if (b && (b->driving_ || b->awakeAtWriteBack_ || (b->body_ && b->body_->IsAwake()))) b->FinishStep();
-  }
-}
+void PhysicsWorld::WriteBack() { mayHaveSleepers_ = Rigidbody2D::FinishStep(bodies_); }
 
 void PhysicsWorld::RecordContact(Collider2D& a, Collider2D& b, bool begin) {
   if (quiet_ > 0) return;
   // The trigger first, so the zone hears about a visitor before the visitor about the zone.
   if (!a.IsTrigger() && b.IsTrigger()) {
-    events_.push_back({b.GetHandle(), a.GetHandle(), begin});
+    events_.push_back({b.GetHandle(), a.GetHandle(), begin, shapeEpoch_});
   } else {
-    events_.push_back({a.GetHandle(), b.GetHandle(), begin});
+    events_.push_back({a.GetHandle(), b.GetHandle(), begin, shapeEpoch_});
   }
 }
 
 // Registration by slot: unregistering leaves a hole, compacted before the next step, so the
 // order of the lists (and so of the step's pose syncs) is what it was.
 template <class T>
-void PhysicsWorld::AddTo(std::vector<T*>& list, T& item) {
-  if (item.physicsIndex_ < list.size() && list[item.physicsIndex_] == &item) return;
-  item.physicsIndex_ = list.size();
+void PhysicsWorld::AddTo(std::vector<T*>& list, T& item, size_t T::*index) {
+  if (item.*index < list.size() && list[item.*index] == &item) return;
+  item.*index = list.size();
   list.push_back(&item);
 }
 template <class T>
-bool PhysicsWorld::RemoveFrom(std::vector<T*>& list, T& item) {
-  const size_t i = item.physicsIndex_;
-  item.physicsIndex_ = SIZE_MAX;
+bool PhysicsWorld::RemoveFrom(std::vector<T*>& list, T& item, size_t T::*index) {
+  const size_t i = item.*index;
+  item.*index = SIZE_MAX;
   if (i >= list.size() || list[i] != &item) return false;
   list[i] = nullptr;
   return true;
 }
 template <class T>
-void PhysicsWorld::Compact(std::vector<T*>& list) {
+void PhysicsWorld::Compact(std::vector<T*>& list, size_t T::*index) {
   std::erase(list, nullptr);
-  for (size_t i = 0; i < list.size(); ++i) list[i]->physicsIndex_ = i;
+  for (size_t i = 0; i < list.size(); ++i) list[i]->*index = i;
 }
 
-void PhysicsWorld::Register(Rigidbody2D& body) { AddTo(bodies_, body); }
-void PhysicsWorld::Unregister(Rigidbody2D& body) { listHoles_ += RemoveFrom(bodies_, body) ? 1 : 0; }
-void PhysicsWorld::Register(Collider2D& collider) { AddTo(colliders_, collider); }
+void PhysicsWorld::Register(Rigidbody2D& body) { AddTo(bodies_, body, &Rigidbody2D::physicsIndex_); }
+void PhysicsWorld::Unregister(Rigidbody2D& body) {
+  listHoles_ += RemoveFrom(bodies_, body, &Rigidbody2D::physicsIndex_) ? 1 : 0;
+}
+void PhysicsWorld::Register(Collider2D& collider) {
+  AddTo(colliders_, collider, &Collider2D::physicsIndex_);
+  SetWatched(collider, true);  // until its shapes sit on its own object's body
+}
 void PhysicsWorld::Unregister(Collider2D& collider) {
-  listHoles_ += RemoveFrom(colliders_, collider) ? 1 : 0;
+  listHoles_ += RemoveFrom(colliders_, collider, &Collider2D::physicsIndex_) ? 1 : 0;
+  SetWatched(collider, false);
+}
+void PhysicsWorld::SetWatched(Collider2D& collider, bool watched) {
+  if (watched) {
+    AddTo(watched_, collider, &Collider2D::watchIndex_);
+  } else {
+    listHoles_ += RemoveFrom(watched_, collider, &Collider2D::watchIndex_) ? 1 : 0;
+  }
+}
+
+void PhysicsWorld::SyncRiders(Rigidbody2D& body) {
+  // Gathered first: a rider whose scale changed remakes its shapes, which edits the fixture list.
+  riders_.clear();
+  CollidersOn(body.body_, riders_);
+  for (Collider2D* c : riders_)
+    if (c->watchIndex_ == SIZE_MAX) c->SyncFromTransform();
 }
 
 void PhysicsWorld::CollidersOn(b2Body* body, std::vector<Collider2D*>& out) const {
@@ -261,7 +324,8 @@ void PhysicsWorld::ForEachPairOf(Handle h, F&& f) {
   }
 }
 
-void PhysicsWorld::DeferExits(const Collider2D& collider) {
+void PhysicsWorld::DeferExits(Collider2D& collider) {
+  collider.shapesGoneEpoch_ = ++shapeEpoch_;
   ForEachPairOf(collider.GetHandle(), [this](size_t i) {
     TriggerPair& p = pairs_[i];
     if (p.state == PairState::Touching) {
@@ -292,6 +356,11 @@ void PhysicsWorld::DispatchTriggers() {
   // compaction at the end.
   for (size_t i = 0; i < events_.size(); ++i) {
     const ContactEvent e = events_[i];
+    // Skipped when a collider is gone, or took its shapes out after the event (a hook before it
+    // in this dispatch, or any code since a step of no time recorded it).
+    const Collider2D* a = ResolveCollider(e.a);
+    const Collider2D* b = ResolveCollider(e.b);
+    if (!a || !b || a->shapesGoneEpoch_ > e.epoch || b->shapesGoneEpoch_ > e.epoch) continue;
     if (e.begin) {
       ProcessBegin(e);
     } else {
@@ -308,15 +377,57 @@ void PhysicsWorld::DispatchTriggers() {
 }
 
 size_t PhysicsWorld::FindPair(Handle a, Handle b) const {
-  for (size_t i = 0; i < pairs_.size(); ++i) {
-    const TriggerPair& p = pairs_[i];
-    if (p.state != PairState::Gone && ((p.a == a && p.b == b) || (p.a == b && p.b == a))) return i;
+  const auto [first, second] = PairKey(a, b);
+  const size_t mask = pairTable_.size() - 1;
+  for (size_t at = PairHash(first, second, mask);; at = (at + 1) & mask) {
+    const PairSlot& slot = pairTable_[at];
+    if (slot.first == first && slot.second == second)
+      return pairs_[slot.pair].state != PairState::Gone ? slot.pair : kNoPair;
+    if (slot.first == 0 && slot.second == 0) return kNoPair;
   }
-  return kNoPair;
+}
+
+void PhysicsWorld::IndexPair(size_t i) {
+  const auto [first, second] = PairKey(pairs_[i].a, pairs_[i].b);
+  const size_t mask = pairTable_.size() - 1;
+  size_t removed = SIZE_MAX;  // the first removed slot on the way, to reuse
+  for (size_t at = PairHash(first, second, mask);; at = (at + 1) & mask) {
+    PairSlot& slot = pairTable_[at];
+    if (slot.first == first && slot.second == second) {
+      slot.pair = i;
+      pairs_[i].slot = at;
+      return;
+    }
+    if (slot.first != 0) continue;
+    if (slot.second == 1) {
+      if (removed == SIZE_MAX) removed = at;
+      continue;
+    }
+    if (removed == SIZE_MAX) {
+      if (2 * (pairTableFilled_ + 1) > pairTable_.size()) {
+        RebuildPairTable(pairTable_.size());  // enters pairs_[i] too
+        return;
+      }
+      ++pairTableFilled_;
+      removed = at;
+    }
+    pairTable_[removed] = {first, second, i};
+    pairs_[i].slot = removed;
+    return;
+  }
+}
+
+void PhysicsWorld::RebuildPairTable(size_t capacity) {
+  size_t live = 0;
+  for (const TriggerPair& p : pairs_) live += p.state != PairState::Gone ? 1 : 0;
+  while (capacity < 4 * (live + 1)) capacity *= 2;  // half full at most, with room to add
+  pairTable_.assign(capacity, PairSlot{});
+  pairTableFilled_ = 0;
+  for (size_t i = 0; i < pairs_.size(); ++i)
+    if (pairs_[i].state != PairState::Gone) IndexPair(i);
 }
 
 void PhysicsWorld::ProcessBegin(const ContactEvent& e) {
-  if (!ResolveCollider(e.a) || !ResolveCollider(e.b)) return;
   const size_t i = FindPair(e.a, e.b);
   if (i != kNoPair) {
     TriggerPair& p = pairs_[i];
@@ -337,6 +448,7 @@ void PhysicsWorld::ProcessBegin(const ContactEvent& e) {
   p.beganStep = stepCount_;
   pairs_.push_back(p);
   pairsBySlotStale_ = true;
+  IndexPair(pairs_.size() - 1);
   SendEnter(pairs_.size() - 1);
 }
 
@@ -394,11 +506,22 @@ void PhysicsWorld::CompactPairs() {
   // collider died has been seen by now.
   if (!pairsGone_) return;
   pairsGone_ = false;
-  const size_t before = pairs_.size();
-  std::erase_if(pairs_, [](const TriggerPair& p) {
-    return p.state == PairState::Gone || !ResolveCollider(p.a) || !ResolveCollider(p.b);
-  });
-  if (pairs_.size() != before) pairsBySlotStale_ = true;
+  size_t kept = 0;
+  for (size_t i = 0; i < pairs_.size(); ++i) {
+    const TriggerPair& p = pairs_[i];
+    PairSlot& slot = pairTable_[p.slot];
+    if (p.state == PairState::Gone || !ResolveCollider(p.a) || !ResolveCollider(p.b)) {
+      // Its entry, unless a later pair of the same colliders took it over (or it has none).
+      if (slot.pair == i && std::pair(slot.first, slot.second) == PairKey(p.a, p.b)) slot = {0, 1, 0};
+      continue;
+    }
+    slot.pair = kept;
+    pairs_[kept++] = p;
+  }
+  if (kept != pairs_.size()) {
+    pairs_.resize(kept);
+    pairsBySlotStale_ = true;
+  }
 }
 
 }  // namespace engine

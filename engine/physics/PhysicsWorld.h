@@ -18,7 +18,8 @@
 // destruction (it leaves the simulation at the next step), else it gets it as it is destroyed,
 // while it still exists. Time scale 0 runs no steps, so no callbacks.
 // Objects destroyed in the meantime are skipped; a trigger callback is only ever given a live
-// collider.
+// collider. A collider whose shapes were taken out before its overlap's enter came up (a hook
+// earlier in the same dispatch switched it off) neither enters nor exits that overlap.
 //
 // While Box2D steps (2.) the world is locked: making or destroying a body or a shape, switching a
 // body on or off or changing its type is refused with an error line and changes nothing, rather
@@ -96,6 +97,7 @@ class PhysicsWorld final : public Subsystem {
   struct ContactEvent {
     Handle a, b;
     bool begin = false;
+    uint64_t epoch = 0;  // shapeEpoch_ when it was recorded
   };
   struct TriggerPair {
     Handle a, b;  // a is a trigger (the zone hears first)
@@ -103,6 +105,7 @@ class PhysicsWorld final : public Subsystem {
     uint64_t beganStep = 0;
     PairState state = PairState::Touching;
     bool enteredA = false, enteredB = false;  // which sides heard the enter (and so hear the exit)
+    size_t slot = 0;  // its entry in pairTable_ while it has not ended
   };
 
   [[nodiscard]] b2World& Box2D() { return *world_; }
@@ -115,19 +118,26 @@ class PhysicsWorld final : public Subsystem {
   void EndQuietEdit() { --quiet_; }
   void RecordContact(Collider2D& a, Collider2D& b, bool begin);
 
+  // Lists by slot: `index` is the member that holds an item's slot in that list.
   template <class T>
-  static void AddTo(std::vector<T*>& list, T& item);
+  static void AddTo(std::vector<T*>& list, T& item, size_t T::*index);
   template <class T>
-  [[nodiscard]] static bool RemoveFrom(std::vector<T*>& list, T& item);
+  [[nodiscard]] static bool RemoveFrom(std::vector<T*>& list, T& item, size_t T::*index);
   template <class T>
-  static void Compact(std::vector<T*>& list);
+  static void Compact(std::vector<T*>& list, size_t T::*index);
   void Register(Rigidbody2D& body);
   void Unregister(Rigidbody2D& body);
   void Register(Collider2D& collider);
   void Unregister(Collider2D& collider);
+  // Whether each step compares the collider's pose version (see watched_).
+  void SetWatched(Collider2D& collider, bool watched);
+  // The colliders whose shapes sit on `body`'s own object follow a change of its Transform that the
+  // body's step found (only their scale matters: the body carries them).
+  void SyncRiders(Rigidbody2D& body);
 
-  // The overlaps of `collider` end: their exits wait for the next step's dispatch.
-  void DeferExits(const Collider2D& collider);
+  // The overlaps of `collider` end: their exits wait for the next step's dispatch, and contact
+  // events recorded for its shapes before now are dropped.
+  void DeferExits(Collider2D& collider);
   // Sends the waiting exits of `collider` now (it is about to be destroyed).
   void SendExitsNow(const Collider2D& collider);
   // Calls f(pair index) for every pair of `h`, in list order, through pairsBySlot_.
@@ -137,8 +147,18 @@ class PhysicsWorld final : public Subsystem {
   void CollidersOn(b2Body* body, std::vector<Collider2D*>& out) const;
 
   // Box2D leaves contacts between a sleeping body and a static one alone, so a shape that appears
-  // or moves without a simulated body of its own wakes the bodies it may now touch.
+  // or moves without a simulated body of its own wakes the bodies it may now touch. Nothing to do
+  // when nothing sleeps, or while a whole scene is built (AfterSceneLoad wakes what survived).
   void WakeAround(b2Body& body);
+  void BeforeSceneUnload() override;
+  void AfterSceneLoad() override;
+
+  // Called before shapes are taken out of Box2D, outside any quiet edit. Box2D's broad phase
+  // scans its whole buffer of proxies made or moved since the last step for every proxy it
+  // destroys, so taking a scene apart before it stepped would be quadratic: once many proxies wait
+  // there, a step of no time lets Box2D take them in (it finds the contacts the next step would
+  // find and moves nothing; what it reports waits for the next dispatch like any step's events).
+  void BeforeRemovingShapes();
 
   // The objects queued for destruction since the last step leave the simulation.
   void TakeOutLeaving();
@@ -150,14 +170,23 @@ class PhysicsWorld final : public Subsystem {
   void SendEnter(size_t pairIndex);
   void SendExit(size_t pairIndex);
   void SendStay(size_t pairIndex);
+  // The pair of a and b (either order) that has not ended, or kNoPair; through pairTable_.
   [[nodiscard]] size_t FindPair(Handle a, Handle b) const;
+  // Enters pairs_[i] in pairTable_ (over an ended pair of the same colliders).
+  void IndexPair(size_t i);
+  // Empties pairTable_ to `capacity` slots (or more, to stay at most half full) and enters every
+  // pair that has not ended.
+  void RebuildPairTable(size_t capacity);
   void CompactPairs();
 
   std::unique_ptr<b2World> world_;
   std::unique_ptr<ContactRecorder> recorder_;
   std::vector<Rigidbody2D*> bodies_;
   std::vector<Collider2D*> colliders_;
-  size_t listHoles_ = 0;  // unregistered slots of bodies_ and colliders_ not yet compacted
+  // The colliders each step checks for code moves: all but those whose shapes sit on the body of
+  // their own object, which share its Transform, so the body's own check covers them.
+  std::vector<Collider2D*> watched_;
+  size_t listHoles_ = 0;  // emptied slots of bodies_, colliders_ and watched_ not yet compacted
   std::vector<ContactEvent> events_;
   std::vector<TriggerPair> pairs_;
   bool pairsGone_ = false;  // a pair ended or lost a collider since the last compaction
@@ -166,7 +195,27 @@ class PhysicsWorld final : public Subsystem {
   // compacted.
   std::vector<std::pair<uint32_t, size_t>> pairsBySlot_;
   bool pairsBySlotStale_ = false;
+  // Open-addressed table (linear probing, a power of two in size, at most half full counting
+  // removed entries) from a collider pair (both handles packed, the smaller first) to its latest
+  // entry in pairs_, so a contact event finds its pair without a scan. Compacting pairs_ renumbers
+  // the entries in place and marks those of removed pairs as removed.
+  struct PairSlot {
+    // Both 0: empty; first 0 and second 1: removed (generation 0 never names a live object).
+    uint64_t first = 0, second = 0;
+    size_t pair = 0;
+  };
+  std::vector<PairSlot> pairTable_;
+  size_t pairTableFilled_ = 0;  // slots in use or removed
   std::vector<b2Body*> toWake_;
+  // A simulated body slept after the last step (only a step puts bodies to sleep).
+  bool mayHaveSleepers_ = false;
+  bool sceneChanging_ = false;  // between BeforeSceneUnload and AfterSceneLoad
+  // Proxies made since Box2D last took in its buffer (see BeforeRemovingShapes).
+  size_t newProxies_ = 0;
+  // Counts DeferExits calls; a collider keeps the count of its last one, so an event recorded
+  // before its shapes went is known to be stale.
+  uint64_t shapeEpoch_ = 0;
+  std::vector<Collider2D*> riders_;  // scratch of SyncRiders
   // Roots queued for destruction since the last step, and the scratch lists for their trees.
   std::vector<Handle> leaving_;
   std::vector<Rigidbody2D*> leavingBodies_;

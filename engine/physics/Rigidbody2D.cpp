@@ -48,6 +48,20 @@ constexpr const char* kGravityScaleRule = "gravityScale must be finite and at mo
 // Angle in (-pi, pi], to compare a body's unbounded angle with a Transform's.
 float Wrap(float radians) { return std::remainder(radians, 2 * kPi); }
 
+// The turn about z whose cosine and sine Box2D keeps with the body, as a unit quaternion with
+// w >= 0, without evaluating a sine or cosine again (every turning body's write-back needs one):
+// the half angle's direction bisects (1, 0) and (c, s); past a quarter turn either way the
+// bisector is taken from (s, 1 - c), which keeps its precision there.
+Quat TurnAboutZ(const b2Rot& q) {
+  float w = 1 + q.c, z = q.s;
+  if (q.c < 0) {
+    w = std::fabs(q.s);
+    z = std::copysign(1 - q.c, q.s);
+  }
+  const float scale = 1 / std::sqrt(w * w + z * z);
+  return {0, 0, z * scale, w * scale};
+}
+
 }  // namespace
 
 Rigidbody2D::~Rigidbody2D() {
@@ -109,6 +123,8 @@ void Rigidbody2D::OnEnable() {
     // It may have been moved while it was out of the simulation.
     syncedVersion_ = GetTransform().PoseVersion() - 1;
     body_->SetEnabled(true);
+    for (const b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext())
+      physics_->newProxies_ += static_cast<size_t>(f->GetShape()->GetChildCount());
     SyncFromTransform(false);
     physics_->WakeAround(*body_);
   }
@@ -120,6 +136,7 @@ void Rigidbody2D::LeaveSimulation() {
   ClearTarget();
   if (!body_ || !physics_ || !body_->IsEnabled()) return;
   if (physics_->RefuseWhileLocked(GetGameObject().Name(), "switch its body off")) return;
+  physics_->BeforeRemovingShapes();
   for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext())
     physics_->DeferExits(*reinterpret_cast<Collider2D*>(f->GetUserData().pointer));
   physics_->BeginQuietEdit();
@@ -145,7 +162,7 @@ b2Body* Rigidbody2D::EnsureBody() {
   }
   if (physics_->RefuseWhileLocked(GetGameObject().Name(), "make its body")) return nullptr;
   SanitizeSettings();
-  const Transform& t = GetTransform();
+  Transform& t = GetTransform();
   transform_ = &t;
   Vec3 p = t.Position();
   float angle = t.Rotation().ZDegrees() * kDeg2Rad;
@@ -171,6 +188,7 @@ b2Body* Rigidbody2D::EnsureBody() {
   body_ = physics_->Box2D().CreateBody(&def);
   physics_->Register(*this);
   syncedVersion_ = t.PoseVersion();
+  ridersVersion_ = syncedVersion_;
   writtenPosition_ = {p.x, p.y};
   writtenAngle_ = angle;
   RefreshMass();
@@ -202,9 +220,15 @@ void Rigidbody2D::DestroyBody(bool moveColliders) {
   physics_->EndQuietEdit();
   body_ = nullptr;
   physics_->Unregister(*this);
-  // Colliders that stay go to the next body up, or to static bodies of their own.
-  if (moveColliders)
-    for (Collider2D* c : riders) c->Build(this);
+  // Colliders that stay go to the next body up, or to static bodies of their own; left without
+  // shapes, each step checks them again.
+  for (Collider2D* c : riders) {
+    if (moveColliders) {
+      c->Build(this);
+    } else if (c->live_) {
+      physics_->SetWatched(*c, true);
+    }
+  }
 }
 
 void Rigidbody2D::RefreshMass() {
@@ -276,6 +300,10 @@ void Rigidbody2D::SyncFromTransform(bool kinematicAsTarget) {
 void Rigidbody2D::PrepareStep(float step) {
   // The common case, a body nobody moved, reads one version.
   if (transform_->PoseVersion() != syncedVersion_) SyncFromTransform(true);
+  if (const uint64_t version = transform_->PoseVersion(); version != ridersVersion_ && body_) {
+    ridersVersion_ = version;
+    physics_->SyncRiders(*this);
+  }
   if (!targetHasPosition_ && !targetHasAngle_) return;
   if (!body_ || !body_->IsEnabled()) return;
   const b2Vec2 at = body_->GetPosition();
@@ -296,15 +324,6 @@ void Rigidbody2D::PrepareStep(float step) {
   body_->SetAngularVelocity(turn / step);
   body_->SetAwake(true);
   driving_ = true;
-}
-
-void Rigidbody2D::FinishStep() {
-  if (driving_ && body_) {
-    body_->SetLinearVelocity(b2Vec2(0, 0));
-    body_->SetAngularVelocity(0);
-  }
-  driving_ = false;
-  WriteBackToTransform();
 }
 
 void Rigidbody2D::ClearTarget() { targetHasPosition_ = targetHasAngle_ = false; }
@@ -332,27 +351,43 @@ void Rigidbody2D::MoveRotation(float degrees) {
   GetTransform().SetRotation(Quat::FromZ(degrees));
 }
 
-void Rigidbody2D::WriteBackToTransform() {
-  if (!body_ || !body_->IsEnabled() || body_->GetType() == b2_staticBody) return;
-  // Box2D moves only awake bodies, and one that fell asleep in this step was awake before it: a
-  // body that slept through the step has nothing to write back.
-  const bool awake = body_->IsAwake();
-  if (!awake && !awakeAtWriteBack_) return;
-  awakeAtWriteBack_ = awake;
-  if (!StopIfNotFinite()) return;
-  const b2Vec2 p = body_->GetPosition();
-  if (p.x == writtenPosition_.x && p.y == writtenPosition_.y && body_->GetAngle() == writtenAngle_) return;
-  WritePose(true);
+bool Rigidbody2D::FinishStep(const std::vector<Rigidbody2D*>& bodies) {
+  // One pass with no call for a body that moves as Box2D left it: this runs for every body every
+  // step, sleepers too.
+  bool anySleeper = false;
+  for (Rigidbody2D* rb : bodies) {
+    if (!rb || !rb->body_) continue;
+    if (rb->driving_) rb->StopDriving();
+    const b2Body& body = *rb->body_;
+    const bool awake = body.IsAwake();  // never for a static body
+    if (!awake) {
+      anySleeper = anySleeper || (body.IsEnabled() && body.GetType() != b2_staticBody);
+      // Box2D moves only awake bodies, and one that fell asleep in this step was awake before it:
+      // a body that slept through the step has nothing to write back.
+      if (!rb->awakeAtWriteBack_) continue;
+    }
+    if (!body.IsEnabled() || body.GetType() == b2_staticBody) continue;
+    rb->awakeAtWriteBack_ = awake;
+    // The pose tells for the velocities too: Box2D moves an awake body by the velocities it leaves
+    // it with, and scales a step's motion to its cap by a ratio that makes an infinite one NaN.
+    const b2Vec2 p = body.GetPosition();
+    const float angle = body.GetAngle();
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(angle)) {
+      rb->StopAtLastFinitePose();
+      anySleeper = true;
+      continue;
+    }
+    if (p.x == rb->writtenPosition_.x && p.y == rb->writtenPosition_.y && angle == rb->writtenAngle_) continue;
+    // A body that did not turn keeps the rotation written (a child's is solved again anyway).
+    rb->WritePose(angle != rb->writtenAngle_);
+  }
+  return anySleeper;
 }
 
-bool Rigidbody2D::StopIfNotFinite() {
-  const b2Vec2 p = body_->GetPosition();
-  const b2Vec2 v = body_->GetLinearVelocity();
-  if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(body_->GetAngle()) && std::isfinite(v.x) &&
-      std::isfinite(v.y) && std::isfinite(body_->GetAngularVelocity()))
-    return true;
-  StopAtLastFinitePose();
-  return false;
+void Rigidbody2D::StopDriving() {
+  driving_ = false;
+  body_->SetLinearVelocity(b2Vec2(0, 0));
+  body_->SetAngularVelocity(0);
 }
 
 void Rigidbody2D::StopAtLastFinitePose() {
@@ -366,25 +401,33 @@ void Rigidbody2D::StopAtLastFinitePose() {
   body_->SetLinearVelocity(b2Vec2(0, 0));
   body_->SetAngularVelocity(0);
   body_->SetAwake(false);  // also clears the forces of the step
+  awakeAtWriteBack_ = false;
 }
 
-void Rigidbody2D::WritePose(bool afterStep) {
-  const b2Vec2 p = body_->GetPosition();
-  const float angle = body_->GetAngle();
-  Transform& t = GetGameObject().GetTransform();
+void Rigidbody2D::WritePose(bool turned) {
+  // Small enough to be inlined into the write-back for a root; a child solves its local pose.
+  const b2Transform& pose = body_->GetTransform();
+  Transform& t = *transform_;
   writeFromVersion_ = t.PoseVersion();
-  const float z = t.Position().z;
-  const Vec3 position{p.x, p.y, std::isfinite(z) ? z : 0.0f};
-  // After a step that did not turn the body its rotation is as written, unless a parent turned.
-  if (!afterStep || angle != writtenAngle_ || t.Parent()) {
-    t.SetPositionAndRotation(position, Quat::FromZ(angle * kRad2Deg));
+  if (t.Parent()) {
+    WritePoseUnderParent();
   } else {
-    t.SetPosition(position);
+    const float z = t.LocalPosition().z;
+    t.SetPositionAndRotation({pose.p.x, pose.p.y, std::isfinite(z) ? z : 0.0f},
+                             turned ? TurnAboutZ(pose.q) : t.LocalRotation());
   }
-  writtenPosition_ = {p.x, p.y};
-  writtenAngle_ = angle;
+  writtenPosition_ = {pose.p.x, pose.p.y};
+  writtenAngle_ = body_->GetAngle();
   syncedVersion_ = t.PoseVersion();
+  if (ridersVersion_ == writeFromVersion_) ridersVersion_ = syncedVersion_;
   writeToVersion_ = syncedVersion_;
+}
+
+void Rigidbody2D::WritePoseUnderParent() {
+  const b2Transform& pose = body_->GetTransform();
+  Transform& t = *transform_;
+  const float z = t.Position().z;
+  t.SetPositionAndRotation({pose.p.x, pose.p.y, std::isfinite(z) ? z : 0.0f}, TurnAboutZ(pose.q));
 }
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {

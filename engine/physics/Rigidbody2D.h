@@ -24,6 +24,7 @@
 // Data: "bodyType" (0 Dynamic, 1 Kinematic, 2 Static), "mass", "useAutoMass", "gravityScale",
 // "linearDrag" (old name "drag"), "angularDrag", "fixedRotation", "bullet".
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
@@ -138,27 +139,32 @@ class Rigidbody2D final : public Component {
   void SyncFromTransform(bool kinematicAsTarget);
   // Physics step, before Box2D: code moves and the velocity that reaches a kinematic target.
   void PrepareStep(float step);
-  // Physics step, after Box2D: a reached target's velocity cleared, the pose written back.
-  void FinishStep();
-  void WriteBackToTransform();
+  // Physics step, after Box2D, over the PhysicsWorld's list: driven bodies stop, and every body
+  // Box2D moved (awake in this step, or awake at the last write-back and asleep now) writes its
+  // pose back. Null entries are skipped. Returns true when any simulated body sleeps.
+  static bool FinishStep(const std::vector<Rigidbody2D*>& bodies);
   void ClearTarget();
-  // The body's pose onto the Transform; `afterStep` when the Transform held the written pose before
-  // the step.
-  void WritePose(bool afterStep = false);
+  // The body's pose onto the Transform; `turned` unless the body's angle is the one last written
+  // (a root then keeps its rotation).
+  void WritePose(bool turned = true);
+  [[gnu::cold]] void WritePoseUnderParent();
   void SanitizeSettings();
   void ForgetBox2D();
   [[nodiscard]] bool Refuse(bool bad, const char* what) const;
-  // After a step: true when the body's pose and velocities are finite; otherwise puts the body to
-  // sleep at its last finite pose (one error line per body) and returns false.
-  [[nodiscard]] bool StopIfNotFinite();
-  // Kept apart from that test so the test stays small: it runs for every awake body every step.
+  // After a step whose pose or velocities came out non-finite: puts the body to sleep at its last
+  // finite pose (one error line per body). Kept apart from the write-back, which runs for every
+  // awake body every step.
   [[gnu::cold]] void StopAtLastFinitePose();
+  [[gnu::cold]] void StopDriving();
 
   // Read by every step for every body, sleepers too: side by side, with the Transform at hand
   // (an object's Transform never changes; set with the body).
   b2Body* body_ = nullptr;
-  const Transform* transform_ = nullptr;
+  Transform* transform_ = nullptr;
   uint64_t syncedVersion_ = 0;
+  // The pose version the colliders on this object were last checked at (see PhysicsWorld::SyncRiders);
+  // a write-back moves it along, as it only moves what carries them.
+  uint64_t ridersVersion_ = 0;
   // The Transform's pose versions just before and just after the last write-back.
   uint64_t writeFromVersion_ = 0;
   uint64_t writeToVersion_ = 0;

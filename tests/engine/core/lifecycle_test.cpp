@@ -106,6 +106,44 @@ TEST_F(LifecycleTest, ExecutionOrderDecidesAcrossObjects) {
                                       "early.Update", "late.Update", "early.LateUpdate", "late.LateUpdate"}));
 }
 
+TEST_F(LifecycleTest, WakeOrderIsExecutionOrderThenCreationHoweverTheListComes) {
+  // A loaded tree is woken from a list in any object order, and its components' creation
+  // sequences may lie close together or far apart (other code made components meanwhile).
+  struct Case {
+    const char* name;
+    bool reversed;
+    int madeBetween;  // components made by other code in the middle of the tree
+  };
+  for (const Case& tc : {Case{"in creation order", false, 0}, Case{"objects reversed", true, 0},
+                         Case{"sequences spread wide", false, 200}, Case{"spread and reversed", true, 200}}) {
+    SCOPED_TRACE(tc.name);
+    GameObject& a = world.CreateObject("A");
+    GameObject& b = world.CreateObject("B");
+    GameObject& c = world.CreateObject("C");
+    auto add = [](GameObject& o, std::unique_ptr<Recorder> r, const char* tag) {
+      r->tag = tag;
+      o.AddComponent(std::move(r), false);
+    };
+    add(a, std::make_unique<Late>(), "a.late");
+    add(a, std::make_unique<Recorder>(), "a.plain");
+    GameObject& other = world.CreateObject("Other");
+    for (int i = 0; i < tc.madeBetween; ++i) other.AddComponent<Recorder>();
+    add(b, std::make_unique<Early>(), "b.early");
+    add(c, std::make_unique<Recorder>(), "c.plain");
+    add(b, std::make_unique<Late>(), "b.late");
+    add(c, std::make_unique<Early>(), "c.early");
+    Take();
+    world.WakeObjects(tc.reversed ? std::vector<GameObject*>{&c, &b, &a} : std::vector<GameObject*>{&a, &b, &c});
+    std::vector<std::string> awakes;
+    for (const std::string& line : Take())
+      if (line.ends_with(".Awake")) awakes.push_back(line);
+    EXPECT_EQ(awakes, (std::vector<std::string>{"b.early.Awake", "c.early.Awake", "a.plain.Awake", "c.plain.Awake",
+                                                "a.late.Awake", "b.late.Awake"}));
+    for (GameObject* o : {&a, &b, &c, &other}) world.DestroyImmediate(*o);
+    Take();
+  }
+}
+
 TEST_F(LifecycleTest, InactiveObjectWakesOnFirstActivation) {
   GameObject& parent = world.CreateObject("P");
   parent.SetActive(false);

@@ -1,7 +1,10 @@
 // Collider geometry checks, attachment to bodies that come and go, data files, layer masks and
 // the developer scene.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -19,6 +22,7 @@
 #include "physics_test_support.h"
 
 using namespace engine;
+using physics_test::Journal;
 using physics_test::PhysicsTest;
 
 namespace {
@@ -224,4 +228,76 @@ TEST_F(ColliderTest, DeveloperSceneLogsItsTriggerPhasesAndUnloadTakesItsBodies) 
   ASSERT_TRUE(world.LoadSceneNow("DevFallThroughTrigger"));
   EXPECT_EQ(physics.BodyCount(), 3);
   EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+// Box2D leaves a sleeping body alone beside a static shape that appears: a new shape wakes the
+// sleepers it may touch, whether code adds it, a load adds it to the running scene, or a whole
+// scene load brings it (the survivors of that wake once).
+TEST_F(ColliderTest, ShapesThatAppearBesideASleeperWakeIt) {
+  const std::string zone =
+      R"({"name": "Zone", "position": [0, 0, 0], "components": [
+          {"type": "BoxCollider2D", "size": [2, 2], "isTrigger": true}]})";
+  const auto dir = std::filesystem::temp_directory_path() / ("nozzle-wake-test-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir / "scenes");
+  std::ofstream(dir / "scenes" / "Around.json") << R"({"version": 1, "objects": [)" << zone << "]}";
+  Assets::SetRoot(dir.string());
+  enum class How { Code, AdditiveLoad, SceneLoad };
+  for (const How how : {How::Code, How::AdditiveLoad, How::SceneLoad}) {
+    SCOPED_TRACE(static_cast<int>(how));
+    Journal().clear();
+    Rigidbody2D& sleeper = Body("Sleeper", {0, 0});
+    sleeper.GetGameObject().DontDestroyOnLoad();
+    Steps(60);
+    ASSERT_TRUE(sleeper.IsSleeping());
+    switch (how) {
+      case How::Code: {
+        auto& box = Make("Zone", {0, 0}).AddComponent<BoxCollider2D>();
+        box.SetSize({2, 2});
+        box.SetIsTrigger(true);
+        break;
+      }
+      case How::AdditiveLoad:
+        Load(R"({"version": 1, "objects": [)" + zone + "]}");
+        break;
+      case How::SceneLoad:
+        ASSERT_TRUE(world.LoadSceneNow("Around"));
+        break;
+    }
+    EXPECT_FALSE(sleeper.IsSleeping());
+    Steps(1);
+    EXPECT_EQ(Phases("Sleeper"), (std::vector<std::string>{"enter"}));
+    for (GameObject* root : world.RootObjects()) world.Destroy(*root);
+    Steps(1);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// Taking shapes out before the first step, after many were made, first lets Box2D take in the new
+// shapes (a step of no time): what the next step reports is as it would have been.
+TEST_F(ColliderTest, ShapesTakenOutBeforeTheFirstStepLeaveTheNextStepAsItWouldHaveBeen) {
+  std::string text = R"({"version": 1, "objects": [)";
+  for (int i = 0; i < 200; ++i) {  // shapes enough for the take-in, far from the rest
+    text += R"({"name": "Tile", "position": [)" + std::to_string(i) + R"(, -50, 0], "components": [
+        {"type": "BoxCollider2D"}]},)";
+  }
+  text += R"({"name": "Kept", "position": [0, 0, 0], "components": [
+      {"type": "BoxCollider2D", "size": [2, 2], "isTrigger": true}]},
+    {"name": "Dropped", "position": [10, 0, 0], "components": [
+      {"type": "BoxCollider2D", "size": [2, 2], "isTrigger": true}]}]})";
+  Rigidbody2D& stays = Body("Stays", {0, 0});
+  Rigidbody2D& left = Body("Left", {10, 0});
+  std::vector<GameObject*> made = Load(text);
+  stays.AddForce({50, 0});
+  world.Destroy(*made.front());  // a tile goes at the end of this frame, without a step
+  world.RunFrame(0);
+  world.FindByPath("Dropped")->GetComponent<BoxCollider2D>()->SetEnabled(false);
+  Steps(1);
+  EXPECT_EQ(Phases("Stays"), (std::vector<std::string>{"enter"}));
+  EXPECT_TRUE(Phases("Left").empty()) << "its zone went before any step";
+  EXPECT_EQ(physics.TriggerOverlapCount(), 1u);
+  EXPECT_NEAR(stays.Velocity().x, 50 * Time::FixedDeltaTime(), 1e-4f) << "the force still acted";
+  EXPECT_NEAR(left.Velocity().x, 0, 1e-6f);
+  Steps(2);
+  EXPECT_EQ(Phases("Stays"), (std::vector<std::string>{"enter", "stay", "stay"}));
+  EXPECT_TRUE(Phases("Left").empty());
 }

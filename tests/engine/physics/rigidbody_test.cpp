@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
@@ -185,6 +186,39 @@ TEST_F(RigidbodyTest, ScaleAppliesToShapes) {
     }
     Steps(200);
     EXPECT_NEAR(rb.Position().y, c.restY, 0.03f);
+  }
+}
+
+// The step does not look at a body's own colliders; the body's check of its Transform has to
+// catch a scale set on it later, also when a call that reads the pose came first.
+TEST_F(RigidbodyTest, ABodysOwnColliderFollowsAScaleSetAtRunTime) {
+  GameObject& floor = Make("Floor", {0, 0});
+  floor.AddComponent<EdgeCollider2D>().SetPoints({{-30, 0}, {30, 0}});
+  struct Case {
+    const char* name;
+    bool scaleParent;
+    bool readPoseFirst;  // AddForceAtPosition syncs the body to its Transform at once
+  };
+  const Case cases[] = {
+      {"its own scale", false, false},
+      {"its own scale, then a force at a point", false, true},
+      {"its parent's scale", true, false},
+  };
+  float x = -20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject& holder = Make("Holder", {x, 0});
+    x += 10;
+    GameObject& o = Make(c.name, {x - 10, 0.5f}, &holder.GetTransform());
+    auto& rb = o.AddComponent<Rigidbody2D>();
+    rb.SetFixedRotation(true);
+    o.AddComponent<BoxCollider2D>();
+    Steps(30);
+    ASSERT_NEAR(rb.Position().y, 0.5f, 0.03f);
+    (c.scaleParent ? holder : o).GetTransform().SetLocalScale({2, 2, 1});
+    if (c.readPoseFirst) rb.AddForceAtPosition({0, 0}, rb.Position());
+    Steps(100);
+    EXPECT_NEAR(rb.Position().y, 1, 0.03f) << "rests on a box twice as tall";
   }
 }
 

@@ -252,6 +252,21 @@ TEST_F(TriggerTest, HooksMaySwitchOffOrDestroyWhatTheyHear) {
   EXPECT_EQ(std::count(shredder.begin(), shredder.end(), "enter"), 2);
   EXPECT_EQ(HeardBy("Victim").size(), 0u);
   EXPECT_EQ(Phases("Bystander"), (PhaseList{"enter", "stay", "stay"}));
+
+  // Two zones reached in the same step, each switching its visitor's collider off on the enter:
+  // the zone whose enter comes second hears nothing, and no overlap outlives the collider.
+  Journal().clear();
+  Rigidbody2D& runner = Body("Runner", {20, 0});
+  auto& runnerBox = *runner.GetGameObject().GetComponent<BoxCollider2D>();
+  for (const float x : {19.5f, 20.5f}) {
+    Zone(x < 20 ? "Left" : "Right", {x, 0}, {2, 2}).GetGameObject().GetComponent<TriggerProbe>()->onHeard =
+        [&runnerBox](const char* phase, Collider2D&) {
+          if (std::string(phase) == "enter") runnerBox.SetEnabled(false);
+        };
+  }
+  Steps(3);
+  EXPECT_EQ(HeardBy("Left").size() + HeardBy("Right").size(), 2u) << "one enter and its exit";
+  EXPECT_EQ(Phases("Runner"), (PhaseList{"enter", "exit"}));
 }
 
 TEST_F(TriggerTest, NoFixedStepAndNoTriggerCallbackAtTimeScaleZero) {
@@ -339,4 +354,37 @@ TEST_F(TriggerTest, StaysReachAListenerThatJoinsOrIsSwitchedOnLater) {
   Steps(2);
   EXPECT_EQ(Phases("Quiet"), (PhaseList{"stay", "stay"}));
   EXPECT_EQ(Phases("Late"), (PhaseList{"stay", "stay"}));
+}
+
+// More overlaps than the pair index first has room for, ended all at once and begun again.
+TEST_F(TriggerTest, HundredsOfVisitorsOfOneZoneEachEnterStayAndExitOnce) {
+  Zone("Zone", {0, 0}, {60, 40});
+  std::vector<Rigidbody2D*> visitors;
+  for (int i = 0; i < 300; ++i)
+    visitors.push_back(&Body(std::to_string(i), {-28.5f + 2.0f * static_cast<float>(i % 30),
+                                                 -18.5f + 4.0f * static_cast<float>(i / 30)}));
+  const auto count = [](const std::string& phase) {
+    return std::count_if(Journal().begin(), Journal().end(),
+                         [&](const Heard& h) { return h.listener == "Zone" && h.phase == phase; });
+  };
+  Steps(2);
+  EXPECT_EQ(count("enter"), 300);
+  EXPECT_EQ(count("stay"), 300);
+  EXPECT_EQ(physics.TriggerOverlapCount(), 300u);
+  const auto shift = [](Rigidbody2D& v, float dy) {
+    v.GetTransform().SetPosition({v.Position().x, v.Position().y + dy, 0});
+  };
+  for (Rigidbody2D* v : visitors) shift(*v, 100);
+  Steps(1);
+  EXPECT_EQ(count("exit"), 300);
+  EXPECT_EQ(physics.TriggerOverlapCount(), 0u);
+  for (Rigidbody2D* v : visitors) shift(*v, -100);
+  Steps(2);
+  EXPECT_EQ(count("enter"), 600);
+  EXPECT_EQ(count("stay"), 600);
+  EXPECT_EQ(count("exit"), 300);
+  for (size_t i = 0; i < visitors.size(); ++i)
+    EXPECT_EQ(Phases(visitors[i]->GetGameObject().Name()),
+              (PhaseList{"enter", "stay", "exit", "enter", "stay"}))
+        << i;
 }

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, PilotContinueTest,
 TEST_P(PilotContinueTest, ContinueAfterTheSecondCheckpointGivesTheStateOfTheRunThatPlayedOn) {
   const ContinueCase& c = GetParam();
   LevelState atSave;
+  std::string savedBytes;
   {
     GameWorld game;
     game.World().GetSubsystem<engine::Renderer>()->SetDrawOnlyScreenshotFrames(true);
@@ -99,8 +102,9 @@ TEST_P(PilotContinueTest, ContinueAfterTheSecondCheckpointGivesTheStateOfTheRunT
     EXPECT_NEAR(atSave.position.x, Record().savedPosition.x, 0.1f);
     const std::string saveFile = GameInstance::Instance()->GameSave()->GetFullFilePath();
     ASSERT_TRUE(std::filesystem::exists(saveFile));
-    std::filesystem::copy_file(saveFile, std::filesystem::temp_directory_path() / "pilot-continue-save.json",
-                               std::filesystem::copy_options::overwrite_existing);
+    // Kept in memory, not in a shared temp folder: the cases of this table may run side by side.
+    std::ifstream in(saveFile, std::ios::binary);
+    savedBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   EXPECT_EQ(atSave.character, c.character);
   EXPECT_EQ(atSave.token, c.tokens);
@@ -108,12 +112,11 @@ TEST_P(PilotContinueTest, ContinueAfterTheSecondCheckpointGivesTheStateOfTheRunT
 
   // A new process' worth of world: the menu, the saved file, Continue.
   GameWorld game;
-  const std::filesystem::path copy = std::filesystem::temp_directory_path() / "pilot-continue-save.json";
   ASSERT_TRUE(game.LoadScene(c.menu));
   const std::string target = GameInstance::Instance()->GameSave()->GetFullFilePath();
   std::filesystem::create_directories(std::filesystem::path(target).parent_path());
-  std::filesystem::copy_file(copy, target, std::filesystem::copy_options::overwrite_existing);
-  std::filesystem::remove(copy);
+  ASSERT_FALSE(savedBytes.empty());
+  std::ofstream(target, std::ios::binary | std::ios::trunc) << savedBytes;
   GameInstance::Instance()->GameSave()->Load();
   GameInstance::Instance()->StartSavedGame();
   game.RunFrames(3);
