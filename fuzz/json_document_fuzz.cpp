@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -17,12 +18,32 @@ namespace {
 
 constexpr int kDepth = 64;
 
-bool HasNonFinite(const engine::JsonValue& v) {
-  if (v.IsNonFinite()) return true;
-  for (const engine::JsonValue& e : v.Elements())
-    if (HasNonFinite(e)) return true;
-  for (const engine::JsonMember& m : v.Members())
-    if (HasNonFinite(m.value)) return true;
+// A number token beyond the double range anywhere outside strings: the library refuses the text
+// for it even where the parser drops that value (a key given twice keeps its last value).
+bool HasOverflowingNumber(std::string_view text) {
+  bool inString = false, escaped = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+      continue;
+    }
+    if (c != '-' && (c < '0' || c > '9')) continue;
+    size_t end = i + 1;
+    while (end < text.size() && std::strchr("0123456789+-.eE", text[end]) && text[end] != '\0') ++end;
+    const std::string token(text.substr(i, end - i));
+    if (std::isinf(std::strtod(token.c_str(), nullptr))) return true;
+    i = end - 1;
+  }
   return false;
 }
 
@@ -36,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!ours && error.rfind("nested deeper", 0) == 0) return 0;
   if (!ours && text.find('\0') != std::string_view::npos) return 0;
   const nlohmann::json theirs = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-  if (ours && HasNonFinite(doc.Root())) return 0;
+  if (ours && HasOverflowingNumber(text)) return 0;
   if (ours != !theirs.is_discarded()) std::abort();
   if (!ours) {
     if (!doc.Root().IsNull() || error.rfind("parse error at line ", 0) != 0) std::abort();
