@@ -352,7 +352,7 @@ class TextParser final {
       : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()), builder_(builder),
         maxDepth_(maxDepth) {}
 
-  bool Run(std::string& error) {
+  bool ParseAll(std::string& error) {
     if (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0) p_ += 3;
     SkipSpace();
     bool ok = Value();
@@ -705,7 +705,7 @@ bool IsUtf8(std::string_view text) {
 bool JsonDocument::Parse(std::string_view text, int maxDepth, std::string& error) {
   JsonDocumentBuilder builder(*this, maxDepth);
   TextParser parser(text, builder, maxDepth);
-  if (!parser.Run(error)) {
+  if (!parser.ParseAll(error)) {
     blocks_.clear();
     root_ = JsonValue();
     return false;
