@@ -262,30 +262,31 @@ namespace {
 void KeepLastOfRepeatedKeys(std::vector<JsonMember>& members, size_t mark) {
   const size_t n = members.size() - mark;
   if (n < 2) return;
-  bool repeated = false;
+  const auto key = [&members, mark](size_t i) { return members[mark + i].key; };
   if (n <= 16) {
-    for (size_t i = mark; i < members.size() && !repeated; ++i)
-      for (size_t k = i + 1; k < members.size(); ++k)
-        if (members[i].key == members[k].key) {
-          repeated = true;
-          break;
-        }
-  } else {
-    std::vector<std::string_view> keys;
-    keys.reserve(n);
-    for (size_t i = mark; i < members.size(); ++i) keys.push_back(members[i].key);
-    std::sort(keys.begin(), keys.end());
-    repeated = std::adjacent_find(keys.begin(), keys.end()) != keys.end();
+    // A component's or an entry's handful of members: pair by pair, and mostly nothing to do.
+    bool repeated = false;
+    for (size_t i = 0; i < n && !repeated; ++i)
+      for (size_t k = i + 1; k < n && !repeated; ++k) repeated = key(i) == key(k);
+    if (!repeated) return;
   }
-  if (!repeated) return;
-  std::vector<JsonMember> kept;
-  for (size_t i = mark; i < members.size(); ++i) {
-    bool later = false;
-    for (size_t k = i + 1; k < members.size() && !later; ++k) later = members[i].key == members[k].key;
-    if (!later) kept.push_back(members[i]);
+  // Ordered by key, the text's order kept among equal keys: every member followed by one of the
+  // same key is an earlier place of that key.
+  std::vector<size_t> byKey(n);
+  for (size_t i = 0; i < n; ++i) byKey[i] = i;
+  std::stable_sort(byKey.begin(), byKey.end(), [&key](size_t x, size_t y) { return key(x) < key(y); });
+  std::vector<bool> dropped(n);
+  bool any = false;
+  for (size_t i = 0; i + 1 < n; ++i) {
+    if (key(byKey[i]) != key(byKey[i + 1])) continue;
+    dropped[byKey[i]] = true;
+    any = true;
   }
-  members.resize(mark);
-  members.insert(members.end(), kept.begin(), kept.end());
+  if (!any) return;
+  size_t kept = mark;
+  for (size_t i = 0; i < n; ++i)
+    if (!dropped[i]) members[kept++] = members[mark + i];
+  members.resize(kept);
 }
 
 }  // namespace

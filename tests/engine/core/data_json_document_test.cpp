@@ -100,10 +100,13 @@ TEST(JsonDocument, ObjectsKeepTheTextsOrderAndTheLastOfARepeatedKey) {
   // Past the small-object scan: a repeated key among many members.
   std::string big = "{";
   for (int i = 0; i < 40; ++i) big += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ", ";
-  big += "\"k7\": 700}";
+  big += "\"k7\": 700, \"k3\": 300, \"k7\": 7000}";
   ASSERT_TRUE(doc.Parse(big, kDepth, error)) << error;
   EXPECT_EQ(doc.Root().Size(), 40u);
-  EXPECT_EQ(doc.Root().Find("k7")->AsUnsigned(), 700u);
+  EXPECT_EQ(doc.Root().Find("k7")->AsUnsigned(), 7000u);
+  EXPECT_EQ(doc.Root().Find("k3")->AsUnsigned(), 300u);
+  EXPECT_EQ(doc.Root().Members()[0].key, "k0");
+  EXPECT_EQ(doc.Root().Members().back().key, "k7") << "a repeated key keeps its last place";
 }
 
 TEST(JsonDocument, ValuesOutliveTheTextAndSurviveAMove) {
