@@ -59,6 +59,7 @@ bool Program::StartEditor(engine::World& world, bool window) {
   editor.SetTemplates(LevelTemplates());
   editor.SetCheck(std::make_unique<PilotVerdict>("/proc/self/exe"));
   editor.SetStartMarkerTag(CharacterStartPosition::Tag);
+  editor.Document().SetUniqueIdComponent("UniqueIDComponent", "id");
   // Nobody watches a headless run's frames: each check is waited for, so a script sees its verdict.
   editor.SetWaitForChecks(!window);
   std::string error;

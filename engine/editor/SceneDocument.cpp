@@ -59,13 +59,14 @@ std::string UniqueName(const Json& siblings, const std::string& wanted) {
   }
 }
 
-// A copy must not share its original's IDs: a spark taken would count for both.
-void RenewUniqueIds(Json& entry) {
+// A copy must not share its original's IDs: what the save keeps for one would count for both.
+void RenewUniqueIds(Json& entry, const std::string& type, const std::string& field) {
+  if (type.empty()) return;
   if (entry.contains("components") && entry["components"].is_array())
     for (Json& c : entry["components"])
-      if (c.is_object() && c.value("type", "") == "UniqueIDComponent") c["id"] = NewGuidText();
+      if (c.is_object() && c.value("type", "") == type) c[field] = NewGuidText();
   if (entry.contains("children") && entry["children"].is_array())
-    for (Json& child : entry["children"]) RenewUniqueIds(child);
+    for (Json& child : entry["children"]) RenewUniqueIds(child, type, field);
 }
 
 void CollectEntries(const Json& list, const std::string& at, int depth, std::vector<SceneDocument::Entry>& out) {
@@ -225,7 +226,7 @@ bool SceneDocument::Duplicate(const std::vector<std::string>& entries, std::vect
     Json& siblings = doc[at];
     Json copy = siblings[index];
     copy["name"] = UniqueName(siblings, EntryName(copy));
-    RenewUniqueIds(copy);
+    RenewUniqueIds(copy, idType_, idField_);
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index) + 1, std::move(copy));
     copies.push_back(array + "/" + std::to_string(index + 1));
   }
@@ -247,8 +248,8 @@ bool SceneDocument::AddFromTemplate(const std::string& templatePath, Vec3 positi
   entry["name"] = UniqueName(objects, templatePath.substr(templatePath.find_last_of('/') + 1));
   entry["template"] = templatePath;
   entry["position"] = Vec3Json(position);
-  if (SceneLoader::TemplateRootHas(templatePath, "UniqueIDComponent", reason))
-    entry["components"] = Json::array({Json{{"type", "UniqueIDComponent"}, {"id", NewGuidText()}}});
+  if (!idType_.empty() && SceneLoader::TemplateRootHas(templatePath, idType_, reason))
+    entry["components"] = Json::array({Json{{"type", idType_}, {idField_, NewGuidText()}}});
   objects.push_back(std::move(entry));
   added = "/objects/" + std::to_string(objects.size() - 1);
   return Take(doc.dump(), error);

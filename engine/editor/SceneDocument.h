@@ -19,6 +19,13 @@ class SceneDocument final {
   // (the file is made at the first save); "" there makes a missing file an error.
   [[nodiscard]] bool Open(const std::string& sceneName, std::string_view newSceneText, std::string& error);
 
+  // The component type whose `field` holds an object's unique ID (the game's save keys): a copy
+  // gets a new one, and an object added from a template that carries one gets its own.
+  void SetUniqueIdComponent(std::string type, std::string field) {
+    idType_ = std::move(type);
+    idField_ = std::move(field);
+  }
+
   [[nodiscard]] const std::string& SceneName() const { return sceneName_; }
   // The file's path, and its path under the assets folder ("scenes/<name>.json").
   [[nodiscard]] const std::string& Path() const { return path_; }
@@ -81,6 +88,8 @@ class SceneDocument final {
   std::vector<std::string> history_{std::string()};
   size_t at_ = 0;
   std::string savedText_;   // what the file holds as far as we know
+  std::string idType_;
+  std::string idField_;
   bool fileExists_ = false;
 };
 
