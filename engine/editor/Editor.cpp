@@ -139,6 +139,7 @@ bool Editor::Open(const std::string& sceneName, std::string_view newSceneText, s
     return false;
   }
   status_ = "Editing " + document_.Path();
+  FrameStart();
   checkDue_ = check_ != nullptr;
   checkDueAt_ = 0;
   return true;
@@ -364,10 +365,16 @@ void Editor::HandleKeys() {
     if (arrows.x != 0 || arrows.y != 0 || turn != 0 || scale != 1)
       Nudge({arrows.x * step, arrows.y * step, 0}, turn, scale);
   }
-  if (Input::GetKeyDown(kHome) && !startTag_.empty()) {
-    if (GameObject* start = world_.FindWithTag(startTag_))
-      camera->GetTransform().SetPosition({start->GetTransform().Position().x, start->GetTransform().Position().y, -10});
-  }
+  if (Input::GetKeyDown(kHome)) FrameStart();
+}
+
+void Editor::FrameStart() {
+  GameObject* start = startTag_.empty() ? nullptr : world_.FindWithTag(startTag_);
+  Camera* camera = camera_.Get();
+  if (!start || !camera) return;
+  // The start at a third of the view's width, beside the hierarchy: the level lies ahead of it.
+  const Vec3 p = start->GetTransform().Position();
+  camera->GetTransform().SetPosition({p.x + 0.3f * camera->HalfExtents().x, p.y, -10});
 }
 
 void Editor::HandleTyping() {

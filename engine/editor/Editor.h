@@ -108,6 +108,8 @@ class Editor final : public Subsystem {
 
   // --- drawing ---
   void DrawGizmos();
+  // Puts the view on the level's start marker.
+  void FrameStart();
   void MakeView();
   void FreezeScene();
   void RefreshPanels();
