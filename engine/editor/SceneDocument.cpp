@@ -120,24 +120,37 @@ bool SceneDocument::Open(const std::string& sceneName, std::string_view newScene
   SceneLoader::DestroyBuilt(created);
   history_.assign(1, text);
   at_ = 0;
+  ++revision_;
   savedText_ = fileExists_ ? text : std::string();
   return true;
 }
 
-std::string SceneDocument::Value(std::string_view pointer) const {
-  Json doc;
+void SceneDocument::Refresh() const {
+  if (cachedFor_ == revision_ && parsed_) return;
+  cachedFor_ = revision_;
+  auto doc = std::make_shared<Json>();
   std::string error;
+  if (!Parse(Text(), *doc, error)) *doc = Json::object();
+  entries_.clear();
+  if (doc->contains("objects")) CollectEntries((*doc)["objects"], "/objects", 0, entries_);
+  values_.clear();
+  parsed_ = std::move(doc);
+}
+
+std::string SceneDocument::Value(std::string_view pointer) const {
+  Refresh();
+  if (auto it = values_.find(pointer); it != values_.end()) return it->second;
+  const Json& doc = *static_cast<const Json*>(parsed_.get());
+  std::string error, value;
   Json::json_pointer at;
-  if (!Parse(Text(), doc, error) || !PointerOf(pointer, at, error) || !doc.contains(at)) return "";
-  return doc[at].dump();
+  if (PointerOf(pointer, at, error) && doc.contains(at)) value = doc[at].dump();
+  values_.emplace(std::string(pointer), value);
+  return value;
 }
 
 std::vector<SceneDocument::Entry> SceneDocument::Entries() const {
-  std::vector<Entry> out;
-  Json doc;
-  std::string error;
-  if (Parse(Text(), doc, error) && doc.contains("objects")) CollectEntries(doc["objects"], "/objects", 0, out);
-  return out;
+  Refresh();
+  return entries_;
 }
 
 bool SceneDocument::Take(std::string text, std::string& error) {
@@ -152,6 +165,7 @@ bool SceneDocument::Take(std::string text, std::string& error) {
   history_.resize(at_ + 1);
   history_.push_back(std::move(formatted));
   ++at_;
+  ++revision_;
   return true;
 }
 
@@ -295,12 +309,14 @@ bool SceneDocument::Reparent(const std::string& entry, const std::string& newPar
 bool SceneDocument::Undo() {
   if (!CanUndo()) return false;
   --at_;
+  ++revision_;
   return true;
 }
 
 bool SceneDocument::Redo() {
   if (!CanRedo()) return false;
   ++at_;
+  ++revision_;
   return true;
 }
 
@@ -324,6 +340,7 @@ SceneDocument::SaveResult SceneDocument::Save(bool overwriteChangedFile, std::st
   // The file's text is the document's from now on, so a later undo back here reads as saved.
   if (out != Text()) {
     history_[at_] = out;
+    ++revision_;
   }
   return SaveResult::Saved;
 }

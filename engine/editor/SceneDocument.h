@@ -5,6 +5,8 @@
 // it is taken, so a value the loader refuses is never taken, and its message says why. Needs a
 // current World with the types registered (the build is destroyed again at once).
 #include <cstddef>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,6 +92,14 @@ class SceneDocument final {
   std::string savedText_;   // what the file holds as far as we know
   std::string idType_;
   std::string idField_;
+  // Reading the text again for every question would cost a parse a query: answers are kept until
+  // the text changes.
+  size_t revision_ = 0;  // counts every change of Text()
+  mutable size_t cachedFor_ = SIZE_MAX;
+  mutable std::vector<Entry> entries_;
+  mutable std::map<std::string, std::string, std::less<>> values_;
+  mutable std::shared_ptr<const void> parsed_;  // the text's JSON tree (JSON stays private to the .cpp)
+  void Refresh() const;
   bool fileExists_ = false;
 };
 
