@@ -90,6 +90,9 @@ int Program::Run() {
     engine::Time::SetFixedDeltaTime(settings.fixedTimestep);
     engine::Time::SetMaximumDeltaTime(settings.maximumDeltaTime);
 
+    // The editor's panels are laid out as they are drawn, and a click on a row reads that layout:
+    // a headless editor draws every frame too.
+    if (options_.editor && !options_.scene.empty()) options_.renderAlways = true;
     const BackendState backends = AttachBackends(world, options_, std::move(script), seed);
     // After Input: the pilot reads what the last frame left and presses for the next one.
     Pilot& pilot = world.AddSubsystem(std::make_unique<Pilot>());
