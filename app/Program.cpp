@@ -34,6 +34,7 @@
 #include "game/pilot/FlightLog.h"
 #include "game/pilot/Pilot.h"
 #include "game/save/GameSave.h"
+#include "game/trial/TimeTrial.h"
 
 using engine::Log;
 
@@ -103,6 +104,8 @@ int Program::Run() {
     pilot.SetDemoSettings(demo);
     engine::Application::SetHeadless(!backends.window);
 
+    TimeTrial& trial = world.AddSubsystem(std::make_unique<TimeTrial>(NOZZLE_VERSION));
+    if (!options_.ghost.empty()) (void)PrepareGhost(trial);
     FlightLog* flightLog =
         options_.pilotTrack.empty() ? nullptr : &world.AddSubsystem(std::make_unique<FlightLog>());
     const bool editing = options_.editor && !options_.scene.empty();
@@ -125,6 +128,7 @@ int Program::Run() {
       if (options_.pilot) EngagePilot(pilot);
       if (!RunFrames(world, backends)) exitCode = 1;
       if (!SaveRecording(world)) exitCode = 1;
+      if (!WriteGhostTrack(trial)) exitCode = 1;
       if (options_.hash && hash_) std::printf("hash: %016llx\n", static_cast<unsigned long long>(*hash_));
       if (options_.pilot) {
         // The one line of a pilot run; without an end or a stuck spot the run was cut short.
@@ -292,7 +296,17 @@ bool Program::SaveRecording(engine::World& world) const {
   engine::Input* input = world.GetSubsystem<engine::Input>();
   if (!input || !input->Recording()) return false;
   input->FinishRecording();
-  const engine::WriteResult written = input->Recording()->Save(options_.record);
+  // The version it was made by, and the run's chapter splits: a ghost replaying it checks both.
+  std::string text = std::string("# nozzle ") + NOZZLE_VERSION + "\n";
+  // How the run began, which the script itself cannot say: a replay must begin alike.
+  if (options_.newGame) text += "# start --new-game\n";
+  if (options_.continueGame) text += "# start --continue\n";
+  text += input->Recording()->ToText();
+  if (const TimeTrial* trial = TimeTrial::Current())
+    for (const GhostTrack::Split& split : trial->Track().splits)
+      text += "# split " + std::to_string(split.chapter) + " " + std::to_string(split.t) + " " +
+              std::to_string(split.position.x) + " " + std::to_string(split.position.y) + "\n";
+  const engine::WriteResult written = engine::Files::WriteAll(options_.record, text);
   if (!written) {
     Log::Error("Cannot write the input recording " + options_.record + ": " + written.error);
     return false;

@@ -8,6 +8,7 @@
 
 struct BackendState;
 class Pilot;
+class TimeTrial;
 namespace engine {
 class World;
 class InputScript;
@@ -43,6 +44,11 @@ class Program final {
   [[nodiscard]] bool StartEditor(engine::World& world, bool window);
   // --scene-file: the scene is built from that file's text. False, logged, when it cannot be read.
   [[nodiscard]] bool InstallSceneFile(engine::World& world) const;
+  // --ghost: the track the ghost flies, made by flying or replaying it in a program of its own.
+  // False, logged, when the ghost cannot be had (the run then goes on without one).
+  [[nodiscard]] bool PrepareGhost(TimeTrial& trial) const;
+  // --ghost-track: writes the run's track; false, logged, when it cannot be written.
+  [[nodiscard]] bool WriteGhostTrack(const TimeTrial& trial) const;
   // Removes leftover temporary files and checks that the folder takes a write (a warning if not).
   static void CheckDataFolder(const std::string& folder);
   // --input: reads the script before anything runs; false (logged, naming the line) when it is bad.

@@ -99,6 +99,12 @@ int main(int argc, char** argv) {
                  "Write the pilot's flight (track, sparks, deaths, verdict) to FILE, for the editor")
       ->type_name("FILE")
       ->needs(pilotOption);
+  cli.add_option("--ghost", options.ghost,
+                 "Race a ghost: \"pilot\" for the built-in pilot's run, or a recording made with --record "
+                 "(by this version)")
+      ->type_name("FILE|pilot");
+  cli.add_option("--ghost-track", options.ghostTrack, "Write the run's ghost track (the keeper's poses) to FILE at exit")
+      ->type_name("FILE");
   cli.add_flag("--pilot-skip-sparks", options.pilotSkipSparks, "The pilot leaves the sparks where they are")
       ->needs(pilotOption);
   cli.add_option("--pilot-dive-after", options.pilotDiveAfter,
