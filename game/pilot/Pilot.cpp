@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
-#include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Preferences.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -329,12 +328,11 @@ void Pilot::StartDemo() {
   GameInstance* instance = GameInstance::HasInstance() ? GameInstance::Instance() : nullptr;
   if (!instance || !instance->GameSave()) return;
   demoMenuScene_ = engine::World::Get().ActiveSceneName();
-  // New Game writes the save at once and checkpoints write it again: keep the player's bytes.
-  demoSavePath_ = instance->GameSave()->GetFullFilePath();
-  demoSaveBytes_ =
-      engine::Files::Exists(demoSavePath_) ? engine::Files::ReadAll(demoSavePath_) : std::nullopt;
+  // New Game and every checkpoint save: the demo's progress stays in memory, so the player's
+  // files are as they were whatever ends the run (a quit, a signal, a crash).
+  engine::Paths::SetPersistentDataInMemory(true);
   Log::Info("Pilot: the menu was idle for " + std::to_string(static_cast<int>(kDemoIdleSeconds)) +
-            " s; the demo starts");
+            " s; the demo starts (its saves stay in memory)");
   demo_ = true;
   instance->StartNewGame();
   Engage(demoSettings_);
@@ -344,13 +342,9 @@ void Pilot::EndDemo() {
   Disengage();
   demo_ = false;
   idleSeconds_ = 0;
-  if (demoSaveBytes_) {
-    if (const engine::WriteResult w = engine::Files::WriteAll(demoSavePath_, *demoSaveBytes_); !w)
-      Log::Error("Pilot: cannot put the save file back after the demo: " + w.error);
-  } else {
-    std::error_code ec;
-    std::filesystem::remove(demoSavePath_, ec);
-  }
+  engine::Paths::SetPersistentDataInMemory(false);
+  // Back to what the files hold: the player's own progress and settings.
+  engine::Preferences::Reload();
   if (GameInstance::HasInstance() && GameInstance::Instance()->GameSave())
     GameInstance::Instance()->GameSave()->Load();
   Log::Info("Pilot: the demo ends; back to the menu");
