@@ -1,5 +1,7 @@
 #include "app/Program.h"
 
+#include <SDL.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -18,6 +20,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Files.h"
+#include "engine/core/FolderLock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/ProjectSettings.h"
@@ -57,6 +60,8 @@ uint64_t HashText(const std::string& text) {
 }  // namespace
 
 Program::Program(ProgramOptions options) : options_(std::move(options)) {}
+
+Program::~Program() = default;
 
 void Program::InstallSignalHandlers() {
   // Ctrl+C or a service stop ends the loop between frames, so nothing is cut off mid-write; a stop
@@ -200,6 +205,7 @@ bool Program::SetUpPlatform() {
       return false;
     }
   }
+  if (!LockDataFolder(engine::Paths::PersistentDataPath())) return false;
   CheckDataFolder(engine::Paths::PersistentDataPath());
 
   const std::string assets = engine::Paths::FindAssetsFolder();
@@ -211,9 +217,32 @@ bool Program::SetUpPlatform() {
   return true;
 }
 
-void Program::CheckDataFolder(const std::string& folder) {
+bool Program::LockDataFolder(const std::string& folder) {
+  dataFolderLock_ = std::make_unique<engine::FolderLock>(folder, ".nozzle-lock");
+  switch (dataFolderLock_->GetState()) {
+    case engine::FolderLock::State::Held:
+      return true;
+    case engine::FolderLock::State::Unavailable:
+      Log::Warning("Cannot lock the data folder " + folder + " (" + dataFolderLock_->Detail() +
+                   "); another program on it could overwrite this one's saves");
+      return true;
+    case engine::FolderLock::State::InUse:
+      break;
+  }
+  const std::string message = "Cannot start: the data folder " + folder + " is in use by another nozzle (" +
+                              dataFolderLock_->Detail() +
+                              "). Close that one first, or give this one another folder with --data-dir.";
+  Log::Error(message);
+  // Started from the desktop's menu, nobody reads the terminal.
+  if (!options_.headless)
+    (void)SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Nozzle", message.c_str(), nullptr);
+  return false;
+}
+
+void Program::CheckDataFolder(const std::string& folder) const {
   // A crash or a kill during a save leaves its temporary file; nothing else here is ours to remove.
-  (void)engine::Files::RemoveLeftoverTemporaries(folder);
+  if (dataFolderLock_ && dataFolderLock_->GetState() == engine::FolderLock::State::Held)
+    (void)engine::Files::RemoveLeftoverTemporaries(folder);
   // The same write a save does, so a read-only or full folder is known now, not at the first
   // checkpoint.
   const std::string probe = engine::Paths::Join(folder, ".nozzle-write-check");

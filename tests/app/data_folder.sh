@@ -22,7 +22,7 @@ ln -s "$saves/notes.txt" "$saves/.link.tmp-abcdef"
 
 output="$("$nozzle" --headless --frames 2 --data-dir "$saves" 2>&1)" || fail "exit code $?: $output"
 grep -q "Removed 2 temporary file" <<<"$output" || fail "no line about the removed files: $output"
-expected=".GameSave.json.tmp-abc .folder.tmp-abcdef .hidden .link.tmp-abcdef .x.tmp-abcdefg GameSave.json GameSave.json.tmp-abcdef notes.txt sub"
+expected=".GameSave.json.tmp-abc .folder.tmp-abcdef .hidden .link.tmp-abcdef .nozzle-lock .x.tmp-abcdefg GameSave.json GameSave.json.tmp-abcdef notes.txt sub"
 got="$(cd "$saves" && LC_ALL=C ls -A | tr '\n' ' ' | sed 's/ $//')"
 [[ "$got" == "$expected" ]] || fail "folder holds [$got], expected [$expected]"
 [[ "$(cat "$saves/notes.txt")" == foreign ]] || fail "a foreign file changed"
