@@ -245,8 +245,9 @@ void Program::CheckDataFolder(const std::string& folder) const {
     (void)engine::Files::RemoveLeftoverTemporaries(folder);
   // The same write a save does, so a read-only or full folder is known now, not at the first
   // checkpoint.
+  // Real bytes, a save's worth: an empty file takes no room and passes on a full disk.
   const std::string probe = engine::Paths::Join(folder, ".nozzle-write-check");
-  const engine::WriteResult written = engine::Files::WriteAll(probe, "");
+  const engine::WriteResult written = engine::Files::WriteRegularFile(probe, std::string(16384, 'x'));
   if (!written) {
     Log::Warning("Saves and preferences cannot be written in " + folder + " (" + written.error +
                  "); this run keeps its progress in memory only");
@@ -277,8 +278,9 @@ bool Program::LoadInputScript(std::optional<engine::InputScript>& script) const 
 
 bool Program::PrepareRecording() const {
   if (options_.record.empty()) return true;
-  // Found out now rather than after a whole game: the file can be written.
-  const engine::WriteResult written = engine::Files::WriteAll(options_.record, "");
+  // Found out now rather than after a whole game, without making the file: a run that fails
+  // leaves no empty recording behind.
+  const engine::WriteResult written = engine::Files::CheckWritable(options_.record);
   if (!written) Log::Error("Cannot start: --record " + options_.record + ": " + written.error);
   return written.ok;
 }
@@ -314,7 +316,7 @@ bool Program::DumpIfDue(const engine::World& world, bool atEnd) {
   hash_ = HashText(text);
   dumpWritten_ = true;
   if (options_.dump.empty()) return true;
-  const engine::WriteResult result = engine::Files::WriteAll(options_.dump, text);
+  const engine::WriteResult result = engine::Files::WriteRegularFile(options_.dump, text);
   if (!result) {
     Log::Error("State dump " + options_.dump + " was not written: " + result.error);
     dumpFailed_ = true;

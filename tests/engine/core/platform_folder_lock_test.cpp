@@ -30,9 +30,7 @@ TEST(PlatformFolderLock, OneHolderAtATimeAndTheLockGoesWithItsHolder) {
 
 TEST(PlatformFolderLock, ALinkOrAnythingButAFileIsNotTakenForTheLockFile) {
   PlatformTempDir dir;
-  {
-    std::ofstream(dir / "target") << "keep";
-  }
+  { std::ofstream(dir / "target") << "keep"; }
   std::filesystem::create_symlink(dir / "target", dir / "link");
   std::filesystem::create_directory(dir / "folder");
   ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
@@ -42,5 +40,6 @@ TEST(PlatformFolderLock, ALinkOrAnythingButAFileIsNotTakenForTheLockFile) {
     EXPECT_NE(lock.Detail().find(dir / name), std::string::npos) << lock.Detail();
   }
   std::ifstream in(dir / "target");
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep") << "nothing written through the link";
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep")
+      << "nothing written through the link";
 }
