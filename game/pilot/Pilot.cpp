@@ -71,9 +71,13 @@ constexpr float kPressStepShare = 0.5f;
 // Rounding room when frames are counted in steps (two frames of 1/20 s are five steps of 0.02 s).
 constexpr float kStepCountSlack = 1e-3f;
 
+// The game time a frame moves the world by, as the frame loop feeds it to the physics: at most the
+// maximum delta, however long the frame (a script may ask for frames of 1e30 s).
+float FrameSeconds() { return std::min(engine::Time::DeltaTime(), engine::Time::MaximumDeltaTime()); }
+
 // Seconds from the state the pilot reads to the physics step in which a press made now acts.
 float PressLatency() {
-  return kPressFrames * engine::Time::DeltaTime() + kPressStepShare * engine::Time::FixedDeltaTime();
+  return kPressFrames * FrameSeconds() + kPressStepShare * engine::Time::FixedDeltaTime();
 }
 // A pair's timing in game time: the second shot comes this long after the lead's at most, and a
 // pair that has not fired both this long after the second press is given up.
@@ -364,7 +368,7 @@ void Pilot::BeginFrame() {
     return;
   }
   if (!controller || controller->Status() != GamePlayStatus::Playing) return;
-  gameSeconds_ += engine::Time::DeltaTime();
+  gameSeconds_ += FrameSeconds();
 
   // The lose panel: a person reads it and presses R to fly again from the last checkpoint.
   if (hud && hud->losePanelRef && hud->losePanelRef->ActiveSelf()) {
@@ -660,7 +664,7 @@ void Pilot::Fly(PlayerCharacter& character) {
   // what gravity takes away meanwhile. The error is that of the velocity the craft will have when
   // a press made now lands: gravity goes on pulling until then (a tenth of a second at 20 frames a
   // second, enough to sink a two-engine craft into the sea between pairs).
-  const float dt = std::max(engine::Time::DeltaTime(), 1e-4f);
+  const float dt = std::max(FrameSeconds(), 1e-4f);
   const engine::Vec2 vAtShot = v + gravity * PressLatency();
   const engine::Vec2 need{pidX_.Step(wanted.x, vAtShot.x, dt), pidY_.Step(wanted.y, vAtShot.y, dt)};
   const engine::Vec2 deficit = need - gravity * period;
@@ -765,7 +769,7 @@ void Pilot::FlyPairs(const std::vector<std::string>& buttons, float dw0, engine:
   auto firedInPair = [this, steps](const EngineController& e) {
     return static_cast<uint64_t>(std::max(e.SkippedCounter(), 0)) < steps - pairStep_;
   };
-  const float frame = engine::Time::DeltaTime();
+  const float frame = FrameSeconds();
   if (pairStarted_ >= 0) {
     // Inside a pair: the lead engine went first; the other is pressed the planned gap later. Both
     // presses take the same way to their engines, so the gap between the shots is the gap between
