@@ -127,8 +127,9 @@ int main(int argc, char** argv) {
                  "The menu's demo pilot flies into the death zone once per demo, after this waypoint order")
       ->type_name("ORDER")
       ->check(order);
-  cli.add_option("--pilot-pause-after", options.pilotPauseAfter,
-                 "The pilot opens the pause panel once, after the waypoint of this order, and presses Continue")
+  cli.add_option(
+         "--pilot-pause-after", options.pilotPauseAfter,
+         "The pilot opens the pause panel once, after the waypoint of this order, and presses Continue")
       ->type_name("ORDER")
       ->check(order)
       ->needs(pilotOption);
@@ -161,7 +162,8 @@ int main(int argc, char** argv) {
       !options.hash)
     return cli.exit(CLI::RequiresError("--at-frame", "--screenshot, --dump or --hash")) == 0 ? 0 : 2;
   // The recording would replace the script being played before a line of it is read.
-  if (!options.inputScript.empty() && !options.record.empty() && SameFile(options.inputScript, options.record))
+  if (!options.inputScript.empty() && !options.record.empty() &&
+      SameFile(options.inputScript, options.record))
     return cli.exit(CLI::ValidationError("--record", "names the --input script " + options.inputScript +
                                                          ", which it would overwrite")) == 0
                ? 0

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/Random.h"
+#include "engine/platform/Random.h"
 #include "game/level/Curves.h"
 #include "game/utils/PoissonDiscSampler.h"
 

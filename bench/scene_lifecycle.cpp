@@ -23,12 +23,13 @@
 #include <vector>
 
 #include "app/RegisterAllTypes.h"
-#include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Paths.h"
-#include "engine/core/ProjectSettings.h"
 #include "engine/core/World.h"
+#include "engine/data/Assets.h"
+#include "engine/data/ProjectSettings.h"
+#include "engine/data/SceneFileSource.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Paths.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ void EnsureSetUp() { static Setup setup; }
 
 std::unique_ptr<engine::World> NewWorld() {
   auto world = std::make_unique<engine::World>();
+  world->SetSceneSource(std::make_unique<engine::SceneFileSource>());
   world->AddSubsystem(std::make_unique<engine::PhysicsWorld>(engine::Vec2{0, -9.81f}));
   return world;
 }

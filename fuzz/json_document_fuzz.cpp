@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/JsonDocument.h"
+#include "engine/data/JsonDocument.h"
 
 namespace {
 

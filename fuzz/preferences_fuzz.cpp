@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Log.h"
-#include "engine/core/Paths.h"
-#include "engine/core/Preferences.h"
+#include "engine/data/Preferences.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Paths.h"
 #include "fuzz/FuzzScratchDir.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/DamagedFile.h"
-#include "engine/core/Files.h"
-#include "engine/core/Log.h"
+#include "engine/platform/DamagedFile.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Log.h"
 #include "fuzz/FuzzScratchDir.h"
 #include "game/save/GameSave.h"
 #include "game/save/SaveFileSOBinary.h"

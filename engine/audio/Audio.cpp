@@ -8,9 +8,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
-#include "engine/core/JsonIO.h"
-#include "engine/core/Log.h"
-#include "engine/core/Preferences.h"
+#include "engine/data/JsonIO.h"
+#include "engine/data/Preferences.h"
+#include "engine/platform/Log.h"
 
 namespace engine {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <unordered_map>
 
-#include "engine/core/Assets.h"
-#include "engine/core/Log.h"
-#include "engine/core/Paths.h"
+#include "engine/data/Assets.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Paths.h"
 
 namespace engine {
 namespace {

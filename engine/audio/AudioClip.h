@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/DataAsset.h"
+#include "engine/data/DataAsset.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/platform/Log.h"
 
 namespace engine {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Assets.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/data/Assets.h"
 
 namespace engine {
 

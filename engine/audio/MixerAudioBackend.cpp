@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Log.h"
+#include "engine/platform/Log.h"
 
 namespace engine {
 namespace {

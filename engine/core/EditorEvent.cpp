@@ -1,6 +1,6 @@
 #include "engine/core/EditorEvent.h"
 
-#include "engine/core/Log.h"
+#include "engine/platform/Log.h"
 
 namespace engine {
 
@@ -93,7 +93,8 @@ bool EditorEventBase::Lookup(const EventBinding& binding, GameObject& target, Co
   }
   // Kept as the registering type and an index: registering more methods later moves the list.
   for (const TypeInfo* t = component->Type(); t; t = t->base) {
-    if (!t->methods.empty() && method >= t->methods.data() && method < t->methods.data() + t->methods.size()) {
+    if (!t->methods.empty() && method >= t->methods.data() &&
+        method < t->methods.data() + t->methods.size()) {
       r.methodOwner = t;
       r.methodIndex = static_cast<size_t>(method - t->methods.data());
     }

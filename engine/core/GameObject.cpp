@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/platform/Log.h"
 
 namespace engine {
 
@@ -30,7 +30,8 @@ GameObject::~GameObject() {
 
 std::string GameObject::Path() const {
   std::string path = name_;
-  for (const Transform* t = transform_->Parent(); t; t = t->Parent()) path = t->GetGameObject().Name() + "/" + path;
+  for (const Transform* t = transform_->Parent(); t; t = t->Parent())
+    path = t->GetGameObject().Name() + "/" + path;
   return path;
 }
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/Log.h"
 #include "engine/core/TimeState.h"
+#include "engine/platform/Log.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/core/TypeRegistry.h"
 
-#include "engine/core/Log.h"
+#include "engine/platform/Log.h"
 
 namespace engine {
 

@@ -4,11 +4,10 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/core/Log.h"
-#include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
 #include "engine/core/TimeState.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/platform/Log.h"
 
 namespace engine {
 namespace {
@@ -46,7 +45,6 @@ World::~World() {
   while (!subsystems_.empty()) subsystems_.pop_back();
   current_ = previous_;
 }
-
 
 GameObject& World::CreateObject(std::string name, Transform* parent) {
   objects_.push_back(std::unique_ptr<GameObject>(new GameObject(std::move(name))));
@@ -98,8 +96,9 @@ void World::WakeObjects(const std::vector<GameObject*>& objects) {
 
 void World::SortForExecution(std::vector<Component*>& list) {
   if (list.size() < 2 || std::is_sorted(list.begin(), list.end(), &World::Before)) return;
-  const auto [first, last] = std::minmax_element(
-      list.begin(), list.end(), [](const Component* a, const Component* b) { return a->sequence_ < b->sequence_; });
+  const auto [first, last] =
+      std::minmax_element(list.begin(), list.end(),
+                          [](const Component* a, const Component* b) { return a->sequence_ < b->sequence_; });
   const uint64_t low = (*first)->sequence_;
   const uint64_t span = (*last)->sequence_ - low + 1;
   if (span > 4 * list.size()) {
@@ -249,7 +248,8 @@ void World::RoutinePass(float delta, float unscaledDelta) {
       pass.stale = true;
       continue;
     }
-    if (c->destroyPending_ || c->gameObject_->destroyPending_ || !c->gameObject_->ActiveInHierarchy()) continue;
+    if (c->destroyPending_ || c->gameObject_->destroyPending_ || !c->gameObject_->ActiveInHierarchy())
+      continue;
     c->StepRoutines(delta, unscaledDelta, frame);
   }
 }
@@ -476,9 +476,13 @@ bool World::LoadSceneNow(const std::string& name) {
   // Build first: a bad file leaves the current scene untouched.
   std::vector<Handle> previous;
   for (GameObject* root : RootObjects()) previous.push_back(root->GetHandle());
+  if (!sceneSource_) {
+    Log::Error("Scene \"" + name + "\": this world has no scene source to build it from");
+    return false;
+  }
   std::vector<GameObject*> created;
   std::string error;
-  if (!SceneLoader::BuildScene(name, created, error)) {
+  if (!sceneSource_->BuildScene(name, created, error)) {
     Log::Error(error);
     return false;
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneSource.h"
 #include "engine/core/Subsystem.h"
 
 namespace engine {
@@ -69,8 +70,12 @@ class World final {
   [[nodiscard]] size_t ObjectCount() const;
 
   // --- scenes ---
-  // Loads assets/scenes/<name>.json at the end of this frame: every object not marked to survive
-  // is destroyed, then the scene's objects are made and woken.
+  // Where scenes come from: the loader of scene files in the program (engine/setup installs it),
+  // or a test's own. Without one, every scene load fails with an error line.
+  void SetSceneSource(std::unique_ptr<SceneSource> source) { sceneSource_ = std::move(source); }
+  [[nodiscard]] bool HasSceneSource() const { return sceneSource_ != nullptr; }
+  // Loads the scene of that name at the end of this frame: every object not marked to survive is
+  // destroyed, then the scene's objects are made and woken.
   void LoadScene(std::string name);
   // Loads a scene at once (start-up and tests). False, with an error line, for a bad scene; the
   // objects already present are then left as they were. Asked for from component code it is
@@ -181,10 +186,11 @@ class World final {
   std::vector<Component*> added_;       // joined since the last pass
   std::vector<Component*> pendingStart_;
   std::vector<Component*> orderScratch_;  // SortForExecution's table, kept for the next call
-  std::vector<GameObject*> treeScratch_;   // DestroyNow's list of the tree, kept likewise
+  std::vector<GameObject*> treeScratch_;  // DestroyNow's list of the tree, kept likewise
   std::vector<Handle> pendingDestroys_;
   std::vector<Handle> pendingComponentDestroys_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
+  std::unique_ptr<SceneSource> sceneSource_;
   std::string activeScene_;
   std::string pendingScene_;
   size_t componentHoles_ = 0;

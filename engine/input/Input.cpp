@@ -6,12 +6,12 @@
 #include <array>
 #include <optional>
 
-#include "engine/core/Application.h"
-#include "engine/core/JsonIO.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/data/JsonIO.h"
 #include "engine/input/InputScript.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
 
 namespace engine {
 namespace {

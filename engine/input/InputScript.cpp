@@ -6,8 +6,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "engine/core/Log.h"
 #include "engine/input/PointerEvent.h"
+#include "engine/platform/Log.h"
 
 namespace engine {
 namespace {

@@ -30,8 +30,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Files.h"
 #include "engine/math/Vec.h"
+#include "engine/platform/Files.h"
 
 namespace engine {
 

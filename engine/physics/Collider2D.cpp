@@ -6,13 +6,13 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Transform.h"
 #include "engine/math/MathFunctions.h"
 #include "engine/physics/PhysicsLimits.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/Log.h"
 
 namespace engine {
 namespace {
@@ -397,7 +397,8 @@ void Collider2D::MakeShapes(const Rigidbody2D* skip) {
         break;
     }
   }
-  for (const b2Fixture* f : fixtures_) physics_->newProxies_ += static_cast<size_t>(f->GetShape()->GetChildCount());
+  for (const b2Fixture* f : fixtures_)
+    physics_->newProxies_ += static_cast<size_t>(f->GetShape()->GetChildCount());
   if (rbBody) rb->RefreshMass();
   physics_->WakeAround(*body);
 }
@@ -441,8 +442,7 @@ void Collider2D::SyncFromTransform() {
     // collider's last sync to its write-back and from there to now, and this collider moved by
     // exactly that write-back, nothing between it and the body changed: it sits on the body as
     // before.
-    if (syncedBodyVersion_ == rb.writeFromVersion_ &&
-        rb.transform_->PoseVersion() == rb.writeToVersion_ &&
+    if (syncedBodyVersion_ == rb.writeFromVersion_ && rb.transform_->PoseVersion() == rb.writeToVersion_ &&
         version - syncedVersion_ == rb.writeToVersion_ - rb.writeFromVersion_) {
       syncedVersion_ = version;
       syncedBodyVersion_ = rb.writeToVersion_;

@@ -1,8 +1,8 @@
 #include "engine/physics/PhysicsSettings.h"
 
-#include "engine/core/JsonIO.h"
-#include "engine/core/ProjectSettings.h"
 #include "engine/core/Reflect.h"
+#include "engine/data/JsonIO.h"
+#include "engine/data/ProjectSettings.h"
 
 namespace engine {
 

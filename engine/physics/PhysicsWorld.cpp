@@ -6,14 +6,14 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/ProjectSettings.h"
 #include "engine/core/World.h"
+#include "engine/data/ProjectSettings.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ContactRecorder.h"
 #include "engine/physics/PhysicsLimits.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/Log.h"
 
 namespace engine {
 namespace {
@@ -162,7 +162,8 @@ void PhysicsWorld::AfterSceneLoad() {
   // surroundings, so they wake once rather than every new shape looking for them.
   for (Rigidbody2D* rb : bodies_) {
     b2Body* body = rb ? rb->body_ : nullptr;
-    if (body && body->IsEnabled() && body->GetType() != b2_staticBody && !body->IsAwake()) body->SetAwake(true);
+    if (body && body->IsEnabled() && body->GetType() != b2_staticBody && !body->IsAwake())
+      body->SetAwake(true);
   }
   mayHaveSleepers_ = false;
 }

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Transform.h"
 #include "engine/math/MathFunctions.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsLimits.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Log.h"
 
 namespace engine {
 namespace {
@@ -377,7 +377,8 @@ bool Rigidbody2D::FinishStep(const std::vector<Rigidbody2D*>& bodies) {
       anySleeper = true;
       continue;
     }
-    if (p.x == rb->writtenPosition_.x && p.y == rb->writtenPosition_.y && angle == rb->writtenAngle_) continue;
+    if (p.x == rb->writtenPosition_.x && p.y == rb->writtenPosition_.y && angle == rb->writtenAngle_)
+      continue;
     // A body that did not turn keeps the rotation written (a child's is solved again anyway).
     rb->WritePose(angle != rb->writtenAngle_);
   }

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/platform/Log.h"
 
 namespace engine {
 

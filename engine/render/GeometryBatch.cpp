@@ -7,8 +7,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/Log.h"
 #include "engine/math/MathFunctions.h"
+#include "engine/platform/Log.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine {

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "engine/core/Application.h"
-#include "engine/core/Files.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Log.h"
 #include "engine/render/Gizmos.h"
 #include "engine/render/SurfaceBackend.h"
 #include "engine/render/WindowBackend.h"

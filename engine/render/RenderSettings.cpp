@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "engine/core/JsonIO.h"
-#include "engine/core/Log.h"
-#include "engine/core/ProjectSettings.h"
 #include "engine/core/Reflect.h"
+#include "engine/data/JsonIO.h"
+#include "engine/data/ProjectSettings.h"
+#include "engine/platform/Log.h"
 
 namespace engine {
 

@@ -6,12 +6,12 @@
 #include <chrono>
 #include <cmath>
 
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/math/MathFunctions.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Gizmos.h"
 #include "engine/render/GlobalLight2D.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/math/MathFunctions.h"
+#include "engine/platform/Log.h"
 #include "engine/render/GeometryBatch.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/Triangulator.h"

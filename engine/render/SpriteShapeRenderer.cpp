@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/platform/Log.h"
 #include "engine/render/GeometryBatch.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/platform/Log.h"
 
 namespace engine {
 

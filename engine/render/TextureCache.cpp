@@ -3,9 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "engine/core/Assets.h"
-#include "engine/core/Log.h"
-#include "engine/core/Paths.h"
+#include "engine/data/Assets.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Paths.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/platform/Log.h"
 #include "engine/render/Window.h"
 
 namespace engine {

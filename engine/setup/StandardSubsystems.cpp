@@ -6,12 +6,13 @@
 #include <utility>
 
 #include "engine/audio/Audio.h"
-#include "engine/core/Assets.h"
-#include "engine/core/Paths.h"
-#include "engine/core/ProjectSettings.h"
 #include "engine/core/World.h"
+#include "engine/data/Assets.h"
+#include "engine/data/ProjectSettings.h"
+#include "engine/data/SceneFileSource.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Paths.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Gizmos.h"
 #include "engine/render/RenderBackend.h"
@@ -27,6 +28,7 @@ namespace engine {
 StandardSubsystemState AttachStandardSubsystems(World& world, StandardSubsystemOptions options) {
   StandardSubsystemState state;
   const ProjectSettings& settings = ProjectSettings::Current();
+  world.SetSceneSource(std::make_unique<SceneFileSource>());
   // The Renderer polls SDL events in its BeginFrame, so it joins before Input (which latches them).
 
   // Rendering: a window, or an offscreen surface when headless or without a display.

@@ -43,9 +43,10 @@ struct StandardSubsystemState {
   std::string inputScriptError;
 };
 
-// Adds rendering (window or offscreen), input, physics, audio, tweens and the UI canvas to `world`,
-// in that order, configured from the current project settings. Call once, before the first scene
-// loads and after ProjectSettings::SetCurrent.
+// Installs the scene files as the world's scene source, then adds rendering (window or offscreen),
+// input, physics, audio, tweens and the UI canvas to `world`, in that order, configured from the
+// current project settings. Call once, before the first scene loads and after
+// ProjectSettings::SetCurrent.
 StandardSubsystemState AttachStandardSubsystems(World& world, StandardSubsystemOptions options);
 
 }  // namespace engine

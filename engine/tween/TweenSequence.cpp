@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/Log.h"
+#include "engine/platform/Log.h"
 #include "engine/tween/Tweens.h"
 
 namespace engine {

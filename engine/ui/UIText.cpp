@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/platform/Log.h"
 #include "engine/render/GeometryBatch.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/FontCache.h"

@@ -1,7 +1,7 @@
 #include "game/core/BGMManager.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/platform/Log.h"
 
 void BGMManager::Reflect(engine::FieldVisitor& v) {
   v("bgmDict", bgmDict);

@@ -2,8 +2,8 @@
 // Maps a character ID ("Single01") to the template the level creates for it.
 #include <string>
 
-#include "engine/core/DataAsset.h"
-#include "engine/core/TemplateRef.h"
+#include "engine/data/DataAsset.h"
+#include "engine/data/TemplateRef.h"
 
 class CharacterData final : public engine::DataAsset {
  public:

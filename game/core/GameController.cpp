@@ -1,9 +1,9 @@
 #include "game/core/GameController.h"
 
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "game/camera/Camera2DController.h"
 #include "game/core/CharacterStartPosition.h"

@@ -1,7 +1,7 @@
 #include "game/core/GameInstance.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/Log.h"
 
 void GameInstance::Reflect(engine::FieldVisitor& v) {
   v("gameSave", gameSave);

@@ -1,6 +1,6 @@
 #include "game/core/GameSettings.h"
 
-#include "engine/core/Preferences.h"
+#include "engine/data/Preferences.h"
 
 namespace {
 constexpr const char* kGameSpeedKey = "GameSpeed";

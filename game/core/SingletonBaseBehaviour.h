@@ -5,10 +5,10 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeName.h"
 #include "engine/core/World.h"
+#include "engine/platform/Log.h"
 
 namespace VantleUtils {
 

@@ -3,9 +3,9 @@
 // folder under T's simple name (assets/resources/<Name>.json).
 #include <memory>
 
-#include "engine/core/Assets.h"
-#include "engine/core/DataAsset.h"
 #include "engine/core/TypeName.h"
+#include "engine/data/Assets.h"
+#include "engine/data/DataAsset.h"
 
 namespace VantleUtils {
 

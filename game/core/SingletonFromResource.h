@@ -4,11 +4,11 @@
 // survives scene loads.
 #include <string>
 
-#include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeName.h"
 #include "engine/core/World.h"
+#include "engine/data/Assets.h"
 
 namespace VantleUtils {
 

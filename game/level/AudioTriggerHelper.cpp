@@ -1,8 +1,8 @@
 #include "game/level/AudioTriggerHelper.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/platform/Log.h"
 #include "game/core/BGMManager.h"
 #include "game/core/GameInstance.h"
 

@@ -1,7 +1,7 @@
 #include "game/level/ChangeLightingHelper.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/platform/Log.h"
 #include "game/level/GameLightingController.h"
 
 void ChangeLightingHelper::ChangeGlobalLight(float intensity) {

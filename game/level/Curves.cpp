@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/Log.h"
 #include "engine/math/MathFunctions.h"
+#include "engine/platform/Log.h"
 #include "game/level/CurveRelatedExtensions.h"
 
 using engine::Mat4;

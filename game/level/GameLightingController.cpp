@@ -1,10 +1,10 @@
 #include "game/level/GameLightingController.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
 #include "engine/math/MathFunctions.h"
+#include "engine/platform/Log.h"
 
 engine::Ref<GameLightingController> GameLightingController::instance_;
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/LayerMask.h"
 #include "engine/core/Reflect.h"
+#include "engine/data/LayerMask.h"
 #include "game/level/TriggerEventEntrance.h"
 
 namespace VantleUtils {

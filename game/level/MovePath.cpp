@@ -1,10 +1,10 @@
 #include "game/level/MovePath.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/Log.h"
 #include "engine/render/Gizmos.h"
 
 using engine::Quat;

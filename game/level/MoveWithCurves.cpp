@@ -1,9 +1,9 @@
 #include "game/level/MoveWithCurves.h"
 
-#include "engine/core/Random.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Random.h"
 #include "game/level/CurveAxes.h"
 
 void MoveWithCurves::Start() { ResetMovement(); }

@@ -1,8 +1,8 @@
 #include "game/level/SparkPop.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/platform/Log.h"
 
 void SparkPop::Reflect(engine::FieldVisitor& v) { v("effect", effect); }
 

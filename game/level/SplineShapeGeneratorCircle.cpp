@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/math/Quat.h"
+#include "engine/platform/Log.h"
 #include "engine/render/SpriteShapeRenderer.h"
 
 using engine::Vec3;

@@ -1,8 +1,8 @@
 #include "game/level/WinPanelAfterEnding.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/platform/Log.h"
 #include "game/ui/GamePlayUI.h"
 
 void WinPanelAfterEnding::Reflect(engine::FieldVisitor& v) {
@@ -13,7 +13,8 @@ void WinPanelAfterEnding::Reflect(engine::FieldVisitor& v) {
 void WinPanelAfterEnding::Start() {
   VantleUtils::PagedFadingUI* ui = fadingUI.Get();
   if (!ui) {
-    engine::Log::Warning("WinPanelAfterEnding on '" + GetGameObject().Name() + "': no page overlay to wait for");
+    engine::Log::Warning("WinPanelAfterEnding on '" + GetGameObject().Name() +
+                         "': no page overlay to wait for");
     return;
   }
   ui->onShowingDone.Add(this, [this] {
@@ -28,6 +29,9 @@ engine::Routine WinPanelAfterEnding::ShowAfterDelay() {
   co_await engine::WaitSeconds{delay};
   // The last page stays up by design; the panel goes over the scene, not behind the page.
   if (VantleUtils::PagedFadingUI* ui = fadingUI.Get()) ui->GetGameObject().SetActive(false);
-  if (GamePlayUI* hud = GamePlayUI::Instance()) hud->ShowWinPanel();
-  else engine::Log::Warning("WinPanelAfterEnding on '" + GetGameObject().Name() + "': no HUD to show the win panel on");
+  if (GamePlayUI* hud = GamePlayUI::Instance())
+    hud->ShowWinPanel();
+  else
+    engine::Log::Warning("WinPanelAfterEnding on '" + GetGameObject().Name() +
+                         "': no HUD to show the win panel on");
 }

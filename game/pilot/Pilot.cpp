@@ -5,18 +5,18 @@
 #include <cstdio>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Paths.h"
-#include "engine/core/Preferences.h"
-#include "engine/core/ProjectSettings.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/data/Preferences.h"
+#include "engine/data/ProjectSettings.h"
 #include "engine/input/HeadlessInput.h"
 #include "engine/input/Input.h"
 #include "engine/input/Key.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Paths.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UISystem.h"
 #include "game/core/GameController.h"
@@ -245,7 +245,8 @@ void Pilot::ReadWaypoints() {
   std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
     return a.point->order != b.point->order ? a.point->order < b.point->order : a.path < b.path;
   });
-  const std::vector<CollectableToken*> sparks = engine::World::Get().FindObjectsOfType<CollectableToken>(true);
+  const std::vector<CollectableToken*> sparks =
+      engine::World::Get().FindObjectsOfType<CollectableToken>(true);
   bool anyEnd = false;
   for (const Found& f : found) {
     Waypoint w;
@@ -469,7 +470,8 @@ bool Pilot::StepPause(const GamePlayUI& hud) {
         Log::Info("Pilot: continued after the pause");
         return false;
       }
-      if (pauseSeconds_ > kPausePanelSeconds) Finish(Outcome::Stuck, "stuck: Continue left the pause panel up");
+      if (pauseSeconds_ > kPausePanelSeconds)
+        Finish(Outcome::Stuck, "stuck: Continue left the pause panel up");
       return true;
   }
   return false;
@@ -572,8 +574,8 @@ void Pilot::Fly(PlayerCharacter& character) {
   const float distance = (target.position - p).Length();
   // A one-engine craft only ever pushes forward: a waypoint it has flown past stays behind it, so
   // it goes on to the next (a spark missed there stays missed).
-  const bool passed = !diving && !target.end && character.Engines().size() == 1 &&
-                      p.x > target.position.x + target.radius;
+  const bool passed =
+      !diving && !target.end && character.Engines().size() == 1 && p.x > target.position.x + target.radius;
   if (passed) {
     NextWaypoint();
     return Fly(character);
@@ -703,8 +705,8 @@ void Pilot::Fly(PlayerCharacter& character) {
     }
     const bool takingOff = gameSeconds_ - restedAt_ < kTakeOffSeconds && p.y < restY_ + kTakeOffClimb;
     const float pairLean = takingOff ? 0.0f : std::clamp(-kLeanPerSpeed * need.x, -kMaxLean, kMaxLean);
-    FlyPairs(buttons, shots[0].dw, shots[0].dv + shots[1].dv, need, angle, spin, drag, pairLean,
-             *engines[0], *engines[1]);
+    FlyPairs(buttons, shots[0].dw, shots[0].dv + shots[1].dv, need, angle, spin, drag, pairLean, *engines[0],
+             *engines[1]);
     return;
   }
 
@@ -759,9 +761,9 @@ void Pilot::Fly(PlayerCharacter& character) {
   for (size_t i = 0; i < count; ++i) SetHeld(buttons[i], (bestSet & (1u << i)) != 0);
 }
 
-void Pilot::FlyPairs(const std::vector<std::string>& buttons, float dw0, engine::Vec2 pairDv, engine::Vec2 need,
-                     float angle, float spin, float drag, float leanWanted, const EngineController& e0,
-                     const EngineController& e1) {
+void Pilot::FlyPairs(const std::vector<std::string>& buttons, float dw0, engine::Vec2 pairDv,
+                     engine::Vec2 need, float angle, float spin, float drag, float leanWanted,
+                     const EngineController& e0, const EngineController& e1) {
   const EngineController* engine[2] = {&e0, &e1};
   // A shot since the pair began: the engine counts the steps since its last shot, and a slow frame
   // runs several steps after it before the pilot looks.
@@ -839,8 +841,8 @@ void Pilot::FlyPairs(const std::vector<std::string>& buttons, float dw0, engine:
 // spin that turns the craft back toward upright (a pair would cancel it), a shot whenever that
 // engine is ready; the other stays off. Flat on its back on the ground no shot turns it: both push
 // it into the ground.
-void Pilot::RightItself(const std::vector<std::string>& buttons, float dw0, float tilt, const EngineController& e0,
-                        const EngineController& e1) {
+void Pilot::RightItself(const std::vector<std::string>& buttons, float dw0, float tilt,
+                        const EngineController& e0, const EngineController& e1) {
   pairStarted_ = -1;
   const bool firstRights = (dw0 > 0) == (tilt < 0);
   const EngineController& e = firstRights ? e0 : e1;

@@ -1,7 +1,7 @@
 #include "game/player/EngineController.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/platform/Log.h"
 #include "engine/render/Gizmos.h"
 
 void EngineController::Reflect(engine::FieldVisitor& v) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/DataAsset.h"
+#include "engine/data/DataAsset.h"
 #include "engine/math/Vec.h"
 
 class EngineController;

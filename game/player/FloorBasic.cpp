@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/platform/Log.h"
 #include "game/player/PhysicObject.h"
 
 void FloorBasic::Start() {

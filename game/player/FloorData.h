@@ -1,7 +1,7 @@
 #pragma once
 // What a floor does to the bodies it holds. The base sets the floor's drags on arrival and gives
 // the body its own defaults back on leaving; floor kinds derive and replace the three operations.
-#include "engine/core/DataAsset.h"
+#include "engine/data/DataAsset.h"
 
 class PhysicObject;
 

@@ -1,9 +1,9 @@
 #include "game/player/PhysicObject.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/Log.h"
 #include "game/player/FloorBasic.h"
 
 FloorBasic* PhysicObject::CurrentFloor() const { return currentFloor_.Get(); }

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/math/MathFunctions.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/Log.h"
 #include "game/core/GameController.h"
 #include "game/core/GameInstance.h"
 #include "game/player/PlayerCharacter.h"

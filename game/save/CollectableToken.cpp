@@ -2,8 +2,8 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "game/camera/Camera2DController.h"
 #include "game/core/GameController.h"

@@ -1,7 +1,7 @@
 #include "game/save/GameSave.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Log.h"
 #include "game/core/GameController.h"
 #include "game/player/PlayerCharacter.h"
 #include "game/save/CheckPoint.h"

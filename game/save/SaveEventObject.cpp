@@ -1,7 +1,7 @@
 #include "game/save/SaveEventObject.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/platform/Log.h"
 #include "game/save/SaveEventsManager.h"
 
 void SaveEventObject::Reflect(engine::FieldVisitor& v) {

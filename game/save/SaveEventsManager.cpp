@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
+#include "engine/platform/Log.h"
 #include "game/save/SaveEventObject.h"
 
 SaveEventsManager& SaveEventsManager::Instance() {

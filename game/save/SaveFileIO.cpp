@@ -6,12 +6,12 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "engine/core/DamagedFile.h"
 #include "engine/core/EditorEvent.h"
-#include "engine/core/Files.h"
-#include "engine/core/JsonFieldReader.h"
-#include "engine/core/Log.h"
-#include "engine/core/Paths.h"
+#include "engine/data/JsonFieldReader.h"
+#include "engine/platform/DamagedFile.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Paths.h"
 
 namespace {
 

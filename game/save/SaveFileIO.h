@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/JsonIO.h"
+#include "engine/data/JsonIO.h"
 #include "game/save/SaveFilePathType.h"
 
 class SaveFileIO final {

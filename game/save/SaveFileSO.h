@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/DataAsset.h"
-#include "engine/core/Log.h"
-#include "engine/core/Paths.h"
+#include "engine/data/DataAsset.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Paths.h"
 #include "game/save/SaveFileIO.h"
 #include "game/save/SaveFilePathType.h"
 

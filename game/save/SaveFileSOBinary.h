@@ -3,7 +3,7 @@
 #include <string>
 #include <typeinfo>
 
-#include "engine/core/Log.h"
+#include "engine/platform/Log.h"
 #include "game/save/SaveFileIO.h"
 #include "game/save/SaveFileSO.h"
 

@@ -2,7 +2,7 @@
 // A save-file asset that keeps its record as JSON text (UTF-8, no byte-order mark).
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/platform/Log.h"
 #include "game/save/SaveFileIO.h"
 #include "game/save/SaveFileSO.h"
 

@@ -3,10 +3,10 @@
 #include <optional>
 #include <unordered_map>
 
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
 
 namespace {
 

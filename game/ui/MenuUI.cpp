@@ -1,9 +1,9 @@
 #include "game/ui/MenuUI.h"
 
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Log.h"
 #include "game/core/BGMManager.h"
 #include "game/core/GameInstance.h"
 

@@ -1,7 +1,7 @@
 #include "game/ui/PagedUIShowing.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/platform/Log.h"
 #include "game/core/GameSettings.h"
 
 void PagedUIShowing::Reflect(engine::FieldVisitor& v) {

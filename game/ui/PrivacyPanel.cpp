@@ -1,9 +1,9 @@
 #include "game/ui/PrivacyPanel.h"
 
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Preferences.h"
 #include "engine/core/Reflect.h"
+#include "engine/data/Preferences.h"
+#include "engine/platform/Application.h"
 
 void PrivacyPanel::Reflect(engine::FieldVisitor& v) {
   v("privacyUrl", privacyUrl);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Log.h"
 #include "engine/math/MathFunctions.h"
+#include "engine/platform/Log.h"
 
 using engine::Mat4;
 using engine::Vec2;

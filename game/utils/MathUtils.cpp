@@ -3,7 +3,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "engine/core/Random.h"
+#include "engine/platform/Random.h"
 
 using engine::Mat3;
 using engine::Vec2;

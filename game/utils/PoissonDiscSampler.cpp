@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/math/MathFunctions.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
 
 using engine::Vec2;
 

@@ -8,12 +8,12 @@
 #include <utility>
 
 #include "app/RegisterAllTypes.h"
-#include "engine/core/Application.h"
-#include "engine/core/Assets.h"
-#include "engine/core/Log.h"
-#include "engine/core/Paths.h"
-#include "engine/core/ProjectSettings.h"
 #include "engine/core/Time.h"
+#include "engine/data/Assets.h"
+#include "engine/data/ProjectSettings.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Paths.h"
 #include "engine/setup/StandardSubsystems.h"
 
 GameWorld::GameWorld(std::string assetsRoot) { SetUp(assetsRoot, 0, 0); }

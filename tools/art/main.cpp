@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/core/Files.h"
+#include "engine/platform/Files.h"
 #include "tools/art/Art.h"
 
 namespace {

@@ -8,14 +8,14 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/core/Assets.h"
-#include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/JsonIO.h"
-#include "engine/core/Log.h"
-#include "engine/core/SceneLoader.h"
-#include "engine/core/SceneWriter.h"
 #include "engine/core/World.h"
+#include "engine/data/Assets.h"
+#include "engine/data/JsonIO.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/data/SceneWriter.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Log.h"
 #include "tools/content/ContentTool.h"
 
 namespace {

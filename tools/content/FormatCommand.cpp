@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Files.h"
-#include "engine/core/JsonIO.h"
-#include "engine/core/JsonLayout.h"
-#include "engine/core/SceneWriter.h"
+#include "engine/data/JsonIO.h"
+#include "engine/data/JsonLayout.h"
+#include "engine/data/SceneWriter.h"
+#include "engine/platform/Files.h"
 #include "tools/content/ContentTool.h"
 
 namespace {

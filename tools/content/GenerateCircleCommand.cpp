@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/JsonIO.h"
-#include "engine/core/SceneWriter.h"
 #include "engine/core/Transform.h"
+#include "engine/data/JsonIO.h"
+#include "engine/data/SceneWriter.h"
+#include "engine/platform/Files.h"
 #include "game/level/SplineShapeGeneratorCircle.h"
 #include "tools/content/ContentTool.h"
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Files.h"
-#include "engine/core/JsonIO.h"
-#include "engine/core/Paths.h"
-#include "engine/core/SceneLoader.h"
-#include "engine/core/SceneWriter.h"
+#include "engine/data/JsonIO.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/data/SceneWriter.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Paths.h"
 #include "tools/content/ContentTool.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/core/Files.h"
+#include "engine/platform/Files.h"
 #include "tools/synth/Synth.h"
 
 int main(int argc, char** argv) {

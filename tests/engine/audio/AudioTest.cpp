@@ -15,14 +15,14 @@
 #include "engine/audio/AudioTypes.h"
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
-#include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Paths.h"
-#include "engine/core/Preferences.h"
-#include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/data/Assets.h"
+#include "engine/data/Preferences.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Paths.h"
 
 using namespace engine;
 

@@ -6,10 +6,10 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/platform/Log.h"
 
 using namespace engine;
 
@@ -133,12 +133,13 @@ TEST_F(LifecycleTest, WakeOrderIsExecutionOrderThenCreationHoweverTheListComes) 
     add(b, std::make_unique<Late>(), "b.late");
     add(c, std::make_unique<Early>(), "c.early");
     Take();
-    world.WakeObjects(tc.reversed ? std::vector<GameObject*>{&c, &b, &a} : std::vector<GameObject*>{&a, &b, &c});
+    world.WakeObjects(tc.reversed ? std::vector<GameObject*>{&c, &b, &a}
+                                  : std::vector<GameObject*>{&a, &b, &c});
     std::vector<std::string> awakes;
     for (const std::string& line : Take())
       if (line.ends_with(".Awake")) awakes.push_back(line);
-    EXPECT_EQ(awakes, (std::vector<std::string>{"b.early.Awake", "c.early.Awake", "a.plain.Awake", "c.plain.Awake",
-                                                "a.late.Awake", "b.late.Awake"}));
+    EXPECT_EQ(awakes, (std::vector<std::string>{"b.early.Awake", "c.early.Awake", "a.plain.Awake",
+                                                "c.plain.Awake", "a.late.Awake", "b.late.Awake"}));
     for (GameObject* o : {&a, &b, &c, &other}) world.DestroyImmediate(*o);
     Take();
   }

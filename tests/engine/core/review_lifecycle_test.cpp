@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/data/Assets.h"
+#include "engine/data/SceneFileSource.h"
+#include "engine/platform/Log.h"
 
 using namespace engine;
 
@@ -75,7 +76,10 @@ class SurvivorMark final : public Component {
 
 class ReviewLifecycleTest : public ::testing::Test {
  protected:
-  void SetUp() override { OneOnly::alive = 0; }
+  void SetUp() override {
+    OneOnly::alive = 0;
+    world.SetSceneSource(std::make_unique<SceneFileSource>());
+  }
   World world;
 };
 }  // namespace

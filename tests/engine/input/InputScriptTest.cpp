@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Application.h"
-#include "engine/core/Random.h"
 #include "engine/core/Subsystem.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Random.h"
 
 using namespace engine;
 

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/input/HeadlessInput.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Log.h"
 
 using namespace engine;
 

@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Assets.h"
-#include "engine/core/LayerMask.h"
-#include "engine/core/Log.h"
-#include "engine/core/ProjectSettings.h"
-#include "engine/core/SceneLoader.h"
+#include "engine/data/Assets.h"
+#include "engine/data/LayerMask.h"
+#include "engine/data/ProjectSettings.h"
+#include "engine/data/SceneLoader.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PolygonCollider2D.h"
+#include "engine/platform/Log.h"
 #include "physics_test_support.h"
 
 using namespace engine;

@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "engine/core/Log.h"
-#include "engine/core/ProjectSettings.h"
+#include "engine/data/ProjectSettings.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PhysicsSettings.h"
+#include "engine/platform/Log.h"
 #include "physics_test_support.h"
 
 using namespace engine;

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/Random.h"
 
 using namespace engine;
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/platform/Log.h"
 #include "physics_test_support.h"
 
 namespace engine {

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/data/SceneFileSource.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -55,6 +56,7 @@ class PhysicsTest : public ::testing::Test {
   explicit PhysicsTest(Vec2 gravity = {0, -10})
       : physics(world.AddSubsystem(std::make_unique<PhysicsWorld>(gravity))) {
     Journal().clear();
+    world.SetSceneSource(std::make_unique<SceneFileSource>());
   }
 
   GameObject& Make(const std::string& name, Vec2 position, Transform* parent = nullptr) {

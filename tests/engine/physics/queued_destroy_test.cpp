@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/platform/Log.h"
 #include "physics_test_support.h"
 
 using namespace engine;
@@ -54,13 +54,12 @@ class QueuedDestroyTest : public PhysicsTest, public testing::WithParamInterface
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(Things, QueuedDestroyTest,
-                         testing::Values(QueuedCase{"Body", Going::Body},
-                                         QueuedCase{"ColliderOfItsOwn", Going::ColliderOfItsOwn},
-                                         QueuedCase{"ChildColliderOnABodyThatStays",
-                                                    Going::ChildColliderOnABodyThatStays},
-                                         QueuedCase{"ParentOfABody", Going::ParentOfABody}),
-                         [](const testing::TestParamInfo<QueuedCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Things, QueuedDestroyTest,
+    testing::Values(QueuedCase{"Body", Going::Body}, QueuedCase{"ColliderOfItsOwn", Going::ColliderOfItsOwn},
+                    QueuedCase{"ChildColliderOnABodyThatStays", Going::ChildColliderOnABodyThatStays},
+                    QueuedCase{"ParentOfABody", Going::ParentOfABody}),
+    [](const testing::TestParamInfo<QueuedCase>& param) { return std::string(param.param.name); });
 
 TEST_P(QueuedDestroyTest, NothingQueuedForDestructionPushesInTheStepsLeftInTheFrame) {
   LogCapture log;

@@ -6,11 +6,11 @@
 #include <limits>
 #include <string>
 
-#include "engine/core/Log.h"
-#include "engine/core/ProjectSettings.h"
+#include "engine/data/ProjectSettings.h"
 #include "engine/math/MathFunctions.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/EdgeCollider2D.h"
+#include "engine/platform/Log.h"
 #include "physics_test_support.h"
 
 using namespace engine;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/physics/PolygonCollider2D.h"
+#include "engine/platform/Log.h"
 #include "physics_test_support.h"
 
 using namespace engine;

@@ -9,6 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/data/SceneFileSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SurfaceBackend.h"
@@ -19,6 +20,7 @@ struct Offscreen {
   explicit Offscreen(int width = 320, int height = 180) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     world = std::make_unique<engine::World>();
+    world->SetSceneSource(std::make_unique<engine::SceneFileSource>());
     auto backend = std::make_unique<engine::SurfaceBackend>(width, height);
     surface = backend.get();
     renderer = &world->AddSubsystem(std::make_unique<engine::Renderer>(std::move(backend)));

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Application.h"
-#include "engine/core/Assets.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/data/Assets.h"
 #include "engine/math/Quat.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Log.h"
 #include "engine/render/Gizmos.h"
 #include "engine/render/GlobalLight2D.h"
 #include "engine/render/SpriteRenderer.h"

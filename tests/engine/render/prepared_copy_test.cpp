@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/core/Assets.h"
+#include "engine/data/Assets.h"
 #include "engine/render/GeometryBatch.h"
 #include "engine/render/SurfaceBackend.h"
 #include "engine/render/TextureCache.h"

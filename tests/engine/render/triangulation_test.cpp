@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/Log.h"
 #include "engine/render/SpriteShapeRenderer.h"
 #include "engine/render/Triangulator.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Application.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Gizmos.h"
 #include "engine/render/Renderer.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/platform/Log.h"
 #include "engine/tween/Tweens.h"
 
 using namespace engine;

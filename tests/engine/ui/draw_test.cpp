@@ -2,8 +2,8 @@
 // with a lit sprite, a shape and UI over them.
 #include <gtest/gtest.h>
 
-#include "engine/core/Assets.h"
 #include "engine/core/CoreTypes.h"
+#include "engine/data/Assets.h"
 #include "engine/render/GlobalLight2D.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/CanvasGroup.h"

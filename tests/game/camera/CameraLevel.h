@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/SceneLoader.h"
+#include "engine/data/SceneLoader.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/Files.h"
 #include "game/camera/Camera2DController.h"
 #include "game/core/GameController.h"
 #include "game/player/PlayerCharacter.h"

@@ -2,8 +2,8 @@
 // zone pulls the view towards the cavern's framing while the character is inside.
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/camera/Camera2DController.h"
 #include "game/camera/Camera2DMovingBackground.h"
@@ -32,12 +32,14 @@ TEST(MainLevel01Camera, BackgroundGroupFollowsTheChapterAndTheCavernZoneMixesThe
   }
 
   PlayerCharacter& character = *level.PlayerCharacter();
-  const engine::Vec3 zone = game.World().FindByPath("Chapter1Caves/CavernBlendZone")->GetTransform().Position();
+  const engine::Vec3 zone =
+      game.World().FindByPath("Chapter1Caves/CavernBlendZone")->GetTransform().Position();
   character.GetComponent<engine::Rigidbody2D>()->SetGravityScale(0);
   character.GetTransform().SetPosition(zone);
   game.RunFrames(3);
   const IVirtualCamera2D* top = level.CameraController()->CurrentVirtualCamera().Get();
-  EXPECT_EQ(top, game.World().FindByPath("Chapter1Caves/CavernBlendZone/Mix")->GetComponent<VirtualCamera2DBase>());
+  EXPECT_EQ(
+      top, game.World().FindByPath("Chapter1Caves/CavernBlendZone/Mix")->GetComponent<VirtualCamera2DBase>());
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
   EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u);
 }

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "app/Program.h"
-#include "engine/core/Files.h"
-#include "engine/core/Log.h"
-#include "engine/core/Paths.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Paths.h"
 #include "game/core/GameInstance.h"
 #include "tests/support/GameWorld.h"
 

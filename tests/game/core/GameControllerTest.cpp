@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Application.h"
-#include "engine/core/Files.h"
-#include "engine/core/JsonIO.h"
-#include "engine/core/Log.h"
-#include "engine/core/SceneLoader.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/data/JsonIO.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "game/camera/Camera2DController.h"
 #include "game/core/GameController.h"

@@ -6,14 +6,14 @@
 #include <string>
 
 #include "app/RegisterAllTypes.h"
-#include "engine/core/Files.h"
-#include "engine/core/JsonIO.h"
-#include "engine/core/Log.h"
-#include "engine/core/Paths.h"
 #include "engine/core/World.h"
+#include "engine/data/JsonIO.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Paths.h"
 #include "game/core/GameInstance.h"
-#include "tests/engine/core/platform_temp_dir.h"
 #include "tests/support/GameWorld.h"
+#include "tests/support/PlatformTempDir.h"
 
 using engine::LogCapture;
 using engine::LogLevel;

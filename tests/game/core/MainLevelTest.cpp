@@ -10,13 +10,13 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SilentAudioBackend.h"
-#include "engine/core/Files.h"
-#include "engine/core/JsonIO.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/data/JsonIO.h"
 #include "engine/input/HeadlessInput.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Log.h"
 #include "engine/render/GlobalLight2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UIText.h"
@@ -324,7 +324,8 @@ TEST(MainLevel01, AShotASparkACheckpointAndTheWaterEachHaveTheirSound) {
   auto plays = [&](std::string_view clip) {
     int n = 0;
     for (const auto& r : silent->Records())
-      n += r.clip == clip && r.action != engine::AudioAction::Stop && r.action != engine::AudioAction::ClipChange;
+      n += r.clip == clip && r.action != engine::AudioAction::Stop &&
+           r.action != engine::AudioAction::ClipChange;
     silent->ClearRecords();
     return n;
   };

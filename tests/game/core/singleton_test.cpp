@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Assets.h"
-#include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/data/Assets.h"
+#include "engine/data/SceneFileSource.h"
+#include "engine/platform/Log.h"
 #include "game/core/SingletonBaseBehaviour.h"
 #include "game/core/SingletonDataAsset.h"
 #include "game/core/SingletonFromResource.h"
@@ -90,6 +91,7 @@ class SingletonTest : public ::testing::Test {
     registry.Component<ResourceProbe>("ResourceProbe");
     registry.Component<RefusingResource>("RefusingResource");
     registry.Asset<Settings>("Settings");
+    world.SetSceneSource(std::make_unique<SceneFileSource>());
   }
   size_t CountNamed(const std::string& name) {
     size_t n = 0;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/Log.h"
+#include "engine/platform/Log.h"
 #include "game/level/CurveRelatedExtensions.h"
 #include "game/level/Curves.h"
 

@@ -7,9 +7,9 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/SilentAudioBackend.h"
-#include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/data/SceneLoader.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/platform/Random.h"
 #include "game/level/MoveWithCurves.h"
 #include "game/level/RotateWithCurves.h"
 #include "tests/support/GameWorld.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/platform/Log.h"
 #include "engine/render/SpriteShapeRenderer.h"
 #include "game/level/SplineShapeGeneratorCircle.h"
 #include "tests/support/GameWorld.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/platform/Random.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UIText.h"
 #include "game/core/GameController.h"

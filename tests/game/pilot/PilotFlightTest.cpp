@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/render/Window.h"
+#include "engine/platform/Random.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
 #include "game/core/GameController.h"
 #include "game/core/GameInstance.h"
 #include "game/core/GameSettings.h"
@@ -141,7 +141,8 @@ struct PauseCase {
 class PilotPauseTest : public testing::TestWithParam<PauseCase> {};
 
 INSTANTIATE_TEST_SUITE_P(Openers, PilotPauseTest,
-                         testing::Values(PauseCase{"PilotsEscape", 20, -1}, PauseCase{"WindowLosesFocus", -1, 300}),
+                         testing::Values(PauseCase{"PilotsEscape", 20, -1},
+                                         PauseCase{"WindowLosesFocus", -1, 300}),
                          [](const testing::TestParamInfo<PauseCase>& param) {
                            return std::string(param.param.name);
                          });
@@ -166,7 +167,8 @@ TEST_P(PilotPauseTest, ThePanelIsClosedWithTheKeyboardAndTheRunReachesTheEnd) {
       engine::Window::FocusChanged().Invoke(false);
     }
     // Back a moment later: the game stays paused until Continue.
-    if (GetParam().focusLostAt >= 0 && frame == GetParam().focusLostAt + 20) engine::Window::FocusChanged().Invoke(true);
+    if (GetParam().focusLostAt >= 0 && frame == GetParam().focusLostAt + 20)
+      engine::Window::FocusChanged().Invoke(true);
     game.RunFrames(1);
     const GamePlayUI* hud = GamePlayUI::Instance();
     ASSERT_TRUE(hud && hud->pausePanelRef);

@@ -7,14 +7,14 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/platform/Random.h"
 #include "engine/render/Renderer.h"
 #include "game/core/GameController.h"
 #include "game/core/GameInstance.h"
 #include "game/pilot/Pilot.h"
-#include "game/save/CollectableToken.h"
 #include "game/player/PlayerCharacter.h"
+#include "game/save/CollectableToken.h"
 #include "tests/support/GameWorld.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
+#include "engine/data/SceneLoader.h"
 #include "engine/input/HeadlessInput.h"
 #include "game/player/CharacterInput.h"
 #include "game/player/EngineController.h"

@@ -5,12 +5,12 @@
 
 #include <cmath>
 
-#include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/data/Assets.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/Log.h"
 #include "game/player/PlayerCharacter.h"
 #include "tests/support/GameWorld.h"
 

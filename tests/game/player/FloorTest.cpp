@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/data/Assets.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/player/FloorBasic.h"

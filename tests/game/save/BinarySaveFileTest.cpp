@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/platform/Log.h"
 #include "game/save/GameSaveData.h"
 #include "game/save/SaveFileSOBinary.h"
 #include "tests/game/save/SaveTestSupport.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/JsonIO.h"
-#include "engine/core/Log.h"
+#include "engine/data/JsonIO.h"
+#include "engine/platform/Log.h"
 #include "game/save/GameSave.h"
 #include "tests/game/save/SaveTestSupport.h"
 

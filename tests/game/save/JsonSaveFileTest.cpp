@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Assets.h"
-#include "engine/core/Log.h"
-#include "engine/core/Paths.h"
+#include "engine/data/Assets.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Paths.h"
 #include "game/save/GameSave.h"
 #include "game/save/SaveTypes.h"
 #include "tests/game/save/SaveTestSupport.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Application.h"
-#include "engine/core/JsonIO.h"
-#include "engine/core/Log.h"
-#include "engine/core/SceneLoader.h"
+#include "engine/data/JsonIO.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Log.h"
 #include "game/save/GameSaveData.h"
 #include "game/save/SaveEventObject.h"
 #include "game/save/SaveEventsManager.h"

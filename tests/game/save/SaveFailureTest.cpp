@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/platform/Log.h"
 #include "game/save/GameSave.h"
 #include "tests/game/save/SaveTestSupport.h"
 

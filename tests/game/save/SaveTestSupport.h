@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "engine/core/Files.h"
-#include "engine/core/JsonIO.h"
+#include "engine/data/JsonIO.h"
+#include "engine/platform/Files.h"
 #include "game/save/GameSave.h"
-#include "tests/engine/core/platform_temp_dir.h"
+#include "tests/support/PlatformTempDir.h"
 
 // The designer default differs from a new record in every field, so a test can tell them apart.
 inline constexpr const char* kDesignerAsset = R"({

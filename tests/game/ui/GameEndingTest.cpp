@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/SceneLoader.h"
+#include "engine/data/SceneLoader.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/ui/UIText.h"
 #include "game/core/GameController.h"

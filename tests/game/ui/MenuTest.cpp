@@ -5,13 +5,13 @@
 #include <string>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Application.h"
-#include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Preferences.h"
 #include "engine/core/Time.h"
+#include "engine/data/Preferences.h"
 #include "engine/input/HeadlessInput.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Log.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UIText.h"

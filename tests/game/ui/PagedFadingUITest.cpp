@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/SceneLoader.h"
+#include "engine/data/SceneLoader.h"
 #include "engine/input/HeadlessInput.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UIImage.h"

@@ -7,7 +7,7 @@
 #include <numeric>
 #include <vector>
 
-#include "engine/core/Random.h"
+#include "engine/platform/Random.h"
 #include "game/utils/MathUtils.h"
 #include "game/utils/PIDController.h"
 #include "game/utils/PhysicsFormula.h"

@@ -4,8 +4,8 @@
 #include <ranges>
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
 #include "game/utils/LowDiscrepancySequence.h"
 #include "game/utils/PoissonDiscSampler.h"
 #include "tests/support/NearAssertions.h"

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Files.h"
-#include "engine/core/JsonLayout.h"
-#include "engine/core/SceneWriter.h"
+#include "engine/data/JsonLayout.h"
+#include "engine/data/SceneWriter.h"
+#include "engine/platform/Files.h"
 #include "tests/support/GameWorld.h"
 
 TEST(AssetRoundTrip, EverySceneTemplateAndDataAssetIsWrittenBackAsItsCanonicalText) {

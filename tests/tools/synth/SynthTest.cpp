@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Files.h"
+#include "engine/platform/Files.h"
 #include "tools/synth/Synth.h"
 
 namespace {
