@@ -244,8 +244,7 @@ void Program::CheckDataFolder(const std::string& folder) const {
   if (dataFolderLock_ && dataFolderLock_->GetState() == engine::FolderLock::State::Held)
     (void)engine::Files::RemoveLeftoverTemporaries(folder);
   // The same write a save does, so a read-only or full folder is known now, not at the first
-  // checkpoint.
-  // Real bytes, a save's worth: an empty file takes no room and passes on a full disk.
+  // checkpoint; real bytes, a save's worth, since an empty file takes no room on a full disk.
   const std::string probe = engine::Paths::Join(folder, ".nozzle-write-check");
   const engine::WriteResult written = engine::Files::WriteRegularFile(probe, std::string(16384, 'x'));
   if (!written) {

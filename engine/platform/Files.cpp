@@ -131,6 +131,21 @@ std::optional<std::string> Files::ReadAll(const std::string& path, std::string& 
 
 namespace {
 
+// Why a file the program makes for itself may not be written at `path` ("" when nothing or a
+// regular file is there). `exists` and `st` tell what lstat found.
+std::string RefusedTarget(const std::string& path, struct stat& st, bool& exists) {
+  exists = ::lstat(path.c_str(), &st) == 0;
+  if (!exists || S_ISREG(st.st_mode)) return "";
+  if (S_ISLNK(st.st_mode)) return path + ": a symbolic link; nothing is written through it";
+  return path + ": not a regular file (a folder, device, FIFO or socket); it is not replaced";
+}
+
+// The mkstemp pattern of a write's temporary file: beside the target, so the rename stays on its
+// file system.
+std::string TemporaryPattern(const std::string& path) {
+  return FolderOf(path) + "/." + NameOf(path) + ".tmp-XXXXXX";
+}
+
 // Puts the content into an open temporary file: false with `err` set on failure, and `what` when
 // the failure is not the write's ("cannot read ...").
 using Filler = std::function<bool(int fd, std::string& what, int& err)>;
@@ -141,21 +156,16 @@ using Filler = std::function<bool(int fd, std::string& what, int& err)>;
 // what a link points to.
 WriteResult Replace(const std::string& givenPath, bool followLinks, const Filler& fill) {
   if (givenPath.empty() || givenPath.back() == '/') return {false, "'" + givenPath + "' is not a file path"};
-  // The temporary goes beside the file that is replaced, so the rename stays on its file system.
   std::string path = givenPath, linkError;
   struct stat existing {};
   bool exists = false;
   if (followLinks) {
     if (!FollowLinks(givenPath, path, existing, exists, linkError)) return {false, linkError};
-  } else {
-    exists = ::lstat(path.c_str(), &existing) == 0;
-    if (exists && S_ISLNK(existing.st_mode))
-      return {false, path + ": a symbolic link; nothing is written through it"};
-    if (exists && !S_ISREG(existing.st_mode))
-      return {false, path + ": not a regular file (a folder, device, FIFO or socket); it is not replaced"};
+  } else if (std::string refused = RefusedTarget(path, existing, exists); !refused.empty()) {
+    return {false, refused};
   }
   const std::string folder = FolderOf(path);
-  std::string temp = folder + "/." + NameOf(path) + ".tmp-XXXXXX";
+  std::string temp = TemporaryPattern(path);
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return {false, Reason("cannot create a temporary file in " + folder, errno)};
 
@@ -227,9 +237,7 @@ WriteResult Files::CopyToRegularFile(const std::string& from, const std::string&
         err = errno;
         return false;
       }
-      if (!WriteFully(fd, std::string_view(buffer, static_cast<size_t>(n)), err)) {
-        return false;
-      }
+      if (!WriteFully(fd, std::string_view(buffer, static_cast<size_t>(n)), err)) return false;
     }
   });
   ::close(in);
@@ -239,16 +247,12 @@ WriteResult Files::CopyToRegularFile(const std::string& from, const std::string&
 WriteResult Files::CheckWritable(const std::string& path) {
   if (path.empty() || path.back() == '/') return {false, "'" + path + "' is not a file path"};
   struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0) {
-    if (S_ISLNK(st.st_mode)) return {false, path + ": a symbolic link; nothing is written through it"};
-    if (!S_ISREG(st.st_mode))
-      return {false, path + ": not a regular file (a folder, device, FIFO or socket); it is not replaced"};
-  }
+  bool exists = false;
+  if (std::string refused = RefusedTarget(path, st, exists); !refused.empty()) return {false, refused};
   // What the write will do first: a temporary file beside the target.
-  const std::string folder = FolderOf(path);
-  std::string temp = folder + "/." + NameOf(path) + ".tmp-XXXXXX";
+  std::string temp = TemporaryPattern(path);
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return {false, Reason("cannot create a file in " + folder, errno)};
+  if (fd < 0) return {false, Reason("cannot create a file in " + FolderOf(path), errno)};
   ::close(fd);
   ::unlink(temp.c_str());
   return {true, ""};

@@ -34,16 +34,16 @@ std::string HolderOf(int fd) {
 
 }  // namespace
 
-FolderLock::FolderLock(const std::string& folder, std::string_view fileName)
-    : path_(Paths::Join(folder, fileName)) {
-  fd_ = OpenLockFile(path_);
+FolderLock::FolderLock(const std::string& folder, std::string_view fileName) {
+  const std::string path = Paths::Join(folder, fileName);
+  fd_ = OpenLockFile(path);
   if (fd_ < 0) {
-    detail_ = path_ + ": " + (errno == ELOOP ? "a symbolic link, not a lock file" : std::strerror(errno));
+    detail_ = path + ": " + (errno == ELOOP ? "a symbolic link, not a lock file" : std::strerror(errno));
     return;
   }
   struct stat st {};
   if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-    detail_ = path_ + ": not a regular file";
+    detail_ = path + ": not a regular file";
     ::close(fd_);
     fd_ = -1;
     return;
@@ -55,7 +55,7 @@ FolderLock::FolderLock(const std::string& folder, std::string_view fileName)
       const std::string holder = HolderOf(fd_);
       detail_ = holder.empty() ? "another process" : "process " + holder;
     } else {
-      detail_ = path_ + ": " + std::strerror(err);
+      detail_ = path + ": " + std::strerror(err);
     }
     ::close(fd_);
     fd_ = -1;

@@ -26,10 +26,8 @@ class FolderLock final {
   // InUse: "process N" when the holder's id can be read, else "another process"; Unavailable:
   // the reason, naming the lock file. "" when held.
   [[nodiscard]] const std::string& Detail() const { return detail_; }
-  [[nodiscard]] const std::string& FilePath() const { return path_; }
 
  private:
-  std::string path_;
   int fd_ = -1;
   State state_ = State::Unavailable;
   std::string detail_;
