@@ -41,6 +41,11 @@ class Program final {
   // returns the seed.
   uint32_t SeedRandom(const engine::InputScript* script) const;
   void EngagePilot(Pilot& pilot);
+  // --editor --scene NAME: the level editor on that scene instead of the game. False, logged, when
+  // the scene cannot be opened.
+  [[nodiscard]] bool StartEditor(engine::World& world, bool window);
+  // --scene-file: the scene is built from that file's text. False, logged, when it cannot be read.
+  [[nodiscard]] bool InstallSceneFile(engine::World& world) const;
   // Takes the data folder's lock: false (logged, and shown when there is a display) when another
   // program holds it. A folder that cannot be locked (read-only, say) is a warning.
   [[nodiscard]] bool LockDataFolder(const std::string& folder);
