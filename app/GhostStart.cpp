@@ -123,7 +123,7 @@ bool Program::PrepareGhost(TimeTrial& trial) const {
 
 bool Program::WriteGhostTrack(const TimeTrial& trial) const {
   if (options_.ghostTrack.empty()) return true;
-  const engine::WriteResult written = trial.Track().Save(options_.ghostTrack);
+  const engine::WriteResult written = engine::Files::WriteRegularFile(options_.ghostTrack, trial.Track().Text());
   if (!written) Log::Error("Cannot write --ghost-track " + options_.ghostTrack + ": " + written.error);
   return written.ok;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The program's life: platform set-up, project settings, the first scene, the frame loop.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -10,6 +11,7 @@ struct BackendState;
 class Pilot;
 class TimeTrial;
 namespace engine {
+class FolderLock;
 class World;
 class InputScript;
 }  // namespace engine
@@ -21,6 +23,7 @@ class Program final {
   static void InstallSignalHandlers();
 
   explicit Program(ProgramOptions options);
+  ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
@@ -49,8 +52,12 @@ class Program final {
   [[nodiscard]] bool PrepareGhost(TimeTrial& trial) const;
   // --ghost-track: writes the run's track; false, logged, when it cannot be written.
   [[nodiscard]] bool WriteGhostTrack(const TimeTrial& trial) const;
-  // Removes leftover temporary files and checks that the folder takes a write (a warning if not).
-  static void CheckDataFolder(const std::string& folder);
+  // Takes the data folder's lock: false (logged, and shown when there is a display) when another
+  // program holds it. A folder that cannot be locked (read-only, say) is a warning.
+  [[nodiscard]] bool LockDataFolder(const std::string& folder);
+  // Removes leftover temporary files (only while holding the folder's lock: a temporary file of
+  // another program may be mid-write) and checks that the folder takes a write (a warning if not).
+  void CheckDataFolder(const std::string& folder) const;
   // --input: reads the script before anything runs; false (logged, naming the line) when it is bad.
   [[nodiscard]] bool LoadInputScript(std::optional<engine::InputScript>& script) const;
   // --record: false (logged) when the recording file cannot be written.
@@ -63,6 +70,8 @@ class Program final {
   bool DumpIfDue(const engine::World& world, bool atEnd);
 
   ProgramOptions options_;
+  // Held for the whole run: two programs on one folder would overwrite each other's saves.
+  std::unique_ptr<engine::FolderLock> dataFolderLock_;
   bool dumpWritten_ = false;
   bool dumpFailed_ = false;
   std::optional<uint64_t> hash_;
