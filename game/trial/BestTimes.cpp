@@ -80,6 +80,8 @@ std::optional<GhostTrack> BestTimes::LoadGhost(const std::string& folder, const 
 }
 
 engine::WriteResult BestTimes::Save(const std::string& folder, const BestRecord& record, const GhostTrack& track) {
+  // The menu's demo flies with the player's files left alone: its run is nobody's best.
+  if (engine::Paths::PersistentDataInMemory()) return {true, ""};
   engine::WriteResult written = track.Save(engine::Paths::Join(folder, kGhostFile));
   if (!written) return written;
   BestRecord copy = record;

@@ -36,7 +36,8 @@ class BestTimes final {
   // Its ghost, or none (missing, damaged or from another build: reported).
   [[nodiscard]] static std::optional<GhostTrack> LoadGhost(const std::string& folder, const std::string& build);
   // Keeps `record` and `track` as the best run. The times are written last, so a best time on
-  // disk always has its ghost beside it.
+  // disk always has its ghost beside it. While the data folder is kept in memory (the menu's
+  // demo) nothing is written.
   [[nodiscard]] static engine::WriteResult Save(const std::string& folder, const BestRecord& record,
                                                 const GhostTrack& track);
 };
