@@ -213,6 +213,24 @@ void UISystem::Select(UIButton* button) {
   if (button) button->selected_ = true;
 }
 
+void UISystem::AddFirstChoice(UIButton& button) { firstChoices_.emplace_back(&button); }
+
+void UISystem::RemoveFirstChoice(UIButton& button) {
+  std::erase_if(firstChoices_, [&button](const Ref<UIButton>& b) { return !b || b.Get() == &button; });
+}
+
+void UISystem::SelectFirstChoice() {
+  for (const Ref<UIButton>& ref : firstChoices_) {
+    UIButton* button = ref.Get();
+    const auto* rt = button ? button->GetComponent<RectTransform>() : nullptr;
+    // Only one a pointer could press now: a panel drawn over it keeps it out of reach.
+    if (rt && button->GetGameObject().ActiveInHierarchy() && ButtonAt(rt->ScreenRect().Center()) == button) {
+      Select(button);
+      return;
+    }
+  }
+}
+
 void UISystem::Navigate(int step) {
   CollectSelectable();
   UIButton* current = selected_.Get();
@@ -243,10 +261,12 @@ void UISystem::BeginFrame() {
     const auto* rt = selected->GetComponent<RectTransform>();
     if (!selected->GetGameObject().ActiveInHierarchy() || !rt) Select(nullptr);
   }
+  if (!selected_ && !firstChoices_.empty()) SelectFirstChoice();
   auto pressed = [](const char* name) { return Input::HasButton(name) && Input::GetButtonDown(name); };
   if (pressed("UINext")) Navigate(1);
   if (pressed("UIPrevious")) Navigate(-1);
-  if (pressed("UISubmit")) Navigate(0);
+  // Alt+Return is the fullscreen key, not a press of the highlighted button.
+  if (pressed("UISubmit") && !Input::GetKey(Key::Alt)) Navigate(0);
 }
 
 void UISystem::DrawOverlay(Renderer& renderer, GeometryBatch& batch) {

@@ -55,6 +55,10 @@ class UISystem final : public Subsystem, public RenderOverlay {
   // or clicks the selected one (step 0). BeginFrame calls it for the navigation buttons.
   void Navigate(int step);
   [[nodiscard]] UIButton* Selected() const;
+  // Buttons marked selectWhenShown register while enabled; BeginFrame selects the first of them
+  // that can be reached when nothing is selected.
+  void AddFirstChoice(UIButton& button);
+  void RemoveFirstChoice(UIButton& button);
 
  private:
   struct Walk;
@@ -67,10 +71,12 @@ class UISystem final : public Subsystem, public RenderOverlay {
   std::vector<Canvas*> canvases_;
   void CollectSelectable();
   void Select(UIButton* button);
+  void SelectFirstChoice();
 
   std::array<Ref<UIButton>, kMaxTouchPointers + 1> pressed_{};
   Ref<UIButton> selected_;
   std::vector<UIButton*> selectable_;  // scratch, reused every navigation
+  std::vector<Ref<UIButton>> firstChoices_;  // in the order they were shown; a handful at most
 };
 
 }  // namespace engine

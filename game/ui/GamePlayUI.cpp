@@ -51,7 +51,13 @@ void GamePlayUI::Start() {
 }
 
 void GamePlayUI::Update() {
-  if (engine::Input::GetKeyDown(engine::Key::Escape)) Pause();
+  // Escape toggles: a second press closes the panel as its Continue button does.
+  if (engine::Input::GetKeyDown(engine::Key::Escape)) {
+    if (ShowsInScene(pausePanelRef))
+      Continue();
+    else
+      Pause();
+  }
   if (ShowsInScene(losePanelRef) && engine::Input::GetKeyDown(engine::Key::R)) Restart();
 }
 

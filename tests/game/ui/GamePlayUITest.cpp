@@ -117,6 +117,17 @@ TEST_F(GamePlayUITest, EscapeOverTheLosePanelPausesAndContinueKeepsTimeStopped) 
   EXPECT_EQ(engine::Time::TimeScale(), 1) << "the old HUD's disable set time running";
 }
 
+TEST_F(GamePlayUITest, EscapeTogglesThePausePanelAsContinueDoes) {
+  PressKey(engine::Key::Escape);
+  EXPECT_TRUE(Shows("PausePanel"));
+  EXPECT_EQ(engine::Time::TimeScale(), 0);
+  game.RunFrames(1);  // the key comes up
+  PressKey(engine::Key::Escape);
+  EXPECT_FALSE(Shows("PausePanel"));
+  EXPECT_TRUE(Shows("PauseButton"));
+  EXPECT_EQ(engine::Time::TimeScale(), 1);
+}
+
 TEST_F(GamePlayUITest, RestartsOnROnlyWithTheLosePanel) {
   PressKey(engine::Key::R);
   hud->Pause();
