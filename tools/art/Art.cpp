@@ -244,6 +244,42 @@ Canvas SparkPop() {
   return c;
 }
 
+// What a death leaves behind: the sea thrown up where the keeper fell in.
+Canvas Splash() {
+  Canvas c(128, 128);
+  const Vec2 base{64, 104};
+  // A crown of water: tongues leaning outwards from the surface, drops flung off their tips.
+  for (int i = -3; i <= 3; ++i) {
+    const float lean = 0.2f * static_cast<float>(i);
+    const float h = 62 - 7 * std::fabs(static_cast<float>(i));
+    const Vec2 foot = base + Vec2{8.0f * static_cast<float>(i), 0};
+    const Vec2 tip = foot + Vec2{std::sin(lean), -std::cos(lean)} * h;
+    c.Fill(Grow(Capsule(foot, 7, tip, 2.5f), 2), Hex(0x0E3B48, 0.9f));
+    c.Fill(Capsule(foot, 7, tip, 2.5f), Linear(foot, Hex(0x2E9FB0), tip, Hex(0xE8FFFC)));
+    c.Fill(Circle(tip + Vec2{std::sin(lean), -std::cos(lean)} * 9, 3.5f), Hex(0xE8FFFC));
+  }
+  c.Fill(Ellipse(base, {52, 9}), Vertical({{95, Hex(0xCFF7F2)}, {113, Hex(0x2E9FB0)}}));
+  return c;
+}
+
+// What a death leaves behind: the blade striking the keeper's brass, a burst of hot sparks.
+Canvas Clang() {
+  Canvas c(128, 128);
+  const Vec2 m{64, 64};
+  c.Glow(m, 60, Hex(0xFFD070, 0.5f), 2);
+  c.Fill(Grow(Star(m, 46, 9, 6, 0.2f), 2.5f), Hex(0x5A2A10, 0.9f));
+  c.Fill(Star(m, 46, 9, 6, 0.2f), Radial(m, 46, Hex(0xFFFFFF), Hex(0xFFB040)));
+  Rng rng(131);
+  for (int i = 0; i < 9; ++i) {
+    const float a = rng.Range(0, kTwoPi);
+    const Vec2 dir{std::cos(a), std::sin(a)};
+    const float r = rng.Range(34, 54);
+    c.Fill(Capsule(m + dir * (r - 10), 1.2f, m + dir * r, 2.2f), Hex(0xFFF0B0));
+  }
+  c.Fill(Circle(m, 9), Hex(0xFFFFFF));
+  return c;
+}
+
 Canvas Checkpoint(bool raised) {
   Canvas c(128, 256);
   const Shape pole = RoundedBox({40, 132}, {4.5f, 110}, 4);
@@ -729,6 +765,8 @@ constexpr Entry kSprites[] = {
     {"flame.png", Flame},
     {"spark_lit.png", SparkLit},
     {"spark_pop.png", SparkPop},
+    {"splash.png", Splash},
+    {"clang.png", Clang},
     {"checkpoint_lowered.png", [] { return Checkpoint(false); }},
     {"checkpoint_raised.png", [] { return Checkpoint(true); }},
     {"water_surface.png", WaterSurface},

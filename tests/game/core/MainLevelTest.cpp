@@ -139,6 +139,7 @@ TEST(MainLevel01, EachZoneWorksWhenTheCharacterIsInIt) {
   EXPECT_EQ(saved->tokenNumber, 2);
   EXPECT_EQ(saved->chapter, 1);
   visit("Chapter0Shore/Tide Pool/Death");
+  game.RunFrames(70);  // the splash's beat
   EXPECT_EQ(engine::Time::TimeScale(), 0.0f) << "the lose panel is up";
   engine::Time::SetTimeScale(1);
 }
@@ -349,9 +350,14 @@ TEST(MainLevel01, AShotASparkACheckpointAndTheWaterEachHaveTheirSound) {
   const auto pits = LeftToRight(game.World().FindObjectsOfType<DeathTrigger>());
   ASSERT_FALSE(pits.empty());
   carry(pits[0]->GetTransform().Position());
+  size_t splashes = 0;
+  for (const auto& r : silent->Records()) splashes += r.clip == "audio/splash.wav" ? 1 : 0;
+  EXPECT_EQ(splashes, 1u) << "the sea's own sound";
   EXPECT_EQ(plays("audio/death.wav"), 1);
+  game.RunFrames(70);  // the beat before the panel
   const engine::GameObject* lose = GamePlayUI::Instance()->losePanelRef.Get();
   ASSERT_TRUE(lose && lose->ActiveInHierarchy());
+  EXPECT_EQ(GamePlayUI::Instance()->loseCauseText->Text(), "The sea put out your flame");
   const engine::UIText* hint =
       game.World().FindByPath("GamePlayHUD/LosePanel/Box/Hint")->GetComponent<engine::UIText>();
   EXPECT_NE(hint->Text().find("Press R"), std::string::npos) << hint->Text();

@@ -85,6 +85,8 @@ const std::map<std::string, std::pair<int, int>> kSizes = {
     {"flame.png", {64, 128}},
     {"spark_lit.png", {128, 128}},
     {"spark_pop.png", {128, 128}},
+    {"splash.png", {128, 128}},
+    {"clang.png", {128, 128}},
     {"checkpoint_lowered.png", {128, 256}},
     {"checkpoint_raised.png", {128, 256}},
     {"water_surface.png", {256, 128}},
