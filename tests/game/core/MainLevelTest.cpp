@@ -28,6 +28,8 @@
 #include "game/level/DeathTrigger.h"
 #include "game/level/EngineFlame.h"
 #include "game/level/FadeAndGrow.h"
+#include "game/level/LighthouseLamp.h"
+#include "game/level/WinPanelAfterEnding.h"
 #include "game/player/PlayerCharacter.h"
 #include "game/save/CheckPoint.h"
 #include "game/save/CollectableToken.h"
@@ -363,4 +365,42 @@ TEST(MainLevel01, AShotASparkACheckpointAndTheWaterEachHaveTheirSound) {
   EXPECT_NE(hint->Text().find("Press R"), std::string::npos) << hint->Text();
   EXPECT_NE(hint->Text().find("Restart"), std::string::npos) << hint->Text();
   engine::Time::SetTimeScale(1);
+}
+
+// The ending the sparks earn, to its last panel: only the good one says the keeper made it and
+// lights the level's own lighthouse; both panels give the run's sparks, time and deaths.
+TEST(MainLevel01, TheTwoEndingsDifferToTheEnd) {
+  struct Case {
+    int sparks;
+    const char* title;
+    bool lit;
+  };
+  for (const Case c : {Case{5, "The lamp only flickers", false}, Case{6, "You made it!", true}}) {
+    SCOPED_TRACE(c.sparks);
+    GameWorld game;
+    ASSERT_TRUE(game.LoadScene("MainLevel01"));
+    game.RunFrames(2);
+    GameController::Instance()->SetToken(c.sparks);
+    engine::GameObject* ending = game.World().FindByPath("Chapter2Storm/Ending");
+    ASSERT_NE(ending, nullptr);
+    // Quick pages: the order of things is under test, not the designed pace.
+    auto* pages = game.World().FindByPath("Chapter2Storm/EndingPages/Pages")->GetComponent<VantleUtils::PagedFadingUI>();
+    pages->backgroundInTime = pages->inTime = pages->stayTime = pages->outTime = 0.1f;
+    ending->GetComponent<WinPanelAfterEnding>()->delay = 0.1f;
+    ending->GetComponent<WinPanelAfterEnding>()->Arm();
+    ending->GetComponent<GameEndingUIShowing>()->StartEnding();
+    const auto* lamp = game.World().FindByPath("Chapter2Storm/Lighthouse")->GetComponent<LighthouseLamp>();
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_EQ(lamp->IsLit(), c.lit);
+    EXPECT_EQ(game.World().FindByPath("Chapter2Storm/Lighthouse/Beam")->ActiveInHierarchy(), c.lit);
+    GamePlayUI* hud = GamePlayUI::Instance();
+    for (int frame = 0; frame < 60 * 30 && !hud->winPanelRef->ActiveSelf(); ++frame) game.RunFrames(1);
+    ASSERT_TRUE(hud->winPanelRef->ActiveSelf());
+    EXPECT_EQ(hud->endTitleText->Text(), c.title);
+    const std::string stats = hud->endStatsText->Text();
+    EXPECT_NE(stats.find("Sparks " + std::to_string(c.sparks) + "/10"), std::string::npos) << stats;
+    EXPECT_NE(stats.find("Time 00:0"), std::string::npos) << stats;
+    EXPECT_NE(stats.find("Deaths 0"), std::string::npos) << stats;
+    engine::Time::SetTimeScale(1);
+  }
 }

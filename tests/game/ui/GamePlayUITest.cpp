@@ -211,6 +211,41 @@ TEST_F(GamePlayUITest, EachCharacterShowsItsTouchLayout) {
   EXPECT_EQ(TouchButtons(), "E--");
 }
 
+// A key or pad press hides the touch buttons; a touch brings back the current character's layout,
+// and a character switch while they are hidden leaves them hidden.
+TEST_F(GamePlayUITest, TouchButtonsHideForKeysAndComeBackOnATouch) {
+  ASSERT_TRUE(engine::HeadlessInput::PressButton("EngineAll"));
+  game.RunFrames(1);
+  EXPECT_EQ(TouchButtons(), "---");
+  GameController::Instance()->SwitchCharacterImmediately("Double01");
+  EXPECT_EQ(TouchButtons(), "---");
+  ASSERT_TRUE(engine::HeadlessInput::PointerDown(1, {20, 20}));
+  game.RunFrames(1);
+  EXPECT_EQ(TouchButtons(), "-LR");
+  EXPECT_TRUE(hud->TouchButtonsShown());
+}
+
+// The counter stays on screen with the goal; sparks taken since the last flag are marked until a
+// flag keeps them.
+TEST_F(GamePlayUITest, TheSparkCounterShowsTheGoalAndTheSparksNotKeptYet) {
+  const engine::UIText& count = *Object("SparkCounter/Count").GetComponent<engine::UIText>();
+  const engine::UIText& unkept = *Object("SparkCounter/Unkept").GetComponent<engine::UIText>();
+  EXPECT_EQ(count.Text(), "0/10 · 6 relight the lamp");
+  EXPECT_FALSE(Shows("SparkCounter/Unkept"));
+  GameController::Instance()->SetToken(3);
+  game.RunFrames(1);
+  EXPECT_EQ(count.Text(), "3/10 · 6 relight the lamp");
+  EXPECT_TRUE(Shows("SparkCounter/Unkept"));
+  EXPECT_EQ(unkept.Text(), "3 not kept until the next flag");
+  GameInstance::Instance()->GameSave()->CurrentValue()->tokenNumber = 2;  // a flag kept two
+  game.RunFrames(1);
+  EXPECT_EQ(unkept.Text(), "1 not kept until the next flag");
+  GameInstance::Instance()->GameSave()->CurrentValue()->tokenNumber = 3;
+  game.RunFrames(1);
+  EXPECT_FALSE(Shows("SparkCounter/Unkept"));
+  EXPECT_TRUE(Shows("SparkCounter")) << "the counter itself never hides";
+}
+
 // A finger on the HUD's engine button: the input pass of that frame requests the shot, and the
 // next physics step fires it.
 TEST_F(GamePlayUITest, AScriptedTouchOnTheEngineButtonFiresAtTheNextPhysicsStep) {
