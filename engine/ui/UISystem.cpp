@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/data/Assets.h"
 #include "engine/input/Input.h"
 #include "engine/math/MathFunctions.h"
+#include "engine/platform/Log.h"
 #include "engine/render/GeometryBatch.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
@@ -181,15 +186,25 @@ void UISystem::HandlePointer(const PointerEvent& event) {
     case PointerEventType::Up: {
       UIButton* b = pressed.Get();
       pressed.Reset();
-      if (b) {
-        const bool over = ButtonAt(event.position) == b;
-        b->PointerUp(over);
-      }
+      if (b) Release(*b, ButtonAt(event.position) == b);
       break;
     }
     case PointerEventType::Move:
       break;
   }
+}
+
+void UISystem::Release(UIButton& button, bool click) {
+  const bool heard = click && button.selectable && button.interactable && button.IsActiveAndEnabled();
+  // Decided before the up: a click's listener may close the panel or destroy the button.
+  button.PointerUp(click);
+  if (!heard || settings_.clickSound.empty()) return;
+  if (!clickLoaded_) {
+    clickLoaded_ = true;
+    clickClip_ = Assets::LoadAs<AudioClip>(settings_.clickSound);
+    if (!clickClip_) Log::Warning("UI: the click sound " + settings_.clickSound + " could not be loaded");
+  }
+  if (clickClip_) AudioSource::PlayClipAtPoint(clickClip_.get(), Vec3{Audio::ListenerPose().position, 0});
 }
 
 void UISystem::CollectSelectable() {
@@ -238,7 +253,7 @@ void UISystem::Navigate(int step) {
   if (step == 0) {
     if (it == selectable_.end()) return;
     current->PointerDown();
-    current->PointerUp(true);
+    Release(*current, true);
     return;
   }
   if (selectable_.empty()) {

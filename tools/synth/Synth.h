@@ -13,10 +13,10 @@ inline constexpr int kSampleRate = 22050;
 // scale); effects sit below it, so the engine's puff, heard on every tap, never shouts over the
 // tune, and two or three sounds at once stay clear of full scale.
 inline constexpr float kMusicPeak = 0.7f;
-inline constexpr float kPuffPeak = 0.3f;
-inline constexpr float kChimePeak = 0.36f;
-inline constexpr float kDeathPeak = 0.36f;
-inline constexpr float kMarkPeak = 0.3f;  // a death's splash or clang, heard with the death sound
+inline constexpr float kPuffPeak = 0.22f;
+inline constexpr float kChimePeak = 0.27f;
+inline constexpr float kDeathPeak = 0.28f;
+inline constexpr float kMarkPeak = 0.22f;  // a death's splash or clang, heard with the death sound
 inline constexpr float kClickPeak = 0.25f;
 
 struct Sound {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/HeadlessInput.h"
@@ -269,6 +271,8 @@ TEST_F(GamePlayUITest, AScriptedTouchOnTheEngineButtonFiresAtTheNextPhysicsStep)
   game.RunFrames(2);
   ASSERT_EQ(shotSteps.size(), 1u);
   EXPECT_EQ(shotSteps[0], stepsAtTouch) << "fired in the first step after the touch";
+  for (const auto& r : engine::Audio::Current()->Silent()->Records())
+    EXPECT_NE(r.clip, "audio/click.wav") << "a control of the game makes its own sound, not a click";
 }
 
 // A finger held on one touch button while another lifts: each button presses its own names, and the

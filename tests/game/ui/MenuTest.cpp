@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/data/Preferences.h"
@@ -181,8 +183,13 @@ TEST_F(MenuTest, TheKeyboardOrAGamepadMovesThroughTheButtonsThatCanBeReachedAndC
   press("UIPrevious");
   press("UIPrevious");
   EXPECT_EQ(selected(), "Accept");
+  auto* silent = engine::Audio::Current()->Silent();
+  ASSERT_NE(silent, nullptr);
+  silent->ClearRecords();
   press("UISubmit");
   EXPECT_FALSE(Shown("Canvas/Consent"));
+  ASSERT_FALSE(silent->Records().empty());
+  EXPECT_EQ(silent->Records().back().clip, "audio/click.wav") << "a menu button clicks";
   EXPECT_EQ(engine::Preferences::GetInt(PrivacyPanel::ConfirmedPrivacyPolicyPlayerPref), 1);
 
   // Now the menu itself, without Continue (no save): New Game is highlighted without a Tab.
