@@ -86,6 +86,8 @@ const std::map<std::string, std::pair<int, int>> kSizes = {
     {"spark_lit.png", {128, 128}},
     {"spark_pop.png", {128, 128}},
     {"splash.png", {128, 128}},
+    {"cave_rock_edge.png", {256, 128}},
+    {"cave_mouth_shadow.png", {1024, 512}},
     {"clang.png", {128, 128}},
     {"checkpoint_lowered.png", {128, 256}},
     {"checkpoint_raised.png", {128, 256}},
