@@ -1,5 +1,9 @@
 #include "game/ui/GamePlayUI.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -12,11 +16,19 @@
 #include "game/core/GameSettings.h"
 #include "game/player/CharacterInput.h"
 #include "game/player/PlayerCharacter.h"
+#include "game/ui/TextFields.h"
 
 namespace {
 
 bool ShowsInScene(const engine::Ref<engine::GameObject>& panel) {
   return panel && panel->ActiveInHierarchy();
+}
+
+std::string MinutesAndSeconds(float seconds) {
+  const long whole = std::lround(std::max(0.0f, seconds));
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%02ld:%02ld", whole / 60, whole % 60);
+  return buffer;
 }
 
 }  // namespace
@@ -32,6 +44,11 @@ void GamePlayUI::Reflect(engine::FieldVisitor& v) {
   v("leftButton", leftButton);
   v("rightButton", rightButton);
   v("inputLayouts", inputLayouts);
+  v("loseCauseText", loseCauseText);
+  v("endTitleText", endTitleText);
+  v("endStatsText", endStatsText);
+  v("sparkCounter", sparkCounter);
+  v("endStatsFormat", endStatsFormat);
 }
 
 void GamePlayUI::Awake() { instance = this; }
@@ -51,8 +68,18 @@ void GamePlayUI::Start() {
 }
 
 void GamePlayUI::Update() {
-  if (engine::Input::GetKeyDown(engine::Key::Escape)) Pause();
+  // Escape toggles: a second press closes the panel as its Continue button does.
+  if (engine::Input::GetKeyDown(engine::Key::Escape)) {
+    if (ShowsInScene(pausePanelRef))
+      Continue();
+    else
+      Pause();
+  }
   if (ShowsInScene(losePanelRef) && engine::Input::GetKeyDown(engine::Key::R)) Restart();
+  FollowInputDevice();
+  // The run's clock: game time, so it stands still on every panel; the ending stops it.
+  if (!EndPanelShowing() && GameInstance::HasInstance())
+    GameInstance::Instance()->AddRunSeconds(engine::Time::DeltaTime());
 }
 
 void GamePlayUI::OnDisable() {
@@ -89,9 +116,36 @@ void GamePlayUI::ShowWinPanel() {
   if (pauseButtonRef) pauseButtonRef->SetActive(false);
 }
 
+void GamePlayUI::ShowEndPanel(const std::string& title) {
+  if (endTitleText) endTitleText->SetText(title);
+  if (endStatsText) {
+    const GameInstance* game = GameInstance::HasInstance() ? GameInstance::Instance() : nullptr;
+    const SparkCounter* counter = sparkCounter.Get();
+    std::string stats = TextFields::Replace(endStatsFormat, "{sparks}", std::to_string(counter ? counter->Taken() : 0));
+    stats = TextFields::Replace(stats, "{total}", std::to_string(counter ? counter->totalSparks : 0));
+    stats = TextFields::Replace(stats, "{time}", MinutesAndSeconds(game ? game->RunSeconds() : 0));
+    endStatsText->SetText(TextFields::Replace(stats, "{deaths}", std::to_string(game ? game->RunDeaths() : 0)));
+  }
+  ShowWinPanel();
+}
+
 void GamePlayUI::ShowLosePanel() {
   SetActiveAndPause(losePanelRef.Get());
   if (pauseButtonRef) pauseButtonRef->SetActive(false);
+}
+
+void GamePlayUI::LoseAfter(const std::string& cause, float delay) {
+  if (losing_ || EndPanelShowing()) return;
+  losing_ = true;
+  if (GameInstance::HasInstance()) GameInstance::Instance()->AddRunDeath();
+  StartRoutine(ShowLosePanelAfter(cause, delay));
+}
+
+engine::Routine GamePlayUI::ShowLosePanelAfter(std::string cause, float delay) {
+  // A beat to see what happened before the panel covers it.
+  co_await engine::WaitSeconds{delay};
+  if (!cause.empty() && loseCauseText) loseCauseText->SetText(cause);
+  ShowLosePanel();
 }
 
 void GamePlayUI::Restart() {
@@ -131,6 +185,7 @@ void GamePlayUI::OnTokenCountChanged(int32_t /*change*/) {
 }
 
 void GamePlayUI::ApplyTouchLayout() {
+  if (!touchButtonsShown_) return;
   const GameController* controller = GameController::Instance();
   const PlayerCharacter* character = controller ? controller->PlayerCharacter() : nullptr;
   const CharacterInput* input = character ? character->GetComponent<CharacterInput>() : nullptr;
@@ -141,6 +196,31 @@ void GamePlayUI::ApplyTouchLayout() {
       if (entry.button) entry.button->SetActive(entry.enabled);
     return;
   }
+}
+
+void GamePlayUI::FollowInputDevice() {
+  for (const engine::PointerEvent& e : engine::Input::PointerEvents()) {
+    if (e.type != engine::PointerEventType::Down || touchButtonsShown_) continue;
+    touchButtonsShown_ = true;
+    ApplyTouchLayout();
+    return;
+  }
+  if (!touchButtonsShown_) return;
+  // The character's named buttons come from keys and pads; its touch buttons press it directly.
+  const GameController* controller = GameController::Instance();
+  const PlayerCharacter* character = controller ? controller->PlayerCharacter() : nullptr;
+  const CharacterInput* input = character ? character->GetComponent<CharacterInput>() : nullptr;
+  if (!input) return;
+  bool pressed = !input->ShootAllButton().empty() && engine::Input::GetButtonDown(input->ShootAllButton());
+  for (const std::string& name : input->ShootButtons()) pressed = pressed || engine::Input::GetButtonDown(name);
+  if (pressed) HideTouchButtons();
+}
+
+void GamePlayUI::HideTouchButtons() {
+  touchButtonsShown_ = false;
+  for (const InputLayoutEntry& layout : inputLayouts)
+    for (const InputLayoutButtonEnableEntry& entry : layout.buttonsEnable)
+      if (entry.button) entry.button->SetActive(false);
 }
 
 void GamePlayUI::OnFocusChanged(bool focused) {
