@@ -101,8 +101,11 @@ bool WindowBackend::IsFullscreen() const {
 
 void WindowBackend::SetFullscreen(bool fullscreen) {
   if (!window_ || fullscreen == IsFullscreen()) return;
-  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     Log::Warning(std::string("Fullscreen could not be changed: ") + SDL_GetError());
+    return;
+  }
+  Window::FullscreenChanged().Invoke(IsFullscreen());
 }
 
 void WindowBackend::AdjustEvent(SDL_Event& event) {
@@ -134,6 +137,10 @@ void WindowBackend::SetFocused(bool focused) {
 }
 
 Event<bool>& Window::FocusChanged() {
+  static Event<bool> event;
+  return event;
+}
+Event<bool>& Window::FullscreenChanged() {
   static Event<bool> event;
   return event;
 }
