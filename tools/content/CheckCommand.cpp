@@ -67,9 +67,10 @@ bool LoadOne(const fs::path& file, const std::string& root, CheckCounts& counts,
     case engine::DataFileKind::NotJson:
       break;
   }
-  // Any reader's parse names the place of the fault.
+  // Any reader's parse names the place of the fault. The options only view the name.
+  const std::string fileName = file.string();
   engine::JsonReadOptions options;
-  options.fileName = file.string();
+  options.fileName = fileName;
   if (engine::ReadJsonFields(
           *text, [](engine::FieldVisitor&) {}, options, error))
     error = file.string() + ": not JSON";
