@@ -3,6 +3,8 @@
 // opened), by event ID. One per process, made on first use and never replaced, so it lives across
 // scene loads; the level start replaces its list with the save record's and each checkpoint copies
 // it back into the record.
+#include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>

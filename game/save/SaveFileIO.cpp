@@ -166,9 +166,13 @@ void SaveFileIO::ReportDamage(const std::string& path, const JsonRead& read) {
   for (const std::string& ignored : read.ignored)
     engine::Log::Warning("Damaged save file " + path + ": " + ignored + "; that value keeps its default" +
                          copy);
-  for (const std::string& key : read.repeated)
-    engine::Log::Warning("Damaged save file " + path + ": " + key +
+  // One line for them all: a hostile file may repeat a million keys.
+  if (!read.repeated.empty()) {
+    std::string keys;
+    for (const std::string& key : read.repeated) keys.append(keys.empty() ? "" : ", ").append(key);
+    engine::Log::Warning("Damaged save file " + path + ": " + keys +
                          ": given more than once; the last value is read" + copy);
+  }
 }
 
 bool SaveFileIO::IsFolder(const std::string& path) {

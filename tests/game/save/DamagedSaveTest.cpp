@@ -134,8 +134,8 @@ TEST_F(DamagedSaveTest, AValueThatCannotBeProgressKeepsItsDefaultAndIsNamed) {
        firstChapter},
       {"position out of the level", "savedPosition", R"("savedPosition": {"x": 3e38, "y": 2, "z": 3})",
        "savedPosition: a coordinate lies beyond 1e8 units", noPosition},
-      {"repeated key", "tokenNumber", R"("tokenNumber": 9, "tokenNumber": 4)",
-       "tokenNumber: given more than once; the last value is read", lastOfTwo},
+      {"repeated keys, in one line", "tokenNumber", R"("tokenNumber": 9, "tokenNumber": 4, "chapter": 2)",
+       "chapter, tokenNumber: given more than once; the last value is read", lastOfTwo},
   };
   const std::pair<const char*, const char*> good[] = {{"savedPlayerCharacterId", R"("Double01")"},
                                                       {"savedPosition", R"({"x": 1, "y": 2, "z": 3})"},
