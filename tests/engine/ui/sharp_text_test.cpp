@@ -23,7 +23,7 @@ namespace {
 
 struct TextShape {
   int w = 0, h = 0;
-  double edgeWidth = 0;  // mean count of part-covered pixels per glyph edge along the rows
+  double edgeWidth = 0;             // mean count of part-covered pixels per glyph edge along the rows
   double centreX = 0, centreY = 0;  // of the covered pixels, as fractions of the frame
   int rows = 0;                     // rows with any covered pixel: the text's height
 };
@@ -103,7 +103,8 @@ TEST(SharpText, EdgesStayOnePixelWideInADoubleSizeWindow) {
   ASSERT_EQ(large.w, 640) << "captured at the window's pixels";
   // A texture rendered at 1:1 and scaled up twice has ramps about twice as wide.
   EXPECT_GT(small.edgeWidth, 0);
-  EXPECT_LT(large.edgeWidth, small.edgeWidth * 1.35) << small.edgeWidth << " at 1x, " << large.edgeWidth << " at 2x";
+  EXPECT_LT(large.edgeWidth, small.edgeWidth * 1.35)
+      << small.edgeWidth << " at 1x, " << large.edgeWidth << " at 2x";
   // The layout is the logical one: twice the size, at the same place in the picture.
   EXPECT_NEAR(large.rows, small.rows * 2, 3);
   EXPECT_NEAR(large.centreX, small.centreX, 0.01);
