@@ -1,13 +1,14 @@
 #pragma once
-// The engine log: information, warning and error lines. By default lines go to stderr; a test
-// installs a LogCapture to read what was written.
+// The engine log: debug, information, warning and error lines. By default lines go to stderr; a
+// test installs a LogCapture to read what was written.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
 struct LogEntry {
   LogLevel level;
@@ -16,12 +17,16 @@ struct LogEntry {
 
 class Log final {
  public:
+  static void Debug(std::string_view text);
   static void Info(std::string_view text);
   static void Warning(std::string_view text);
   static void Error(std::string_view text);
   static void Write(LogLevel level, std::string_view text);
-  // Lines below this level are not printed to stderr (captures still see every line).
+  // Lines below this level are not printed to stderr (captures still see every line). Errors are
+  // always printed. Info by default.
   static void SetPrintLevel(LogLevel level);
+  // "debug", "info", "warning" or "error" (as NOZZLE_LOG names them); nullopt for anything else.
+  [[nodiscard]] static std::optional<LogLevel> LevelNamed(std::string_view name);
   // Off: nothing is printed at all (fuzz harnesses, where thousands of lines a second would cost
   // more than the inputs). Captures still see every line.
   static void SetPrinting(bool on);

@@ -15,13 +15,20 @@ fail() {
 rm -rf "$work"
 mkdir -p "$work/elsewhere"
 "$cmake" --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
-for f in bin/nozzle share/nozzle/assets/project.json share/nozzle/assets/sprites/icon_256.png \
-         share/applications/nozzle.desktop share/icons/hicolor/256x256/apps/nozzle.png \
-         share/icons/hicolor/64x64/apps/nozzle.png; do
+id=io.github.nozzle_game.Nozzle
+files=(bin/nozzle share/nozzle/assets/project.json share/nozzle/assets/sprites/icon_256.png
+       "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" share/man/man6/nozzle.6
+       share/doc/nozzle/LICENSE)
+for size in 16 32 48 64 128 256 512; do files+=("share/icons/hicolor/${size}x${size}/apps/$id.png"); done
+for f in "${files[@]}"; do
   [[ -f "$prefix/$f" ]] || fail "not installed: $f"
 done
-grep -qx "Exec=nozzle" "$prefix/share/applications/nozzle.desktop" || fail "the desktop entry does not start nozzle"
-grep -qx "Icon=nozzle" "$prefix/share/applications/nozzle.desktop" || fail "the desktop entry names no icon"
+[[ -e "$prefix/share/nozzle/assets/scenes/dev" ]] && fail "the developer scenes were installed"
+grep -qx "Exec=nozzle" "$prefix/share/applications/$id.desktop" || fail "the desktop entry does not start nozzle"
+grep -qx "Icon=$id" "$prefix/share/applications/$id.desktop" || fail "the desktop entry names no icon"
+# No path of the source or build tree in the program (it finds its content relative to itself).
+source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+grep -qaF "$source_dir" "$prefix/bin/nozzle" && fail "the program holds the build path $source_dir"
 
 cd "$work/elsewhere" || fail "no work folder"
 run() {

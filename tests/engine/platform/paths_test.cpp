@@ -88,23 +88,37 @@ TEST(PlatformPaths, CacheFolderFollowsXdgRules) {
   EXPECT_TRUE(IsDir(dir / "xdg-cache/nozzle"));
 }
 
-TEST(PlatformPaths, AssetsFolderFromEnvironmentThenSourceTree) {
+TEST(PlatformPaths, AssetsFolderFromEnvironmentThenBesideOrRelativeToTheProgram) {
   PlatformTempDir dir;
-  const std::string source = std::filesystem::path(NOZZLE_SOURCE_ASSETS).lexically_normal().string();
-
   setenv("NOZZLE_ASSETS", dir.Path().c_str(), 1);
   EXPECT_EQ(Paths::FindAssetsFolder(), dir.Path());
 
-  // A wrong variable is reported and the search goes on; the test binary has no assets beside it.
-  engine::LogCapture log;
-  const std::string missing = dir / "missing";
-  setenv("NOZZLE_ASSETS", missing.c_str(), 1);
-  EXPECT_EQ(Paths::FindAssetsFolder(), source);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "NOZZLE_ASSETS is not a folder"));
-
+  // A wrong variable is reported and the search goes on; the test binary has no assets near it,
+  // and no build path is compiled in to fall back on.
+  {
+    engine::LogCapture log;
+    const std::string missing = dir / "missing";
+    setenv("NOZZLE_ASSETS", missing.c_str(), 1);
+    EXPECT_EQ(Paths::FindAssetsFolder(), "");
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "NOZZLE_ASSETS is not a folder"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Cannot find the assets folder"));
+  }
   unsetenv("NOZZLE_ASSETS");
-  EXPECT_EQ(Paths::FindAssetsFolder(), source);
-  EXPECT_EQ(Paths::DataPath(), source);
+
+  // The installed layout: bin/nozzle and share/nozzle/assets; a folder counts with project.json.
+  std::filesystem::create_directories(dir / "bin");
+  std::filesystem::create_directories(dir / "share/nozzle/assets");
+  {
+    engine::LogCapture log;
+    EXPECT_EQ(Paths::FindAssetsFolderFrom(dir / "bin"), "");
+  }
+  std::ofstream(dir / "share/nozzle/assets/project.json") << "{}";
+  EXPECT_EQ(Paths::FindAssetsFolderFrom(dir / "bin"), dir / "share/nozzle/assets");
+  // Assets beside the program come first.
+  std::filesystem::create_directories(dir / "bin/assets");
+  std::ofstream(dir / "bin/assets/project.json") << "{}";
+  EXPECT_EQ(Paths::FindAssetsFolderFrom(dir / "bin"), dir / "bin/assets");
+
   Paths::SetDataPath(dir.Path());
   EXPECT_EQ(Paths::DataPath(), dir.Path());
 }
