@@ -88,6 +88,41 @@ TEST(PlatformPaths, CacheFolderFollowsXdgRules) {
   EXPECT_TRUE(IsDir(dir / "xdg-cache/nozzle"));
 }
 
+TEST(PlatformPaths, ConfigFolderFollowsXdgRulesOrAChosenDataFolder) {
+  PlatformTempDir dir;
+  setenv("HOME", dir.Path().c_str(), 1);
+  Paths::SetPersistentDataPath("");
+  struct Case {
+    const char* xdgConfig;  // null: unset
+    std::string expected;
+  };
+  const Case cases[] = {
+      {nullptr, dir / ".config/nozzle"},
+      {"relative/is/ignored", dir / ".config/nozzle"},
+      {"", dir / ".config/nozzle"},
+  };
+  for (const auto& c : cases) {
+    if (c.xdgConfig)
+      setenv("XDG_CONFIG_HOME", c.xdgConfig, 1);
+    else
+      unsetenv("XDG_CONFIG_HOME");
+    Paths::SetConfigPath("");
+    EXPECT_EQ(Paths::ConfigPath(), c.expected) << (c.xdgConfig ? c.xdgConfig : "(unset)");
+  }
+  const std::string xdg = dir / "xdg-config";
+  setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
+  Paths::SetConfigPath("");
+  EXPECT_EQ(Paths::ConfigPath(), dir / "xdg-config/nozzle");
+  EXPECT_TRUE(IsDir(dir / "xdg-config/nozzle"));
+
+  // --data-dir: the settings stay with the run's data, not with the player's.
+  Paths::SetPersistentDataPath(dir / "run");
+  EXPECT_EQ(Paths::ConfigPath(), dir / "run");
+  Paths::SetPersistentDataPath("");
+  EXPECT_EQ(Paths::ConfigPath(), dir / "xdg-config/nozzle");
+  unsetenv("XDG_CONFIG_HOME");
+}
+
 TEST(PlatformPaths, AssetsFolderFromEnvironmentThenBesideOrRelativeToTheProgram) {
   PlatformTempDir dir;
   setenv("NOZZLE_ASSETS", dir.Path().c_str(), 1);
