@@ -121,7 +121,8 @@ int Program::Run() {
     const std::string scene = options_.scene.empty() ? settings.firstScene : options_.scene;
     if (!options_.headless && !backends.window) {
       // Running on unseen would look like a hang to whoever started it.
-      Log::Error("Cannot start: there is no display to open the game's window on; --headless runs without one");
+      Log::Error(
+          "Cannot start: there is no display to open the game's window on; --headless runs without one");
       exitCode = 1;
     } else if (!backends.inputScriptError.empty()) {
       Log::Error("Cannot start: --input " + backends.inputScriptError);

@@ -37,8 +37,9 @@ int main(int argc, char** argv) {
       CLI::Range(int64_t{0}, std::numeric_limits<int64_t>::max()).description("");
 
   CLI::App cli{"Nozzle: fly a craft through a side-scrolling physics level by firing its engines.", "nozzle"};
-  cli.set_version_flag("--version", std::string("nozzle ") + NOZZLE_VERSION +
-                                        "\nMIT licence: the code, the generated art and sound and the level data.");
+  cli.set_version_flag("--version",
+                       std::string("nozzle ") + NOZZLE_VERSION +
+                           "\nMIT licence: the code, the generated art and sound and the level data.");
   CLI::Option* sceneOption =
       cli.add_option("--scene", options.scene,
                      "Start in this scene (a name under assets/scenes/) instead of the first")
@@ -48,7 +49,8 @@ int main(int argc, char** argv) {
                                   ->type_name("N")
                                   ->check(nonNegative);
   cli.add_option("--data-dir", options.dataDir,
-                 "Keep saves and preferences in DIR (default: saves in ~/.local/share/nozzle, preferences in ~/.config/nozzle)")
+                 "Keep saves and preferences in DIR (default: saves in ~/.local/share/nozzle, "
+                 "preferences in ~/.config/nozzle)")
       ->type_name("DIR")
       ->check(CLI::Validator(
           [](const std::string& dir) {

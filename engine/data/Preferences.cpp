@@ -172,8 +172,10 @@ bool Preferences::MoveFile(const std::string& from, const std::string& to, void 
   }
   std::error_code ec;
   std::filesystem::remove(from, ec);
-  if (ec) Log::Warning("Moved the preferences to " + to + " but cannot remove " + from + ": " + ec.message());
-  else Log::Info("Moved the preferences from " + from + " to " + to);
+  if (ec)
+    Log::Warning("Moved the preferences to " + to + " but cannot remove " + from + ": " + ec.message());
+  else
+    Log::Info("Moved the preferences from " + from + " to " + to);
   return !ec;
 }
 

@@ -89,7 +89,8 @@ std::string DefaultConfigPath() {
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   if (xdg && xdg[0] == '/') return Paths::Join(WithoutTrailingSlash(xdg), kAppName);
   const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') return Paths::Join(Paths::Join(WithoutTrailingSlash(home), ".config"), kAppName);
+  if (home && home[0] == '/')
+    return Paths::Join(Paths::Join(WithoutTrailingSlash(home), ".config"), kAppName);
   return "";
 }
 

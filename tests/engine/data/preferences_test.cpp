@@ -2,7 +2,6 @@
 #include "engine/data/Preferences.h"
 
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
