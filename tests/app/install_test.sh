@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and runs the installed game from an unrelated folder: it
-# must find its installed assets, and keep saves in --data-dir or else under $XDG_DATA_HOME.
+# must find its installed assets, and keep saves in --data-dir or else under $XDG_DATA_HOME (and
+# its preferences under $XDG_CONFIG_HOME).
 # usage: install_test.sh CMAKE BUILD_DIR WORK_DIR
 set -uo pipefail
 cmake="$1"
@@ -40,7 +41,8 @@ run() {
 }
 run "$prefix/bin/nozzle" --headless --frames 30 --data-dir "$work/saves"
 grep -qF "saves in $work/saves" <<<"$output" || fail "saves not in --data-dir"
-run env XDG_DATA_HOME="$work/xdg" "$prefix/bin/nozzle" --headless --frames 30
+run env XDG_DATA_HOME="$work/xdg" XDG_CONFIG_HOME="$work/config" "$prefix/bin/nozzle" --headless --frames 30
 grep -qF "saves in $work/xdg/nozzle" <<<"$output" || fail "saves not under \$XDG_DATA_HOME/nozzle"
 [[ -d "$work/xdg/nozzle" ]] || fail "no data folder made under \$XDG_DATA_HOME"
+[[ -d "$work/config/nozzle" ]] || fail "no config folder made under \$XDG_CONFIG_HOME"
 echo "install_test.sh: installed into $prefix and ran from $work/elsewhere"
