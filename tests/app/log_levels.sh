@@ -11,16 +11,21 @@ fail() {
   exit 1
 }
 # A scene that does not load: an error line, after the information lines of the start.
-run() { env -u NOZZLE_ASSETS "$@" "$nozzle" --headless --frames 1 --scene NoSuchScene --data-dir "$dir" 2>&1; }
+# usage: run [VAR=value...] [OPTION...]
+run() {
+  local envs=()
+  while [[ $# -gt 0 && $1 == *=* ]]; do envs+=("$1"); shift; done
+  env -u NOZZLE_ASSETS "${envs[@]}" "$nozzle" "$@" --headless --frames 1 --scene NoSuchScene --data-dir "$dir" 2>&1
+}
 
 out="$(run)"
 grep -q '^\[info\]' <<<"$out" || fail "headless prints no information lines: $out"
-for quiet in "--quiet" "NOZZLE_LOG=error" "NOZZLE_LOG=warning"; do
-  if [[ $quiet == --* ]]; then out="$(env -u NOZZLE_ASSETS "$nozzle" "$quiet" --headless --frames 1 --scene NoSuchScene --data-dir "$dir" 2>&1)"; else out="$(run "$quiet")"; fi
+for quiet in --quiet NOZZLE_LOG=error NOZZLE_LOG=warning; do
+  out="$(run "$quiet")"
   grep -q '^\[info\]' <<<"$out" && fail "$quiet still prints information lines: $out"
   grep -q '^\[error\].*NoSuchScene' <<<"$out" || fail "$quiet hides the error: $out"
 done
-out="$(env -u NOZZLE_ASSETS NOZZLE_LOG=error "$nozzle" --verbose --headless --frames 1 --data-dir "$dir" 2>&1)"
+out="$(run NOZZLE_LOG=error --verbose)"
 grep -q '^\[info\]' <<<"$out" || fail "--verbose does not win over NOZZLE_LOG: $out"
 out="$(run NOZZLE_LOG=loud)"
 grep -q 'NOZZLE_LOG=loud is not one of' <<<"$out" || fail "a bad NOZZLE_LOG is not reported: $out"
