@@ -27,9 +27,12 @@ done
 [[ -e "$prefix/share/nozzle/assets/scenes/dev" ]] && fail "the developer scenes were installed"
 grep -qx "Exec=nozzle" "$prefix/share/applications/$id.desktop" || fail "the desktop entry does not start nozzle"
 grep -qx "Icon=$id" "$prefix/share/applications/$id.desktop" || fail "the desktop entry names no icon"
-# No path of the source or build tree in the program (it finds its content relative to itself).
-source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-grep -qaF "$source_dir" "$prefix/bin/nozzle" && fail "the program holds the build path $source_dir"
+# No path of the source or build tree in a release program (it finds its content relative to
+# itself); a debug build's debugging information names its sources.
+if grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' "$build/CMakeCache.txt"; then
+  source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+  grep -qaF "$source_dir" "$prefix/bin/nozzle" && fail "the program holds the build path $source_dir"
+fi
 
 cd "$work/elsewhere" || fail "no work folder"
 run() {
