@@ -41,4 +41,9 @@ struct ProgramOptions {
   // the kind of run (information lines headless, warnings and errors in a window).
   bool verbose = false;
   bool quiet = false;
+  // --scene is built from this file instead of assets/scenes/<scene>.json (the editor's pilot
+  // flies an edited text this way).
+  std::string sceneFile;
+  // A pilot run writes its flight (track, sparks, deaths, verdict) there (game/pilot/FlightLog.h).
+  std::string pilotTrack;
 };

@@ -204,7 +204,7 @@ TEST_F(ColliderTest, LayerMasks) {
 }
 
 TEST_F(ColliderTest, DeveloperSceneLogsItsTriggerPhasesAndUnloadTakesItsBodies) {
-  // The program's own developer scene (nozzle --scene DevFallThroughTrigger), not a copy of it.
+  // The program's own developer scene (nozzle --scene dev/DevFallThroughTrigger), not a copy of it.
   Assets::SetRoot(NOZZLE_SOURCE_ASSETS);
   LogCapture log;
   ASSERT_TRUE(world.LoadSceneNow("dev/DevFallThroughTrigger"));

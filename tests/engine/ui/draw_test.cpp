@@ -79,7 +79,7 @@ TEST(UiDraw, DeveloperSceneShowsLitWorldUnderUnlitUi) {
   RegisterUiTypes();
   UiWorld f(1280, 720, UISettings{});
   f.world->DestroyImmediate(*f.canvas);
-  // The program's own developer scene (nozzle --scene DevRenderShowcase), not a copy of it.
+  // The program's own developer scene (nozzle --scene dev/DevRenderShowcase), not a copy of it.
   Assets::SetRoot(NOZZLE_SOURCE_ASSETS);
   ASSERT_TRUE(f.world->LoadSceneNow("dev/DevRenderShowcase"));
   f.Frame();
