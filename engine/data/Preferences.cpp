@@ -56,7 +56,13 @@ void EnsureLoaded() {
   s.path = Paths::Join(Paths::ConfigPath(), kFileName);
   // Older versions kept the file with the saves.
   const std::string oldPath = Paths::Join(Paths::PersistentDataPath(), kFileName);
-  if (oldPath != s.path) (void)Preferences::MoveFile(oldPath, s.path);
+  if (oldPath != s.path && Files::Exists(oldPath)) {
+    // A run that writes nothing (the menu's demo) reads the file where it is; the move waits.
+    if (!Paths::PersistentDataInMemory())
+      (void)Preferences::MoveFile(oldPath, s.path);
+    else if (!Files::Exists(s.path))
+      s.path = oldPath;
+  }
   if (!Files::Exists(s.path)) return;
 
   // The next change rewrites the file, so a damaged one is copied aside first.
@@ -103,6 +109,7 @@ void EnsureLoaded() {
 }
 
 void Save() {
+  if (Paths::PersistentDataInMemory()) return;
   Store& s = State();
   Json object = Json::object();
   for (const auto& [key, value] : s.values) object[key] = value;

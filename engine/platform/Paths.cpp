@@ -28,6 +28,10 @@ Folder& Persistent() {
   static Folder f;
   return f;
 }
+bool& InMemory() {
+  static bool inMemory = false;
+  return inMemory;
+}
 Folder& Data() {
   static Folder f;
   return f;
@@ -143,6 +147,10 @@ void Paths::SetConfigPath(std::string dir) {
   const bool chosen = !abs.empty();
   Config() = {std::move(abs), false, chosen};
 }
+
+void Paths::SetPersistentDataInMemory(bool inMemory) { InMemory() = inMemory; }
+
+bool Paths::PersistentDataInMemory() { return InMemory(); }
 
 const std::string& Paths::DataPath() {
   Folder& f = Data();
