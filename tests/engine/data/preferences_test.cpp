@@ -237,3 +237,16 @@ TEST_F(PreferencesMove, AChosenDataFolderKeepsThePreferencesToo) {
   Preferences::SetInt("volume", 4);
   EXPECT_TRUE(engine::Files::Exists(dir / "run/preferences.json"));
 }
+
+TEST_F(PreferencesMove, ARunThatWritesNothingReadsTheOldFileWhereItIsAndLeavesTheMove) {
+  ASSERT_TRUE(engine::Files::WriteAll(OldFile(), kOld).ok);
+  engine::Paths::SetPersistentDataInMemory(true);
+  EXPECT_EQ(Preferences::GetInt("volume"), 7);
+  Preferences::SetInt("volume", 1);
+  engine::Paths::SetPersistentDataInMemory(false);
+  EXPECT_EQ(engine::Files::ReadAll(OldFile()), kOld);
+  EXPECT_FALSE(engine::Files::Exists(NewFile()));
+  Preferences::Reload();
+  EXPECT_EQ(Preferences::GetInt("volume"), 7);
+  EXPECT_FALSE(engine::Files::Exists(OldFile()));
+}
