@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "engine/core/Subsystem.h"
+#include "engine/input/InputButton.h"
 #include "engine/input/Key.h"
 #include "engine/input/PointerEvent.h"
 #include "engine/math/Vec.h"
@@ -45,6 +46,7 @@ namespace engine {
 
 class HeadlessInput;
 class InputScript;
+class ScriptedInput;
 
 class Input final : public Subsystem {
  public:
@@ -77,6 +79,8 @@ class Input final : public Subsystem {
 
   // Latches everything received since the last frame; scripted headless input is applied first.
   void BeginFrame() override;
+  // Ends the part of the frame in which touch reports act at once.
+  void AfterRoutines(float delta, float unscaledDelta) override;
 
   // Plays `script` (see InputScript.h): at the start of every frame, before the latch, its events
   // for that frame (Time::FrameCount()) take effect as HeadlessInput calls would. `focus` lines call
@@ -104,11 +108,24 @@ class Input final : public Subsystem {
   // Feeds one SDL event. Events Input does not use are ignored.
   static void HandleEvent(const SDL_Event& event);
 
-  // Named buttons. Asking for a name that was never defined logs one warning per name and reads false.
+  // The button a name stands for, resolved once (its index survives rebinding). A name that was
+  // never defined logs one warning per name and gives a button that reads false.
+  [[nodiscard]] static InputButton FindButton(std::string_view name);
+  [[nodiscard]] static bool GetButtonDown(InputButton button);
+  [[nodiscard]] static bool GetButton(InputButton button);
+  [[nodiscard]] static bool GetButtonUp(InputButton button);
+  // The same by name, for code that reads a button now and then (one hash lookup per call).
   [[nodiscard]] static bool GetButtonDown(std::string_view name);
   [[nodiscard]] static bool GetButton(std::string_view name);
   [[nodiscard]] static bool GetButtonUp(std::string_view name);
   [[nodiscard]] static bool HasButton(std::string_view name);
+
+  // An on-screen touch control pressed or released the button: one more source of the same named
+  // button, so two controls on one button share one state (the last report wins). The UI reports
+  // touches after the latch, so a report between BeginFrame and the end of the frame's Update
+  // changes the button at once (a press reads as down for the rest of the frame, even when released
+  // again in it); a report between frames counts from the next BeginFrame, as a key would.
+  static void SetTouchPressed(InputButton button, bool down);
 
   [[nodiscard]] static bool GetKeyDown(Key key);
   [[nodiscard]] static bool GetKey(Key key);
@@ -135,20 +152,8 @@ class Input final : public Subsystem {
   friend class HeadlessInput;
   struct State;
   [[nodiscard]] static State* CurrentState();
-
-  // Scripted input (HeadlessInput): queued, applied at the next BeginFrame.
-  enum class ScriptKind : uint8_t {
-    HoldButton,
-    ReleaseButton,
-    HoldKey,
-    ReleaseKey,
-    PointerDown,
-    PointerMove,
-    PointerUp,
-    PointerUpAt
-  };
-  // `index` is a button index, a scancode or a pointer id; `frames` -1 holds until released.
-  void QueueScript(ScriptKind kind, int index, int frames, Vec2 position);
+  // For HeadlessInput: its actions are queued here and applied at the next BeginFrame.
+  [[nodiscard]] ScriptedInput& Scripted();
   [[nodiscard]] int ButtonIndex(std::string_view name) const;
 
   std::unique_ptr<State> state_;

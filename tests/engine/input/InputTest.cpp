@@ -380,3 +380,58 @@ TEST(InputWithoutSubsystem, QueriesReadFalseAndScriptsAreRefused) {
   EXPECT_FALSE(HeadlessInput::PressKey(Key::R));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "without an Input subsystem"));
 }
+
+// The HUD reports touches after the latch: inside a frame they act at once, between frames at the
+// next latch, and a quick tap is one frame down either way, never two.
+TEST_F(InputTest, TouchReportsShareTheButtonAndActInTheFrameThatSeesThem) {
+  const InputButton fire = Input::FindButton("Fire");
+  ASSERT_TRUE(fire.Valid());
+  auto read = [&] {
+    return Frame{Input::GetButtonDown(fire), Input::GetButton(fire), Input::GetButtonUp(fire)};
+  };
+  auto endFrame = [&] { input.AfterRoutines(0, 0); };
+
+  input.BeginFrame();
+  Input::SetTouchPressed(fire, true);
+  Input::SetTouchPressed(fire, false);
+  EXPECT_EQ(read(), (Frame{true, false, true})) << "a tap inside the frame";
+  endFrame();
+  EXPECT_EQ(Run("Fire", 1), (std::vector<Frame>{{false, false, false}})) << "and not again next frame";
+  endFrame();
+
+  Input::SetTouchPressed(fire, true);
+  Input::SetTouchPressed(fire, false);
+  EXPECT_EQ(Run("Fire", 2), (std::vector<Frame>{{true, true, false}, {false, false, true}}))
+      << "a tap between frames, like a key";
+  endFrame();
+
+  Input::HandleEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_SPACE));
+  input.BeginFrame();
+  Input::SetTouchPressed(fire, true);
+  EXPECT_EQ(read(), (Frame{true, true, false})) << "already down by the key: no second press";
+  Input::SetTouchPressed(fire, false);
+  EXPECT_EQ(read(), (Frame{true, true, false})) << "the key still holds it";
+  endFrame();
+  Input::HandleEvent(KeyEvent(SDL_KEYUP, SDL_SCANCODE_SPACE));
+  EXPECT_EQ(Run("Fire", 1), (std::vector<Frame>{{false, false, true}}));
+
+  Input::SetTouchPressed(InputButton{}, true);  // names no button: ignored
+  EXPECT_EQ(Run("Fire", 1), (std::vector<Frame>{{false, false, false}}));
+}
+
+// Only changed keys are latched again; a key that was down must still fall back to up and rest.
+TEST_F(InputTest, KeysLatchedOnlyOnChangeStillRiseAndFall) {
+  Input::HandleEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_A));
+  Input::HandleEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE));
+  Input::HandleEvent(KeyEvent(SDL_KEYUP, SDL_SCANCODE_ESCAPE));
+  std::vector<Frame> a, escape;
+  for (int i = 0; i < 4; ++i) {
+    if (i == 2) Input::HandleEvent(KeyEvent(SDL_KEYUP, SDL_SCANCODE_A));
+    input.BeginFrame();
+    a.push_back({Input::GetKeyDown(Key::A), Input::GetKey(Key::A), Input::GetKeyUp(Key::A)});
+    escape.push_back(
+        {Input::GetKeyDown(Key::Escape), Input::GetKey(Key::Escape), Input::GetKeyUp(Key::Escape)});
+  }
+  EXPECT_EQ(a, (std::vector<Frame>{{true, true, false}, {false, true, false}, {false, false, true}, {}}));
+  EXPECT_EQ(escape, (std::vector<Frame>{{true, true, false}, {false, false, true}, {}, {}}));
+}
