@@ -31,6 +31,7 @@
 #include "game/core/GameInstance.h"
 #include "game/core/GameSettings.h"
 #include "game/pilot/Pilot.h"
+#include "game/player/ControlBindings.h"
 #include "game/save/GameSave.h"
 
 using engine::Log;
@@ -89,6 +90,8 @@ int Program::Run() {
     engine::Time::SetMaximumDeltaTime(settings.maximumDeltaTime);
 
     const BackendState backends = AttachBackends(world, options_, std::move(script), seed);
+    // The player's own controls over the project's.
+    ControlBindings::Apply();
     // After Input: the pilot reads what the last frame left and presses for the next one.
     Pilot& pilot = world.AddSubsystem(std::make_unique<Pilot>());
     pilot.EnableMenuDemo(!options_.pilot);

@@ -120,6 +120,12 @@ int Preferences::GetInt(std::string_view key, int defaultValue) {
 void Preferences::SetInt(std::string_view key, int value) { SetInts({{key, value}}); }
 
 void Preferences::SetInts(std::initializer_list<std::pair<std::string_view, int>> changes) {
+  std::vector<std::pair<std::string, int>> list;
+  for (const auto& [key, value] : changes) list.emplace_back(key, value);
+  SetInts(list);
+}
+
+void Preferences::SetInts(std::span<const std::pair<std::string, int>> changes) {
   EnsureLoaded();
   auto& values = State().values;
   bool changed = false;
@@ -139,6 +145,14 @@ void Preferences::DeleteKey(std::string_view key) {
   if (it == values.end()) return;
   values.erase(it);
   Save();
+}
+
+void Preferences::DeleteKeysStartingWith(std::string_view prefix) {
+  EnsureLoaded();
+  const size_t erased = std::erase_if(State().values, [prefix](const auto& entry) {
+    return std::string_view(entry.first).starts_with(prefix);
+  });
+  if (erased > 0) Save();
 }
 
 void Preferences::Reload() {

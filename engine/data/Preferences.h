@@ -2,6 +2,7 @@
 // Integer preferences kept across runs in <persistent data>/preferences.json. Every change is
 // written at once (atomically), so quitting never loses one.
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,7 +17,11 @@ class Preferences final {
   // Sets several keys with one write of the file, or none when every value is already stored:
   // each write waits for the disk, so keys that change together are saved together.
   static void SetInts(std::initializer_list<std::pair<std::string_view, int>> values);
+  // The same for a list built at run time.
+  static void SetInts(std::span<const std::pair<std::string, int>> values);
   static void DeleteKey(std::string_view key);
+  // Deletes every key that starts with `prefix`, with one write of the file (none when none match).
+  static void DeleteKeysStartingWith(std::string_view prefix);
   // Forgets the in-memory copy so the next call reads the file again (tests, --data-dir changes).
   static void Reload();
 };

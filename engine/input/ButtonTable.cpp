@@ -10,7 +10,7 @@ int ButtonTable::Find(std::string_view name) const {
   return it == index_.end() ? -1 : it->second;
 }
 
-int ButtonTable::Define(std::string_view name, std::vector<int> keys, std::vector<int> padSwitches) {
+int ButtonTable::Define(std::string_view name, ButtonBinding binding) {
   int index = Find(name);
   if (index < 0) {
     index = static_cast<int>(buttons_.size());
@@ -18,16 +18,16 @@ int ButtonTable::Define(std::string_view name, std::vector<int> keys, std::vecto
     index_.emplace(std::string(name), index);
   }
   Button& b = At(index);
-  b.keys = std::move(keys);
-  b.padSwitches = std::move(padSwitches);
+  b.defaults = binding;
+  b.binding = std::move(binding);
   return index;
 }
 
 bool ButtonTable::Raw(const Button& b, const KeyboardState& keys, const GamepadSet& pads) {
   if (b.script.raw || b.touch.raw) return true;
-  for (int sc : b.keys)
+  for (int sc : b.binding.keys)
     if (keys.Raw(sc)) return true;
-  for (int sw : b.padSwitches)
+  for (int sw : b.binding.padSwitches)
     if (pads.Raw(sw)) return true;
   return false;
 }
@@ -50,8 +50,8 @@ void ButtonTable::SetTouch(int index, bool down, bool atOnce, const KeyboardStat
 void ButtonTable::Latch(const KeyboardState& keys, const GamepadSet& pads) {
   for (Button& b : buttons_) {
     bool sawPress = b.script.sawPress || b.touch.sawPress;
-    for (int sc : b.keys) sawPress = sawPress || keys.SawPress(sc);
-    for (int sw : b.padSwitches) sawPress = sawPress || pads.SawPress(sw);
+    for (int sc : b.binding.keys) sawPress = sawPress || keys.SawPress(sc);
+    for (int sw : b.binding.padSwitches) sawPress = sawPress || pads.SawPress(sw);
     b.state.Latch(Raw(b, keys, pads), sawPress);
     b.script.sawPress = false;
     b.touch.sawPress = false;

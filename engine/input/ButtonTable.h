@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/input/ButtonBinding.h"
 #include "engine/input/SwitchState.h"
 
 namespace engine {
@@ -18,8 +19,8 @@ class ButtonTable final {
  public:
   struct Button {
     std::string name;
-    std::vector<int> keys;         // scancodes
-    std::vector<int> padSwitches;  // GamepadSet switches
+    ButtonBinding binding;
+    ButtonBinding defaults;  // as the settings defined it; rebinding leaves it
     SwitchSource script;
     SwitchSource touch;
     SwitchLatch state;
@@ -27,8 +28,9 @@ class ButtonTable final {
 
   // The index of a name, or -1.
   [[nodiscard]] int Find(std::string_view name) const;
-  // Defines the name, or replaces the bindings of a defined one (its index stays); returns its index.
-  int Define(std::string_view name, std::vector<int> keys, std::vector<int> padSwitches);
+  // Defines the name, or replaces the bindings (and defaults) of a defined one (its index stays);
+  // returns its index.
+  int Define(std::string_view name, ButtonBinding binding);
 
   [[nodiscard]] size_t Count() const { return buttons_.size(); }
   [[nodiscard]] Button& At(int index) { return buttons_[static_cast<size_t>(index)]; }

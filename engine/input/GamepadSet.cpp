@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/platform/Log.h"
 
@@ -96,7 +97,24 @@ void GamepadSet::OpenDevice(int deviceIndex) {
   Log::Info(std::string("Input: gamepad connected: ") + (padName ? padName : "unnamed"));
 }
 
-int GamepadSet::HandleEvent(const SDL_Event& e) {
+std::optional<int> GamepadSet::TakeCaptured() { return std::exchange(captured_, std::nullopt); }
+
+void GamepadSet::SetSwitch(Pad& pad, int padSwitch, bool down) {
+  const auto index = static_cast<size_t>(padSwitch);
+  SwitchSource& source = pad.switches[index];
+  if (pad.swallowed[index]) {
+    if (!down) pad.swallowed[index] = false;
+    return;
+  }
+  if (capturing_ && !captured_ && down && !source.raw) {
+    captured_ = padSwitch;
+    pad.swallowed[index] = true;
+    return;
+  }
+  source.Set(down);
+}
+
+void GamepadSet::HandleEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_CONTROLLERDEVICEADDED:
       OpenDevice(e.cdevice.which);
@@ -111,11 +129,8 @@ int GamepadSet::HandleEvent(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
       if (e.cbutton.button < SDL_CONTROLLER_BUTTON_MAX) {
-        if (Pad* pad = Find(e.cbutton.which, true)) {
-          const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-          pad->switches[e.cbutton.button].Set(down);
-          if (down) return e.cbutton.button;
-        }
+        if (Pad* pad = Find(e.cbutton.which, true))
+          SetSwitch(*pad, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
       }
       break;
     case SDL_CONTROLLERAXISMOTION: {
@@ -123,18 +138,14 @@ int GamepadSet::HandleEvent(const SDL_Event& e) {
       if (axis != SDL_CONTROLLER_AXIS_TRIGGERLEFT && axis != SDL_CONTROLLER_AXIS_TRIGGERRIGHT) break;
       if (Pad* pad = Find(e.caxis.which, true)) {
         const int index = axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? kLeftTriggerSwitch : kRightTriggerSwitch;
-        SwitchSource& sw = pad->switches[static_cast<size_t>(index)];
-        const bool wasDown = sw.raw;
-        if (e.caxis.value >= kTriggerPress) sw.Set(true);
-        if (e.caxis.value < kTriggerRelease) sw.Set(false);
-        if (sw.raw && !wasDown) return index;
+        if (e.caxis.value >= kTriggerPress) SetSwitch(*pad, index, true);
+        if (e.caxis.value < kTriggerRelease) SetSwitch(*pad, index, false);
       }
       break;
     }
     default:
       break;
   }
-  return -1;
 }
 
 bool GamepadSet::Raw(int padSwitch) const {

@@ -3,6 +3,7 @@
 // triggers as on/off switches. A named button bound to a switch is held while any open pad holds it.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/input/SwitchState.h"
@@ -36,8 +37,12 @@ class GamepadSet final {
   [[nodiscard]] int Count() const;
 
   // Takes device additions and removals, button presses and trigger motion; ignores other events.
-  // Returns the switch a button press or trigger pull of this event pressed, else -1.
-  int HandleEvent(const SDL_Event& event);
+  void HandleEvent(const SDL_Event& event);
+
+  // While capturing, the next switch pressed on any pad is taken instead of pressed, and stays
+  // unpressed on that pad until released. TakeCaptured hands it out once.
+  void SetCapturing(bool on) { capturing_ = on; }
+  [[nodiscard]] std::optional<int> TakeCaptured();
 
   // Whether any open pad holds the switch now, or pressed it since the last ClearPresses.
   [[nodiscard]] bool Raw(int padSwitch) const;
@@ -49,14 +54,19 @@ class GamepadSet final {
     int32_t instance = -1;
     _SDL_GameController* controller = nullptr;
     std::array<SwitchSource, kSwitchCount> switches{};
+    std::array<bool, kSwitchCount> swallowed{};
   };
 
   Pad* Find(int32_t instance, bool create);
   void OpenDevice(int deviceIndex);
   static void Close(Pad& pad);
+  // Sets a switch of a pad, unless a capture takes the press.
+  void SetSwitch(Pad& pad, int padSwitch, bool down);
 
   std::array<Pad, kMaxPads> pads_{};
   bool opened_ = false;
+  bool capturing_ = false;
+  std::optional<int> captured_;
 };
 
 }  // namespace engine

@@ -131,9 +131,63 @@ bool Input::DefineButton(std::string_view name, const std::vector<std::string>& 
       switches.push_back(sw);
     }
   }
-  (void)state_->buttons.Define(name, std::move(scancodes), std::move(switches));
+  (void)state_->buttons.Define(name, {std::move(scancodes), std::move(switches)});
   return ok;
 }
+
+std::vector<std::string> Input::ButtonNames() const {
+  std::vector<std::string> names;
+  for (const ButtonTable::Button& b : state_->buttons.All()) names.push_back(b.name);
+  return names;
+}
+
+ButtonBinding Input::Binding(InputButton button) const {
+  return state_->ButtonState(button) ? state_->buttons.At(button.index).binding : ButtonBinding{};
+}
+
+ButtonBinding Input::DefaultBinding(InputButton button) const {
+  return state_->ButtonState(button) ? state_->buttons.At(button.index).defaults : ButtonBinding{};
+}
+
+bool Input::Rebind(InputButton button, ButtonBinding binding) {
+  if (!state_->ButtonState(button)) return false;
+  ButtonTable::Button& b = state_->buttons.At(button.index);
+  bool ok = true;
+  auto keep = [&](std::vector<int>& codes, auto name, const char* what) {
+    std::erase_if(codes, [&](int code) {
+      if (!name(code).empty()) return false;
+      Log::Error("Input: button \"" + b.name + "\": " + what + " " + std::to_string(code) +
+                 " is none; dropped");
+      ok = false;
+      return true;
+    });
+  };
+  keep(binding.keys, KeyName, "key");
+  keep(binding.padSwitches, PadSwitchName, "gamepad switch");
+  b.binding = std::move(binding);
+  return ok;
+}
+
+void Input::SetCapturing(bool on) {
+  state_->keyboard.SetCapturing(on);
+  state_->pads.SetCapturing(on);
+}
+
+std::optional<InputPress> Input::TakeCapturedPress() {
+  const std::optional<int> key = state_->keyboard.TakeCaptured();
+  const std::optional<int> pad = state_->pads.TakeCaptured();
+  if (key) return InputPress{InputPress::Device::Key, *key};
+  if (pad) return InputPress{InputPress::Device::Pad, *pad};
+  return std::nullopt;
+}
+
+std::string Input::KeyName(int scancode) {
+  if (scancode <= 0 || scancode >= KeyboardState::kKeyCount) return "";
+  const std::string name = InputScript::KeyName(scancode);
+  return name.starts_with('#') ? "" : name;
+}
+
+std::string Input::PadSwitchName(int padSwitch) { return GamepadSet::SwitchName(padSwitch); }
 
 bool Input::OpenGamepads() { return state_->pads.Open(); }
 

@@ -35,7 +35,9 @@
 #include <vector>
 
 #include "engine/core/Subsystem.h"
+#include "engine/input/ButtonBinding.h"
 #include "engine/input/InputButton.h"
+#include "engine/input/InputPress.h"
 #include "engine/input/Key.h"
 #include "engine/input/PointerEvent.h"
 #include "engine/math/Vec.h"
@@ -65,6 +67,26 @@ class Input final : public Subsystem {
   // error line; returns false then.
   bool DefineButton(std::string_view name, const std::vector<std::string>& keys,
                     const std::vector<std::string>& gamepadButtons);
+
+  // --- rebinding ---
+  // The defined buttons' names, in the order they were first defined.
+  [[nodiscard]] std::vector<std::string> ButtonNames() const;
+  // What holds the button now, and what LoadButtons or DefineButton gave it ({} for no button).
+  [[nodiscard]] ButtonBinding Binding(InputButton button) const;
+  [[nodiscard]] ButtonBinding DefaultBinding(InputButton button) const;
+  // Replaces what holds the button from the next latch on (its defaults stay). Codes that are no
+  // key or pad switch are dropped with an error line; returns false then.
+  bool Rebind(InputButton button, ButtonBinding binding);
+  // Starts or ends a capture. While one runs, the next key or pad switch to go down (from a device
+  // or a script) is kept for TakeCapturedPress instead of reaching any key or button, and stays
+  // unpressed until released; later presses act as usual until the capture is taken.
+  void SetCapturing(bool on);
+  // The captured press, handed out once (a key wins over a pad switch of the same frame).
+  [[nodiscard]] std::optional<InputPress> TakeCapturedPress();
+  // The name a key or pad switch is written with in the input settings ("Left Alt", "dpleft"); ""
+  // for a code that is none.
+  [[nodiscard]] static std::string KeyName(int scancode);
+  [[nodiscard]] static std::string PadSwitchName(int padSwitch);
 
   // Starts SDL's game controller subsystem so connected and later plugged pads are reported
   // (SDL then sends SDL_CONTROLLERDEVICEADDED for each). False, with a warning, when SDL cannot.

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -23,14 +24,28 @@ KeyboardState::KeyboardState() {
   latched_.reserve(32);
 }
 
+bool KeyboardState::Swallow(int scancode, bool down) {
+  bool& swallowed = swallowed_[static_cast<size_t>(scancode)];
+  if (swallowed) {
+    if (!down) swallowed = false;
+    return true;
+  }
+  if (!capturing_ || captured_ || !down || Raw(scancode)) return false;
+  captured_ = scancode;
+  swallowed = true;
+  return true;
+}
+
+std::optional<int> KeyboardState::TakeCaptured() { return std::exchange(captured_, std::nullopt); }
+
 void KeyboardState::SetReal(int scancode, bool down) {
-  if (!Valid(scancode)) return;
+  if (!Valid(scancode) || Swallow(scancode, down)) return;
   real_[static_cast<size_t>(scancode)].Set(down);
   MarkChanged(scancode);
 }
 
 void KeyboardState::SetScripted(int scancode, bool down) {
-  if (!Valid(scancode)) return;
+  if (!Valid(scancode) || Swallow(scancode, down)) return;
   scripted_[static_cast<size_t>(scancode)].Set(down);
   MarkChanged(scancode);
 }

@@ -3,6 +3,7 @@
 // per frame. Only keys that changed since the last latch (or whose down or up flag must fall) are
 // latched again, so a frame costs what was pressed, not the size of the keyboard.
 #include <array>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -27,6 +28,11 @@ class KeyboardState final {
   [[nodiscard]] bool Raw(int scancode) const;
   [[nodiscard]] bool SawPress(int scancode) const;
 
+  // While capturing, the next key to go down is taken instead of pressed: nothing reads it, and it
+  // stays unpressed until released. TakeCaptured hands it out once.
+  void SetCapturing(bool on) { capturing_ = on; }
+  [[nodiscard]] std::optional<int> TakeCaptured();
+
   void Latch();
   // The latched key (Key::Ctrl, Shift and Alt are either of their two keys); null outside the range.
   [[nodiscard]] const SwitchLatch* Find(Key key) const;
@@ -36,6 +42,8 @@ class KeyboardState final {
  private:
   [[nodiscard]] static bool Valid(int scancode) { return scancode > 0 && scancode < kKeyCount; }
   void MarkChanged(int scancode);
+  // True when the event belongs to a capture and must not reach the key.
+  bool Swallow(int scancode, bool down);
 
   std::array<SwitchSource, kKeyCount> real_{};
   std::array<SwitchSource, kKeyCount> scripted_{};
@@ -44,6 +52,9 @@ class KeyboardState final {
   std::array<bool, kKeyCount> marked_{};
   std::vector<int> changed_;
   std::vector<int> latched_;
+  bool capturing_ = false;
+  std::optional<int> captured_;
+  std::array<bool, kKeyCount> swallowed_{};
 };
 
 }  // namespace engine

@@ -51,8 +51,8 @@ void GamePlayUI::Start() {
 }
 
 void GamePlayUI::Update() {
-  if (engine::Input::GetKeyDown(engine::Key::Escape)) Pause();
-  if (ShowsInScene(losePanelRef) && engine::Input::GetKeyDown(engine::Key::R)) Restart();
+  if (engine::Input::GetButtonDown("Pause")) Pause();
+  if (ShowsInScene(losePanelRef) && engine::Input::GetButtonDown("Restart")) Restart();
 }
 
 void GamePlayUI::OnDisable() {

@@ -435,3 +435,38 @@ TEST_F(InputTest, KeysLatchedOnlyOnChangeStillRiseAndFall) {
   EXPECT_EQ(a, (std::vector<Frame>{{true, true, false}, {false, true, false}, {false, false, true}, {}}));
   EXPECT_EQ(escape, (std::vector<Frame>{{true, true, false}, {false, false, true}, {}, {}}));
 }
+
+// Rebinding: a capture takes the next press away from every reader, and a new binding acts from the
+// next latch while the defaults stay as the settings gave them.
+TEST_F(InputTest, CaptureTakesThePressAndRebindActsAtTheNextLatch) {
+  const InputButton fire = Input::FindButton("Fire");
+  input.SetCapturing(true);
+  Input::HandleEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_SPACE));
+  EXPECT_EQ(Run("Fire", 1), (std::vector<Frame>{{false, false, false}}));
+  EXPECT_FALSE(Input::GetKey(Key::Space));
+  EXPECT_EQ(input.TakeCapturedPress(), (InputPress{InputPress::Device::Key, SDL_SCANCODE_SPACE}));
+  EXPECT_EQ(input.TakeCapturedPress(), std::nullopt) << "handed out once";
+  Input::HandleEvent(PadButton(SDL_CONTROLLERBUTTONDOWN, 3, SDL_CONTROLLER_BUTTON_A));
+  EXPECT_EQ(input.TakeCapturedPress(), (InputPress{InputPress::Device::Pad, SDL_CONTROLLER_BUTTON_A}));
+  input.SetCapturing(false);
+  Input::HandleEvent(KeyEvent(SDL_KEYUP, SDL_SCANCODE_SPACE));
+  Input::HandleEvent(PadButton(SDL_CONTROLLERBUTTONUP, 3, SDL_CONTROLLER_BUTTON_A));
+  EXPECT_EQ(Run("Fire", 1), (std::vector<Frame>{{false, false, false}}))
+      << "their releases are swallowed too";
+
+  const ButtonBinding defaults = input.DefaultBinding(fire);
+  EXPECT_EQ(defaults.keys, (std::vector<int>{SDL_SCANCODE_SPACE, SDL_SCANCODE_RETURN}));
+  LogCapture log;
+  EXPECT_FALSE(input.Rebind(fire, {{SDL_SCANCODE_F, 0}, {SDL_CONTROLLER_BUTTON_Y, 99}}));
+  EXPECT_EQ(log.Count(LogLevel::Error), 2u) << "scancode 0 and switch 99 are none";
+  EXPECT_EQ(input.Binding(fire), (ButtonBinding{{SDL_SCANCODE_F}, {SDL_CONTROLLER_BUTTON_Y}}));
+  EXPECT_EQ(input.DefaultBinding(fire), defaults);
+  Input::HandleEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_SPACE));
+  Input::HandleEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_F));
+  EXPECT_EQ(Run("Fire", 1), (std::vector<Frame>{{true, true, false}}));
+  Input::HandleEvent(KeyEvent(SDL_KEYUP, SDL_SCANCODE_F));
+  EXPECT_EQ(Run("Fire", 1), (std::vector<Frame>{{false, false, true}})) << "Space no longer holds it";
+  EXPECT_EQ(Input::KeyName(SDL_SCANCODE_LALT), "Left Alt");
+  EXPECT_EQ(Input::PadSwitchName(SDL_CONTROLLER_BUTTON_DPAD_LEFT), "dpleft");
+  EXPECT_EQ(Input::KeyName(0), "");
+}
