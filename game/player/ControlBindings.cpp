@@ -84,10 +84,10 @@ std::string PadText(int padSwitch) {
       {"rightshoulder", "RB"},
       {"lefttrigger", "LT"},
       {"righttrigger", "RT"},
-      {"dpup", "D-pad up"},
-      {"dpdown", "D-pad down"},
-      {"dpleft", "D-pad left"},
-      {"dpright", "D-pad right"},
+      {"dpup", "D-pad \u2191"},
+      {"dpdown", "D-pad \u2193"},
+      {"dpleft", "D-pad \u2190"},
+      {"dpright", "D-pad \u2192"},
   }};
   std::string name = Input::PadSwitchName(padSwitch);
   for (const auto& [sdl, shown] : kShown)

@@ -1,6 +1,7 @@
 #include "game/ui/ScreenTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/ui/ControlsPanel.h"
 #include "game/ui/GameEndingUIShowing.h"
 #include "game/ui/MenuUI.h"
 #include "game/ui/PagedFadingUI.h"
@@ -23,6 +24,10 @@ void RegisterScreenTypes() {
       .Method("OpenPrivacyUrl", &PrivacyPanel::OpenPrivacyUrl)
       .Method("AcceptPrivacy", &PrivacyPanel::AcceptPrivacy)
       .Method("RejectPrivacy", &PrivacyPanel::RejectPrivacy);
+  registry.Component<ControlsPanel>("ControlsPanel")
+      .Method("Open", &ControlsPanel::Open)
+      .Method("Close", &ControlsPanel::Close)
+      .Method("ResetToDefaults", &ControlsPanel::ResetToDefaults);
   registry.Component<SettingsPanel>("SettingsPanel")
       .Method("Open", &SettingsPanel::Open)
       .Method("Close", &SettingsPanel::Close)
