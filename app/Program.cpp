@@ -78,6 +78,7 @@ int Program::Run() {
     return 1;
   }
   engine::Audio::LoadVolumePreferences();
+  GameSettings::ApplyLanguage();
   engine::Audio::SetMuted(options_.mute);
   // The settings screen's choice, unless the command line asked for fullscreen anyway.
   options_.fullscreen = options_.fullscreen || GameSettings::Fullscreen();

@@ -1,6 +1,8 @@
 #pragma once
 // Text in its rect with the UI font: UTF-8, several lines (at "\n" and, with `wrap`, at the rect's
-// width), aligned in the rect. The rendered text is kept in a texture until the text, its pixel
+// width), aligned in the rect. The text is shown translated (MessageCatalog), so `text` stays the
+// English key; when wrapping it would need more lines than the rect is high, the font shrinks (to
+// 60 % at most) until it fits. The rendered text is kept in a texture until the text, its pixel
 // size, its wrap width or its alignment change; colour and alpha changes cost nothing.
 #include <cstdint>
 #include <string>
@@ -50,14 +52,17 @@ class UIText final : public UIGraphic {
 
   // How many times the text was rendered into a texture (it should only change with the text).
   [[nodiscard]] uint64_t RenderCount() const { return renders_; }
-  // The size in pixels of the text as last rendered ((0, 0) for none).
+  // The size in pixels of the text as last rendered ((0, 0) for none), and the text rendered (the
+  // translation of `text`).
   [[nodiscard]] Vec2 RenderedSize() const;
+  [[nodiscard]] const std::string& RenderedText() const { return renderedText_; }
 
   void DrawUI(UIDrawContext& ctx, const UIRect& rect, float alpha) override;
   void Reflect(FieldVisitor& v) override;
 
  private:
   void ReleaseTexture();
+  void Render(UIDrawContext& ctx, const std::string& shown, int pixelSize, int wrapWidth, int height);
   SDL_Texture* texture_ = nullptr;
   uint64_t textureGeneration_ = 0;  // the renderer the texture belongs to
   std::string renderedText_;

@@ -1,11 +1,13 @@
 #include "game/core/GameSettings.h"
 
+#include "engine/data/MessageCatalog.h"
 #include "engine/data/Preferences.h"
 
 namespace {
 constexpr const char* kGameSpeedKey = "GameSpeed";
 constexpr const char* kSkipStoryPagesKey = "SkipStoryPages";
 constexpr const char* kFullscreenKey = "Fullscreen";
+constexpr const char* kLanguageKey = "Language";
 
 int ValidSpeed(int percent) { return percent == 75 || percent == 50 ? percent : 100; }
 }  // namespace
@@ -28,4 +30,21 @@ bool GameSettings::Fullscreen() { return engine::Preferences::GetInt(kFullscreen
 
 void GameSettings::SetFullscreen(bool fullscreen) {
   engine::Preferences::SetInt(kFullscreenKey, fullscreen ? 1 : 0);
+}
+
+GameSettings::LanguageChoice GameSettings::Language() {
+  const int stored = engine::Preferences::GetInt(kLanguageKey, 0);
+  return stored == 1 ? LanguageChoice::English : stored == 2 ? LanguageChoice::German : LanguageChoice::Auto;
+}
+
+void GameSettings::SetLanguage(LanguageChoice choice) {
+  engine::Preferences::SetInt(kLanguageKey, static_cast<int>(choice));
+  ApplyLanguage();
+}
+
+void GameSettings::ApplyLanguage() {
+  const LanguageChoice choice = Language();
+  engine::MessageCatalog::Use(choice == LanguageChoice::English  ? "en"
+                              : choice == LanguageChoice::German ? "de"
+                                                                 : "");
 }

@@ -15,6 +15,14 @@ class GameSettings final {
   [[nodiscard]] static bool SkipStoryPages();
   static void SetSkipStoryPages(bool skip);
 
+  // The language of the texts: the desktop's (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), or one chosen.
+  enum class LanguageChoice { Auto = 0, English = 1, German = 2 };
+  [[nodiscard]] static LanguageChoice Language();
+  // Stores the choice and switches the message catalogue to it.
+  static void SetLanguage(LanguageChoice choice);
+  // Switches the message catalogue to the stored choice (at start).
+  static void ApplyLanguage();
+
   [[nodiscard]] static bool Fullscreen();
   static void SetFullscreen(bool fullscreen);
 };

@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/data/MessageCatalog.h"
 #include "engine/data/Preferences.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
@@ -160,19 +161,15 @@ void ControlBindings::ResetToDefaults() {
 }
 
 std::string ControlBindings::Label(std::string_view button) {
-  static constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kLabels{{
-      {"Engine0", "Engine 1"},
-      {"Engine1", "Engine 2"},
-      {"Engine2", "Engine 3"},
-      {"EngineAll", "All engines"},
-      {"Pause", "Pause"},
-      {"Restart", "Restart"},
-      {"UINext", "Menu: next"},
-      {"UIPrevious", "Menu: previous"},
-      {"UISubmit", "Menu: choose"},
-  }};
-  for (const auto& [name, label] : kLabels)
-    if (name == button) return std::string(label);
+  if (button == "Engine0") return engine::Tr("Engine 1");
+  if (button == "Engine1") return engine::Tr("Engine 2");
+  if (button == "Engine2") return engine::Tr("Engine 3");
+  if (button == "EngineAll") return engine::Tr("All engines");
+  if (button == "Pause") return engine::Tr("Pause");
+  if (button == "Restart") return engine::Tr("Restart");
+  if (button == "UINext") return engine::Tr("Menu: next");
+  if (button == "UIPrevious") return engine::Tr("Menu: previous");
+  if (button == "UISubmit") return engine::Tr("Menu: choose");
   return std::string(button);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/data/MessageCatalog.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIButton.h"
@@ -49,7 +50,7 @@ void ControlsPanel::Close() {
 }
 
 void ControlsPanel::ResetToDefaults() {
-  Finish("Every control is back to its default.");
+  Finish(engine::Tr("Every control is back to its default."));
   ControlBindings::ResetToDefaults();
   ShowRows();
 }
@@ -93,7 +94,8 @@ void ControlsPanel::Choose(int row, bool pad) {
   (void)input->TakeCapturedPress();  // nothing from before the choice
   input->SetCapturing(true);
   const std::string label = ControlBindings::Label(rows_[static_cast<size_t>(row)].button);
-  SetText(message, (pad ? "Press a gamepad button for " : "Press a key for ") + label + " (Escape cancels)");
+  SetText(message, pad ? engine::Tr("Press a gamepad button for {1} (Escape cancels)", {label})
+                       : engine::Tr("Press a key for {1} (Escape cancels)", {label}));
   ShowRows();
 }
 
@@ -113,13 +115,14 @@ void ControlsPanel::Update() {
   }
   waitedSeconds_ += engine::Time::UnscaledDeltaTime();
   // The pointer press that chose the cell came before the wait; a later one means "never mind".
-  if (engine::Input::GetPointerDown() || waitedSeconds_ >= kWaitSeconds) Finish("Nothing changed.");
+  if (engine::Input::GetPointerDown() || waitedSeconds_ >= kWaitSeconds)
+    Finish(engine::Tr("Nothing changed."));
 }
 
 void ControlsPanel::Take(engine::InputPress press) {
   const bool isPad = press.device == engine::InputPress::Device::Pad;
   if ((!isPad && press.code == SDL_SCANCODE_ESCAPE) || isPad != waitingForPad_) {
-    Finish("Nothing changed.");
+    Finish(engine::Tr("Nothing changed."));
     return;
   }
   const std::string button = rows_[static_cast<size_t>(waitingRow_)].button;
@@ -129,7 +132,7 @@ void ControlsPanel::Take(engine::InputPress press) {
   switch (r.outcome) {
     case ControlBindings::Outcome::Bound:
     case ControlBindings::Outcome::Unchanged:
-      Finish(pressed + " is on " + label + ".");
+      Finish(engine::Tr("{1} is on {2}.", {pressed, label}));
       break;
     case ControlBindings::Outcome::Swapped:
       Finish(r.other == button
@@ -137,7 +140,8 @@ void ControlsPanel::Take(engine::InputPress press) {
                  : pressed + " moved from " + ControlBindings::Label(r.other) + " to " + label + ".");
       break;
     case ControlBindings::Outcome::Refused:
-      Finish(pressed + " stays on " + ControlBindings::Label(r.other) + ": it has nothing else.");
+      Finish(
+          engine::Tr("{1} stays on {2}: it has nothing else.", {pressed, ControlBindings::Label(r.other)}));
       break;
   }
 }

@@ -37,5 +37,6 @@ void RegisterScreenTypes() {
       .Method("EffectsVolumeDown", &SettingsPanel::EffectsVolumeDown)
       .Method("ToggleFullscreen", &SettingsPanel::ToggleFullscreen)
       .Method("CycleGameSpeed", &SettingsPanel::CycleGameSpeed)
-      .Method("ToggleSkipStoryPages", &SettingsPanel::ToggleSkipStoryPages);
+      .Method("ToggleSkipStoryPages", &SettingsPanel::ToggleSkipStoryPages)
+      .Method("CycleLanguage", &SettingsPanel::CycleLanguage);
 }
