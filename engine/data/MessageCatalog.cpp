@@ -34,9 +34,8 @@ std::string CataloguePath(std::string_view language) {
 std::string LanguageOf(std::string_view locale) {
   const size_t end = locale.find_first_of("_.@");
   std::string code(locale.substr(0, end));
-  std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) {
-    return static_cast<char>(std::tolower(c));
-  });
+  std::transform(code.begin(), code.end(), code.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return code == "c" || code == "posix" || code.empty() ? "en" : code;
 }
 
@@ -63,10 +62,18 @@ std::optional<std::string> Quoted(std::string_view s, std::string& why) {
         return std::nullopt;
       }
       switch (s[++i]) {
-        case 'n': c = '\n'; break;
-        case 't': c = '\t'; break;
-        case '"': c = '"'; break;
-        case '\\': c = '\\'; break;
+        case 'n':
+          c = '\n';
+          break;
+        case 't':
+          c = '\t';
+          break;
+        case '"':
+          c = '"';
+          break;
+        case '\\':
+          c = '\\';
+          break;
         default:
           why = "unknown escape \\";
           why += s[i];
@@ -86,7 +93,8 @@ std::string_view Trimmed(std::string_view s) {
 
 }  // namespace
 
-bool MessageCatalog::Parse(std::string_view text, std::string_view fileName, Entries& out, std::string& error) {
+bool MessageCatalog::Parse(std::string_view text, std::string_view fileName, Entries& out,
+                           std::string& error) {
   enum class Field { None, Context, Id, Str };
   Field field = Field::None;
   std::string id, str;
@@ -120,9 +128,12 @@ bool MessageCatalog::Parse(std::string_view text, std::string_view fileName, Ent
     if (raw.front() == '"') {
       const std::optional<std::string> more = Quoted(raw, why);
       if (!more) return fail(why);
-      if (field == Field::Id) id += *more;
-      else if (field == Field::Str) str += *more;
-      else if (field == Field::None) return fail("a string outside any msgid or msgstr");
+      if (field == Field::Id)
+        id += *more;
+      else if (field == Field::Str)
+        str += *more;
+      else if (field == Field::None)
+        return fail("a string outside any msgid or msgstr");
       continue;
     }
     const size_t space = raw.find_first_of(" \t");

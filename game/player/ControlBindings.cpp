@@ -185,5 +185,5 @@ std::string ControlBindings::PadText(std::string_view button) {
 
 std::string ControlBindings::PressText(InputPress press) {
   return press.device == InputPress::Device::Key ? Input::KeyName(press.code)
-                                                 : "Pad " + ::PadText(press.code);
+                                                 : engine::Tr("Pad {1}", {::PadText(press.code)});
 }

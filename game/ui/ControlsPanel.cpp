@@ -135,9 +135,9 @@ void ControlsPanel::Take(engine::InputPress press) {
       Finish(engine::Tr("{1} is on {2}.", {pressed, label}));
       break;
     case ControlBindings::Outcome::Swapped:
-      Finish(r.other == button
-                 ? pressed + " comes first on " + label + "."
-                 : pressed + " moved from " + ControlBindings::Label(r.other) + " to " + label + ".");
+      Finish(r.other == button ? engine::Tr("{1} comes first on {2}.", {pressed, label})
+                               : engine::Tr("{1} moved from {2} to {3}.",
+                                            {pressed, ControlBindings::Label(r.other), label}));
       break;
     case ControlBindings::Outcome::Refused:
       Finish(

@@ -17,6 +17,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "tools/content/ContentTool.h"
+#include "tools/content/TranslationCheck.h"
 
 namespace {
 
@@ -92,7 +93,11 @@ int RunCheck() {
     for (const engine::LogEntry& e : capture.Entries())
       if (e.level == engine::LogLevel::Error) counts.errors.push_back(file.string() + ": " + e.text);
   }
+  // A text without its translation shows in English: listed for the translators, not a fault.
+  const TranslationReport translations = CheckTranslations(session.AssetsRoot(), NOZZLE_SOURCE_DIR);
+  counts.errors.insert(counts.errors.end(), translations.errors.begin(), translations.errors.end());
   for (const std::string& e : counts.errors) std::cout << e << '\n';
+  for (const std::string& line : translations.lines) std::cout << line << '\n';
   std::cout << "nozzle-content check: " << counts.scenes << " scenes, " << counts.templates << " templates, "
             << counts.assets << " data assets in " << session.AssetsRoot() << ": ";
   if (counts.errors.empty()) {
@@ -108,6 +113,7 @@ int RunCheck() {
 void AddCheckCommand(CLI::App& cli, CommandRun& run) {
   CLI::App* check = cli.add_subcommand(
       "check",
-      "Load every scene, template and data asset; print each error (file, object, field); exit 1 on any");
+      "Load every scene, template and data asset; print each error (file, object, field); exit 1 on any. "
+      "Then list the texts each translation in locale/ lacks or no longer uses");
   check->callback([&run] { run = RunCheck; });
 }
