@@ -39,7 +39,7 @@ Vec2 UIText::RenderedSize() const {
 }
 
 void UIText::DrawUI(UIDrawContext& ctx, const UIRect& rect, float alpha) {
-  const std::string& shown = MessageCatalog::Translate(text);
+  const std::string& shown = translate ? MessageCatalog::Translate(text) : text;
   const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * ctx.scale)));
   const int wrapWidth = wrap ? std::max(1, static_cast<int>(std::lround(rect.Size().x))) : 0;
   if (textureGeneration_ != ctx.rendererGeneration) {
@@ -132,6 +132,7 @@ void UIText::Reflect(FieldVisitor& v) {
   v("fontSize", fontSize);
   v("alignment", alignment);
   v("wrap", wrap);
+  v("translate", translate);
   v("color", color);
   v("raycastTarget", raycastTarget);
 }

@@ -46,6 +46,8 @@ class UIText final : public UIGraphic {
   int fontSize = 32;
   TextAlignment alignment = TextAlignment::UpperLeft;
   bool wrap = true;
+  // Off for text that is no English key (key names, numbers set by code that must not match one).
+  bool translate = true;
 
   void SetText(std::string t) { text = std::move(t); }
   [[nodiscard]] const std::string& Text() const { return text; }

@@ -24,8 +24,10 @@ bool NeedsTranslation(const std::string& text) {
 
 void CollectDataTexts(const nlohmann::json& value, std::set<std::string>& texts) {
   if (value.is_object()) {
+    // A UIText with "translate": false shows its text as it is.
+    const bool shownAsIs = value.contains("translate") && value["translate"] == false;
     for (const auto& [key, member] : value.items()) {
-      if (key == "text" && member.is_string()) texts.insert(member.get<std::string>());
+      if (key == "text" && member.is_string() && !shownAsIs) texts.insert(member.get<std::string>());
       CollectDataTexts(member, texts);
     }
   } else if (value.is_array()) {
