@@ -19,6 +19,7 @@
 #include "engine/core/World.h"
 #include "engine/data/Assets.h"
 #include "engine/data/ProjectSettings.h"
+#include "engine/data/SceneTextSource.h"
 #include "engine/data/StateDump.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
@@ -30,6 +31,7 @@
 #include "engine/render/Renderer.h"
 #include "game/core/GameInstance.h"
 #include "game/core/GameSettings.h"
+#include "game/pilot/FlightLog.h"
 #include "game/pilot/Pilot.h"
 #include "game/player/ControlBindings.h"
 #include "game/save/GameSave.h"
@@ -90,6 +92,9 @@ int Program::Run() {
     engine::Time::SetFixedDeltaTime(settings.fixedTimestep);
     engine::Time::SetMaximumDeltaTime(settings.maximumDeltaTime);
 
+    // The editor's panels are laid out as they are drawn, and a click on a row reads that layout:
+    // a headless editor draws every frame too.
+    if (options_.editor && !options_.scene.empty()) options_.renderAlways = true;
     const BackendState backends = AttachBackends(world, options_, std::move(script), seed);
     // The player's own controls over the project's.
     ControlBindings::Apply();
@@ -102,10 +107,19 @@ int Program::Run() {
     pilot.SetDemoSettings(demo);
     engine::Application::SetHeadless(!backends.window);
 
+    FlightLog* flightLog =
+        options_.pilotTrack.empty() ? nullptr : &world.AddSubsystem(std::make_unique<FlightLog>());
+    const bool editing = options_.editor && !options_.scene.empty();
     const std::string scene = options_.scene.empty() ? settings.firstScene : options_.scene;
     if (!backends.inputScriptError.empty()) {
       Log::Error("Cannot start: --input " + backends.inputScriptError);
       exitCode = 1;
+    } else if (!InstallSceneFile(world)) {
+      exitCode = 1;
+    } else if (editing) {
+      pilot.EnableMenuDemo(false);
+      if (!StartEditor(world, backends.window) || !RunFrames(world, backends) || !SaveRecording(world))
+        exitCode = 1;
     } else if (!world.LoadSceneNow(scene)) {
       Log::Error("Cannot start: scene \"" + scene + "\" did not load");
       exitCode = 1;
@@ -124,6 +138,13 @@ int Program::Run() {
                                            " s of game time, deaths " + std::to_string(pilot.Deaths())
                                      : pilot.Line();
         std::printf("%s\n", line.c_str());
+        if (flightLog) {
+          flightLog->Finish(line.substr(line.find(": ") + 2), pilot.Result() == Pilot::Outcome::ReachedEnd);
+          if (const engine::WriteResult written = flightLog->Write(options_.pilotTrack); !written) {
+            Log::Error("Cannot write --pilot-track " + options_.pilotTrack + ": " + written.error);
+            exitCode = 1;
+          }
+        }
         if (pilot.Result() != Pilot::Outcome::ReachedEnd) exitCode = 1;
       }
       std::fflush(stdout);
@@ -188,6 +209,18 @@ bool Program::StartRequestedGame() {
   } else {
     GameInstance::Instance()->StartNewGame();
   }
+  return true;
+}
+
+bool Program::InstallSceneFile(engine::World& world) const {
+  if (options_.sceneFile.empty()) return true;
+  std::string error;
+  std::optional<std::string> text = engine::Files::ReadAll(options_.sceneFile, error);
+  if (!text) {
+    Log::Error("Cannot start: --scene-file " + error);
+    return false;
+  }
+  world.SetSceneSource(std::make_unique<engine::SceneTextSource>(options_.scene, std::move(*text), options_.sceneFile));
   return true;
 }
 

@@ -38,6 +38,11 @@ class Program final {
   // returns the seed.
   uint32_t SeedRandom(const engine::InputScript* script) const;
   void EngagePilot(Pilot& pilot);
+  // --editor --scene NAME: the level editor on that scene instead of the game. False, logged, when
+  // the scene cannot be opened.
+  [[nodiscard]] bool StartEditor(engine::World& world, bool window);
+  // --scene-file: the scene is built from that file's text. False, logged, when it cannot be read.
+  [[nodiscard]] bool InstallSceneFile(engine::World& world) const;
   // Removes leftover temporary files and checks that the folder takes a write (a warning if not).
   static void CheckDataFolder(const std::string& folder);
   // --input: reads the script before anything runs; false (logged, naming the line) when it is bad.

@@ -37,4 +37,9 @@ struct ProgramOptions {
   std::optional<uint32_t> seed;
   // Print a 64-bit hash of the state dump at exit (taken when --dump would be).
   bool hash = false;
+  // --scene is built from this file instead of assets/scenes/<scene>.json (the editor's pilot
+  // flies an edited text this way).
+  std::string sceneFile;
+  // A pilot run writes its flight (track, sparks, deaths, verdict) there (game/pilot/FlightLog.h).
+  std::string pilotTrack;
 };

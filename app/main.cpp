@@ -54,7 +54,12 @@ int main(int argc, char** argv) {
             return dir.empty() ? std::string("must name a folder") : std::string();
           },
           "", "not empty"));
-  cli.add_flag("--editor", options.editor, "Turn on editor facilities (gizmos, editor start-up)");
+  cli.add_flag("--editor", options.editor,
+               "Turn on editor facilities; with --scene NAME, open the level editor on that scene (a new "
+               "name starts a new level)");
+  cli.add_option("--scene-file", options.sceneFile, "Build the --scene from FILE instead of its file under assets/")
+      ->type_name("FILE")
+      ->needs(sceneOption);
   cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen");
   cli.add_flag("--render-always", options.renderAlways,
                "Headless: draw every frame, not only the --screenshot frame (to measure the renderer)");
@@ -90,6 +95,10 @@ int main(int argc, char** argv) {
       cli.add_flag("--pilot", options.pilot,
                    "The built-in pilot flies the level to its end; prints one line and exits 0 when it gets "
                    "there, 1 when it gets stuck");
+  cli.add_option("--pilot-track", options.pilotTrack,
+                 "Write the pilot's flight (track, sparks, deaths, verdict) to FILE, for the editor")
+      ->type_name("FILE")
+      ->needs(pilotOption);
   cli.add_flag("--pilot-skip-sparks", options.pilotSkipSparks, "The pilot leaves the sparks where they are")
       ->needs(pilotOption);
   cli.add_option("--pilot-dive-after", options.pilotDiveAfter,
