@@ -8,6 +8,9 @@ constexpr const char* kGameSpeedKey = "GameSpeed";
 constexpr const char* kSkipStoryPagesKey = "SkipStoryPages";
 constexpr const char* kFullscreenKey = "Fullscreen";
 constexpr const char* kLanguageKey = "Language";
+constexpr const char* kReducedFlashingKey = "ReducedFlashing";
+// Bright enough to see the engine fire, too dim to strobe.
+constexpr float kReducedFlashStrength = 0.35f;
 
 int ValidSpeed(int percent) { return percent == 75 || percent == 50 ? percent : 100; }
 }  // namespace
@@ -48,3 +51,11 @@ void GameSettings::ApplyLanguage() {
                               : choice == LanguageChoice::German ? "de"
                                                                  : "");
 }
+
+bool GameSettings::ReducedFlashing() { return engine::Preferences::GetInt(kReducedFlashingKey, 0) == 1; }
+
+void GameSettings::SetReducedFlashing(bool reduced) {
+  engine::Preferences::SetInt(kReducedFlashingKey, reduced ? 1 : 0);
+}
+
+float GameSettings::FlashStrength() { return ReducedFlashing() ? kReducedFlashStrength : 1.0f; }

@@ -23,6 +23,13 @@ class GameSettings final {
   // Switches the message catalogue to the stored choice (at start).
   static void ApplyLanguage();
 
+  // Reduced flashing: flashes (the engine flame's burst, say) are dimmed to a soft glow. SDL 2 cannot
+  // tell whether the desktop asks for reduced motion, so this is the player's choice alone.
+  [[nodiscard]] static bool ReducedFlashing();
+  static void SetReducedFlashing(bool reduced);
+  // How bright a flash may be, 0..1: multiply a flash's peak alpha or brightness by it.
+  [[nodiscard]] static float FlashStrength();
+
   [[nodiscard]] static bool Fullscreen();
   static void SetFullscreen(bool fullscreen);
 };

@@ -1,11 +1,13 @@
 #include "game/ui/GamePlayUiTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/ui/CursorAutoHide.h"
 #include "game/ui/GamePlayUI.h"
 #include "game/ui/PlayerInputButton.h"
 
 void RegisterGamePlayUiTypes() {
   auto& registry = engine::TypeRegistry::Get();
+  registry.Component<CursorAutoHide>("CursorAutoHide");
   registry.Component<GamePlayUI>("GamePlayUI")
       .Method("Pause", &GamePlayUI::Pause)
       .Method("Continue", &GamePlayUI::Continue)

@@ -38,5 +38,6 @@ void RegisterScreenTypes() {
       .Method("ToggleFullscreen", &SettingsPanel::ToggleFullscreen)
       .Method("CycleGameSpeed", &SettingsPanel::CycleGameSpeed)
       .Method("ToggleSkipStoryPages", &SettingsPanel::ToggleSkipStoryPages)
+      .Method("ToggleReducedFlashing", &SettingsPanel::ToggleReducedFlashing)
       .Method("CycleLanguage", &SettingsPanel::CycleLanguage);
 }

@@ -36,6 +36,7 @@ void SettingsPanel::Reflect(engine::FieldVisitor& v) {
   v("gameSpeedValue", gameSpeedValue);
   v("skipStoryValue", skipStoryValue);
   v("languageValue", languageValue);
+  v("reducedFlashingValue", reducedFlashingValue);
 }
 
 void SettingsPanel::Start() { ShowValues(); }
@@ -93,6 +94,11 @@ void SettingsPanel::ToggleSkipStoryPages() {
   ShowValues();
 }
 
+void SettingsPanel::ToggleReducedFlashing() {
+  GameSettings::SetReducedFlashing(!GameSettings::ReducedFlashing());
+  ShowValues();
+}
+
 void SettingsPanel::CycleLanguage() {
   GameSettings::SetLanguage(GameSettings::Language() == GameSettings::LanguageChoice::Auto
                                 ? GameSettings::LanguageChoice::English
@@ -107,6 +113,7 @@ void SettingsPanel::ShowValues() {
   SetText(effectsValue, Percent(engine::Audio::EffectsVolume()));
   SetText(fullscreenValue, GameSettings::Fullscreen() ? engine::Tr("On") : engine::Tr("Off"));
   SetText(gameSpeedValue, std::to_string(GameSettings::GameSpeedPercent()) + " %");
+  SetText(reducedFlashingValue, GameSettings::ReducedFlashing() ? engine::Tr("On") : engine::Tr("Off"));
   // Each language by its own name, so a player who cannot read the current one still finds theirs.
   SetText(languageValue,
           GameSettings::Language() == GameSettings::LanguageChoice::English  ? std::string("English")

@@ -1,8 +1,7 @@
 #pragma once
 // The settings screen, reached from the menu and the pause panel: music and effects volume,
-// fullscreen, the assist options (game speed, skipping the story pages), the language and the
-// Controls screen. Every change is kept
-// in the preferences at once and shown on the panel's value labels.
+// fullscreen, the assist options (game speed, skipping the story pages, reduced flashing), the language and
+// the Controls screen. Every change is kept in the preferences at once and shown on the panel's value labels.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -24,6 +23,7 @@ class SettingsPanel final : public engine::Component {
   // 100 % -> 75 % -> 50 % -> 100 %.
   void CycleGameSpeed();
   void ToggleSkipStoryPages();
+  void ToggleReducedFlashing();
   // Auto (the desktop's language) -> English -> Deutsch -> Auto; every text changes at once.
   void CycleLanguage();
 
@@ -44,4 +44,5 @@ class SettingsPanel final : public engine::Component {
   engine::Ref<engine::UIText> gameSpeedValue;
   engine::Ref<engine::UIText> skipStoryValue;
   engine::Ref<engine::UIText> languageValue;
+  engine::Ref<engine::UIText> reducedFlashingValue;
 };
