@@ -38,6 +38,8 @@ void RenderBackend::PumpEvents() {
     if (event.type == SDL_QUIT) {
       Application::Quit();
       if (World::Exists()) World::Get().RequestQuit();
+    } else if (event.type == SDL_APP_LOWMEMORY) {
+      lowMemory_ = true;
     } else if (event.type == SDL_KEYDOWN && !event.key.repeat && event.key.keysym.sym == SDLK_F1) {
       Gizmos::SetEnabled(!Gizmos::Enabled());
     }

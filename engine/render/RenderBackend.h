@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/math/Vec.h"
 
@@ -54,6 +55,9 @@ class RenderBackend {
   // Polls all pending SDL events: each goes to the sink; a quit request ends the game loop
   // (Application::Quit and World::RequestQuit); F1 toggles gizmos; the window handles its own keys.
   void PumpEvents();
+  // Whether the system said it is short of memory (SDL_APP_LOWMEMORY, a phone's warning) since
+  // the last call.
+  [[nodiscard]] bool TakeLowMemory() { return std::exchange(lowMemory_, false); }
 
   // Shows the frame drawn since the last Present (the surface keeps it for reading).
   virtual void Present() = 0;
@@ -75,6 +79,7 @@ class RenderBackend {
 
  private:
   EventSink sink_;
+  bool lowMemory_ = false;
 };
 
 // Writes a surface as PNG. False with an error line naming the file on failure.

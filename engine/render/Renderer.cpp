@@ -59,7 +59,13 @@ void Renderer::RequestScreenshot(std::string path, uint64_t frame) {
   screenshotFrame_ = frame;
 }
 
-void Renderer::BeginFrame() { backend_->PumpEvents(); }
+void Renderer::BeginFrame() {
+  backend_->PumpEvents();
+  // The copies are only a speed-up, made again as sprites are drawn; the phone may end an app
+  // that keeps its memory after the warning.
+  if (backend_->TakeLowMemory())
+    Log::Info("Low memory: " + std::to_string(batch_.DropPrepared()) + " prepared sprite copies let go");
+}
 
 void Renderer::Render() {
   SDL_Renderer* sdl = backend_->Sdl();

@@ -38,6 +38,8 @@ class Renderer final : public Subsystem {
   // The logical picture size in pixels (what cameras and the UI lay out in).
   [[nodiscard]] Vec2 ScreenSize() const { return backend_->LogicalSize(); }
   [[nodiscard]] TextureCache& Textures() { return textures_; }
+  // The batch everything is drawn with (its prepared sprite copies, say).
+  [[nodiscard]] const GeometryBatch& Batch() const { return batch_; }
 
   // Overlays are not owned; one that goes first removes itself (see RenderOverlay).
   void AddOverlay(RenderOverlay& overlay);
