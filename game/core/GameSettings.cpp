@@ -9,6 +9,10 @@ constexpr const char* kSkipStoryPagesKey = "SkipStoryPages";
 constexpr const char* kFullscreenKey = "Fullscreen";
 constexpr const char* kLanguageKey = "Language";
 constexpr const char* kReducedFlashingKey = "ReducedFlashing";
+constexpr const char* kTouchSizeKey = "TouchButtonSize";
+constexpr const char* kTouchOpacityKey = "TouchButtonOpacity";
+
+int ValidOpacity(int percent) { return percent == 75 || percent == 50 ? percent : 100; }
 // Bright enough to see the engine fire, too dim to strobe.
 constexpr float kReducedFlashStrength = 0.35f;
 
@@ -59,3 +63,32 @@ void GameSettings::SetReducedFlashing(bool reduced) {
 }
 
 float GameSettings::FlashStrength() { return ReducedFlashing() ? kReducedFlashStrength : 1.0f; }
+
+GameSettings::TouchSize GameSettings::TouchButtonSize() {
+  const int stored = engine::Preferences::GetInt(kTouchSizeKey, 1);
+  return stored == 0 ? TouchSize::Small : stored == 2 ? TouchSize::Large : TouchSize::Medium;
+}
+
+void GameSettings::SetTouchButtonSize(TouchSize size) {
+  engine::Preferences::SetInt(kTouchSizeKey, static_cast<int>(size));
+}
+
+float GameSettings::TouchButtonScale() {
+  switch (TouchButtonSize()) {
+    case TouchSize::Small:
+      return 0.8f;
+    case TouchSize::Large:
+      return 1.25f;
+    case TouchSize::Medium:
+      break;
+  }
+  return 1.0f;
+}
+
+int GameSettings::TouchButtonOpacityPercent() {
+  return ValidOpacity(engine::Preferences::GetInt(kTouchOpacityKey, 100));
+}
+
+void GameSettings::SetTouchButtonOpacityPercent(int percent) {
+  engine::Preferences::SetInt(kTouchOpacityKey, ValidOpacity(percent));
+}

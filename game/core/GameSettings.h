@@ -30,6 +30,15 @@ class GameSettings final {
   // How bright a flash may be, 0..1: multiply a flash's peak alpha or brightness by it.
   [[nodiscard]] static float FlashStrength();
 
+  // The on-screen touch buttons: their size (as designed at Medium) and how opaque they are
+  // (100, 75 or 50 % of their designed look; anything else is taken as 100).
+  enum class TouchSize { Small = 0, Medium = 1, Large = 2 };
+  [[nodiscard]] static TouchSize TouchButtonSize();
+  static void SetTouchButtonSize(TouchSize size);
+  [[nodiscard]] static float TouchButtonScale();
+  [[nodiscard]] static int TouchButtonOpacityPercent();
+  static void SetTouchButtonOpacityPercent(int percent);
+
   [[nodiscard]] static bool Fullscreen();
   static void SetFullscreen(bool fullscreen);
 };

@@ -4,10 +4,12 @@
 #include "game/ui/CursorAutoHide.h"
 #include "game/ui/GamePlayUI.h"
 #include "game/ui/PlayerInputButton.h"
+#include "game/ui/TouchButtonStyle.h"
 
 void RegisterGamePlayUiTypes() {
   auto& registry = engine::TypeRegistry::Get();
   registry.Component<CursorAutoHide>("CursorAutoHide");
+  registry.Component<TouchButtonStyle>("TouchButtonStyle");
   registry.Component<GamePlayUI>("GamePlayUI")
       .Method("Pause", &GamePlayUI::Pause)
       .Method("Continue", &GamePlayUI::Continue)

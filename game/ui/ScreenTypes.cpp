@@ -39,5 +39,7 @@ void RegisterScreenTypes() {
       .Method("CycleGameSpeed", &SettingsPanel::CycleGameSpeed)
       .Method("ToggleSkipStoryPages", &SettingsPanel::ToggleSkipStoryPages)
       .Method("ToggleReducedFlashing", &SettingsPanel::ToggleReducedFlashing)
+      .Method("CycleTouchButtonSize", &SettingsPanel::CycleTouchButtonSize)
+      .Method("CycleTouchButtonOpacity", &SettingsPanel::CycleTouchButtonOpacity)
       .Method("CycleLanguage", &SettingsPanel::CycleLanguage);
 }

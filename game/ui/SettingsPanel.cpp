@@ -37,6 +37,8 @@ void SettingsPanel::Reflect(engine::FieldVisitor& v) {
   v("skipStoryValue", skipStoryValue);
   v("languageValue", languageValue);
   v("reducedFlashingValue", reducedFlashingValue);
+  v("touchSizeValue", touchSizeValue);
+  v("touchOpacityValue", touchOpacityValue);
 }
 
 void SettingsPanel::Start() { ShowValues(); }
@@ -99,6 +101,21 @@ void SettingsPanel::ToggleReducedFlashing() {
   ShowValues();
 }
 
+void SettingsPanel::CycleTouchButtonSize() {
+  using Size = GameSettings::TouchSize;
+  const Size size = GameSettings::TouchButtonSize();
+  GameSettings::SetTouchButtonSize(size == Size::Small    ? Size::Medium
+                                   : size == Size::Medium ? Size::Large
+                                                          : Size::Small);
+  ShowValues();
+}
+
+void SettingsPanel::CycleTouchButtonOpacity() {
+  const int percent = GameSettings::TouchButtonOpacityPercent();
+  GameSettings::SetTouchButtonOpacityPercent(percent == 100 ? 75 : percent == 75 ? 50 : 100);
+  ShowValues();
+}
+
 void SettingsPanel::CycleLanguage() {
   GameSettings::SetLanguage(GameSettings::Language() == GameSettings::LanguageChoice::Auto
                                 ? GameSettings::LanguageChoice::English
@@ -114,6 +131,11 @@ void SettingsPanel::ShowValues() {
   SetText(fullscreenValue, GameSettings::Fullscreen() ? engine::Tr("On") : engine::Tr("Off"));
   SetText(gameSpeedValue, std::to_string(GameSettings::GameSpeedPercent()) + " %");
   SetText(reducedFlashingValue, GameSettings::ReducedFlashing() ? engine::Tr("On") : engine::Tr("Off"));
+  SetText(touchSizeValue,
+          GameSettings::TouchButtonSize() == GameSettings::TouchSize::Small   ? engine::Tr("Small")
+          : GameSettings::TouchButtonSize() == GameSettings::TouchSize::Large ? engine::Tr("Large")
+                                                                              : engine::Tr("Medium"));
+  SetText(touchOpacityValue, std::to_string(GameSettings::TouchButtonOpacityPercent()) + " %");
   // Each language by its own name, so a player who cannot read the current one still finds theirs.
   SetText(languageValue,
           GameSettings::Language() == GameSettings::LanguageChoice::English  ? std::string("English")
