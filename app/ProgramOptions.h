@@ -40,6 +40,11 @@ struct ProgramOptions {
   // --scene is built from this file instead of assets/scenes/<scene>.json (the editor's pilot
   // flies an edited text this way).
   std::string sceneFile;
+  // A ghost to race: "" none (the best run's, when the settings ask for it), "pilot" the built-in
+  // pilot's run, else a recording (--record) or a ghost track file.
+  std::string ghost;
+  // The run's ghost track is written there at exit (game/trial/GhostTrack.h).
+  std::string ghostTrack;
   // A pilot run writes its flight (track, sparks, deaths, verdict) there (game/pilot/FlightLog.h).
   std::string pilotTrack;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Integer preferences kept across runs in <persistent data>/preferences.json. Every change is
-// written at once (atomically), so quitting never loses one.
+// written at once (atomically), so quitting never loses one; while Paths::PersistentDataInMemory()
+// changes stay in memory only.
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -22,7 +23,8 @@ class Preferences final {
   static void DeleteKey(std::string_view key);
   // Deletes every key that starts with `prefix`, with one write of the file (none when none match).
   static void DeleteKeysStartingWith(std::string_view prefix);
-  // Forgets the in-memory copy so the next call reads the file again (tests, --data-dir changes).
+  // Forgets the in-memory copy so the next call reads the file again (tests, --data-dir changes,
+  // the end of a run whose changes were kept in memory).
   static void Reload();
 };
 

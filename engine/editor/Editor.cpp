@@ -44,7 +44,6 @@ constexpr Key kQuote = static_cast<Key>(52);
 
 constexpr float kLeftPanel = 0.22f;   // of the view's width
 constexpr float kRightPanel = 0.30f;
-constexpr float kStatusHeight = 26;   // pixels
 constexpr int kListFont = 15;
 constexpr float kLineFactor = 1.17f;  // the UI font's line height per point
 constexpr float kCheckDelay = 0.4f;   // seconds without a change before the pilot flies
@@ -418,17 +417,18 @@ void Editor::HandlePointer() {
     if (templateChoice_ >= 0) {
       templateChoice_ = -1;
     } else if (InLeftPanel(p)) {
-      const int row = RowAt(p, listText_.Get(), 0);
+      const int row = RowAt(p, listText_.Get());
       if (row >= 0 && row < static_cast<int>(listRows_.size())) {
         dragRow_ = listRows_[static_cast<size_t>(row)];
         drag_ = Drag::ListRow;
         if (!dragRow_.empty()) Select({dragRow_});
       }
     } else if (InRightPanel(p)) {
-      const int row = RowAt(p, inspectorText_.Get(), 0);
+      const int row = RowAt(p, inspectorText_.Get());
       if (row >= 0 && row < static_cast<int>(inspectorRows_.size())) {
         const Row& r = inspectorRows_[static_cast<size_t>(row)];
         if (r.pointer.empty()) {
+          // A heading or a value shown only: nothing to edit.
         } else if (r.flag) {
           ApplyInspectorEdit(r, r.value == "true" ? "false" : "true");
         } else if (!r.names.empty()) {
@@ -543,7 +543,7 @@ void Editor::PointerUp(Vec2 screen) {
   } else if ((drag == Drag::Move || drag == Drag::Rotate || drag == Drag::Scale) && moved) {
     CommitTransforms();
   } else if (drag == Drag::ListRow && InLeftPanel(screen)) {
-    const int row = RowAt(screen, listText_.Get(), 0);
+    const int row = RowAt(screen, listText_.Get());
     if (row < 0 || row >= static_cast<int>(listRows_.size()) || dragRow_.empty()) return;
     const std::string target = listRows_[static_cast<size_t>(row)];
     if (target == dragRow_ || IsUnder(target, dragRow_)) return;
@@ -565,9 +565,6 @@ void Editor::CommitTransforms() {
     GameObject* o = ObjectOf(entry);
     if (!o) continue;
     const Transform& t = o->GetTransform();
-    if (drag_ == Drag::None) {
-      // Which knob was let go is told by what changed.
-    }
     const Vec3 p = t.LocalPosition();
     values.emplace_back(entry + "/position", Vec3Text(p));
     const float degrees = Degrees(t.LocalRotation());
@@ -757,7 +754,7 @@ bool Editor::InRightPanel(Vec2 screen) const {
   return camera_ && screen.x > camera_->ScreenSize().x * (1 - kRightPanel);
 }
 
-int Editor::RowAt(Vec2 screen, const UIText* text, float /*topFraction*/) const {
+int Editor::RowAt(Vec2 screen, const UIText* text) const {
   if (!text || !camera_) return -1;
   const RectTransform* rect = text->GetComponent<RectTransform>();
   if (!rect) return -1;
@@ -831,10 +828,7 @@ void Editor::RefreshInspector() {
       line("rotation " + Number(Degrees(tr.LocalRotation())), Row{entry + "/rotation", Number(Degrees(tr.LocalRotation())), false, {}});
       line("scale " + Vec3Text(tr.LocalScale()), Row{entry + "/scale", Vec3Text(tr.LocalScale()), false, {}});
       // Components: those the entry lists are edited in place, others get an override entry.
-      std::vector<std::string> listedTypes;
-      const std::string components = document_.Value(entry + "/components");
       std::map<std::string, int> seen;
-      size_t index = 0;
       for (const auto& owned : object->Components()) {
         Component* c = owned.get();
         if (!c || c->TypeName().empty() || c->TypeName() == "Transform") continue;
@@ -866,10 +860,8 @@ void Editor::RefreshInspector() {
           const bool editing = editingRow_ == static_cast<int>(inspectorRows_.size());
           line("  " + f.key + ": " + (editing ? editBuffer_ + "_" : f.value), row);
         }
-        ++index;
         if (inspectorRows_.size() > 40) break;
       }
-      (void)components;
     }
   }
   if (!text.empty()) text.pop_back();

@@ -95,7 +95,8 @@ class Editor final : public Subsystem {
   [[nodiscard]] std::string EntryOf(GameObject* object) const;
   [[nodiscard]] bool InLeftPanel(Vec2 screen) const;
   [[nodiscard]] bool InRightPanel(Vec2 screen) const;
-  [[nodiscard]] int RowAt(Vec2 screen, const UIText* text, float topFraction) const;
+  // The row of a panel's text under `screen`, or -1.
+  [[nodiscard]] int RowAt(Vec2 screen, const UIText* text) const;
 
   // --- changes ---
   void Changed(bool ok, const std::string& what, const std::string& error);

@@ -82,7 +82,8 @@ class RenderBackend {
   bool lowMemory_ = false;
 };
 
-// Writes a surface as PNG. False with an error line naming the file on failure.
+// Writes a surface as PNG (Files::WriteRegularFile: never through a link, never over anything but
+// a regular file). False with an error line naming the file on failure.
 [[nodiscard]] bool SavePng(SDL_Surface* surface, const std::string& path);
 
 }  // namespace engine

@@ -23,7 +23,9 @@ class FlightLog final : public engine::Subsystem {
 
   [[nodiscard]] const engine::EditorCheckReport& Report() const { return report_; }
   [[nodiscard]] std::string Text() const;
-  [[nodiscard]] engine::WriteResult Write(const std::string& path) const { return engine::Files::WriteAll(path, Text()); }
+  [[nodiscard]] engine::WriteResult Write(const std::string& path) const {
+    return engine::Files::WriteRegularFile(path, Text());
+  }
   // Reads a log written by Write; false when the text is no such log.
   [[nodiscard]] static bool Read(const std::string& text, engine::EditorCheckReport& report);
 

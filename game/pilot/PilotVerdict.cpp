@@ -1,12 +1,8 @@
 #include "game/pilot/PilotVerdict.h"
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -15,8 +11,6 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "game/pilot/FlightLog.h"
-
-extern char** environ;
 
 PilotVerdict::PilotVerdict(std::string program) : program_(std::move(program)) {
   std::string pattern = (std::filesystem::temp_directory_path() / "nozzle-pilot-XXXXXX").string();
@@ -28,21 +22,14 @@ PilotVerdict::PilotVerdict(std::string program) : program_(std::move(program)) {
 }
 
 PilotVerdict::~PilotVerdict() {
-  Stop();
+  child_.Kill();
   std::error_code ec;
   if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
 }
 
-void PilotVerdict::Stop() {
-  if (child_ <= 0) return;
-  kill(child_, SIGKILL);
-  int status = 0;
-  waitpid(child_, &status, 0);
-  child_ = -1;
-}
-
 void PilotVerdict::Start(const std::string& sceneName, const std::string& sceneText) {
-  Stop();
+  child_.Kill();
+  hasPending_ = false;
   if (folder_.empty()) return;
   const std::string scene = folder_ + "/scene.json";
   const std::string log = folder_ + "/flight.txt";
@@ -55,39 +42,20 @@ void PilotVerdict::Start(const std::string& sceneName, const std::string& sceneT
     engine::Log::Error("The editor's pilot cannot write " + scene + ": " + written.error);
     return;
   }
-  // No shell: the scene's name and the paths are arguments, never parsed as a command.
-  std::vector<std::string> args = {program_,       "--headless", "--mute",      "--scene", sceneName,
-                                    "--scene-file", scene,        "--pilot",     "--pilot-track",
-                                    log,            "--data-dir", data};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  const std::string output = folder_ + "/output.txt";
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  pid_t pid = -1;
-  const int error = posix_spawn(&pid, program_.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) {
-    engine::Log::Error("The editor's pilot did not start (" + program_ + "): " + std::strerror(error));
-    return;
-  }
-  child_ = pid;
-  hasPending_ = false;
+  std::string error;
+  if (!child_.Start({program_, "--headless", "--mute", "--scene", sceneName, "--scene-file", scene, "--pilot",
+                     "--pilot-track", log, "--data-dir", data},
+                    folder_ + "/output.txt", error))
+    engine::Log::Error("The editor's pilot did not start: " + error);
 }
 
-void PilotVerdict::Collect(int status, engine::EditorCheckReport& report) {
-  child_ = -1;
+void PilotVerdict::Collect(int status, engine::EditorCheckReport& report) const {
   std::optional<std::string> text = engine::Files::ReadAll(folder_ + "/flight.txt");
-  if (!text || !FlightLog::Read(*text, report)) {
-    report = {};
-    report.verdict = WIFSIGNALED(status) ? "the pilot's run crashed (signal " + std::to_string(WTERMSIG(status)) + ")"
-                                         : "the level did not load for the pilot (see " + folder_ + "/output.txt)";
-    report.passed = false;
-  }
+  if (text && FlightLog::Read(*text, report)) return;
+  report = {};
+  report.verdict = WIFSIGNALED(status)
+                       ? "the pilot's run crashed (signal " + std::to_string(WTERMSIG(status)) + ")"
+                       : "the level did not load for the pilot (see " + folder_ + "/output.txt)";
 }
 
 bool PilotVerdict::Poll(engine::EditorCheckReport& report) {
@@ -96,17 +64,15 @@ bool PilotVerdict::Poll(engine::EditorCheckReport& report) {
     hasPending_ = false;
     return true;
   }
-  if (child_ <= 0) return false;
   int status = 0;
-  if (waitpid(child_, &status, WNOHANG) != child_) return false;
+  if (!child_.Poll(status)) return false;
   Collect(status, report);
   return true;
 }
 
 void PilotVerdict::Wait() {
-  if (child_ <= 0) return;
   int status = 0;
-  if (waitpid(child_, &status, 0) != child_) return;
+  if (!child_.Wait(status)) return;
   // Poll picks the result up: keep it until then.
   Collect(status, pending_);
   hasPending_ = true;

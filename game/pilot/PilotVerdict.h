@@ -3,9 +3,9 @@
 // own (this same program with --pilot, so the edited world shares nothing with the editor's and
 // the editor's frames never wait), and its flight log becomes the report.
 #include <string>
-#include <sys/types.h>
 
 #include "engine/editor/EditorCheck.h"
+#include "engine/platform/ChildProcess.h"
 
 class PilotVerdict final : public engine::EditorCheck {
  public:
@@ -17,16 +17,15 @@ class PilotVerdict final : public engine::EditorCheck {
 
   void Start(const std::string& sceneName, const std::string& sceneText) override;
   [[nodiscard]] bool Poll(engine::EditorCheckReport& report) override;
-  [[nodiscard]] bool Running() const override { return child_ > 0; }
+  [[nodiscard]] bool Running() const override { return child_.Running(); }
   void Wait() override;
 
  private:
-  void Stop();
-  void Collect(int status, engine::EditorCheckReport& report);
+  void Collect(int status, engine::EditorCheckReport& report) const;
 
   std::string program_;
   std::string folder_;  // private scratch folder: the scene text, the flight log, the run's saves
-  pid_t child_ = -1;
+  engine::ChildProcess child_;
   // A result Wait collected, for the next Poll.
   engine::EditorCheckReport pending_;
   bool hasPending_ = false;
