@@ -46,12 +46,12 @@ std::optional<ButtonBinding> Load(std::string_view button) {
     const int key = engine::Preferences::GetInt(keyName, 0);
     const std::string padName = SlotKey(button, "Pad", i);
     const int pad = engine::Preferences::GetInt(padName, 0);
-    const std::string where = Input::KeyName(key).empty() && key != 0             ? keyName
-                              : pad != 0 && Input::PadSwitchName(pad - 1).empty() ? padName
-                                                                                  : "";
-    if (!where.empty()) {
-      engine::Log::Warning("Preferences: " + where + " names no key or gamepad button; \"" +
-                           std::string(button) + "\" keeps its default controls");
+    const bool badKey = key != 0 && Input::KeyName(key).empty();
+    const bool badPad = pad != 0 && Input::PadSwitchName(pad - 1).empty();
+    if (badKey || badPad) {
+      engine::Log::Warning("Preferences: " + (badKey ? keyName : padName) +
+                           " names no key or gamepad button; \"" + std::string(button) +
+                           "\" keeps its default controls");
       return std::nullopt;
     }
     if (key != 0) binding.keys.push_back(key);
@@ -117,18 +117,19 @@ ControlBindings::Result ControlBindings::Bind(std::string_view button, InputPres
   std::vector<int>& codes = CodesOf(mine, press.device);
   const auto at = std::find(codes.begin(), codes.end(), press.code);
   if (at == codes.begin() && at != codes.end()) return {};
-  std::vector<std::pair<std::string, int>> changes;
   Result result{Outcome::Bound, ""};
+  // What the other buttons of the same group become; nothing changes unless every one of them
+  // keeps something.
+  std::vector<std::pair<std::string, ButtonBinding>> others;
   if (at != codes.end()) {
     std::iter_swap(codes.begin(), at);
     result = {Outcome::Swapped, std::string(button)};
   } else {
     const int replaced = codes.empty() ? -1 : codes.front();
-    // Another button of the same group that holds the press gives it up for the replaced one.
+    // Another button that holds the press gives it up for the replaced one.
     for (const std::string& name : input->ButtonNames()) {
       if (name == button || IsMenuButton(name) != IsMenuButton(button)) continue;
-      const InputButton other = Input::FindButton(name);
-      ButtonBinding theirs = input->Binding(other);
+      ButtonBinding theirs = input->Binding(Input::FindButton(name));
       std::vector<int>& theirCodes = CodesOf(theirs, press.device);
       const auto taken = std::find(theirCodes.begin(), theirCodes.end(), press.code);
       if (taken == theirCodes.end()) continue;
@@ -139,16 +140,21 @@ ControlBindings::Result ControlBindings::Bind(std::string_view button, InputPres
       }
       if (theirs.keys.empty() && theirs.padSwitches.empty()) return {Outcome::Refused, name};
       result = {Outcome::Swapped, name};
-      (void)input->Rebind(other, theirs);
-      Store(changes, name, theirs);
+      others.emplace_back(name, std::move(theirs));
     }
     if (codes.empty()) {
       codes.push_back(press.code);
     } else {
       codes.front() = press.code;
     }
-    if (codes.size() > static_cast<size_t>(kSlots)) codes.resize(kSlots);
   }
+  std::vector<std::pair<std::string, int>> changes;
+  for (const auto& [name, theirs] : others) {
+    (void)input->Rebind(Input::FindButton(name), theirs);
+    Store(changes, name, theirs);
+  }
+  // What is stored is what applies: kSlots of each.
+  if (codes.size() > static_cast<size_t>(kSlots)) codes.resize(kSlots);
   (void)input->Rebind(target, mine);
   Store(changes, button, mine);
   engine::Preferences::SetInts(changes);
