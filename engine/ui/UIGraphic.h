@@ -23,6 +23,9 @@ struct UIDrawContext {
   float scale = 1;  // screen pixels per reference unit
   SDL_Renderer* sdl = nullptr;
   uint64_t rendererGeneration = 0;  // Renderer::Generation() of `sdl`
+  // Output pixels per screen pixel: 2 when a 1280x720 picture fills a 2560x1440 window. Text is
+  // rendered at this density so it stays sharp; positions stay in screen pixels.
+  float density = 1;
 };
 
 class UIGraphic : public Component {

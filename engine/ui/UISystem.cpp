@@ -1,5 +1,7 @@
 #include "engine/ui/UISystem.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -251,6 +253,12 @@ void UISystem::BeginFrame() {
 
 void UISystem::DrawOverlay(Renderer& renderer, GeometryBatch& batch) {
   UIDrawContext ctx{batch, renderer.Textures(), fonts_, 1, renderer.Backend().Sdl(), Renderer::Generation()};
+  if (ctx.sdl) {
+    // The scale SDL_RenderSetLogicalSize applies to the picture (1 on the headless surface).
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(ctx.sdl, &sx, &sy);
+    ctx.density = std::max(1.0f, std::min(sx, sy));
+  }
   Walk walk;
   walk.mode = Walk::Mode::Draw;
   walk.draw = &ctx;

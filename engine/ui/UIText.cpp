@@ -35,13 +35,17 @@ void UIText::ReleaseTexture() {
 }
 
 Vec2 UIText::RenderedSize() const {
-  return {static_cast<float>(textureWidth_), static_cast<float>(textureHeight_)};
+  return {static_cast<float>(textureWidth_) / renderedDensity_,
+          static_cast<float>(textureHeight_) / renderedDensity_};
 }
 
 void UIText::DrawUI(UIDrawContext& ctx, const UIRect& rect, float alpha) {
   const std::string& shown = translate ? MessageCatalog::Translate(text) : text;
-  const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * ctx.scale)));
-  const int wrapWidth = wrap ? std::max(1, static_cast<int>(std::lround(rect.Size().x))) : 0;
+  // Rendered in output pixels, laid out in screen pixels.
+  const float density = ctx.density;
+  const int pixelSize =
+      std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * ctx.scale * density)));
+  const int wrapWidth = wrap ? std::max(1, static_cast<int>(std::lround(rect.Size().x * density))) : 0;
   if (textureGeneration_ != ctx.rendererGeneration) {
     ReleaseTexture();
     renderedText_.clear();
@@ -56,7 +60,9 @@ void UIText::DrawUI(UIDrawContext& ctx, const UIRect& rect, float alpha) {
     renderedPixelSize_ = pixelSize;
     renderedWrapWidth_ = wrapWidth;
     renderedAlignment_ = alignment;
-    if (!shown.empty() && ctx.sdl) Render(ctx, shown, pixelSize, wrapWidth, static_cast<int>(rect.Size().y));
+    if (!shown.empty() && ctx.sdl)
+      Render(ctx, shown, pixelSize, wrapWidth, static_cast<int>(rect.Size().y * density));
+    renderedDensity_ = density;
   }
   renderedAlignment_ = alignment;
   if (!texture_) return;
@@ -64,12 +70,14 @@ void UIText::DrawUI(UIDrawContext& ctx, const UIRect& rect, float alpha) {
   c.a *= alpha;
   if (c.a <= 0) return;
 
-  const float w = static_cast<float>(textureWidth_), h = static_cast<float>(textureHeight_);
+  const float w = static_cast<float>(textureWidth_) / renderedDensity_;
+  const float h = static_cast<float>(textureHeight_) / renderedDensity_;
   const Vec2 room = rect.Size();
   const float fx = Column(alignment) == 0 ? 0.0f : Column(alignment) == 1 ? 0.5f : 1.0f;
   const float fy = Row(alignment) == 0 ? 0.0f : Row(alignment) == 1 ? 0.5f : 1.0f;
-  // Whole pixels keep the glyphs sharp.
-  const Vec2 tl{std::round(rect.min.x + (room.x - w) * fx), std::round(rect.min.y + (room.y - h) * fy)};
+  // Whole output pixels keep the glyphs sharp.
+  auto snap = [this](float v) { return std::round(v * renderedDensity_) / renderedDensity_; };
+  const Vec2 tl{snap(rect.min.x + (room.x - w) * fx), snap(rect.min.y + (room.y - h) * fy)};
   ctx.batch.SetTexture(texture_);
   ctx.batch.TexturedQuad(tl, {tl.x + w, tl.y}, {tl.x + w, tl.y + h}, {tl.x, tl.y + h}, c);
 }

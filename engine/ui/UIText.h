@@ -54,8 +54,8 @@ class UIText final : public UIGraphic {
 
   // How many times the text was rendered into a texture (it should only change with the text).
   [[nodiscard]] uint64_t RenderCount() const { return renders_; }
-  // The size in pixels of the text as last rendered ((0, 0) for none), and the text rendered (the
-  // translation of `text`).
+  // The size in screen pixels of the text as last rendered ((0, 0) for none), and the text
+  // rendered (the translation of `text`).
   [[nodiscard]] Vec2 RenderedSize() const;
   [[nodiscard]] const std::string& RenderedText() const { return renderedText_; }
 
@@ -69,6 +69,7 @@ class UIText final : public UIGraphic {
   uint64_t textureGeneration_ = 0;  // the renderer the texture belongs to
   std::string renderedText_;
   int renderedPixelSize_ = 0;
+  float renderedDensity_ = 1;
   int renderedWrapWidth_ = -1;
   TextAlignment renderedAlignment_ = TextAlignment::UpperLeft;
   int textureWidth_ = 0;
