@@ -49,6 +49,10 @@ class MessageCatalog final {
   [[nodiscard]] static const std::string& Translate(const std::string& english);
 };
 
+// Marks an English text that is translated where it is shown (a default format kept in a field,
+// say), so `nozzle-content check` finds it; returns it as it is.
+[[nodiscard]] constexpr const char* Translatable(const char* english) { return english; }
+
 // The translation of an English text; "{1}", "{2}"... in it are replaced by `args` in order, after
 // translating, so a language can put them where its grammar wants them.
 [[nodiscard]] std::string Tr(std::string_view english);

@@ -10,6 +10,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/data/MessageCatalog.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Utf8.h"
 #include "engine/render/GeometryBatch.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/FontCache.h"
@@ -60,8 +61,11 @@ void UIText::DrawUI(UIDrawContext& ctx, const UIRect& rect, float alpha) {
     renderedPixelSize_ = pixelSize;
     renderedWrapWidth_ = wrapWidth;
     renderedAlignment_ = alignment;
-    if (!shown.empty() && ctx.sdl)
-      Render(ctx, shown, pixelSize, wrapWidth, static_cast<int>(rect.Size().y * density));
+    // Set by code (or grown in translation), the text may be longer than a file's could be.
+    const std::string cut = shown.substr(0, Utf8PrefixLength(shown, kMaxTextBytes));
+    if (cut.size() < shown.size()) ReportTooLong();
+    if (!cut.empty() && ctx.sdl)
+      Render(ctx, cut, pixelSize, wrapWidth, static_cast<int>(rect.Size().y * density));
     renderedDensity_ = density;
   }
   renderedAlignment_ = alignment;
@@ -133,6 +137,17 @@ void UIText::Render(UIDrawContext& ctx, const std::string& shown, int pixelSize,
     SDL_FreeSurface(surface);
     return;
   }
+}
+
+void UIText::ReportTooLong() const {
+  Log::Error("UIText on \"" + GetGameObject().Name() + "\": text: " + std::to_string(text.size()) +
+             " bytes; at most " + std::to_string(kMaxTextBytes) + " are shown");
+}
+
+void UIText::OnFieldsLoaded() {
+  if (text.size() <= kMaxTextBytes) return;
+  ReportTooLong();
+  text.resize(Utf8PrefixLength(text, kMaxTextBytes));
 }
 
 void UIText::Reflect(FieldVisitor& v) {

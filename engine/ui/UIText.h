@@ -4,6 +4,7 @@
 // English key; when wrapping it would need more lines than the rect is high, the font shrinks (to
 // 60 % at most) until it fits. The rendered text is kept in a texture until the text, its pixel
 // size, its wrap width or its alignment change; colour and alpha changes cost nothing.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -38,6 +39,11 @@ inline std::span<const EnumName> EnumNames(TextAlignment) {
 
 class UIText final : public UIGraphic {
  public:
+  // The most of `text` that is drawn, in bytes: the font library's wrapping takes time that grows
+  // with the square of the length (4 KB takes about 13 ms once) and its stack with the length.
+  // A longer text is drawn cut there, with an error line naming the object.
+  static constexpr size_t kMaxTextBytes = 4096;
+
   UIText();
   ~UIText() override;
 
@@ -62,7 +68,13 @@ class UIText final : public UIGraphic {
   void DrawUI(UIDrawContext& ctx, const UIRect& rect, float alpha) override;
   void Reflect(FieldVisitor& v) override;
 
+ protected:
+  // A text read from a file beyond kMaxTextBytes is an error line naming the object, and is cut.
+  void OnFieldsLoaded() override;
+
  private:
+  // The error line for a text beyond kMaxTextBytes.
+  void ReportTooLong() const;
   void ReleaseTexture();
   void Render(UIDrawContext& ctx, const std::string& shown, int pixelSize, int wrapWidth, int height);
   SDL_Texture* texture_ = nullptr;

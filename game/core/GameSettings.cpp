@@ -15,6 +15,8 @@ constexpr const char* kTouchOpacityKey = "TouchButtonOpacity";
 int ValidOpacity(int percent) { return percent == 75 || percent == 50 ? percent : 100; }
 // Bright enough to see the engine fire, too dim to strobe.
 constexpr float kReducedFlashStrength = 0.35f;
+constexpr const char* kRunTimerKey = "RunTimer";
+constexpr const char* kGhostKey = "Ghost";
 
 int ValidSpeed(int percent) { return percent == 75 || percent == 50 ? percent : 100; }
 }  // namespace
@@ -92,3 +94,15 @@ int GameSettings::TouchButtonOpacityPercent() {
 void GameSettings::SetTouchButtonOpacityPercent(int percent) {
   engine::Preferences::SetInt(kTouchOpacityKey, ValidOpacity(percent));
 }
+GameSettings::RunTimer GameSettings::RunTimerMode() {
+  const int mode = engine::Preferences::GetInt(kRunTimerKey, static_cast<int>(RunTimer::Total));
+  return mode >= 0 && mode <= 2 ? static_cast<RunTimer>(mode) : RunTimer::Total;
+}
+
+void GameSettings::SetRunTimerMode(RunTimer mode) {
+  engine::Preferences::SetInt(kRunTimerKey, static_cast<int>(mode));
+}
+
+bool GameSettings::Ghost() { return engine::Preferences::GetInt(kGhostKey, 1) == 1; }
+
+void GameSettings::SetGhost(bool on) { engine::Preferences::SetInt(kGhostKey, on ? 1 : 0); }

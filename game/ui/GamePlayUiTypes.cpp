@@ -4,6 +4,7 @@
 #include "game/ui/CursorAutoHide.h"
 #include "game/ui/GamePlayUI.h"
 #include "game/ui/PlayerInputButton.h"
+#include "game/ui/SparkCounter.h"
 #include "game/ui/TouchButtonStyle.h"
 #include "game/ui/TouchLayoutEditor.h"
 
@@ -22,6 +23,7 @@ void RegisterGamePlayUiTypes() {
       .Method("ShowLosePanel", &GamePlayUI::ShowLosePanel)
       .Method("Restart", &GamePlayUI::Restart)
       .Method("GoToMenu", &GamePlayUI::GoToMenu);
+  registry.Component<SparkCounter>("SparkCounter");
   registry.Component<PlayerInputButton>("PlayerInputButton")
       .Method("OnButtonClicked", &PlayerInputButton::OnButtonClicked);
 }

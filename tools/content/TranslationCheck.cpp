@@ -22,12 +22,21 @@ bool NeedsTranslation(const std::string& text) {
                      [](unsigned char c) { return std::isalpha(c) != 0 || c >= 0x80; });
 }
 
+// The data fields whose strings players read: UI texts and story pages ("text"), the HUD's chapter
+// names and the spark counter's formats.
+const std::set<std::string> kPlayerTextFields = {"text", "chapterNames", "countFormat", "unkeptFormat"};
+
 void CollectDataTexts(const nlohmann::json& value, std::set<std::string>& texts) {
   if (value.is_object()) {
     // A UIText with "translate": false shows its text as it is.
     const bool shownAsIs = value.contains("translate") && value["translate"] == false;
     for (const auto& [key, member] : value.items()) {
-      if (key == "text" && member.is_string() && !shownAsIs) texts.insert(member.get<std::string>());
+      if (kPlayerTextFields.contains(key) && !shownAsIs) {
+        if (member.is_string()) texts.insert(member.get<std::string>());
+        if (member.is_array())
+          for (const auto& element : member)
+            if (element.is_string()) texts.insert(element.get<std::string>());
+      }
       CollectDataTexts(member, texts);
     }
   } else if (value.is_array()) {
@@ -49,7 +58,7 @@ std::string Unescaped(const std::string& literal) {
 }
 
 void CollectCodeTexts(const fs::path& folder, std::set<std::string>& texts) {
-  static const std::regex kCall(R"re(\bTr\("((?:[^"\\]|\\.)*)")re");
+  static const std::regex kCall(R"re(\b(?:Tr|Translatable)\("((?:[^"\\]|\\.)*)")re");
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(folder, ec);
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
@@ -79,6 +88,13 @@ TranslationReport CheckTranslations(const std::string& assetsRoot, const std::st
         engine::Files::ReadAll(it->path().string(), error, engine::kMaxJsonBytes);
     const nlohmann::json value = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
     CollectDataTexts(value, texts);  // a file that does not parse is reported by the load above
+  }
+  // Text files shown whole, by their content as the key (the privacy policy).
+  for (const auto& e : fs::directory_iterator(fs::path(assetsRoot) / "resources", ec)) {
+    if (e.path().extension() != ".txt") continue;
+    std::string error;
+    if (const std::optional<std::string> text = engine::Files::ReadAll(e.path().string(), error))
+      texts.insert(*text);
   }
   const fs::path game = fs::path(sourceRoot) / "game";
   if (!sourceRoot.empty() && fs::is_directory(game, ec)) {
