@@ -6,6 +6,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/data/MessageCatalog.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/render/AppLifecycle.h"
@@ -86,14 +87,14 @@ void GamePlayUI::Start() {
 }
 
 void GamePlayUI::Update() {
-  // Escape toggles: a second press closes the panel as its Continue button does.
-  if (engine::Input::GetKeyDown(engine::Key::Escape)) {
+  // Pause (Escape by default) toggles: a second press closes the panel as its Continue button does.
+  if (engine::Input::GetButtonDown("Pause")) {
     if (ShowsInScene(pausePanelRef))
       Continue();
     else
       Pause();
   }
-  if (ShowsInScene(losePanelRef) && engine::Input::GetKeyDown(engine::Key::R)) Restart();
+  if (ShowsInScene(losePanelRef) && engine::Input::GetButtonDown("Restart")) Restart();
   FollowInputDevice();
   // The run's clock: game time, so it stands still on every panel; the ending's start stops it (the
   // run is over once the keeper is home, however long the ending's pages take).
@@ -106,7 +107,8 @@ void GamePlayUI::Update() {
 }
 
 std::string GamePlayUI::ChapterName(size_t index) const {
-  return index < chapterNames.size() ? chapterNames[index] : "Chapter " + std::to_string(index + 1);
+  return index < chapterNames.size() ? engine::Tr(chapterNames[index])
+                                     : engine::Tr("Chapter {1}", {std::to_string(index + 1)});
 }
 
 void GamePlayUI::ShowRunTimer() {
@@ -178,7 +180,8 @@ void GamePlayUI::ShowEndPanel(const std::string& title) {
   if (endStatsText) {
     const GameInstance* game = GameInstance::HasInstance() ? GameInstance::Instance() : nullptr;
     const SparkCounter* counter = sparkCounter.Get();
-    std::string stats = TextFields::Replace(endStatsFormat, "{sparks}", std::to_string(counter ? counter->Taken() : 0));
+    std::string stats =
+        TextFields::Replace(engine::Tr(endStatsFormat), "{sparks}", std::to_string(counter ? counter->Taken() : 0));
     stats = TextFields::Replace(stats, "{total}", std::to_string(counter ? counter->totalSparks : 0));
     stats = TextFields::Replace(stats, "{time}", RunClock(game ? game->RunSeconds() : 0));
     endStatsText->SetText(TextFields::Replace(stats, "{deaths}", std::to_string(game ? game->RunDeaths() : 0)));
