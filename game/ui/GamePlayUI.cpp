@@ -195,14 +195,12 @@ std::string GamePlayUI::RunComparison() const {
   if (!trial || !trial->LastResult()) return "";
   const TimeTrial::Result& result = *trial->LastResult();
   const std::optional<BestRecord>& best = result.best;
-  std::string text;
-  if (!best) {
-    text.append("Your first time: ").append(RunClock(result.run.total));
-  } else {
-    text.append(result.newBest ? "New best: " : "").append(RunClock(result.run.total));
-    if (!result.newBest) text.append(", best ").append(RunClock(best->total));
-    text.append(" (").append(RunDifference(result.run.total - best->total)).append(")");
-  }
+  const std::string total = RunClock(result.run.total);
+  std::string text = !best             ? engine::Tr("Your first time: {1}", {total})
+                     : result.newBest ? engine::Tr("New best: {1} ({2})",
+                                                   {total, RunDifference(result.run.total - best->total)})
+                                      : engine::Tr("{1}, best {2} ({3})", {total, RunClock(best->total),
+                                                                            RunDifference(result.run.total - best->total)});
   for (size_t i = 0; i < result.run.chapters.size(); ++i) {
     text.append("\n").append(ChapterName(i)).append(" ").append(RunClock(result.run.chapters[i]));
     if (best && i < best->chapters.size())
