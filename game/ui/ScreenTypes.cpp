@@ -45,5 +45,7 @@ void RegisterScreenTypes() {
       .Method("ToggleReducedFlashing", &SettingsPanel::ToggleReducedFlashing)
       .Method("CycleTouchButtonSize", &SettingsPanel::CycleTouchButtonSize)
       .Method("CycleTouchButtonOpacity", &SettingsPanel::CycleTouchButtonOpacity)
+      .Method("CycleRunTimer", &SettingsPanel::CycleRunTimer)
+      .Method("ToggleGhost", &SettingsPanel::ToggleGhost)
       .Method("CycleLanguage", &SettingsPanel::CycleLanguage);
 }

@@ -38,6 +38,8 @@ void SettingsPanel::Reflect(engine::FieldVisitor& v) {
   v("languageValue", languageValue);
   v("reducedFlashingValue", reducedFlashingValue);
   v("touchSizeValue", touchSizeValue);
+  v("runTimerValue", runTimerValue);
+  v("ghostValue", ghostValue);
   v("touchOpacityValue", touchOpacityValue);
 }
 
@@ -125,6 +127,18 @@ void SettingsPanel::CycleLanguage() {
   ShowValues();
 }
 
+void SettingsPanel::CycleRunTimer() {
+  using Mode = GameSettings::RunTimer;
+  const Mode mode = GameSettings::RunTimerMode();
+  GameSettings::SetRunTimerMode(mode == Mode::Off ? Mode::Total : mode == Mode::Total ? Mode::Splits : Mode::Off);
+  ShowValues();
+}
+
+void SettingsPanel::ToggleGhost() {
+  GameSettings::SetGhost(!GameSettings::Ghost());
+  ShowValues();
+}
+
 void SettingsPanel::ShowValues() {
   SetText(musicValue, Percent(engine::Audio::MusicVolume()));
   SetText(effectsValue, Percent(engine::Audio::EffectsVolume()));
@@ -142,4 +156,8 @@ void SettingsPanel::ShowValues() {
           : GameSettings::Language() == GameSettings::LanguageChoice::German ? std::string("Deutsch")
                                                                              : engine::Tr("Auto"));
   SetText(skipStoryValue, GameSettings::SkipStoryPages() ? engine::Tr("On") : engine::Tr("Off"));
+  SetText(runTimerValue, GameSettings::RunTimerMode() == GameSettings::RunTimer::Off      ? engine::Tr("No timer")
+                         : GameSettings::RunTimerMode() == GameSettings::RunTimer::Splits ? engine::Tr("Splits")
+                                                                                         : engine::Tr("Timer"));
+  SetText(ghostValue, GameSettings::Ghost() ? engine::Tr("Ghost on") : engine::Tr("Ghost off"));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The settings screen, reached from the menu and the pause panel: music and effects volume,
 // fullscreen, the assist options (game speed, skipping the story pages, reduced flashing), the
-// touch buttons' size and opacity, the language and the Controls screen. Every change is kept in
+// touch buttons' size and opacity, the language, the time trial's timer and ghost, and the Controls
+// screen. Every change is kept in
 // the preferences at once and shown on the panel's value labels.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -31,6 +32,9 @@ class SettingsPanel final : public engine::Component {
   void CycleTouchButtonOpacity();
   // Auto (the desktop's language) -> English -> Deutsch -> Auto; every text changes at once.
   void CycleLanguage();
+  // The run timer: Off -> Total -> Splits -> Off; and the best run's ghost on or off.
+  void CycleRunTimer();
+  void ToggleGhost();
 
   void Reflect(engine::FieldVisitor& v) override;
 
@@ -52,4 +56,6 @@ class SettingsPanel final : public engine::Component {
   engine::Ref<engine::UIText> reducedFlashingValue;
   engine::Ref<engine::UIText> touchSizeValue;
   engine::Ref<engine::UIText> touchOpacityValue;
+  engine::Ref<engine::UIText> runTimerValue;
+  engine::Ref<engine::UIText> ghostValue;
 };
