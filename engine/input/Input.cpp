@@ -132,6 +132,7 @@ struct Input::State {
 
   std::optional<InputScript> playing;
   size_t playCursor = 0;
+  uint64_t playedFrame = 0;  // the last frame whose script lines were taken
   std::function<void(bool)> onFocus;
   std::optional<InputScript> recording;
   float recordedDelta = -1;
@@ -357,6 +358,7 @@ struct Input::State {
   // Queues the playing script's events up to `frame` for this frame's ApplyScript.
   void PlayScriptFrame(uint64_t frame) {
     if (!playing) return;
+    playedFrame = frame;
     const auto events = playing->Events();
     while (playCursor < events.size() && events[playCursor].frame <= frame) {
       const InputScriptEvent& e = events[playCursor++];
@@ -634,11 +636,29 @@ std::string Input::Play(InputScript script, std::function<void(bool)> onFocus) {
   if (const std::optional<uint32_t> seed = script.Seed()) Random::InitState(*seed);
   state_->playing = std::move(script);
   state_->playCursor = 0;
+  state_->playedFrame = 0;
   state_->onFocus = std::move(onFocus);
   return "";
 }
 
 const InputScript* Input::PlayingScript() const { return state_->playing ? &*state_->playing : nullptr; }
+
+bool Input::AppendToPlayingScript(InputScriptEvent event) {
+  if (!state_->playing) {
+    Log::Error("input: no script is playing to add a line to");
+    return false;
+  }
+  const bool button = event.kind == InputScriptKind::ButtonDown || event.kind == InputScriptKind::ButtonUp;
+  if (button && state_->ButtonIndex(event.button) < 0) {
+    Log::Error("input: no button named \"" + event.button + "\" is defined in the input settings");
+    return false;
+  }
+  if (event.frame <= state_->playedFrame) {
+    Log::Error("input: frame " + std::to_string(event.frame) + " has begun already; a line for it comes too late");
+    return false;
+  }
+  return state_->playing->Add(std::move(event));
+}
 
 void Input::StartRecording(std::string source, std::optional<uint32_t> seed) {
   state_->recording.emplace(std::move(source));
