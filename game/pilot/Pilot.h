@@ -116,7 +116,8 @@ class Pilot final : public engine::Subsystem {
   void RightItself(const std::vector<std::string>& buttons, float dw0, float tilt, const EngineController& e0,
                    const EngineController& e1);
   [[nodiscard]] static bool FireSingle(engine::Vec2 p, engine::Vec2 v, engine::Vec2 from, engine::Vec2 goal,
-                                       engine::Vec2 dv, float tilt, float period, float gravityY);
+                                       engine::Vec2 dv, float tilt, float period, float gravityY,
+                                       float maxBackTilt);
   [[nodiscard]] static std::optional<engine::Vec2> NextDeathZone(engine::Vec2 p);
   void SetHeld(const std::string& button, bool held);
   void ReleaseAll();

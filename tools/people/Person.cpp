@@ -17,15 +17,15 @@ constexpr double kTapBeat = 0.45;
 constexpr double kHoldSeconds = 1.0;
 // The mix holds once it has made no headway for this long.
 constexpr double kMixStallSeconds = 3.0;
-// Tipped this far the hands come off the button, and go back once it is nearly upright and still.
+// Tipped this far the hands come off the button, and go back once it has come to rest less tipped.
 constexpr float kTippedDegrees = 40.0f;
-constexpr float kUprightDegrees = 15.0f;
+constexpr double kTryAgainSeconds = 2.0;
 // No headway for this long: pause and Restart from the last flag.
 constexpr double kStuckSeconds = 25.0;
 constexpr float kHeadway = 0.5f;
-// Still: moved less than this over the last quarter second.
-constexpr float kStillMetres = 0.05f;
-constexpr size_t kRecentFrames = 15;
+// Still: moved less than this over the last 0.3 s (the top of a hop moves more than that).
+constexpr float kStillMetres = 0.03f;
+constexpr size_t kRecentFrames = 18;
 
 [[nodiscard]] double Seconds(uint64_t frame) { return static_cast<double>(frame) * kFrameSeconds; }
 [[nodiscard]] uint64_t Frames(double seconds) {
@@ -70,16 +70,20 @@ void Person::Look(const Sight& sight, uint64_t frame) {
   }
 
   const float tilt = std::abs(sight.tilt);
-  if (!handsOff_ && tilt > kTippedDegrees) {
+  if (!handsOff_ && tilt > kTippedDegrees && now > tryingAgainUntil_) {
     handsOff_ = true;
+    stillSince_ = now;
     CancelFire();
     LetGo(frame + ReactionFrames());
     firing_ = false;
     return;
   }
   if (handsOff_) {
-    if (tilt < kUprightDegrees && Landed()) {
+    if (!Landed()) stillSince_ = now;
+    // Come to rest less tipped, or lying against something for a while: try again.
+    if (Landed() && (tilt < kTippedDegrees || now - stillSince_ > kTryAgainSeconds)) {
       handsOff_ = false;
+      if (tilt >= kTippedDegrees) tryingAgainUntil_ = now + kTryAgainSeconds;
       busyUntil_ = frame + ReactionFrames();
       nextTapAt_ = Seconds(busyUntil_);
     }

@@ -69,6 +69,8 @@ class Person final {
   bool firing_ = false;     // the hold habit's button is held
   double holdEndsAt_ = 0;
   bool handsOff_ = false;
+  double stillSince_ = 0;  // while hands are off: when the keeper last moved
+  double tryingAgainUntil_ = 0;  // pressing on though the keeper lies tipped against something
   bool answeringPanel_ = false;
   bool restarting_ = false;  // the pause panel is up because the person asked for it, to restart
 };

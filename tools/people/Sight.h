@@ -1,7 +1,7 @@
 #pragma once
 // What a person at the screen sees of a running level, read from what a state dump shows (objects'
 // poses and active flags, the highlighted button): the keeper's pose, the panel that is up, the part
-// of the world in the picture and the death zones in it. Speed is not in it: a person judges speed
+// of the world in the picture and the death zones across it. Speed is not in it: a person judges speed
 // from how the pose changes, and so does Person.
 #include <string>
 #include <vector>
@@ -29,7 +29,7 @@ struct Sight final {
   std::string highlighted;  // the name of the highlighted button, "" when none is
   engine::Vec2 viewMin;     // the world's part in the picture
   engine::Vec2 viewMax;
-  std::vector<Hazard> hazards;  // the death zones in the picture
+  std::vector<Hazard> hazards;  // the death zones within the picture's width
 
   [[nodiscard]] static Sight Look(const engine::World& world);
 };
