@@ -654,7 +654,8 @@ bool Input::AppendToPlayingScript(InputScriptEvent event) {
     return false;
   }
   if (event.frame <= state_->playedFrame) {
-    Log::Error("input: frame " + std::to_string(event.frame) + " has begun already; a line for it comes too late");
+    Log::Error("input: frame " + std::to_string(event.frame) +
+               " has begun already; a line for it comes too late");
     return false;
   }
   return state_->playing->Add(std::move(event));

@@ -11,7 +11,8 @@ enum class Habit {
   Mix,          // steady taps, and a hold when the keeper has not moved forward for a few seconds
 };
 
-inline constexpr std::array<Habit, 4> kHabits{Habit::SteadyTaps, Habit::TapLandTap, Habit::HoldRelease, Habit::Mix};
+inline constexpr std::array<Habit, 4> kHabits{Habit::SteadyTaps, Habit::TapLandTap, Habit::HoldRelease,
+                                              Habit::Mix};
 
 [[nodiscard]] constexpr std::string_view HabitName(Habit habit) {
   switch (habit) {

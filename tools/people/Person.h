@@ -63,13 +63,13 @@ class Person final {
   std::map<std::string, bool> down_;
   uint64_t busyUntil_ = 0;  // no new decision before this frame: one is on its way to the hands
   double bestX_ = -1e9;
-  double progressAt_ = 0;   // when the keeper last got further
+  double progressAt_ = 0;  // when the keeper last got further
   double nextTapAt_ = 0;
   double lastFireAt_ = -1;  // when the last tap or hold began
   bool firing_ = false;     // the hold habit's button is held
   double holdEndsAt_ = 0;
   bool handsOff_ = false;
-  double stillSince_ = 0;  // while hands are off: when the keeper last moved
+  double stillSince_ = 0;        // while hands are off: when the keeper last moved
   double tryingAgainUntil_ = 0;  // pressing on though the keeper lies tipped against something
   bool answeringPanel_ = false;
   bool restarting_ = false;  // the pause panel is up because the person asked for it, to restart

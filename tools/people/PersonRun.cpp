@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <set>
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -11,7 +10,7 @@
 #include "game/core/GameController.h"
 #include "game/core/GameInstance.h"
 #include "game/player/PlayerCharacter.h"
-#include "game/save/GameSave.h"
+#include "game/save/CheckPoint.h"
 #include "tests/support/GameWorld.h"
 #include "tools/people/Person.h"
 #include "tools/people/Sight.h"
@@ -34,13 +33,6 @@ PersonRun PersonRun::Play(Habit habit, uint32_t seed, double minutes, const std:
   Person person(habit, seed);
   std::string startCharacter;  // the keeper the level starts with, once it is in play
   const auto frames = static_cast<uint64_t>(minutes * 60 * 60);
-  // A flag passed saves the game at a new place.
-  const auto savedX = [] {
-    const GameSave* save = GameInstance::Instance()->GameSave();
-    return save && save->CurrentValue() ? save->CurrentValue()->savedPosition.x : 0.0f;
-  };
-  std::set<float> savedAt;
-  std::optional<float> firstSave;
   bool losing = false;
   for (uint64_t frame = 1; frame <= frames && !run.switchSeconds; ++frame) {
     const Sight sight = Sight::Look(world);
@@ -55,9 +47,6 @@ PersonRun PersonRun::Play(Habit habit, uint32_t seed, double minutes, const std:
       if (sight.keeper.x < kCaveMouthX) ++run.shoreDeaths;
     }
     losing = sight.losePanel;
-    const float saved = savedX();
-    if (!firstSave) firstSave = saved;
-    if (saved != *firstSave) savedAt.insert(saved);
     run.sparks = controller->Token();
     if (!controller->PlayerCharacter()) continue;
     const float x = controller->PlayerCharacter()->GetTransform().Position().x;
@@ -67,7 +56,8 @@ PersonRun PersonRun::Play(Habit habit, uint32_t seed, double minutes, const std:
     if (startCharacter.empty()) startCharacter = character;
     if (character != startCharacter) run.switchSeconds = run.seconds;
   }
-  run.checkpoints = static_cast<int>(savedAt.size());
+  for (const CheckPoint* flag : world.FindObjectsOfType<CheckPoint>(true))
+    run.checkpoints += flag->GetTransform().Position().x < run.furthestX ? 1 : 0;
   if (const engine::InputScript* played = input.PlayingScript()) run.script = played->ToText();
   return run;
 }
@@ -104,9 +94,10 @@ std::string PersonRun::Table(std::span<const PersonRun> runs) {
                 "checkpoints", "sparks", "deaths", "cave mouth", "two engines");
   table += line;
   for (const PersonRun& run : runs) {
-    std::snprintf(line, sizeof line, "%-13s %10u %10.1f %11d %6d %6d %10s %11s\n", HabitName(run.habit).data(),
-                  run.seed, static_cast<double>(run.furthestX), run.checkpoints, run.sparks, run.deaths,
-                  Clock(run.caveMouthSeconds).c_str(), Clock(run.switchSeconds).c_str());
+    std::snprintf(line, sizeof line, "%-13s %10u %10.1f %11d %6d %6d %10s %11s\n",
+                  HabitName(run.habit).data(), run.seed, static_cast<double>(run.furthestX), run.checkpoints,
+                  run.sparks, run.deaths, Clock(run.caveMouthSeconds).c_str(),
+                  Clock(run.switchSeconds).c_str());
     table += line;
   }
   return table;
@@ -125,12 +116,16 @@ std::vector<std::string> PersonRun::MissedTargets(std::span<const PersonRun> run
       if (run.shoreDeaths > kShoreDeaths)
         missed.push_back(who + " died " + std::to_string(run.shoreDeaths) + " times on the shore");
     }
-    if (EveryRun(runs, habit, kCaveMinutes, [](const PersonRun& r) { return r.caveMouthSeconds; })) ++caveHabits;
-    if (EveryRun(runs, habit, kSwitchMinutes, [](const PersonRun& r) { return r.switchSeconds; })) ++switchHabits;
+    if (EveryRun(runs, habit, kCaveMinutes, [](const PersonRun& r) { return r.caveMouthSeconds; }))
+      ++caveHabits;
+    if (EveryRun(runs, habit, kSwitchMinutes, [](const PersonRun& r) { return r.switchSeconds; }))
+      ++switchHabits;
   }
   if (caveHabits < kCaveHabits)
-    missed.push_back(std::to_string(caveHabits) + " habits reached the cave mouth within 3 minutes on every seed");
+    missed.push_back(std::to_string(caveHabits) +
+                     " habits reached the cave mouth within 3 minutes on every seed");
   if (switchHabits < kSwitchHabits)
-    missed.push_back(std::to_string(switchHabits) + " habits reached the two engines within 8 minutes on every seed");
+    missed.push_back(std::to_string(switchHabits) +
+                     " habits reached the two engines within 8 minutes on every seed");
   return missed;
 }

@@ -16,7 +16,7 @@ struct PersonRun final {
   Habit habit = Habit::SteadyTaps;
   uint32_t seed = 0;
   float furthestX = 0;
-  int checkpoints = 0;  // flags passed (saves at a new place)
+  int checkpoints = 0;  // flags flown past
   int sparks = 0;       // held at the end
   int deaths = 0;
   int shoreDeaths = 0;  // deaths before the cave mouth
@@ -27,7 +27,8 @@ struct PersonRun final {
 
   // Plays `minutes` at most, ending at the switch to two engines. `assetsRoot` holds project.json
   // and the level.
-  [[nodiscard]] static PersonRun Play(Habit habit, uint32_t seed, double minutes, const std::string& assetsRoot);
+  [[nodiscard]] static PersonRun Play(Habit habit, uint32_t seed, double minutes,
+                                      const std::string& assetsRoot);
 
   // The runs as a table, a header and one line per run: habit, seed, furthest x, checkpoints,
   // sparks, deaths, and the times (MM:SS of play) to the cave mouth and to the two engines.

@@ -15,13 +15,16 @@
 
 namespace {
 
-[[nodiscard]] bool Showing(const engine::Ref<engine::GameObject>& panel) { return panel && panel->ActiveInHierarchy(); }
+[[nodiscard]] bool Showing(const engine::Ref<engine::GameObject>& panel) {
+  return panel && panel->ActiveInHierarchy();
+}
 
 }  // namespace
 
 Sight Sight::Look(const engine::World& world) {
   Sight sight;
-  if (const GameController* controller = GameController::Instance(); controller && controller->PlayerCharacter()) {
+  if (const GameController* controller = GameController::Instance();
+      controller && controller->PlayerCharacter()) {
     const PlayerCharacter& character = *controller->PlayerCharacter();
     const engine::Vec3 p = character.GetTransform().Position();
     sight.keeperInPlay = character.GetGameObject().ActiveInHierarchy();
@@ -49,8 +52,7 @@ Sight Sight::Look(const engine::World& world) {
     const engine::Vec3 at = death->GetTransform().Position();
     const Hazard hazard{at.x - half.x, at.x + half.x, at.y + half.y};
     // Water lies below the picture while the keeper flies high; a person still knows it is there.
-    if (hazard.right >= sight.viewMin.x && hazard.left <= sight.viewMax.x)
-      sight.hazards.push_back(hazard);
+    if (hazard.right >= sight.viewMin.x && hazard.left <= sight.viewMax.x) sight.hazards.push_back(hazard);
   }
   return sight;
 }

@@ -1,7 +1,6 @@
 // nozzle-people: scripted players with a person's habits play the level from a new game, and a
 // table shows how far each got.
 #include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -27,7 +26,8 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"steady-taps", "tap-land-tap", "hold-release", "mix"}));
   cli.add_option("--seeds", seeds, "seeds, one run of each habit per seed")->delimiter(',');
   cli.add_option("--minutes", minutes, "minutes of play at most per run")->check(CLI::PositiveNumber);
-  cli.add_option("--scripts", scriptsDir, "write each run's input script into this folder (HABIT-SEED.input)");
+  cli.add_option("--scripts", scriptsDir,
+                 "write each run's input script into this folder (HABIT-SEED.input)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -48,11 +48,12 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "playing %s, seed %u\n", HabitName(habit).data(), seed);
       runs.push_back(PersonRun::Play(habit, seed, minutes, assets));
       if (scriptsDir.empty()) continue;
-      const std::string path =
-          (std::filesystem::path(scriptsDir) / (std::string(HabitName(habit)) + "-" + std::to_string(seed) + ".input"))
-              .string();
+      const std::string path = (std::filesystem::path(scriptsDir) /
+                                (std::string(HabitName(habit)) + "-" + std::to_string(seed) + ".input"))
+                                   .string();
       if (const engine::WriteResult written = engine::Files::WriteAll(path, runs.back().script); !written)
-        std::fprintf(stderr, "nozzle-people: %s could not be written: %s\n", path.c_str(), written.error.c_str());
+        std::fprintf(stderr, "nozzle-people: %s could not be written: %s\n", path.c_str(),
+                     written.error.c_str());
     }
   }
   std::fputs(PersonRun::Table(runs).c_str(), stdout);

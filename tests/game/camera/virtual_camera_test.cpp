@@ -151,8 +151,8 @@ TEST_F(FollowingCameraTest, ANarrowScreenWidensTheViewAndShortensTheLead) {
     float size;
     float leadX;
   };
-  for (const Case& c : {Case{{1280, 720}, 6, 4}, Case{{2400, 1080}, 6, 4}, Case{{1080, 2400}, 14 / 0.9f, 3.15f},
-                        Case{{1000, 1000}, 7, 3.15f}}) {
+  for (const Case& c : {Case{{1280, 720}, 6, 4}, Case{{2400, 1080}, 6, 4},
+                        Case{{1080, 2400}, 14 / 0.9f, 3.15f}, Case{{1000, 1000}, 7, 3.15f}}) {
     camera->SetScreenSize(c.screen);
     const VirtualCamera2DPose pose = follow.GetTargetPose();
     EXPECT_NEAR(pose.size, c.size, 1e-4f) << c.screen.x << "x" << c.screen.y;

@@ -47,8 +47,10 @@ std::string LookAtTheKeeper(engine::World& world, const Screen& screen) {
   const auto h = static_cast<float>(screen.height);
   std::ostringstream out;
   out << "keeper at world (" << at.x << ", " << at.y << "), screen (" << p.x << ", " << p.y << "): ";
-  if (p.x < margin || p.x > w - margin || p.y < margin || p.y > h - margin) return out.str() + "out of the picture";
-  if (camera->WorldToScreenPoint(at + engine::Vec3{kAhead, 0, 0}).x > w) return out.str() + "the way ahead is not in view";
+  if (p.x < margin || p.x > w - margin || p.y < margin || p.y > h - margin)
+    return out.str() + "out of the picture";
+  if (camera->WorldToScreenPoint(at + engine::Vec3{kAhead, 0, 0}).x > w)
+    return out.str() + "the way ahead is not in view";
   for (const char* path : kHudControls) {
     const engine::GameObject* control = world.FindByPath(path);
     if (!control || !control->ActiveInHierarchy()) continue;
@@ -64,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, PilotScreenShapeTest,
                          testing::Values(Screen{1280, 720}, Screen{1920, 1080}, Screen{2400, 1080},
                                          Screen{1080, 2400}),
                          [](const testing::TestParamInfo<Screen>& param) {
-                           return std::to_string(param.param.width) + "x" + std::to_string(param.param.height);
+                           return std::to_string(param.param.width) + "x" +
+                                  std::to_string(param.param.height);
                          });
 
 TEST_P(PilotScreenShapeTest, TheKeeperStaysInThePictureClearOfTheButtonsAllTheWay) {
@@ -89,7 +92,8 @@ TEST_P(PilotScreenShapeTest, TheKeeperStaysInThePictureClearOfTheButtonsAllTheWa
   EXPECT_EQ(pilot.Result(), Pilot::Outcome::ReachedEnd) << pilot.Line();
   EXPECT_EQ(GameController::Instance()->Token(), 10) << pilot.Line();
   EXPECT_GT(looks, 60);
-  EXPECT_TRUE(problems.empty()) << problems.size() << " of " << looks << " looks, the first: " << problems.front();
+  EXPECT_TRUE(problems.empty()) << problems.size() << " of " << looks
+                                << " looks, the first: " << problems.front();
 }
 
 }  // namespace

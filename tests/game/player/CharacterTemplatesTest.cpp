@@ -60,8 +60,8 @@ Settled LeftAlone(float tilt, float seconds) {
   engine::GameObject& ground = engine::CreateObject("Ground");
   ground.GetTransform().SetPosition({0, -0.5f, 0});
   ground.AddComponent<engine::BoxCollider2D>().SetSize({40, 1});
-  engine::GameObject* root =
-      engine::Assets::Instantiate("templates/characters/Single01", {0, 0.6f, 0}, engine::Quat::Euler(0, 0, tilt));
+  engine::GameObject* root = engine::Assets::Instantiate("templates/characters/Single01", {0, 0.6f, 0},
+                                                         engine::Quat::Euler(0, 0, tilt));
   EXPECT_NE(root, nullptr);
   if (!root) return {tilt, 0};
   const auto* body = root->GetComponent<engine::Rigidbody2D>();
