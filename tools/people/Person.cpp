@@ -22,6 +22,8 @@ constexpr float kTippedDegrees = 40.0f;
 constexpr double kTryAgainSeconds = 2.0;
 // No headway for this long: pause and Restart from the last flag.
 constexpr double kStuckSeconds = 25.0;
+// Higher than this above where the keeper last stood, a person stops pressing.
+constexpr float kHighMetres = 6.0f;
 constexpr float kHeadway = 0.5f;
 // Still: moved less than this over the last 0.3 s (the top of a hop moves more than that).
 constexpr float kStillMetres = 0.03f;
@@ -118,8 +120,15 @@ void Person::AnswerPanel(const Sight& sight, uint64_t frame) {
 
 void Person::FollowHabit(const Sight& sight, uint64_t frame) {
   const double now = Seconds(frame);
-  // Over water or blades a person keeps pressing, whatever the habit.
+  // Over water or blades a person keeps pressing, whatever the habit; high above where the
+  // keeper last stood, nobody does.
   const bool danger = OverHazard(sight);
+  if (Landed()) restY_ = sight.keeper.y;
+  if (!danger && sight.keeper.y > restY_ + kHighMetres) {
+    if (firing_) LetGo(frame);
+    firing_ = false;
+    return;
+  }
   switch (habit_) {
     case Habit::SteadyTaps:
       if (now >= nextTapAt_ || (danger && now - lastFireAt_ > kTapBeat / 2)) {

@@ -68,6 +68,7 @@ class Person final {
   double lastFireAt_ = -1;  // when the last tap or hold began
   bool firing_ = false;     // the hold habit's button is held
   double holdEndsAt_ = 0;
+  float restY_ = 0;  // the keeper's height when it last stood still
   bool handsOff_ = false;
   double stillSince_ = 0;        // while hands are off: when the keeper last moved
   double tryingAgainUntil_ = 0;  // pressing on though the keeper lies tipped against something
