@@ -18,6 +18,7 @@
 #include "game/core/GameInstance.h"
 #include "game/pilot/Pilot.h"
 #include "game/player/PlayerCharacter.h"
+#include "game/ui/PagedFadingUI.h"
 #include "tests/support/GameWorld.h"
 
 namespace {
@@ -60,6 +61,14 @@ std::string LookAtTheKeeper(engine::World& world, const Screen& screen) {
   return "";
 }
 
+// The ending takes the keeper out of the level (it falls through while its pages show): from its
+// first page on, play is over.
+bool EndingShows(const engine::World& world) {
+  const engine::GameObject* pages = world.FindByPath("Chapter2Storm/EndingPages/Pages");
+  const auto* overlay = pages ? pages->GetComponent<VantleUtils::PagedFadingUI>() : nullptr;
+  return overlay && overlay->IsShowing();
+}
+
 class PilotScreenShapeTest : public testing::TestWithParam<Screen> {};
 
 INSTANTIATE_TEST_SUITE_P(Screens, PilotScreenShapeTest,
@@ -82,9 +91,11 @@ TEST_P(PilotScreenShapeTest, TheKeeperStaysInThePictureClearOfTheButtonsAllTheWa
 
   std::vector<std::string> problems;
   int looks = 0;
+  bool ended = false;
   for (int frame = 1; frame < 20 * 60 * 60 && pilot.Result() == Pilot::Outcome::Flying; ++frame) {
     game.RunFrames(1);
-    if (frame % 60 != 0) continue;
+    ended = ended || EndingShows(game.World());
+    if (frame % 60 != 0 || ended) continue;
     ++looks;
     if (std::string problem = LookAtTheKeeper(game.World(), screen); !problem.empty())
       problems.push_back("at " + std::to_string(frame / 60) + " s: " + problem);
