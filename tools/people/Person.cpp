@@ -120,10 +120,16 @@ void Person::AnswerPanel(const Sight& sight, uint64_t frame) {
 
 void Person::FollowHabit(const Sight& sight, uint64_t frame) {
   const double now = Seconds(frame);
-  // Over water or blades a person keeps pressing, whatever the habit; high above where the
-  // keeper last stood, nobody does.
+  // Over water a person keeps pressing, whatever the habit; under a blade, or high above where
+  // the keeper last stood, nobody does.
   const bool danger = OverHazard(sight);
   if (Landed()) restY_ = sight.keeper.y;
+  // A blade swinging just above or ahead: keep low until it has passed.
+  if (!danger && UnderHazard(sight)) {
+    if (firing_) LetGo(frame);
+    firing_ = false;
+    return;
+  }
   if (!danger && sight.keeper.y > restY_ + kHighMetres) {
     if (firing_) LetGo(frame);
     firing_ = false;
@@ -185,7 +191,17 @@ bool Person::Landed() const {
 
 bool Person::OverHazard(const Sight& sight) const {
   for (const Sight::Hazard& hazard : sight.hazards)
-    if (sight.keeper.x > hazard.left - 1.0f && sight.keeper.x < hazard.right + 0.5f) return true;
+    if (hazard.top < sight.keeper.y && sight.keeper.x > hazard.left - 1.0f &&
+        sight.keeper.x < hazard.right + 0.5f)
+      return true;
+  return false;
+}
+
+bool Person::UnderHazard(const Sight& sight) const {
+  for (const Sight::Hazard& hazard : sight.hazards)
+    if (hazard.bottom > sight.keeper.y && sight.keeper.x > hazard.left - 2.0f &&
+        sight.keeper.x < hazard.right + 1.0f)
+      return true;
   return false;
 }
 

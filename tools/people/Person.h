@@ -41,7 +41,9 @@ class Person final {
   void AnswerPanel(const Sight& sight, uint64_t frame);
   void FollowHabit(const Sight& sight, uint64_t frame);
   [[nodiscard]] bool Landed() const;
+  // A death zone below the keeper (water), or one above and near it (a swinging blade).
   [[nodiscard]] bool OverHazard(const Sight& sight) const;
+  [[nodiscard]] bool UnderHazard(const Sight& sight) const;
 
   void Tap(uint64_t at, double seconds);
   void Hold(uint64_t at);

@@ -50,7 +50,7 @@ Sight Sight::Look(const engine::World& world) {
     const engine::BoxCollider2D* box = death->GetComponent<engine::BoxCollider2D>();
     const engine::Vec2 half = box ? box->Size() * 0.5f : engine::Vec2{0.5f, 0.5f};
     const engine::Vec3 at = death->GetTransform().Position();
-    const Hazard hazard{at.x - half.x, at.x + half.x, at.y + half.y};
+    const Hazard hazard{at.x - half.x, at.x + half.x, at.y - half.y, at.y + half.y};
     // Water lies below the picture while the keeper flies high; a person still knows it is there.
     if (hazard.right >= sight.viewMin.x && hazard.left <= sight.viewMax.x) sight.hazards.push_back(hazard);
   }

@@ -16,6 +16,7 @@ struct Sight final {
   struct Hazard {
     float left = 0;
     float right = 0;
+    float bottom = 0;
     float top = 0;
   };
 
