@@ -121,11 +121,12 @@ std::vector<std::string> PersonRun::MissedTargets(std::span<const PersonRun> run
     if (EveryRun(runs, habit, kSwitchMinutes, [](const PersonRun& r) { return r.switchSeconds; }))
       ++switchHabits;
   }
-  if (caveHabits < kCaveHabits)
-    missed.push_back(std::to_string(caveHabits) +
-                     " habits reached the cave mouth within 3 minutes on every seed");
+  const auto habitsWithin = [](int habits, const char* where, double minutes) {
+    return std::to_string(habits) + " of 4 habits reached " + where + " within " +
+           std::to_string(static_cast<int>(minutes)) + " minutes on every seed";
+  };
+  if (caveHabits < kCaveHabits) missed.push_back(habitsWithin(caveHabits, "the cave mouth", kCaveMinutes));
   if (switchHabits < kSwitchHabits)
-    missed.push_back(std::to_string(switchHabits) +
-                     " habits reached the two engines within 8 minutes on every seed");
+    missed.push_back(habitsWithin(switchHabits, "the two engines", kSwitchMinutes));
   return missed;
 }

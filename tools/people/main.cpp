@@ -2,6 +2,7 @@
 // table shows how far each got.
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,7 +16,8 @@ int main(int argc, char** argv) {
   CLI::App cli{
       "nozzle-people: players with a person's habits (steady taps, tap-land-tap, hold-release, mix) play "
       "the level from a new game through input scripts written as they go, and a table shows how far "
-      "each got. With every habit played, exits 1 when a target is missed.",
+      "each got. With every habit played, exits 1 when a target is missed. The level is read from "
+      "$NOZZLE_ASSETS, else from the source tree the tool was built from.",
       "nozzle-people"};
   cli.set_version_flag("--version", std::string("nozzle-people ") + NOZZLE_VERSION);
   std::vector<std::string> habitNames;
@@ -37,7 +39,9 @@ int main(int argc, char** argv) {
   std::vector<Habit> habits;
   for (const std::string& name : habitNames) habits.push_back(*HabitNamed(name));
   if (habits.empty()) habits.assign(kHabits.begin(), kHabits.end());
-  const std::string assets = engine::Paths::FindAssetsFolder();
+  // Like the content tool: $NOZZLE_ASSETS, else the assets of the source tree this was built from.
+  const char* env = std::getenv("NOZZLE_ASSETS");
+  const std::string assets = env && env[0] != '\0' ? engine::Paths::FindAssetsFolder() : NOZZLE_SOURCE_ASSETS;
   if (assets.empty()) return 1;
   if (!scriptsDir.empty() && !engine::Files::CreateDirectories(scriptsDir)) return 1;
 
