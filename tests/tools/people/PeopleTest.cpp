@@ -53,7 +53,7 @@ TEST(PeopleTest, TwoHabitsCrossTheTidePoolAndOneReachesTheCaveMouthWithinThreeMi
 
 // The script a person wrote, played by Input alone in a fresh world, flies the same flight.
 TEST(PeopleTest, APersonsScriptReplaysItsGameWithoutThePerson) {
-  const PersonRun& played = Runs().front();
+  const PersonRun played = PersonRun::Play(Habit::SteadyTaps, kSeed, kMinutes, NOZZLE_SOURCE_ASSETS);
   std::string error;
   std::optional<engine::InputScript> script = engine::InputScript::Parse(played.script, "person", error);
   ASSERT_TRUE(script) << error;
