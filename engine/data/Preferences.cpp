@@ -28,6 +28,8 @@ struct Store {
   bool loaded = false;
   std::string path;
   std::map<std::string, int, std::less<>> values;  // ordered, so the file is stable between writes
+  // The last write failed: the file is older than `values`.
+  bool unwritten = false;
 };
 
 Store& State() {
@@ -114,6 +116,7 @@ void Save() {
   Json object = Json::object();
   for (const auto& [key, value] : s.values) object[key] = value;
   const WriteResult result = Files::WriteAll(s.path, object.dump(2) + "\n");
+  s.unwritten = !result;
   if (!result) Log::Error("Cannot save preferences: " + result.error);
 }
 
@@ -154,6 +157,11 @@ void Preferences::DeleteKey(std::string_view key) {
   Save();
 }
 
+bool Preferences::Flush() {
+  if (State().loaded && State().unwritten) Save();
+  return !State().unwritten;
+}
+
 bool Preferences::MoveFile(const std::string& from, const std::string& to, void (*betweenSteps)()) {
   if (!Files::Exists(from)) return true;
   std::string error;
@@ -188,6 +196,7 @@ bool Preferences::MoveFile(const std::string& from, const std::string& to, void 
 
 void Preferences::Reload() {
   State().loaded = false;
+  State().unwritten = false;
   State().values.clear();
 }
 
