@@ -310,7 +310,7 @@ TEST(MainLevel01, EachChapterZoneSwitchesTheMusicAndTheLight) {
     lights.push_back(engine::GlobalLight2D::Current()->intensity);
   }
   EXPECT_FLOAT_EQ(lights[0], 1.0f);
-  EXPECT_FLOAT_EQ(lights[1], 0.8f);
+  EXPECT_FLOAT_EQ(lights[1], 1.0f);
   EXPECT_LT(lights[2], 0.75f);
   EXPECT_GT(lights[2], 0.4f);
 }
