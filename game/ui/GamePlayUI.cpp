@@ -16,6 +16,7 @@
 #include "game/core/GameSettings.h"
 #include "game/player/CharacterInput.h"
 #include "game/player/PlayerCharacter.h"
+#include "game/trial/TimeTrial.h"
 #include "game/ui/TextFields.h"
 
 namespace {
@@ -77,9 +78,6 @@ void GamePlayUI::Update() {
   }
   if (ShowsInScene(losePanelRef) && engine::Input::GetKeyDown(engine::Key::R)) Restart();
   FollowInputDevice();
-  // The run's clock: game time, so it stands still on every panel; the ending stops it.
-  if (!EndPanelShowing() && GameInstance::HasInstance())
-    GameInstance::Instance()->AddRunSeconds(engine::Time::DeltaTime());
 }
 
 void GamePlayUI::OnDisable() {
@@ -123,7 +121,8 @@ void GamePlayUI::ShowEndPanel(const std::string& title) {
     const SparkCounter* counter = sparkCounter.Get();
     std::string stats = TextFields::Replace(endStatsFormat, "{sparks}", std::to_string(counter ? counter->Taken() : 0));
     stats = TextFields::Replace(stats, "{total}", std::to_string(counter ? counter->totalSparks : 0));
-    stats = TextFields::Replace(stats, "{time}", MinutesAndSeconds(game ? game->RunSeconds() : 0));
+    const TimeTrial* trial = TimeTrial::Current();
+    stats = TextFields::Replace(stats, "{time}", MinutesAndSeconds(trial ? static_cast<float>(trial->RunSeconds()) : 0));
     endStatsText->SetText(TextFields::Replace(stats, "{deaths}", std::to_string(game ? game->RunDeaths() : 0)));
   }
   ShowWinPanel();

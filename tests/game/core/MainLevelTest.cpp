@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "game/level/FadeAndGrow.h"
 #include "game/level/LighthouseLamp.h"
 #include "game/level/WinPanelAfterEnding.h"
+#include "game/trial/TimeTrial.h"
 #include "game/player/PlayerCharacter.h"
 #include "game/save/CheckPoint.h"
 #include "game/save/CollectableToken.h"
@@ -378,8 +380,9 @@ TEST(MainLevel01, TheTwoEndingsDifferToTheEnd) {
   for (const Case c : {Case{5, "The lamp only flickers", false}, Case{6, "You made it!", true}}) {
     SCOPED_TRACE(c.sparks);
     GameWorld game;
+    game.World().AddSubsystem(std::make_unique<TimeTrial>("test"));  // the run's clock
     ASSERT_TRUE(game.LoadScene("MainLevel01"));
-    game.RunFrames(2);
+    game.RunFrames(62);
     GameController::Instance()->SetToken(c.sparks);
     engine::GameObject* ending = game.World().FindByPath("Chapter2Storm/Ending");
     ASSERT_NE(ending, nullptr);
@@ -400,6 +403,7 @@ TEST(MainLevel01, TheTwoEndingsDifferToTheEnd) {
     const std::string stats = hud->endStatsText->Text();
     EXPECT_NE(stats.find("Sparks " + std::to_string(c.sparks) + "/10"), std::string::npos) << stats;
     EXPECT_NE(stats.find("Time 00:0"), std::string::npos) << stats;
+    EXPECT_EQ(stats.find("Time 00:00"), std::string::npos) << "the run's clock ran: " << stats;
     EXPECT_NE(stats.find("Deaths 0"), std::string::npos) << stats;
     engine::Time::SetTimeScale(1);
   }
