@@ -395,10 +395,14 @@ TEST(MainLevel01, TheTwoEndingsDifferToTheEnd) {
     const auto* lamp = game.World().FindByPath("Chapter2Storm/Lighthouse")->GetComponent<LighthouseLamp>();
     ASSERT_NE(lamp, nullptr);
     EXPECT_EQ(lamp->IsLit(), c.lit);
-    EXPECT_EQ(game.World().FindByPath("Chapter2Storm/Lighthouse/Beam")->ActiveInHierarchy(), c.lit);
+    EXPECT_EQ(game.World().FindByPath("Chapter2Storm/Lighthouse")->GetComponent<engine::SpriteRenderer>()->sprite,
+              c.lit ? "sprites/lighthouse_lit.png" : "sprites/lighthouse_dark.png");
+    const engine::Vec3 keeperAt = GameController::Instance()->PlayerCharacter()->GetTransform().Position();
     GamePlayUI* hud = GamePlayUI::Instance();
     for (int frame = 0; frame < 60 * 30 && !hud->winPanelRef->ActiveSelf(); ++frame) game.RunFrames(1);
     ASSERT_TRUE(hud->winPanelRef->ActiveSelf());
+    const engine::Vec3 keeperNow = GameController::Instance()->PlayerCharacter()->GetTransform().Position();
+    EXPECT_NEAR(keeperNow.y, keeperAt.y, 0.1f) << "the keeper stays in sight of the lamp, out of collisions";
     EXPECT_EQ(hud->endTitleText->Text(), c.title);
     const std::string stats = hud->endStatsText->Text();
     EXPECT_NE(stats.find("Sparks " + std::to_string(c.sparks) + "/10"), std::string::npos) << stats;
