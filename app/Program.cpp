@@ -114,6 +114,10 @@ int Program::Run() {
 
     TimeTrial& trial = world.AddSubsystem(std::make_unique<TimeTrial>(NOZZLE_VERSION));
     if (!options_.ghost.empty()) (void)PrepareGhost(trial);
+    // Best runs are the player's own (a replayed recording is one): not the pilot's, nor the
+    // editor's.
+    if (!options_.pilot && !options_.editor)
+      trial.KeepBestIn(engine::Paths::PersistentDataPath());
     FlightLog* flightLog =
         options_.pilotTrack.empty() ? nullptr : &world.AddSubsystem(std::make_unique<FlightLog>());
     const bool editing = options_.editor && !options_.scene.empty();

@@ -32,10 +32,12 @@ class GameInstance final : public VantleUtils::SingletonBaseBehaviour<GameInstan
   // Writes the record to the save file; false when nothing was written (logged by the save).
   [[nodiscard]] bool SaveToFile();
 
-  // This run's deaths, shown at the end. They live as long as the game instance, through every
-  // restart from a flag, and start again with a new game.
+  // This run's deaths and played seconds (game time), shown at the end. They live as long as the
+  // game instance, through every restart from a flag, and start again with a new game.
   [[nodiscard]] int32_t RunDeaths() const { return runDeaths_; }
+  [[nodiscard]] float RunSeconds() const { return runSeconds_; }
   void AddRunDeath() { ++runDeaths_; }
+  void AddRunSeconds(float seconds) { runSeconds_ += seconds; }
 
   void Reflect(engine::FieldVisitor& v) override;
 
@@ -50,4 +52,5 @@ class GameInstance final : public VantleUtils::SingletonBaseBehaviour<GameInstan
   std::string mainLevelSceneName = "MainLevel01";
   ::StartLevelMode startLevelMode_ = ::StartLevelMode::None;
   int32_t runDeaths_ = 0;
+  float runSeconds_ = 0;
 };

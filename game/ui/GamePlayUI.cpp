@@ -21,6 +21,21 @@
 
 namespace {
 
+// 1:23.4, or 12:03.5
+std::string RunClock(double seconds) {
+  const int tenths = static_cast<int>(std::floor(std::max(seconds, 0.0) * 10));
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%d:%02d.%d", tenths / 600, tenths / 10 % 60, tenths % 10);
+  return buf;
+}
+
+// +1.2 s, -0.4 s: slower or faster than the best.
+std::string RunDifference(double seconds) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%+.1f s", seconds);
+  return buf;
+}
+
 bool ShowsInScene(const engine::Ref<engine::GameObject>& panel) {
   return panel && panel->ActiveInHierarchy();
 }
@@ -49,6 +64,9 @@ void GamePlayUI::Reflect(engine::FieldVisitor& v) {
   v("endTitleText", endTitleText);
   v("endStatsText", endStatsText);
   v("sparkCounter", sparkCounter);
+  v("runTimerText", runTimerText);
+  v("endSplitsText", endSplitsText);
+  v("chapterNames", chapterNames);
   v("endStatsFormat", endStatsFormat);
 }
 
@@ -78,6 +96,43 @@ void GamePlayUI::Update() {
   }
   if (ShowsInScene(losePanelRef) && engine::Input::GetKeyDown(engine::Key::R)) Restart();
   FollowInputDevice();
+  // The run's clock: game time, so it stands still on every panel; the ending's start stops it (the
+  // run is over once the keeper is home, however long the ending's pages take).
+  const GameController* controller = GameController::Instance();
+  const bool ended = controller && controller->Status() == GamePlayStatus::Ended;
+  if (!EndPanelShowing() && !ended && GameInstance::HasInstance())
+    GameInstance::Instance()->AddRunSeconds(engine::Time::DeltaTime());
+  ShowRunTimer();
+}
+
+std::string GamePlayUI::ChapterName(size_t index) const {
+  return index < chapterNames.size() ? chapterNames[index] : "Chapter " + std::to_string(index + 1);
+}
+
+void GamePlayUI::ShowRunTimer() {
+  engine::UIText* text = runTimerText.Get();
+  if (!text) return;
+  const GameSettings::RunTimer mode = GameSettings::RunTimerMode();
+  // The timer's box shows and hides with it.
+  engine::Transform* box = text->GetTransform().Parent();
+  (box ? box->GetGameObject() : text->GetGameObject()).SetActive(mode != GameSettings::RunTimer::Off);
+  if (mode == GameSettings::RunTimer::Off) return;
+  const double now = TimeTrial::RunSeconds();
+  std::string shown = RunClock(now);
+  const TimeTrial* trial = TimeTrial::Current();
+  // With splits: the chapter just finished, against the best run's, for a few seconds.
+  if (mode == GameSettings::RunTimer::Splits && trial && !trial->Track().splits.empty()) {
+    const auto& splits = trial->Track().splits;
+    const GhostTrack::Split& last = splits.back();
+    if (now - last.t < 5) {
+      const size_t finished = splits.size() - 1;
+      const double took = last.t - (finished > 0 ? splits[finished - 1].t : 0);
+      shown.append("\n").append(ChapterName(finished)).append(" ").append(RunClock(took));
+      if (trial->Best() && finished < trial->Best()->chapters.size())
+        shown.append(" (").append(RunDifference(took - trial->Best()->chapters[finished])).append(")");
+    }
+  }
+  text->SetText(shown);
 }
 
 void GamePlayUI::OnDisable() {
@@ -121,11 +176,32 @@ void GamePlayUI::ShowEndPanel(const std::string& title) {
     const SparkCounter* counter = sparkCounter.Get();
     std::string stats = TextFields::Replace(endStatsFormat, "{sparks}", std::to_string(counter ? counter->Taken() : 0));
     stats = TextFields::Replace(stats, "{total}", std::to_string(counter ? counter->totalSparks : 0));
-    const TimeTrial* trial = TimeTrial::Current();
-    stats = TextFields::Replace(stats, "{time}", MinutesAndSeconds(trial ? static_cast<float>(trial->RunSeconds()) : 0));
+    stats = TextFields::Replace(stats, "{time}", MinutesAndSeconds(game ? game->RunSeconds() : 0));
     endStatsText->SetText(TextFields::Replace(stats, "{deaths}", std::to_string(game ? game->RunDeaths() : 0)));
   }
+  if (engine::UIText* splits = endSplitsText.Get()) splits->SetText(RunComparison());
   ShowWinPanel();
+}
+
+std::string GamePlayUI::RunComparison() const {
+  const TimeTrial* trial = TimeTrial::Current();
+  if (!trial || !trial->LastResult()) return "";
+  const TimeTrial::Result& result = *trial->LastResult();
+  const std::optional<BestRecord>& best = result.best;
+  std::string text;
+  if (!best) {
+    text.append("Your first time: ").append(RunClock(result.run.total));
+  } else {
+    text.append(result.newBest ? "New best: " : "").append(RunClock(result.run.total));
+    if (!result.newBest) text.append(", best ").append(RunClock(best->total));
+    text.append(" (").append(RunDifference(result.run.total - best->total)).append(")");
+  }
+  for (size_t i = 0; i < result.run.chapters.size(); ++i) {
+    text.append("\n").append(ChapterName(i)).append(" ").append(RunClock(result.run.chapters[i]));
+    if (best && i < best->chapters.size())
+      text.append(" (").append(RunDifference(result.run.chapters[i] - best->chapters[i])).append(")");
+  }
+  return text;
 }
 
 void GamePlayUI::ShowLosePanel() {

@@ -41,6 +41,11 @@ class GamePlayUI final : public engine::Component {
   engine::Ref<engine::UIText> endStatsText;
   engine::Ref<SparkCounter> sparkCounter;
   std::string endStatsFormat = "Sparks {sparks}/{total}   Time {time}   Deaths {deaths}";
+  // The run timer (top of the screen, as the settings ask) and the end panel's comparison of the
+  // run with the best run: the total and each chapter, named by `chapterNames`.
+  engine::Ref<engine::UIText> runTimerText;
+  engine::Ref<engine::UIText> endSplitsText;
+  std::vector<std::string> chapterNames;
 
   void Pause();
   // Hides the pause panel. Time runs again only when no win or lose panel is up: a character
@@ -78,6 +83,10 @@ class GamePlayUI final : public engine::Component {
   void ApplyTouchLayout();
   void FollowInputDevice();
   void HideTouchButtons();
+  void ShowRunTimer();
+  [[nodiscard]] std::string ChapterName(size_t index) const;
+  // The end panel's lines: this run against the best, in total and chapter by chapter.
+  [[nodiscard]] std::string RunComparison() const;
   engine::Routine ShowLosePanelAfter(std::string cause, float delay);
   void OnFocusChanged(bool focused);
   [[nodiscard]] bool EndPanelShowing() const;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,7 +30,6 @@
 #include "game/level/FadeAndGrow.h"
 #include "game/level/LighthouseLamp.h"
 #include "game/level/WinPanelAfterEnding.h"
-#include "game/trial/TimeTrial.h"
 #include "game/player/PlayerCharacter.h"
 #include "game/save/CheckPoint.h"
 #include "game/save/CollectableToken.h"
@@ -380,7 +378,6 @@ TEST(MainLevel01, TheTwoEndingsDifferToTheEnd) {
   for (const Case c : {Case{5, "The lamp only flickers", false}, Case{6, "You made it!", true}}) {
     SCOPED_TRACE(c.sparks);
     GameWorld game;
-    game.World().AddSubsystem(std::make_unique<TimeTrial>("test"));  // the run's clock
     ASSERT_TRUE(game.LoadScene("MainLevel01"));
     game.RunFrames(62);
     GameController::Instance()->SetToken(c.sparks);
