@@ -153,6 +153,8 @@ void GamePlayUI::Pause() {
 void GamePlayUI::Continue() {
   if (EndPanelShowing()) {
     // Escape opened the pause panel over the win or lose panel: back to that panel, still stopped.
+    // The pause button stays hidden on purpose, as that panel left it: with time stopped and the
+    // run over, pausing has nothing to stop, and the panel's own buttons are the ways on.
     if (pausePanelRef) pausePanelRef->SetActive(false);
     return;
   }
