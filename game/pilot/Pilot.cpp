@@ -212,6 +212,7 @@ void Pilot::Engage(const Settings& settings) {
   pauseSeconds_ = 0;
   pauseTries_ = 0;
   diveZone_.reset();
+  plunging_ = false;
   totalSparks_ = 0;
   lastCharacter_ = {};
   line_.clear();
@@ -542,6 +543,15 @@ std::optional<engine::Vec2> Pilot::NextDeathZone(engine::Vec2 p) {
   return ahead ? ahead : behind;
 }
 
+bool Pilot::NearDeathZone(engine::Vec2 p, float reach) {
+  for (const DeathTrigger* zone : engine::World::Get().FindObjectsOfType<DeathTrigger>()) {
+    const engine::Collider2D* area = zone->GetComponent<engine::Collider2D>();
+    if (!area || area->AttachedRigidbody()) continue;
+    if (std::fabs(zone->GetTransform().Position().x - p.x) < reach) return true;
+  }
+  return false;
+}
+
 void Pilot::Fly(PlayerCharacter& character) {
   engine::Rigidbody2D* body = character.GetGameObject().GetComponent<engine::Rigidbody2D>();
   const CharacterInput* input = character.GetGameObject().GetComponent<CharacterInput>();
@@ -581,7 +591,10 @@ void Pilot::Fly(PlayerCharacter& character) {
       // It lets go a little before the zone, by its speed forward, as it still drifts on falling.
       const engine::Vec2 zone = *diveZone_;
       const float drift = std::max(v.x, 0.0f) * kDiveDriftSeconds;
-      plunge = std::fabs(p.x + drift - zone.x) <= 1.0f;
+      // Once let go it stays off while it falls: a quick craft's drift carries it past the window
+      // in which letting go begins, and firing again there would carry it over the zone.
+      plunge = std::fabs(p.x + drift - zone.x) <= 1.0f || (plunging_ && v.y < 0);
+      plunging_ = plunge;
       goal = plunge ? zone : engine::Vec2{zone.x, zone.y + 5.0f};
     }
   }
@@ -729,8 +742,8 @@ void Pilot::Fly(PlayerCharacter& character) {
   if (count == 1) {
     const engine::Vec2 from = index_ > 0 ? waypoints_[static_cast<size_t>(index_ - 1)].position : p;
     // Over water, landing to right itself is no way out: it flies on leaning back.
-    const std::optional<engine::Vec2> zone = NextDeathZone(p);
-    const bool overDeath = zone && std::fabs(zone->x - p.x) < kOverDeathReach;
+    // Past the middle of a pool it is still over water: the zone behind counts as much as one ahead.
+    const bool overDeath = NearDeathZone(p, kOverDeathReach);
     bool fire = !plunge && FireSingle(p, v, from, goal, shots[0].dv, WrapDegrees(angle), period, gravity.y,
                                       overDeath ? kSingleMaxTilt : kSingleMaxBackTilt);
     // Wedged on its back against a slope it does not roll upright by itself: a shot shakes it loose.
