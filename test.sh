@@ -51,6 +51,27 @@ run_fuzzers() {
   return "$result"
 }
 
+# Runs every test program of build/$1 whole, $jobs at a time: CTest gives each test a process of
+# its own, so this is where a test that leaves process-wide state behind for the next one shows.
+run_whole_programs() {
+  local list="build/$1/tests/test-programs.txt"
+  local logs="$PWD/build/$1/tests/whole"
+  rm -rf "$logs"
+  mkdir -p "$logs"
+  [[ -s "$list" ]] || { echo "whole programs: no list $list"; return 1; }
+  # Each prints its name when it fails; the failed names are what xargs's status cannot tell.
+  xargs -P "$jobs" -I{} sh -c 'cd "$(dirname "$1")" && "$1" >"$2/$(basename "$1").log" 2>&1 ||
+      echo "$(basename "$1")"' _ {} "$logs" <"$list" >"$logs/failed"
+  if [[ -s "$logs/failed" ]]; then
+    while read -r name; do
+      echo "whole program $name FAILED; its failures (log $logs/$name.log):"
+      grep -E '^\[  FAILED  \]|Failure$' "$logs/$name.log" | head -n 40
+    done <"$logs/failed"
+    return 1
+  fi
+  echo "whole programs: $(wc -l <"$list") passed"
+}
+
 summary=()
 failed=0
 for preset in release debug-asan; do
@@ -67,6 +88,15 @@ for preset in release debug-asan; do
   else
     summary+=("$preset: tests FAILED")
     failed=1
+  fi
+  if [[ "$preset" == release ]]; then
+    echo "== $preset: each test program whole"
+    if run_whole_programs "$preset"; then
+      summary+=("$preset: whole test programs passed")
+    else
+      summary+=("$preset: whole test programs FAILED")
+      failed=1
+    fi
   fi
   if [[ "$preset" == debug-asan ]]; then
     echo "== $preset: fuzz harnesses, ${fuzz_seconds} s each"
