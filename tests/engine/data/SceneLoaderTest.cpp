@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "data_types.h"
+#include "DataTestTypes.h"
 #include "engine/core/World.h"
 #include "engine/data/JsonIO.h"
 #include "engine/data/ProjectSettings.h"
