@@ -78,6 +78,7 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class World;
+  friend class ComponentIndex;
   friend class SceneLoader;
 
   struct RoutineSlot {
@@ -109,6 +110,7 @@ class Component : public Object {
   size_t worldIndex_ = SIZE_MAX;
   size_t addedIndex_ = SIZE_MAX;
   size_t startIndex_ = SIZE_MAX;
+  size_t typeIndexSlot_ = SIZE_MAX;  // in the World's ComponentIndex, among its type's
   std::vector<RoutineSlot> routines_;
   RoutineId nextRoutineId_ = 0;
 };

@@ -30,6 +30,17 @@ bool World::Before(const Component* a, const Component* b) {
   return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
 }
 
+bool World::IsFound(const Component& c, bool includeInactive) {
+  const GameObject& o = *c.gameObject_;
+  return !c.destroyPending_ && !o.destroyPending_ && (includeInactive || o.ActiveInHierarchy());
+}
+
+// An object's Transform has sequence 0 and comes first in it; its other components join in sequence.
+bool World::InObjectOrder(const Component* a, const Component* b) {
+  const size_t oa = a->gameObject_->worldIndex_, ob = b->gameObject_->worldIndex_;
+  return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
+}
+
 World::World() : previous_(current_) {
   current_ = this;
   Time::Reset();
@@ -50,12 +61,14 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
   objects_.push_back(std::unique_ptr<GameObject>(new GameObject(std::move(name))));
   GameObject& o = *objects_.back();
   o.worldIndex_ = objects_.size() - 1;
+  componentsByType_.Add(o.GetTransform());
   if (parent) o.GetTransform().SetParent(parent, false);
   return o;
 }
 
 void World::RegisterComponent(Component& c) {
   c.sequence_ = ++nextSequence_;
+  componentsByType_.Add(c);
   c.addedIndex_ = added_.size();
   added_.push_back(&c);
 }
@@ -149,6 +162,7 @@ void World::MergeAdded() {
 }
 
 void World::RemoveFromComponentLists(Component& c) {
+  componentsByType_.Remove(c);
   if (c.worldIndex_ < components_.size() && components_[c.worldIndex_] == &c) {
     components_[c.worldIndex_] = nullptr;
     ++componentHoles_;
