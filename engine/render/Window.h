@@ -9,7 +9,10 @@ class Window final {
  public:
   // Raised with false when the window loses the keyboard focus (or is minimised, or the app goes to
   // the background) and true when it gets the focus back.
-  [[nodiscard]] static Event<bool>& FocusChanged();
+  [[nodiscard]] static Event<Window, bool>& FocusChanged();
+  // Raises FocusChanged: for the window backend and for scripted focus lines, which stand in for
+  // a window headless.
+  static void ReportFocus(bool focused) { FocusChanged().Invoke(focused); }
   [[nodiscard]] static bool HasFocus();
   [[nodiscard]] static bool IsFullscreen();
   // Desktop fullscreen (the display's own resolution) or back to the resizable window.

@@ -130,11 +130,11 @@ void WindowBackend::OnEvent(const SDL_Event& event) {
 void WindowBackend::SetFocused(bool focused) {
   if (focused == focused_) return;
   focused_ = focused;
-  Window::FocusChanged().Invoke(focused);
+  Window::ReportFocus(focused);
 }
 
-Event<bool>& Window::FocusChanged() {
-  static Event<bool> event;
+Event<Window, bool>& Window::FocusChanged() {
+  static Event<Window, bool> event;
   return event;
 }
 bool Window::HasFocus() { return gOpen ? gOpen->HasFocus() : true; }

@@ -17,9 +17,9 @@ class UIButton final : public Component {
   // Reached with the keyboard or a gamepad (menus and panels); on-screen controls that are held,
   // such as engine buttons, leave it off.
   bool selectable = false;
-  EditorEvent<> onPointerDown;
-  EditorEvent<> onPointerUp;
-  EditorEvent<> onClick;
+  EditorEvent<UIButton> onPointerDown;
+  EditorEvent<UIButton> onPointerUp;
+  EditorEvent<UIButton> onClick;
 
   // How many pointers hold it down now.
   [[nodiscard]] int PressCount() const { return pressCount_; }

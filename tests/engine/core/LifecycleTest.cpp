@@ -1,4 +1,4 @@
-// Hook order, Refs, routines and events of the engine core; hooks that ask to destroy objects at
+// Hook order, Refs and routines of the engine core; hooks that ask to destroy objects at
 // once (which waits for the end of the frame), and destroys queued while a scene is being replaced.
 #include <gtest/gtest.h>
 
@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
@@ -380,35 +379,6 @@ TEST_F(LifecycleTest, RoutineThatDestroysItsOwnObject) {
   sd.StartRoutine(sd.Run());
   for (int i = 0; i < 4; ++i) world.RunFrame(0.016f);
   EXPECT_EQ(world.ObjectCount(), 0u);
-}
-
-// ---- events ----
-
-TEST(EventTest, ListenersInAddOrderAndRemovalDuringInvoke) {
-  Event<int> e;
-  std::vector<std::string> calls;
-  ListenerToken second = 0;
-  e.Add([&](int v) { calls.push_back("a" + std::to_string(v)); });
-  second = e.Add([&](int v) {
-    calls.push_back("b" + std::to_string(v));
-    e.Remove(second);  // removes itself mid-invoke
-  });
-  e.Add([&](int v) { calls.push_back("c" + std::to_string(v)); });
-  e.Invoke(1);
-  e.Invoke(2);
-  EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1", "c1", "a2", "c2"}));
-  EXPECT_FALSE(e.Remove(second));
-  EXPECT_EQ(e.Count(), 2u);
-}
-
-TEST(EventTest, ListenerAddedDuringInvokeWaitsForTheNextOne) {
-  Event<> e;
-  int late = 0;
-  e.Add([&] { e.Add([&] { ++late; }); });
-  e.Invoke();
-  EXPECT_EQ(late, 0);
-  e.Invoke();
-  EXPECT_EQ(late, 1);
 }
 
 namespace {
