@@ -26,7 +26,7 @@ class OscillatorTest : public ::testing::Test {
     engine::GameObject& o = engine::CreateObject(name);
     o.GetTransform().SetLocalPosition(kRest);
     auto& move = o.AddComponent<MoveWithCurves>();
-    move.curveX = FloatCurve::Linear(0, 1, 1, 0);
+    move.axes.curveX = FloatCurve::Linear(0, 1, 1, 0);
     move.movePeriod = {2, 1, 1};
     move.moveMagnitude = {3, 0, 0};
     return move;
@@ -97,12 +97,12 @@ TEST_F(OscillatorTest, ResetInMidSwingMakesTheCurrentPoseTheRest) {
 
 TEST_F(OscillatorTest, AZeroPeriodAxisContributesNothing) {
   MoveWithCurves& move = Bobber();
-  move.curveY = FloatCurve::Linear(0, 1, 1, 0);
+  move.axes.curveY = FloatCurve::Linear(0, 1, 1, 0);
   move.moveMagnitude.y = 4;
   move.movePeriod.y = 0;
   engine::GameObject& o = engine::CreateObject("Swing");
   auto& rotate = o.AddComponent<RotateWithCurves>();
-  rotate.curveZ = FloatCurve::Linear(0, 1, 1, 0);
+  rotate.axes.curveZ = FloatCurve::Linear(0, 1, 1, 0);
   rotate.rotateMagnitudeAngle = {45, 0, 90};
   rotate.rotatePeriod = {0, 1, 2};
   Steps(50);
@@ -117,8 +117,8 @@ TEST_F(OscillatorTest, RotationTurnsFromTheRestRotationInTheObjectsFrame) {
   engine::GameObject& o = engine::CreateObject("Swing");
   o.GetTransform().SetLocalRotation(Quat::FromZ(30));
   auto& rotate = o.AddComponent<RotateWithCurves>();
-  rotate.curveZ = FloatCurve::Linear(0, 1, 1, 0);
-  rotate.curveX = FloatCurve::Linear(0, 1, 1, 0);
+  rotate.axes.curveZ = FloatCurve::Linear(0, 1, 1, 0);
+  rotate.axes.curveX = FloatCurve::Linear(0, 1, 1, 0);
   rotate.rotateMagnitudeAngle = {0, 0, 40};
   rotate.rotatePeriod = {1, 1, 2};
   Steps(50);  // z value 0.5: 20 degrees on top of the 30
