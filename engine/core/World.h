@@ -77,7 +77,6 @@ class World final {
   // Where scenes come from: the loader of scene files in the program (engine/setup installs it),
   // or a test's own. Without one, every scene load fails with an error line.
   void SetSceneSource(std::unique_ptr<SceneSource> source) { sceneSource_ = std::move(source); }
-  [[nodiscard]] bool HasSceneSource() const { return sceneSource_ != nullptr; }
   // Loads the scene of that name at the end of this frame: every object not marked to survive is
   // destroyed, then the scene's objects are made and woken.
   void LoadScene(std::string name);

@@ -21,8 +21,7 @@ class UIButton final : public Component {
   EditorEvent<UIButton> onPointerUp;
   EditorEvent<UIButton> onClick;
 
-  // How many pointers hold it down now.
-  [[nodiscard]] int PressCount() const { return pressCount_; }
+  // Some pointer holds it down now.
   [[nodiscard]] bool IsPressed() const { return pressCount_ > 0; }
   // Chosen with the keyboard or a gamepad: drawn with a frame, clicked by the submit button.
   [[nodiscard]] bool IsSelected() const { return selected_; }

@@ -14,7 +14,6 @@ class WinPanelAfterEnding final : public engine::Component {
   float delay = 1.5f;
 
   void Arm();
-  [[nodiscard]] bool IsArmed() const { return armed_; }
 
   void Reflect(engine::FieldVisitor& v) override;
 

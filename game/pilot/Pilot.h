@@ -69,8 +69,6 @@ class Pilot final : public engine::Subsystem {
   [[nodiscard]] const std::string& Line() const { return line_; }
   [[nodiscard]] int Deaths() const { return deaths_; }
   [[nodiscard]] double GameSeconds() const { return gameSeconds_; }
-  // Index into the visiting order of the waypoint being flown to.
-  [[nodiscard]] int WaypointIndex() const { return index_; }
 
   // The menu's demo: after kDemoIdleSeconds in a menu scene (one with a MenuUI) with no input, the
   // pilot starts a new game and flies it; any input, or the end of its run, brings the menu back.
@@ -79,7 +77,6 @@ class Pilot final : public engine::Subsystem {
   void EnableMenuDemo(bool enabled) { demoEnabled_ = enabled; }
   // How the demo's pilot flies (the soak dives once per demo, say).
   void SetDemoSettings(const Settings& settings) { demoSettings_ = settings; }
-  [[nodiscard]] bool DemoRunning() const { return demo_; }
 
   void BeginFrame() override;
   void AfterSceneLoad() override;
