@@ -90,6 +90,15 @@ for preset in release debug-asan; do
     failed=1
   fi
   if [[ "$preset" == release ]]; then
+    echo "== $preset: content files in the canonical layout"
+    # Every JSON file of the game's assets, as `nozzle-content format` writes it.
+    if find assets -name '*.json' -print0 | xargs -0 build/release/tools/content/nozzle-content format --check |
+      grep -v '^\[info\]'; [[ "${PIPESTATUS[1]}" == 0 ]]; then
+      summary+=("content layout checked")
+    else
+      summary+=("content layout FAILED (run nozzle-content format on the files named)")
+      failed=1
+    fi
     echo "== $preset: each test program whole"
     if run_whole_programs "$preset"; then
       summary+=("$preset: whole test programs passed")
