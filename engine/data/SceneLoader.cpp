@@ -31,6 +31,7 @@
 #include "engine/core/World.h"
 #include "engine/data/Assets.h"
 #include "engine/data/JsonFieldReader.h"
+#include "engine/data/NearestKey.h"
 #include "engine/data/ProjectSettings.h"
 #include "engine/platform/Files.h"
 
@@ -135,9 +136,11 @@ class Builder {
 bool Builder::BuildScene(const json& root, const std::string& file) {
   if (!JsonFieldReader::CheckVersion(root, file, error_)) return false;
   for (const JsonMember& item : root.Members()) {
+    static constexpr std::string_view kKeys[] = {"version", "objects"};
     if (item.key != "version" && item.key != "objects")
       return Fail(JsonFieldReader::Where(file, "", item.key) + ": unknown key" +
-                  (item.key == "root" ? " (\"root\" belongs in a template; a scene lists \"objects\")" : ""));
+                  (item.key == "root" ? " (\"root\" belongs in a template; a scene lists \"objects\")"
+                                      : DidYouMean(item.key, kKeys)));
   }
   Scope scope(file);
   scope.sceneRoots = &staging_;
