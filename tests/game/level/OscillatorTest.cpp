@@ -130,4 +130,26 @@ TEST_F(OscillatorTest, RotationTurnsFromTheRestRotationInTheObjectsFrame) {
   EXPECT_TRUE(SameRotation(o.GetTransform().LocalRotation(), expected, 1e-4f));
 }
 
+// On a parent that moves and turns after the rest pose was taken (a swinging lamp on a moving
+// platform): the swing and the turn are the parent's own, so they go along with it.
+TEST_F(OscillatorTest, UnderAMovingParentTheSwingAndTheTurnGoAlong) {
+  engine::GameObject& parent = engine::CreateObject("Parent");
+  parent.GetTransform().SetPositionAndRotation({100, 0, 0}, Quat::FromZ(90));
+  MoveWithCurves& move = Bobber();
+  engine::Transform& t = move.GetTransform();
+  t.SetParent(&parent.GetTransform(), false);  // kRest is its local position
+  t.SetLocalRotation(Quat::FromZ(30));
+  auto& rotate = move.GetGameObject().AddComponent<RotateWithCurves>();
+  rotate.axes.curveZ = FloatCurve::Linear(0, 1, 1, 0);
+  rotate.rotateMagnitudeAngle = {0, 0, 40};
+  rotate.rotatePeriod = {1, 1, 2};
+  Steps(1);  // both took their rest pose
+  parent.GetTransform().SetPositionAndRotation({50, 10, 0}, Quat::FromZ(180));
+  Steps(49);  // 50 steps: 1.5 along x, 20 degrees on top of the 30
+  EXPECT_TRUE(Near(t.LocalPosition(), {11.5f, 2, 0}));
+  EXPECT_TRUE(Near(t.Position(), {50 - 11.5f, 10 - 2, 0}));
+  EXPECT_TRUE(SameRotation(t.LocalRotation(), Quat::FromZ(50), 1e-4f));
+  EXPECT_TRUE(SameRotation(t.Rotation(), Quat::FromZ(230), 1e-4f));
+}
+
 }  // namespace
