@@ -78,7 +78,6 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class World;
-  friend class ComponentIndex;
   friend class SceneLoader;
 
   struct RoutineSlot {

@@ -2,22 +2,19 @@
 
 namespace engine {
 
-void ComponentIndex::Add(Component& c) {
-  if (c.typeIndexSlot_ != SIZE_MAX) return;
-  Bucket*& bucket = byType_[typeid(c)];
+size_t ComponentIndex::Add(Component& c, std::type_index type) {
+  Bucket*& bucket = byType_[type];
   if (!bucket) bucket = buckets_.emplace_back(std::make_unique<Bucket>()).get();
-  c.typeIndexSlot_ = bucket->members.size();
   bucket->members.push_back(&c);
+  return bucket->members.size() - 1;
 }
 
-void ComponentIndex::Remove(Component& c) {
-  if (c.typeIndexSlot_ == SIZE_MAX) return;
-  std::vector<Component*>& members = byType_.at(typeid(c))->members;
+Component* ComponentIndex::Remove(std::type_index type, size_t slot) {
+  std::vector<Component*>& members = byType_.at(type)->members;
   Component* last = members.back();
-  members[c.typeIndexSlot_] = last;
-  last->typeIndexSlot_ = c.typeIndexSlot_;
+  members[slot] = last;
   members.pop_back();
-  c.typeIndexSlot_ = SIZE_MAX;
+  return slot < members.size() ? last : nullptr;
 }
 
 }  // namespace engine

@@ -2,25 +2,29 @@
 // The world's components by their type, so a query for one type visits only the components of that
 // type (and of the types derived from it), however many others the world holds. Adding and removing
 // are O(1); a query is linear in what it finds, plus the types it meets for the first time.
+#include <cstddef>
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/Component.h"
-
 namespace engine {
 
+class Component;
+
+// The index knows a component only by its address and type; where each one sits in its type's
+// list is the caller's to keep (the World keeps it in the component).
 class ComponentIndex final {
  public:
   ComponentIndex() = default;
   ComponentIndex(const ComponentIndex&) = delete;
   ComponentIndex& operator=(const ComponentIndex&) = delete;
 
-  // Lists `c` under its own type. A component is listed at most once; adding a listed one is a no-op.
-  void Add(Component& c);
-  // Unlists `c` (a no-op when it is not listed). The order within a type is not kept.
-  void Remove(Component& c);
+  // Lists `c` under `type`, its own type; returns its slot among them.
+  [[nodiscard]] size_t Add(Component& c, std::type_index type);
+  // Unlists the component at `slot` of `type`. The last of that type takes its slot (the order
+  // within a type is not kept) and is returned, for its slot to be updated; null when none moved.
+  Component* Remove(std::type_index type, size_t slot);
 
   // Calls `visit(Component&)` for every listed component that is a T, in no particular order. The
   // visit must not add or remove components.

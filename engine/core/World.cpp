@@ -61,14 +61,14 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
   objects_.push_back(std::unique_ptr<GameObject>(new GameObject(std::move(name))));
   GameObject& o = *objects_.back();
   o.worldIndex_ = objects_.size() - 1;
-  componentsByType_.Add(o.GetTransform());
+  IndexByType(o.GetTransform());
   if (parent) o.GetTransform().SetParent(parent, false);
   return o;
 }
 
 void World::RegisterComponent(Component& c) {
   c.sequence_ = ++nextSequence_;
-  componentsByType_.Add(c);
+  IndexByType(c);
   c.addedIndex_ = added_.size();
   added_.push_back(&c);
 }
@@ -161,8 +161,16 @@ void World::MergeAdded() {
   ++componentsVersion_;
 }
 
+void World::IndexByType(Component& c) {
+  if (c.typeIndexSlot_ == SIZE_MAX) c.typeIndexSlot_ = componentsByType_.Add(c, typeid(c));
+}
+
 void World::RemoveFromComponentLists(Component& c) {
-  componentsByType_.Remove(c);
+  if (c.typeIndexSlot_ != SIZE_MAX) {
+    if (Component* moved = componentsByType_.Remove(typeid(c), c.typeIndexSlot_))
+      moved->typeIndexSlot_ = c.typeIndexSlot_;
+    c.typeIndexSlot_ = SIZE_MAX;
+  }
   if (c.worldIndex_ < components_.size() && components_[c.worldIndex_] == &c) {
     components_[c.worldIndex_] = nullptr;
     ++componentHoles_;

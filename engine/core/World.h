@@ -158,6 +158,7 @@ class World final {
   // compacted once enough have gathered, so a destroy costs O(1) and the order stays. A component
   // leaves components_, added_ and pendingStart_ at once.
   void RemoveFromComponentLists(Component& c);
+  void IndexByType(Component& c);  // once per component
   void RemoveFromObjectList(GameObject& o);
   void CompactComponents();
   void CompactObjects();
