@@ -303,6 +303,6 @@ std::string InputScript::ToText() const {
   return text;
 }
 
-WriteResult InputScript::Save(const std::string& path) const { return Files::WriteAll(path, ToText()); }
+WriteResult InputScript::Save(const std::string& path) const { return Files::WriteRegularFile(path, ToText()); }
 
 }  // namespace engine

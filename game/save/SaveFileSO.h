@@ -30,13 +30,15 @@ class SaveFileSO : public engine::DataAsset {
   void ResetToDefault() { currentValue_ = defaultValue_; }
 
   // Writes CurrentValue to the file, replacing it whole. False when nothing was written (the
-  // reason is logged at error level); the old file and CurrentValue are then unchanged.
+  // reason is logged at error level); the old file and CurrentValue are then unchanged. While
+  // engine::Paths::PersistentDataInMemory() the file is left alone and the record stays in memory.
   [[nodiscard]] bool Save() {
     const std::string fullPath = GetFullFilePath();
     if (!currentValue_) {
       engine::Log::Error("Cannot write the save file " + fullPath + ": no record was loaded or reset yet");
       return false;
     }
+    if (engine::Paths::PersistentDataInMemory()) return true;
     return SaveImplementation(fullPath, *currentValue_);
   }
 

@@ -20,6 +20,7 @@ void GameEndingUIShowing::StartEnding() {
                        "': the level has no GameController");
     return;
   }
+  controller->EndLevel();
   if (PlayerCharacter* character = controller->PlayerCharacter())
     if (auto* collider = character->GetComponent<engine::Collider2D>()) collider->SetEnabled(false);
   VantleUtils::PagedFadingUI* ui = fadingUI.Get();

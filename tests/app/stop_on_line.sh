@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A stop signal (TERM, then INT in a second run) sent as soon as the program's log shows LINE ends it
-# cleanly with exit code 0. The program must still be running when the line comes.
+# cleanly with exit code 0. The program must still be running then: one that ended by itself fails.
 # usage: stop_on_line.sh LINE NOZZLE ARGS...
 set -uo pipefail
 line="$1"
@@ -20,7 +20,13 @@ for signal in TERM INT; do
     fi
     sleep 0.001
   done
-  kill -s "$signal" "$pid"
+  # A program that ended by itself is gone, or a zombie until it is waited for.
+  state="$(ps -o stat= -p "$pid" 2>/dev/null)"
+  [[ -n "$state" && "$state" != Z* ]] && kill -s "$signal" "$pid" 2>/dev/null || {
+    echo "stop_on_line.sh: the program ended by itself after \"$line\"" >&2
+    cat "$log" >&2
+    exit 1
+  }
   wait "$pid"
   code=$?
   if [[ $code != 0 ]]; then

@@ -2,6 +2,7 @@
 // and the damaged bytes kept as GameSave.json.damaged before the game writes over them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,19 @@ TEST_F(DamagedSaveTest, ReportedOnceAndKeptBesideTheFile) {
   }
   EXPECT_EQ(dir.List(), (std::vector<std::string>{"GameSave.json", "GameSave.json.damaged"}))
       << "one copy, the newest";
+}
+
+TEST_F(DamagedSaveTest, TheCopyIsNeverWrittenThroughALink) {
+  const std::string elsewhere = dir / "elsewhere.txt";
+  WriteBytes(elsewhere, "not the game's");
+  std::filesystem::create_symlink(elsewhere, file + ".damaged");
+  WriteBytes(file, "GameSave v2\n");
+  LogCapture log;
+  save.Load();
+  EXPECT_TRUE(log.Contains(LogLevel::Error, file + ".damaged")) << "the failed copy is an error line";
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "symbolic link"));
+  EXPECT_EQ(ReadBytes(elsewhere), "not the game's");
+  EXPECT_TRUE(std::filesystem::is_symlink(file + ".damaged"));
 }
 
 TEST_F(DamagedSaveTest, AValueOfTheWrongTypeKeepsItsDefaultAndIsNamed) {

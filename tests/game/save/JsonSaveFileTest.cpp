@@ -265,6 +265,25 @@ TEST_F(JsonSaveFileTest, LeftoverTemporaryFileIsNeverTakenForTheSave) {
       << "someone else's file is left alone";
 }
 
+TEST_F(JsonSaveFileTest, WhileProgressIsInMemoryOnlyTheFileKeepsItsBytesAndMissingStaysMissing) {
+  save.CurrentValue() = Progress();
+  engine::Paths::SetPersistentDataInMemory(true);
+  EXPECT_TRUE(save.Save()) << "the record is kept: in memory";
+  EXPECT_FALSE(engine::Files::Exists(file));
+  engine::Paths::SetPersistentDataInMemory(false);
+  ASSERT_TRUE(save.Save());
+  const std::string players = ReadBytes(file);
+
+  engine::Paths::SetPersistentDataInMemory(true);
+  save.ResetToDefault();
+  EXPECT_TRUE(save.Save());
+  EXPECT_EQ(*save.CurrentValue(), DesignerDefault());
+  engine::Paths::SetPersistentDataInMemory(false);
+  EXPECT_EQ(ReadBytes(file), players);
+  save.Load();
+  EXPECT_EQ(*save.CurrentValue(), Progress());
+}
+
 TEST(GameSaveAssetTest, TheGamesAssetStartsAFreshGameFromThePersistentFolder) {
   RegisterSaveTypes();
   engine::Assets::SetRoot(NOZZLE_SOURCE_ASSETS);
