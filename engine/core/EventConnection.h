@@ -34,7 +34,7 @@ class EventConnection final {
     if (auto remove = remove_.lock()) (*remove)(token_);
     remove_.reset();
   }
-  // True while the listener is on a living event.
+  // True until it is disconnected or its event goes.
   [[nodiscard]] bool Connected() const { return !remove_.expired(); }
 
   // Made by Event::Connect: `remove` takes the listener off its event and lives as long as it.
