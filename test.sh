@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test in the release build (gcc) and the
-# sanitizer build (clang, AddressSanitizer + UBSan), with warnings as errors, and runs each fuzz
-# harness of the sanitizer build for a while. Exits non-zero when any step fails.
+# sanitizer build (clang, AddressSanitizer + UBSan), with warnings as errors; in the release build
+# it also checks that the game's content files are in the canonical layout and runs each test
+# program whole once; it runs each fuzz harness of the sanitizer build for a while. Exits non-zero
+# when any step fails.
 # NOZZLE_JOBS=N limits the parallel jobs (default: every core).
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
