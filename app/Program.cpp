@@ -32,6 +32,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
 #include "game/core/GameInstance.h"
 #include "game/core/GameSettings.h"
 #include "game/pilot/FlightLog.h"
@@ -88,6 +89,9 @@ int Program::Run() {
   engine::Audio::SetMuted(options_.mute);
   // The settings screen's choice, unless the command line asked for fullscreen anyway.
   options_.fullscreen = options_.fullscreen || GameSettings::Fullscreen();
+  // F11 and Alt+Enter change the setting too, so the next start opens as the player left it.
+  const engine::EventConnection fullscreenSetting =
+      engine::Window::FullscreenChanged().Connect([](bool on) { GameSettings::SetFullscreen(on); });
 
   int exitCode = 0;
   {
@@ -111,6 +115,10 @@ int Program::Run() {
 
     TimeTrial& trial = world.AddSubsystem(std::make_unique<TimeTrial>(NOZZLE_VERSION));
     if (!options_.ghost.empty()) (void)PrepareGhost(trial);
+    // Best runs are the player's own (a replayed recording is one): not the pilot's, nor the
+    // editor's.
+    if (!options_.pilot && !options_.editor)
+      trial.KeepBestIn(engine::Paths::PersistentDataPath());
     FlightLog* flightLog =
         options_.pilotTrack.empty() ? nullptr : &world.AddSubsystem(std::make_unique<FlightLog>());
     const bool editing = options_.editor && !options_.scene.empty();

@@ -3,40 +3,20 @@
 // not feel it (its goal: at most 1.2 times the frame without a flight).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
-#include <optional>
 
-#include "app/RegisterAllTypes.h"
-#include "engine/core/Time.h"
+#include "bench/BenchWorld.h"
 #include "engine/core/World.h"
-#include "engine/data/Assets.h"
-#include "engine/data/ProjectSettings.h"
 #include "engine/editor/Editor.h"
-#include "engine/platform/Application.h"
-#include "engine/platform/Paths.h"
-#include "engine/setup/StandardSubsystems.h"
 #include "game/pilot/PilotVerdict.h"
 
 namespace {
 
 struct EditorRig {
-  std::unique_ptr<engine::World> world;
+  std::unique_ptr<engine::World> world = MakeBenchWorld("nozzle-bench-editor");
   engine::Editor* editor = nullptr;
-  std::string data = (std::filesystem::temp_directory_path() / "nozzle-bench-editor").string();
 
   EditorRig() {
-    std::filesystem::create_directories(data);
-    engine::Paths::SetPersistentDataPath(data);
-    engine::Paths::SetDataPath(NOZZLE_SOURCE_ASSETS);
-    engine::Assets::SetRoot(NOZZLE_SOURCE_ASSETS);
-    if (auto settings = engine::ProjectSettings::Load(std::string(NOZZLE_SOURCE_ASSETS) + "/project.json"))
-      engine::ProjectSettings::SetCurrent(std::move(*settings));
-    static const bool registered = RegisterAllTypes();
-    (void)registered;
-    engine::Application::SetHeadless(true);
-    world = std::make_unique<engine::World>();
-    (void)engine::AttachStandardSubsystems(*world, {});
     editor = &world->AddSubsystem(std::make_unique<engine::Editor>(*world));
     std::string error;
     if (!editor->Open("MainLevel01", "", error)) editor = nullptr;

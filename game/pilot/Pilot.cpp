@@ -371,7 +371,13 @@ void Pilot::BeginFrame() {
   if (!controller || controller->Status() != GamePlayStatus::Playing) return;
   gameSeconds_ += FrameSeconds();
 
-  // The lose panel: a person reads it and presses R to fly again from the last checkpoint.
+  // A death: the keeper is gone from the moment it happened (nothing it does in the beat before the
+  // panel counts), then a person reads the lose panel and presses R to fly again from the last
+  // checkpoint.
+  if (hud && hud->IsLosing() && !(hud->losePanelRef && hud->losePanelRef->ActiveSelf())) {
+    ReleaseAll();
+    return;
+  }
   if (hud && hud->losePanelRef && hud->losePanelRef->ActiveSelf()) {
     ReleaseAll();
     if (!loseSeen_) {

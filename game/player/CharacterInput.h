@@ -35,8 +35,9 @@ class CharacterInput final : public engine::Component {
   // Held by touch, else whether the named input button is held.
   [[nodiscard]] bool GetButton(const std::string& button) const;
 
-  // The button names per engine (position i fires engine i).
+  // The button names per engine (position i fires engine i) and the one that fires all.
   [[nodiscard]] const std::vector<std::string>& ShootButtons() const { return shootButtons; }
+  [[nodiscard]] const std::string& ShootAllButton() const { return shootAllButton; }
 
   void Reflect(engine::FieldVisitor& v) override;
 

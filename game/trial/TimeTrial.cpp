@@ -11,6 +11,7 @@
 #include "game/core/CharacterData.h"
 #include "game/core/GameController.h"
 #include "game/core/GameInstance.h"
+#include "game/core/GameSettings.h"
 #include "game/player/PlayerCharacter.h"
 
 namespace {
@@ -44,7 +45,19 @@ TimeTrial::~TimeTrial() {
 
 TimeTrial* TimeTrial::Current() { return CurrentTrial(); }
 
-void TimeTrial::SetGhost(std::optional<GhostTrack> track) { ghost_ = std::move(track); }
+void TimeTrial::SetGhost(std::optional<GhostTrack> track) {
+  ghost_ = std::move(track);
+  ghostFromBest_ = false;
+}
+
+void TimeTrial::KeepBestIn(std::string folder) {
+  bestFolder_ = std::move(folder);
+  best_ = BestTimes::Load(bestFolder_);
+  if (!ghost_ && GameSettings::Ghost()) {
+    ghost_ = BestTimes::LoadGhost(bestFolder_, build_);
+    ghostFromBest_ = ghost_.has_value();
+  }
+}
 
 void TimeTrial::AfterSceneLoad() {
   GameController* controller = GameController::Instance();
@@ -54,7 +67,6 @@ void TimeTrial::AfterSceneLoad() {
   if (mode == StartLevelMode::NewGame || !counting_) {
     // A new game starts the run afresh; anything else that did not follow one here plays uncounted.
     counting_ = mode == StartLevelMode::NewGame;
-    runSeconds_ = 0;
     nextSample_ = 0;
     finished_ = false;
     chapter_ = 0;
@@ -63,38 +75,63 @@ void TimeTrial::AfterSceneLoad() {
   }
   ghostLook_ = -1;
   ghostObject_.Reset();
-  if (ghost_ && !ghost_->samples.empty()) {
+  const bool ghostWanted = !ghostFromBest_ || GameSettings::Ghost();
+  if (ghost_ && ghostWanted && !ghost_->samples.empty()) {
     engine::GameObject& ghost = engine::World::Get().CreateObject("Ghost");
     ghostObject_ = &ghost;
     PoseGhost();
   }
 }
 
-void TimeTrial::AfterRoutines(float delta, float /*unscaledDelta*/) {
+double TimeTrial::RunSeconds() {
+  return GameInstance::HasInstance() ? GameInstance::Instance()->RunSeconds() : 0;
+}
+
+void TimeTrial::AfterRoutines(float /*delta*/, float /*unscaledDelta*/) {
   GameController* controller = GameController::Instance();
   if (!controller || controller->Status() == GamePlayStatus::None || finished_) return;
   if (controller->Status() == GamePlayStatus::Ended) {
     finished_ = true;
-    if (counting_) {
-      RecordPose();
-      track_.end = runSeconds_;
-      if (onRunFinished) onRunFinished(track_);
-    }
+    if (counting_) FinishRun();
     return;
   }
-  runSeconds_ += delta;
+  const double now = RunSeconds();
   if (controller->CurrentChapterIndex() != chapter_) {
     chapter_ = controller->CurrentChapterIndex();
     if (const PlayerCharacter* character = controller->PlayerCharacter()) {
       const engine::Vec3 p = character->GetTransform().Position();
-      track_.splits.push_back({chapter_, runSeconds_, {p.x, p.y}});
+      track_.splits.push_back({chapter_, now, {p.x, p.y}});
     }
   }
-  if (counting_ && runSeconds_ >= nextSample_) {
+  // On a fixed grid of run time, so frame lengths that do not divide it leave no drift.
+  if (counting_ && now + 1e-9 >= nextSample_) {
     RecordPose();
-    nextSample_ = runSeconds_ + kSampleSeconds;
+    while (nextSample_ <= now + 1e-9) nextSample_ += kSampleSeconds;
   }
   PoseGhost();
+}
+
+void TimeTrial::FinishRun() {
+  RecordPose();
+  track_.end = RunSeconds();
+  const GameController* controller = GameController::Instance();
+  const GameInstance* game = GameInstance::HasInstance() ? GameInstance::Instance() : nullptr;
+  Result result;
+  result.run = BestRecord::FromRun(track_, controller ? controller->Token() : 0, game ? game->RunDeaths() : 0);
+  result.best = best_;
+  result.newBest = !best_ || result.run.total < best_->total;
+  if (result.newBest && !bestFolder_.empty()) {
+    if (const engine::WriteResult written = BestTimes::Save(bestFolder_, result.run, track_); !written) {
+      engine::Log::Error("The best run was not kept: " + written.error);
+    } else {
+      best_ = result.run;
+      if (!ghost_ || ghostFromBest_) {
+        ghost_ = track_;
+        ghostFromBest_ = true;
+      }
+    }
+  }
+  lastResult_ = std::move(result);
 }
 
 void TimeTrial::RecordPose() {
@@ -102,7 +139,7 @@ void TimeTrial::RecordPose() {
   const PlayerCharacter* character = controller ? controller->PlayerCharacter() : nullptr;
   if (!character) return;
   const engine::Transform& t = character->GetTransform();
-  track_.Add(runSeconds_, {t.Position().x, t.Position().y}, Degrees(t.Rotation()), chapter_,
+  track_.Add(RunSeconds(), {t.Position().x, t.Position().y}, Degrees(t.Rotation()), chapter_,
              TemplateOf(*controller, *character));
 }
 
@@ -110,7 +147,7 @@ void TimeTrial::PoseGhost() {
   engine::GameObject* ghost = ghostObject_.Get();
   if (!ghost || !ghost_) return;
   GhostTrack::Sample between;
-  const GhostTrack::Sample* pose = ghost_->At(runSeconds_, between);
+  const GhostTrack::Sample* pose = ghost_->At(RunSeconds(), between);
   if (!pose) return;
   if (pose->character != ghostLook_) BuildGhostLook(pose->character);
   ghost->GetTransform().SetPositionAndRotation({pose->position.x, pose->position.y, 0},

@@ -7,7 +7,6 @@
 //
 // A run counts from a new game started in this program; a level continued from a save plays with
 // the clock running but leaves no track.
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Subsystem.h"
+#include "game/trial/BestTimes.h"
 #include "game/trial/GhostTrack.h"
 
 class TimeTrial final : public engine::Subsystem {
@@ -34,13 +34,24 @@ class TimeTrial final : public engine::Subsystem {
   // The ghost's object while a level with a ghost runs, or null.
   [[nodiscard]] engine::GameObject* GhostObject() const { return ghostObject_.Get(); }
 
-  // The current run: its clock, whether it counts (it started with a new game here), and its
-  // track so far.
-  [[nodiscard]] double RunSeconds() const { return runSeconds_; }
+  // The current run: its clock (the game instance's), whether it counts (it started with a new
+  // game here), and its track so far.
+  [[nodiscard]] static double RunSeconds();
   [[nodiscard]] bool RunCounts() const { return counting_; }
   [[nodiscard]] const GhostTrack& Track() const { return track_; }
-  // Called once when a counted run reaches the end, with its finished track.
-  std::function<void(const GhostTrack&)> onRunFinished;
+  // Where the best run is kept ("" keeps none). A counted run that reaches the end faster than the
+  // best kept there (or with none kept) becomes the best; while the settings ask for the ghost,
+  // the best run's ghost flies in the runs after it.
+  void KeepBestIn(std::string folder);
+  // A finished counted run against the best before it.
+  struct Result {
+    BestRecord run;
+    std::optional<BestRecord> best;  // the best before this run
+    bool newBest = false;
+  };
+  [[nodiscard]] const std::optional<Result>& LastResult() const { return lastResult_; }
+  // The best kept when the current run began (for the splits shown in play).
+  [[nodiscard]] const std::optional<BestRecord>& Best() const { return best_; }
 
   void AfterSceneLoad() override;
   void AfterRoutines(float delta, float unscaledDelta) override;
@@ -49,13 +60,17 @@ class TimeTrial final : public engine::Subsystem {
   void RecordPose();
   void PoseGhost();
   void BuildGhostLook(int character);
+  void FinishRun();
 
   std::string build_;
   std::optional<GhostTrack> ghost_;
+  bool ghostFromBest_ = false;  // the best run's ghost: the settings can turn it off
+  std::string bestFolder_;
+  std::optional<BestRecord> best_;
+  std::optional<Result> lastResult_;
   engine::Ref<engine::GameObject> ghostObject_;
   int ghostLook_ = -1;  // the character index the ghost's look was built for
   GhostTrack track_;
-  double runSeconds_ = 0;
   double nextSample_ = 0;
   bool counting_ = false;
   bool finished_ = false;

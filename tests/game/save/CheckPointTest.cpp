@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,17 @@ TEST_F(CheckPointTest, ATokenCountsOncePlaysAtTheCameraAndRecordsItsEvent) {
   EXPECT_FALSE(coin->GetGameObject().ActiveSelf());
   EXPECT_FALSE(coin->GetComponent<engine::Collider2D>()->Enabled());
   EXPECT_TRUE(SaveEventsManager::Instance().CheckEventOccured("coin-1"));
+}
+
+TEST_F(CheckPointTest, ATokenAtTheLargestCountKeepsItAndCountsNothingMore) {
+  GameController& controller = *GameController::Instance();
+  controller.SetToken(std::numeric_limits<int32_t>::max());
+  std::vector<int32_t> deltas;
+  controller.tokenCountChanged.Add([&](int32_t d) { deltas.push_back(d); });
+  game.World().FindByPath("Coin")->GetComponent<CollectableToken>()->Collect();
+  EXPECT_EQ(controller.Token(), std::numeric_limits<int32_t>::max());
+  EXPECT_TRUE(deltas.empty());
+  EXPECT_TRUE(SaveEventsManager::Instance().CheckEventOccured("coin-1")) << "still collected";
 }
 
 TEST_F(CheckPointTest, ACollectedTokenStaysCollectedAfterASaveAndAContinueButNotWithoutASave) {

@@ -193,8 +193,9 @@ TEST_F(JsonSaveFileTest, FloatsReadBackAsTheSame32BitValues) {
 
 TEST_F(JsonSaveFileTest, LargestFloatsReadBack) {
   GameSaveData d;
-  d.savedPosition = {FLT_MAX, -FLT_MAX, 1.0f};
-  d.savedRotation = {0, 0, 0, FLT_MAX};
+  // In the rotation: a position that far from the level is refused as damage.
+  d.savedPosition = {GameSaveData::kMaxCoordinate, -GameSaveData::kMaxCoordinate, 1.0f};
+  d.savedRotation = {FLT_MAX, -FLT_MAX, 0, FLT_MAX};
   save.CurrentValue() = d;
   ASSERT_TRUE(save.Save());
   EXPECT_EQ(LoadAfresh(), d) << ReadBytes(file);

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "engine/render/Renderer.h"
 #include "game/core/GameInstance.h"
 #include "game/pilot/Pilot.h"
+#include "game/trial/BestTimes.h"
 #include "game/trial/TimeTrial.h"
 #include "tests/support/GameWorld.h"
 
@@ -86,6 +88,46 @@ TEST(TimeTrialTest, TheGhostHasTheRecordedPoseAtEverySecondOfTheRunAtAnyFrameRat
     EXPECT_TRUE(colliders.empty());
     EXPECT_TRUE(bodies.empty());
     EXPECT_FALSE(ghost->GetTransform().Children().empty()) << "the ghost wears the character's look";
+  }
+}
+
+// Two runs to the end: the first is the best and flies as the second's ghost; the second (a pause
+// on the way changes its flight a little) is compared with it, and the faster of the two is kept.
+TEST(TimeTrialTest, AFinishedRunBecomesTheBestAndTheNextRunRacesIt) {
+  GameWorld game;
+  game.World().GetSubsystem<engine::Renderer>()->SetDrawOnlyScreenshotFrames(true);
+  Pilot& pilot = game.World().AddSubsystem(std::make_unique<Pilot>());
+  TimeTrial& trial = game.World().AddSubsystem(std::make_unique<TimeTrial>(kBuild));
+  trial.KeepBestIn(game.DataDir());
+  EXPECT_FALSE(trial.Ghost()) << "no best run yet";
+  ASSERT_TRUE(game.LoadScene("Menu"));
+  for (int run = 0; run < 2; ++run) {
+    engine::Random::InitState(1);
+    GameInstance::Instance()->StartNewGame();
+    Pilot::Settings settings;
+    if (run == 1) settings.pauseAfterOrder = 110;  // looks at the pause panel: the clock stands still
+    pilot.Engage(settings);
+    for (int frame = 0; frame < 40000 && pilot.Result() == Pilot::Outcome::Flying; ++frame) game.RunFrames(1);
+    ASSERT_EQ(pilot.Result(), Pilot::Outcome::ReachedEnd) << pilot.Line();
+    ASSERT_TRUE(trial.LastResult()) << "run " << run;
+    const TimeTrial::Result& result = *trial.LastResult();
+    EXPECT_EQ(result.run.sparks, 10);
+    EXPECT_EQ(result.run.chapters.size(), 3u);
+    if (run == 0) {
+      EXPECT_TRUE(result.newBest);
+      EXPECT_FALSE(result.best);
+      ASSERT_TRUE(trial.Ghost()) << "the best run is the next run's ghost";
+      EXPECT_EQ(trial.Ghost()->end, result.run.total);
+      ASSERT_TRUE(BestTimes::Load(game.DataDir()));
+      EXPECT_DOUBLE_EQ(BestTimes::Load(game.DataDir())->total, result.run.total);
+      game.World().LoadScene("Menu");
+      game.RunFrames(2);
+    } else {
+      ASSERT_TRUE(result.best);
+      EXPECT_EQ(result.newBest, result.run.total < result.best->total);
+      EXPECT_DOUBLE_EQ(BestTimes::Load(game.DataDir())->total, std::min(result.run.total, result.best->total));
+      EXPECT_NE(trial.GhostObject(), nullptr) << "the second run raced the first";
+    }
   }
 }
 
