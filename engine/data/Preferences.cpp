@@ -1,10 +1,12 @@
 #include "engine/data/Preferences.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 #include "engine/data/JsonFieldReader.h"
@@ -20,11 +22,14 @@ using Json = nlohmann::json;
 
 // The file is small and written by this program; anything larger is not ours.
 constexpr size_t kMaxPreferencesBytes = 1024u * 1024u;
+constexpr const char* kFileName = "preferences.json";
 
 struct Store {
   bool loaded = false;
   std::string path;
   std::map<std::string, int, std::less<>> values;  // ordered, so the file is stable between writes
+  // The last write failed: the file is older than `values`.
+  bool unwritten = false;
 };
 
 Store& State() {
@@ -50,7 +55,16 @@ void EnsureLoaded() {
   if (s.loaded) return;
   s.loaded = true;
   s.values.clear();
-  s.path = Paths::Join(Paths::PersistentDataPath(), "preferences.json");
+  s.path = Paths::Join(Paths::ConfigPath(), kFileName);
+  // Older versions kept the file with the saves.
+  const std::string oldPath = Paths::Join(Paths::PersistentDataPath(), kFileName);
+  if (oldPath != s.path && Files::Exists(oldPath)) {
+    // A run that writes nothing (the menu's demo) reads the file where it is; the move waits.
+    if (!Paths::PersistentDataInMemory())
+      (void)Preferences::MoveFile(oldPath, s.path);
+    else if (!Files::Exists(s.path))
+      s.path = oldPath;
+  }
   if (!Files::Exists(s.path)) return;
 
   // The next change rewrites the file, so a damaged one is copied aside first.
@@ -102,6 +116,7 @@ void Save() {
   Json object = Json::object();
   for (const auto& [key, value] : s.values) object[key] = value;
   const WriteResult result = Files::WriteAll(s.path, object.dump(2) + "\n");
+  s.unwritten = !result;
   if (!result) Log::Error("Cannot save preferences: " + result.error);
 }
 
@@ -142,8 +157,46 @@ void Preferences::DeleteKey(std::string_view key) {
   Save();
 }
 
+bool Preferences::Flush() {
+  if (State().loaded && State().unwritten) Save();
+  return !State().unwritten;
+}
+
+bool Preferences::MoveFile(const std::string& from, const std::string& to, void (*betweenSteps)()) {
+  if (!Files::Exists(from)) return true;
+  std::string error;
+  const std::optional<std::string> old = Files::ReadAll(from, error, kMaxPreferencesBytes);
+  if (!old) {
+    Log::Warning("Cannot move the preferences (" + error + "); they stay where they are");
+    return false;
+  }
+  if (Files::Exists(to)) {
+    // Both are there after a move cut short between its steps: the new file is then a whole copy
+    // and the old one can go. Anything else is not ours to throw away.
+    if (Files::ReadAll(to, kMaxPreferencesBytes) != old) {
+      Log::Warning("Preferences are in " + to + "; an older file stays in " + from + ", unread");
+      return false;
+    }
+  } else {
+    // The copy is durable (see Files::WriteAll) before the old file goes.
+    if (const WriteResult written = Files::WriteAll(to, *old); !written) {
+      Log::Warning("Cannot move the preferences to " + to + " (" + written.error + "); they stay in " + from);
+      return false;
+    }
+    if (betweenSteps) betweenSteps();
+  }
+  std::error_code ec;
+  std::filesystem::remove(from, ec);
+  if (ec)
+    Log::Warning("Moved the preferences to " + to + " but cannot remove " + from + ": " + ec.message());
+  else
+    Log::Info("Moved the preferences from " + from + " to " + to);
+  return !ec;
+}
+
 void Preferences::Reload() {
   State().loaded = false;
+  State().unwritten = false;
   State().values.clear();
 }
 

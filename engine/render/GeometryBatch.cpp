@@ -91,6 +91,11 @@ void GeometryBatch::BeginFrame() {
   });
 }
 
+void GeometryBatch::DropPreparedCopies() {
+  for (const Prepared& p : prepared_) SDL_DestroyTexture(p.texture);
+  prepared_.clear();
+}
+
 void GeometryBatch::SetRenderer(SDL_Renderer* renderer) {
   vertexCount_ = indexCount_ = 0;
   texture_ = nullptr;

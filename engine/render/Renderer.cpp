@@ -12,6 +12,7 @@
 #include "engine/math/MathFunctions.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
+#include "engine/render/AppLifecycle.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Gizmos.h"
 #include "engine/render/GlobalLight2D.h"
@@ -31,6 +32,8 @@ Renderer::Renderer(std::unique_ptr<RenderBackend> backend)
     : backend_(std::move(backend)), textures_(backend_->Sdl()), batch_(backend_->Sdl()) {
   batch_.SetTargetFormat(backend_->PixelFormat());
   drawList_.reserve(1024);
+  // Events are pumped before the frame is drawn, so no batch is pending when the copies go.
+  lowMemoryListener_ = AppLifecycle::LowMemory().Connect([this] { batch_.DropPreparedCopies(); });
   ++gGeneration;
 }
 

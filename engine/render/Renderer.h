@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Subsystem.h"
 #include "engine/math/Vec.h"
 #include "engine/render/GeometryBatch.h"
@@ -38,6 +39,9 @@ class Renderer final : public Subsystem {
   // The logical picture size in pixels (what cameras and the UI lay out in).
   [[nodiscard]] Vec2 ScreenSize() const { return backend_->LogicalSize(); }
   [[nodiscard]] TextureCache& Textures() { return textures_; }
+  // The batch the world and the overlays are drawn through. Its prepared copies of sprites are
+  // let go when the system reports low memory (AppLifecycle::LowMemory).
+  [[nodiscard]] const GeometryBatch& Batch() const { return batch_; }
 
   // Overlays are not owned; one that goes first removes itself (see RenderOverlay).
   void AddOverlay(RenderOverlay& overlay);
@@ -76,6 +80,7 @@ class Renderer final : public Subsystem {
   std::unique_ptr<RenderBackend> backend_;
   TextureCache textures_;
   GeometryBatch batch_;
+  EventConnection lowMemoryListener_;  // drops the batch's prepared copies; goes before the batch
   std::vector<WorldDrawable*> drawList_;
   uint64_t drawListVersion_ = UINT64_MAX;
   std::vector<RenderOverlay*> overlays_;

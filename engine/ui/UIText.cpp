@@ -35,12 +35,14 @@ void UIText::ReleaseTexture() {
 }
 
 Vec2 UIText::RenderedSize() const {
-  return {static_cast<float>(textureWidth_), static_cast<float>(textureHeight_)};
+  return Vec2{static_cast<float>(textureWidth_), static_cast<float>(textureHeight_)} / texturePixelScale_;
 }
 
 void UIText::DrawUI(UIDrawContext& ctx, const UIRect& rect, float alpha) {
-  const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * ctx.scale)));
-  const int wrapWidth = wrap ? std::max(1, static_cast<int>(std::lround(rect.Size().x))) : 0;
+  const float px = ctx.pixelScale;
+  const int pixelSize =
+      std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * ctx.scale * px)));
+  const int wrapWidth = wrap ? std::max(1, static_cast<int>(std::lround(rect.Size().x * px))) : 0;
   if (textureGeneration_ != ctx.rendererGeneration) {
     ReleaseTexture();
     renderedText_.clear();
@@ -87,6 +89,7 @@ void UIText::DrawUI(UIDrawContext& ctx, const UIRect& rect, float alpha) {
             SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
             textureWidth_ = surface->w;
             textureHeight_ = surface->h;
+            texturePixelScale_ = px;
             ++renders_;
           } else {
             Log::Error("UIText on \"" + GetGameObject().Name() + "\": no texture: " + SDL_GetError());
@@ -102,12 +105,15 @@ void UIText::DrawUI(UIDrawContext& ctx, const UIRect& rect, float alpha) {
   c.a *= alpha;
   if (c.a <= 0) return;
 
-  const float w = static_cast<float>(textureWidth_), h = static_cast<float>(textureHeight_);
+  // One texel per output pixel, on whole output pixels, keeps the glyphs sharp.
+  const Vec2 size = RenderedSize();
+  const float w = size.x, h = size.y;
   const Vec2 room = rect.Size();
   const float fx = Column(alignment) == 0 ? 0.0f : Column(alignment) == 1 ? 0.5f : 1.0f;
   const float fy = Row(alignment) == 0 ? 0.0f : Row(alignment) == 1 ? 0.5f : 1.0f;
-  // Whole pixels keep the glyphs sharp.
-  const Vec2 tl{std::round(rect.min.x + (room.x - w) * fx), std::round(rect.min.y + (room.y - h) * fy)};
+  const Vec2 tl = Vec2{std::round((rect.min.x + (room.x - w) * fx) * texturePixelScale_),
+                       std::round((rect.min.y + (room.y - h) * fy) * texturePixelScale_)} /
+                  texturePixelScale_;
   ctx.batch.SetTexture(texture_);
   ctx.batch.TexturedQuad(tl, {tl.x + w, tl.y}, {tl.x + w, tl.y + h}, {tl.x, tl.y + h}, c);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Text in its rect with the UI font: UTF-8, several lines (at "\n" and, with `wrap`, at the rect's
-// width), aligned in the rect. The rendered text is kept in a texture until the text, its pixel
-// size, its wrap width or its alignment change; colour and alpha changes cost nothing.
+// width), aligned in the rect. The font is rendered at the output's own pixel size (the screen
+// size times UIDrawContext::pixelScale), so text stays sharp in a big window or on a high-DPI
+// screen. The rendered text is kept in a texture until the text, its pixel size, its wrap width or
+// its alignment change; colour and alpha changes cost nothing.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -56,7 +58,7 @@ class UIText final : public UIGraphic {
 
   // How many times the text was rendered into a texture (it should only change with the text).
   [[nodiscard]] uint64_t RenderCount() const { return renders_; }
-  // The size in pixels of the text as last rendered ((0, 0) for none).
+  // The size in screen (logical) pixels of the text as last rendered ((0, 0) for none).
   [[nodiscard]] Vec2 RenderedSize() const;
 
   void DrawUI(UIDrawContext& ctx, const UIRect& rect, float alpha) override;
@@ -78,6 +80,7 @@ class UIText final : public UIGraphic {
   TextAlignment renderedAlignment_ = TextAlignment::UpperLeft;
   int textureWidth_ = 0;
   int textureHeight_ = 0;
+  float texturePixelScale_ = 1;  // output pixels per screen pixel the texture was made for
   uint64_t renders_ = 0;
 };
 

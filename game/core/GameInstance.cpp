@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
+#include "engine/render/AppLifecycle.h"
 
 void GameInstance::Reflect(engine::FieldVisitor& v) {
   v("gameSave", gameSave);
@@ -9,7 +10,15 @@ void GameInstance::Reflect(engine::FieldVisitor& v) {
   v("mainLevelSceneName", mainLevelSceneName);
 }
 
-void GameInstance::OnAwake() { StartUpGame(); }
+void GameInstance::OnAwake() {
+  engine::AppLifecycle::WentToBackground().Add(this, [this] { OnWentToBackground(); });
+  StartUpGame();
+}
+
+void GameInstance::OnWentToBackground() {
+  if (savePending_ && !SaveToFile())
+    engine::Log::Warning("The game is in the background with its last save unwritten");
+}
 
 void GameInstance::StartUpGame() {
   if (!gameSave) {
@@ -47,5 +56,6 @@ bool GameInstance::SaveToFile() {
     engine::Log::Error("GameInstance has no GameSave asset; nothing was saved");
     return false;
   }
-  return gameSave->Save();
+  savePending_ = !gameSave->Save();
+  return !savePending_;
 }

@@ -31,6 +31,8 @@ class GameInstance final : public VantleUtils::SingletonBaseBehaviour<GameInstan
   void StartSavedGame();
   // Writes the record to the save file; false when nothing was written (logged by the save).
   [[nodiscard]] bool SaveToFile();
+  // Whether the last SaveToFile failed, so the file is older than the record in memory.
+  [[nodiscard]] bool SavePending() const { return savePending_; }
 
   // This run's deaths and played seconds (game time), shown at the end. They live as long as the
   // game instance, through every restart from a flag, and start again with a new game.
@@ -46,6 +48,9 @@ class GameInstance final : public VantleUtils::SingletonBaseBehaviour<GameInstan
 
  private:
   void StartUpGame();
+  // The system may end the game in the background without warning: a save that failed is tried
+  // once more before.
+  void OnWentToBackground();
 
   engine::AssetRef<::GameSave> gameSave;
   engine::Ref<::BGMManager> bgmManager;
@@ -53,4 +58,5 @@ class GameInstance final : public VantleUtils::SingletonBaseBehaviour<GameInstan
   ::StartLevelMode startLevelMode_ = ::StartLevelMode::None;
   int32_t runDeaths_ = 0;
   float runSeconds_ = 0;
+  bool savePending_ = false;
 };

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
+#include "engine/render/AppLifecycle.h"
 #include "engine/render/Window.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UITweens.h"
@@ -69,6 +70,9 @@ void GamePlayUI::Awake() { instance = this; }
 
 void GamePlayUI::OnEnable() {
   engine::Window::FocusChanged().Add(this, [this](bool focused) { OnFocusChanged(focused); });
+  // A phone may come back to the level without a focus event; it always comes back paused.
+  engine::AppLifecycle::WentToBackground().Add(this, [this] { PauseIfPlaying(); });
+  engine::AppLifecycle::CameToForeground().Add(this, [this] { PauseIfPlaying(); });
 }
 
 void GamePlayUI::Start() {
@@ -133,6 +137,8 @@ void GamePlayUI::ShowRunTimer() {
 
 void GamePlayUI::OnDisable() {
   engine::Window::FocusChanged().RemoveAll(this);
+  engine::AppLifecycle::WentToBackground().RemoveAll(this);
+  engine::AppLifecycle::CameToForeground().RemoveAll(this);
   // Leaving the level: the menu and other scenes run at normal speed; the assist speed is the
   // level's, set again when a level's HUD starts.
   engine::Time::SetTimeScale(1);
@@ -153,6 +159,8 @@ void GamePlayUI::Pause() {
 void GamePlayUI::Continue() {
   if (EndPanelShowing()) {
     // Escape opened the pause panel over the win or lose panel: back to that panel, still stopped.
+    // The pause button stays hidden on purpose, as that panel left it: with time stopped and the
+    // run over, pausing has nothing to stop, and the panel's own buttons are the ways on.
     if (pausePanelRef) pausePanelRef->SetActive(false);
     return;
   }
@@ -295,6 +303,11 @@ void GamePlayUI::HideTouchButtons() {
 }
 
 void GamePlayUI::OnFocusChanged(bool focused) {
-  // Only while playing: over a panel, time stands still already. Coming back does not resume.
-  if (!focused && !ShowsInScene(pausePanelRef) && !EndPanelShowing()) Pause();
+  // Coming back does not resume.
+  if (!focused) PauseIfPlaying();
+}
+
+void GamePlayUI::PauseIfPlaying() {
+  // Over a panel, time stands still already.
+  if (!ShowsInScene(pausePanelRef) && !EndPanelShowing()) Pause();
 }

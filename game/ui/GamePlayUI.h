@@ -89,6 +89,8 @@ class GamePlayUI final : public engine::Component {
   [[nodiscard]] std::string RunComparison() const;
   engine::Routine ShowLosePanelAfter(std::string cause, float delay);
   void OnFocusChanged(bool focused);
+  // Shows the pause panel when the level is being played (no panel stops it already).
+  void PauseIfPlaying();
   [[nodiscard]] bool EndPanelShowing() const;
 
   static inline engine::Ref<GamePlayUI> instance;

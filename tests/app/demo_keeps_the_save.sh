@@ -44,7 +44,7 @@ check() {
 # The frame count ends the run in the middle of the demo's flight, past its first checkpoints.
 data="$dir/frames"
 folder "$data" with-save
-log="$("$nozzle" --headless --scene DevPilotMenu --frames 400 --input "$dir/idle.txt" --data-dir "$data" 2>&1)" ||
+log="$("$nozzle" --headless --scene dev/DevPilotMenu --frames 400 --input "$dir/idle.txt" --data-dir "$data" 2>&1)" ||
   fail "--frames run: exit code $?: $log"
 grep -q "the demo starts" <<<"$log" || fail "--frames run: the demo did not start: $log"
 grep -q "the demo ends" <<<"$log" && fail "--frames run: the demo ended before the frame count"
@@ -57,7 +57,7 @@ for kind in with-save no-save; do
   # Frame 400 is past the demo's first checkpoints (see the --frames run); its state dump, written
   # outside the data folder, says the run got there, and the frame count keeps it running on.
   reached="State dump of frame 400 written"
-  "$nozzle" --headless --scene DevPilotMenu --input "$dir/idle.txt" --data-dir "$data" --frames 1000000 \
+  "$nozzle" --headless --scene dev/DevPilotMenu --input "$dir/idle.txt" --data-dir "$data" --frames 1000000 \
     --at-frame 400 --dump "$data.dump.json" >"$data.log" 2>&1 &
   pid=$!
   until grep -q "$reached" "$data.log" 2>/dev/null; do
