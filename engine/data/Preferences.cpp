@@ -136,6 +136,12 @@ int Preferences::GetInt(std::string_view key, int defaultValue) {
 void Preferences::SetInt(std::string_view key, int value) { SetInts({{key, value}}); }
 
 void Preferences::SetInts(std::initializer_list<std::pair<std::string_view, int>> changes) {
+  std::vector<std::pair<std::string, int>> list;
+  for (const auto& [key, value] : changes) list.emplace_back(key, value);
+  SetInts(list);
+}
+
+void Preferences::SetInts(std::span<const std::pair<std::string, int>> changes) {
   EnsureLoaded();
   auto& values = State().values;
   bool changed = false;
@@ -160,6 +166,14 @@ void Preferences::DeleteKey(std::string_view key) {
 bool Preferences::Flush() {
   if (State().loaded && State().unwritten) Save();
   return !State().unwritten;
+}
+
+void Preferences::DeleteKeysStartingWith(std::string_view prefix) {
+  EnsureLoaded();
+  const size_t erased = std::erase_if(State().values, [prefix](const auto& entry) {
+    return std::string_view(entry.first).starts_with(prefix);
+  });
+  if (erased > 0) Save();
 }
 
 bool Preferences::MoveFile(const std::string& from, const std::string& to, void (*betweenSteps)()) {

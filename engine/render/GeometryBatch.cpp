@@ -91,9 +91,12 @@ void GeometryBatch::BeginFrame() {
   });
 }
 
-void GeometryBatch::DropPreparedCopies() {
+size_t GeometryBatch::DropPrepared() {
+  Flush();  // nothing queued may still point at a copy
+  const size_t count = prepared_.size();
   for (const Prepared& p : prepared_) SDL_DestroyTexture(p.texture);
   prepared_.clear();
+  return count;
 }
 
 void GeometryBatch::SetRenderer(SDL_Renderer* renderer) {

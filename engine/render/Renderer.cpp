@@ -33,7 +33,11 @@ Renderer::Renderer(std::unique_ptr<RenderBackend> backend)
   batch_.SetTargetFormat(backend_->PixelFormat());
   drawList_.reserve(1024);
   // Events are pumped before the frame is drawn, so no batch is pending when the copies go.
-  lowMemoryListener_ = AppLifecycle::LowMemory().Connect([this] { batch_.DropPreparedCopies(); });
+  // The copies are only a speed-up, made again as sprites are drawn; the phone may end an app that
+  // keeps its memory after the warning.
+  lowMemoryListener_ = AppLifecycle::LowMemory().Connect([this] {
+    Log::Info("Low memory: " + std::to_string(batch_.DropPrepared()) + " prepared sprite copies let go");
+  });
   ++gGeneration;
 }
 
@@ -62,7 +66,9 @@ void Renderer::RequestScreenshot(std::string path, uint64_t frame) {
   screenshotFrame_ = frame;
 }
 
-void Renderer::BeginFrame() { backend_->PumpEvents(); }
+void Renderer::BeginFrame() {
+  backend_->PumpEvents();
+}
 
 void Renderer::Render() {
   SDL_Renderer* sdl = backend_->Sdl();

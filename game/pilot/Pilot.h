@@ -136,8 +136,10 @@ class Pilot final : public engine::Subsystem {
   };
   enum class RouteStep { Fly, NextWaypoint, Finished };
   void TakeCharacter(PlayerCharacter& character, engine::Vec2 p);
-  // The current waypoint, or the death zone the dive asked for aims at.
-  [[nodiscard]] engine::Vec2 DiveGoal(const PlayerCharacter& character, engine::Vec2 p);
+  // The current waypoint, or the death zone the dive asked for aims at; `plunge` is set for the
+  // dive's last part, a plain fall into the zone.
+  [[nodiscard]] engine::Vec2 DiveGoal(const PlayerCharacter& character, engine::Vec2 p, engine::Vec2 v,
+                                      bool& plunge);
   // Passing, holding at and ending on waypoints, and giving up when stuck; near a spark `goal`
   // becomes the spark.
   [[nodiscard]] RouteStep FollowRoute(const PlayerCharacter& character, engine::Vec2 p, bool diving,
@@ -148,7 +150,7 @@ class Pilot final : public engine::Subsystem {
                   const ShotPlan& plan, const engine::Rigidbody2D& body, engine::Vec2 p, engine::Vec2 v,
                   const Aim& aim);
   void FlyOneEngine(const std::vector<std::string>& buttons, const ShotPlan& plan, engine::Vec2 p,
-                    engine::Vec2 v, engine::Vec2 goal, bool diving, const Aim& aim, float gravityY);
+                    engine::Vec2 v, engine::Vec2 goal, bool plunge, const Aim& aim, float gravityY);
   void FlyBestSet(const std::vector<std::string>& buttons, const ShotPlan& plan, engine::Vec2 v, const Aim& aim);
   void FlyPairs(const std::vector<std::string>& buttons, float dw0, engine::Vec2 pairDv, engine::Vec2 need,
                 float angle, float spin, float drag, float leanWanted, const EngineController& e0,
@@ -156,7 +158,8 @@ class Pilot final : public engine::Subsystem {
   void RightItself(const std::vector<std::string>& buttons, float dw0, float tilt, const EngineController& e0,
                    const EngineController& e1);
   [[nodiscard]] static bool FireSingle(engine::Vec2 p, engine::Vec2 v, engine::Vec2 from, engine::Vec2 goal,
-                                       engine::Vec2 dv, float tilt, float period, float gravityY);
+                                       engine::Vec2 dv, float tilt, float period, float gravityY,
+                                       float maxBackTilt);
   [[nodiscard]] static std::optional<engine::Vec2> NextDeathZone(engine::Vec2 p);
   void SetHeld(const std::string& button, bool held);
   void ReleaseAll();
@@ -170,8 +173,8 @@ class Pilot final : public engine::Subsystem {
   std::vector<Waypoint> waypoints_;
   bool waypointsRead_ = false;
   bool levelHasEnding_ = false;  // an ending zone of the level's own ends the run, not the waypoint
-  bool placed_ = false;  // index_ chosen for the current character
-  bool flownBefore_ = false;  // placed once since Engage
+  bool placed_ = false;          // index_ chosen for the current character
+  bool flownBefore_ = false;     // placed once since Engage
   int index_ = 0;
   int furthest_ = 0;
   double gameSeconds_ = 0;
@@ -186,8 +189,8 @@ class Pilot final : public engine::Subsystem {
   float restartWait_ = 0;  // wall-clock seconds left before R on the lose panel
   bool dived_ = false;
   PauseStep pause_ = PauseStep::Flying;
-  bool ownPause_ = false;  // the panel being dealt with was opened by the pilot's Escape
-  bool paused_ = false;    // the pause of Settings::pauseAfterOrder was made
+  bool ownPause_ = false;    // the panel being dealt with was opened by the pilot's Escape
+  bool paused_ = false;      // the pause of Settings::pauseAfterOrder was made
   double pauseSeconds_ = 0;  // unscaled time in the current step (the game's clock stands still)
   int pauseTries_ = 0;
   std::optional<engine::Vec2> diveZone_;  // where the dive goes, chosen when it starts
