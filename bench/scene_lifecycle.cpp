@@ -6,8 +6,9 @@
 //   teardown: destroying every object of a 1,000- and an 8,000-object scene, after one step and
 //             before any; "per_object_us" must stay flat (the 8,000 case's "ratio" is its median
 //             cost per object over the 1,000 case's, measured alternately with it)
-//   churn:    10 spawns and 10 destroys per frame among 2,500 and 10,000 objects; the frame cost
-//             must stay flat (the 10,000 case's "ratio" over the 2,500 case's)
+//   churn:    what 10 spawns and 10 destroys of objects with a collider and a sprite add to a
+//             frame among 1,000 and 10,000 such objects must stay flat (the 10,000 case's
+//             "ratio" over the 1,000 case's, target <= 1.2)
 //   build/release/bench/bench_scene_lifecycle
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -24,12 +25,15 @@
 
 #include "app/RegisterAllTypes.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/data/Assets.h"
 #include "engine/data/ProjectSettings.h"
 #include "engine/data/SceneFileSource.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Paths.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace {
 
@@ -213,41 +217,78 @@ BENCHMARK(BM_TeardownBeforeFirstStep)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(9);
 
-// Frames of 10 spawns (a sprite object each) and 10 destroys among `count` live objects.
-double ChurnFrameSeconds(int count, int frames) {
-  auto world = NewWorld();
-  std::vector<engine::GameObject*> live;
-  for (int i = 0; i < count; ++i) live.push_back(&world->CreateObject("Object"));
-  world->RunFrame(0);
-  size_t next = 0;
-  const auto t0 = Clock::now();
-  for (int f = 0; f < frames; ++f) {
-    for (int i = 0; i < 10; ++i) {
-      world->Destroy(*live[next]);
-      engine::GameObject& o = world->CreateObject("Spawned");
-      o.GetTransform().SetPosition({static_cast<float>(i), 0, 0});
-      live[next] = &o;
-      next = (next + 97) % live.size();
-    }
-    world->RunFrame(1.0f / 60.0f);
-  }
-  return Seconds(Clock::now() - t0) / frames;
+// An object as a level is made of: a sprite and a box collider (on a static body of its own).
+engine::GameObject& MakeSpriteWithCollider(engine::World& world, const char* name, float x, float y) {
+  engine::GameObject& o = world.CreateObject(name);
+  o.GetTransform().SetPosition({x, y, 0});
+  o.AddComponent<engine::BoxCollider2D>();
+  o.AddComponent<engine::SpriteRenderer>();
+  return o;
 }
 
+// What 10 spawns and 10 destroys add to a frame among `count` live objects, each with a collider
+// and a sprite: frames with them alternate with frames without in the same world, each frame one
+// physics step (a frame's own work, Box2D's pass over every body included, grows with the scene;
+// the churn must not).
+struct ChurnCost {
+  double churnFrame = 0;  // seconds
+  double quietFrame = 0;
+  [[nodiscard]] double Added() const { return churnFrame - quietFrame; }
+};
+// Out of line, so an instruction count can be taken of each alone (callgrind's --toggle-collect).
+[[gnu::noinline]] void ChurnFrame(engine::World& world, std::vector<engine::GameObject*>& live, size_t& next) {
+  for (int i = 0; i < 10; ++i) {
+    // In the place of the one that goes, so the scene keeps its layout (and Box2D its pairs).
+    const engine::Vec3 at = live[next]->GetTransform().Position();
+    world.Destroy(*live[next]);
+    live[next] = &MakeSpriteWithCollider(world, "Spawned", at.x, at.y);
+    next = (next + 97) % live.size();
+  }
+  world.RunFrame(engine::Time::FixedDeltaTime());
+}
+[[gnu::noinline]] void QuietFrame(engine::World& world) { world.RunFrame(engine::Time::FixedDeltaTime()); }
+
+ChurnCost MeasureChurn(int count, int frames) {
+  auto world = NewWorld();
+  std::vector<engine::GameObject*> live;
+  for (int i = 0; i < count; ++i)
+    live.push_back(&MakeSpriteWithCollider(*world, "Object", static_cast<float>(2 * (i % 100)),
+                                           static_cast<float>(2 * (i / 100))));
+  // Running, as a level is: Box2D has paired the new shapes, which its first step does for all.
+  for (int f = 0; f < 3; ++f) world->RunFrame(engine::Time::FixedDeltaTime());
+  size_t next = 0;
+  Clock::duration churn{}, quiet{};
+  for (int f = 0; f < frames; ++f) {
+    const auto t0 = Clock::now();
+    ChurnFrame(*world, live, next);
+    const auto t1 = Clock::now();
+    QuietFrame(*world);
+    churn += t1 - t0;
+    quiet += Clock::now() - t1;
+  }
+  return {Seconds(churn) / frames, Seconds(quiet) / frames};
+}
+
+// Each iteration measures among `count` objects and, right after, among 1,000, so both see the
+// same moments of a shared machine; the figures are medians over the iterations.
 void BM_Churn(benchmark::State& state) {
   EnsureSetUp();
   const int count = static_cast<int>(state.range(0));
-  double frame = 0;
+  std::vector<double> added, small, quiet;
   for (auto _ : state) {
-    frame = ChurnFrameSeconds(count, 200);
-    state.SetIterationTime(frame);
+    const ChurnCost cost = MeasureChurn(count, 200);
+    added.push_back(cost.Added());
+    quiet.push_back(cost.quietFrame);
+    state.SetIterationTime(cost.churnFrame);
+    small.push_back(MeasureChurn(1000, 200).Added());
   }
-  const double small = ChurnFrameSeconds(2500, 200);
-  state.counters["frame_us"] = frame * 1e6;
-  state.counters["ratio"] = frame / small;  // against 2,500 objects, measured now
-  state.counters["target"] = 1.0;
+  state.counters["added_us"] = Median(added) * 1e6;
+  state.counters["quiet_frame_us"] = Median(quiet) * 1e6;
+  state.counters["floor_added_us"] = Median(small) * 1e6;
+  state.counters["ratio"] = Median(added) / Median(small);  // against 1,000 objects
+  state.counters["target"] = 1.2;
 }
-BENCHMARK(BM_Churn)->Arg(2500)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
+BENCHMARK(BM_Churn)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(7);
 
 }  // namespace
 BENCHMARK_MAIN();

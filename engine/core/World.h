@@ -131,11 +131,24 @@ class World final {
   void WakeComponent(Component& c);
   void ProcessStarts();
   // The components of one per-frame hook (or with routines), as last gathered from components_.
+  // The components one pass calls, in execution order. A component that went (its handle
+  // resolves to nothing) or was found to lack the hook (null) leaves a hole that the pass skips and
+  // compacts away once enough have gathered, so neither a destroy nor a spawn costs a pass more than
+  // its own entry; newcomers are merged in by MergeAdded.
   struct HookPass {
-    std::vector<Component*> list;
-    uint64_t builtFor = UINT64_MAX;  // componentsVersion_ it was gathered at
-    bool stale = false;  // it may no longer match: a component lacks the hook, or a routine started
+    struct Entry {
+      Component* component;
+      Handle handle;
+    };
+    std::vector<Entry> list;
+    bool stale = true;  // gathered again from components_ before the next run (a routine started)
   };
+  template <class Takes>
+  void Gather(HookPass& pass, Takes takes);
+  // Drops the holes of the pass once they are an eighth of it (each run walks it whole anyway).
+  static void CompactPass(HookPass& pass, size_t holes);
+  template <class Takes>
+  void MergeIntoPass(HookPass& pass, Takes takes);
   template <void (Component::*Hook)(), bool Component::*Lacks>
   void RunPass(HookPass& pass);
   void FixedUpdatePass();
@@ -186,6 +199,7 @@ class World final {
   std::vector<Component*> added_;       // joined since the last pass
   std::vector<Component*> pendingStart_;
   std::vector<Component*> orderScratch_;  // SortForExecution's table, kept for the next call
+  std::vector<Component*> joiningScratch_;  // MergeIntoPass's newcomers, kept likewise
   std::vector<GameObject*> treeScratch_;  // DestroyNow's list of the tree, kept likewise
   std::vector<Handle> pendingDestroys_;
   std::vector<Handle> pendingComponentDestroys_;
@@ -194,7 +208,6 @@ class World final {
   std::string activeScene_;
   std::string pendingScene_;
   size_t componentHoles_ = 0;
-  uint64_t componentsVersion_ = 0;  // counts every change of components_
   HookPass fixedUpdates_, updates_, lateUpdates_;
   HookPass routineOwners_;  // components with routines
   size_t objectHoles_ = 0;

@@ -251,7 +251,9 @@ void PhysicsWorld::TakeOutLeaving() {
 void PhysicsWorld::SyncFromTransforms(float fixedDelta) {
   // No hooks run here, so neither list changes under the loops (a collider that moves to a new
   // body may only append a body, after the body loop is done).
-  if (listHoles_ > 0) {
+  // Amortised: the loops skip holes, and each compaction follows at least an eighth as many
+  // removals as the lists hold, so a few destroys a frame among many shapes cost no full pass.
+  if (listHoles_ > 0 && listHoles_ * 8 >= bodies_.size() + colliders_.size() + watched_.size()) {
     Compact(bodies_, &Rigidbody2D::physicsIndex_);
     Compact(colliders_, &Collider2D::physicsIndex_);
     Compact(watched_, &Collider2D::watchIndex_);
@@ -285,8 +287,8 @@ void PhysicsWorld::RecordContact(Collider2D& a, Collider2D& b, bool begin) {
   }
 }
 
-// Registration by slot: unregistering leaves a hole, compacted before the next step, so the
-// order of the lists (and so of the step's pose syncs) is what it was.
+// Registration by slot: unregistering leaves a hole, compacted before a step once enough have
+// gathered, so the order of the lists (and so of the step's pose syncs) is what it was.
 template <class T>
 void PhysicsWorld::AddTo(std::vector<T*>& list, T& item, size_t T::*index) {
   if (item.*index < list.size() && list[item.*index] == &item) return;
