@@ -23,6 +23,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/BackgroundWriter.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
@@ -128,6 +129,8 @@ int Program::Run() {
       if (!options_.screenshot.empty() && renderer && renderer->ScreenshotsWritten() == 0) exitCode = 1;
     }
   }
+  // A checkpoint's save may still be on its way to the disk: the game ends once it is there.
+  engine::BackgroundWriter::Shared().Drain();
   ShutDownBackends();
   return exitCode;
 }

@@ -286,7 +286,8 @@ struct ChurnCost {
   [[nodiscard]] double Added() const { return churnFrame - quietFrame; }
 };
 // Out of line, so an instruction count can be taken of each alone (callgrind's --toggle-collect).
-[[gnu::noinline]] void ChurnFrame(engine::World& world, std::vector<engine::GameObject*>& live, size_t& next) {
+[[gnu::noinline]] void ChurnFrame(engine::World& world, std::vector<engine::GameObject*>& live,
+                                  size_t& next) {
   for (int i = 0; i < 10; ++i) {
     // In the place of the one that goes, so the scene keeps its layout (and Box2D its pairs).
     const engine::Vec3 at = live[next]->GetTransform().Position();

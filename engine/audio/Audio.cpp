@@ -70,8 +70,7 @@ Audio::Audio(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend
   gCurrent = this;
 }
 
-Audio::Audio(std::unique_ptr<AudioBackend> standIn, std::future<Opening> device)
-    : Audio(std::move(standIn)) {
+Audio::Audio(std::unique_ptr<AudioBackend> standIn, std::future<Opening> device) : Audio(std::move(standIn)) {
   device_ = std::move(device);
 }
 

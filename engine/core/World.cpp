@@ -137,8 +137,8 @@ namespace {
 // usual execution order is the newcomers alone. The holes of that part go; returns where it starts
 // and how many holes went.
 template <class T, class Less, class Hole, class Make>
-std::pair<size_t, size_t> MergeIntoTail(std::vector<T>& list, const std::vector<Component*>& added,
-                                        Less less, Hole hole, Make make) {
+std::pair<size_t, size_t> MergeIntoTail(std::vector<T>& list, const std::vector<Component*>& added, Less less,
+                                        Hole hole, Make make) {
   size_t from = list.size();
   while (from > 0 && (hole(list[from - 1]) || less(make(added.front()), list[from - 1]))) --from;
   size_t kept = from;
@@ -185,7 +185,9 @@ void World::MergeIntoPass(HookPass& pass, Takes takes) {
   (void)MergeIntoTail(
       pass.list, joining, [](const Entry& a, const Entry& b) { return Before(a.component, b.component); },
       [](const Entry& e) { return !e.component || !Object::Resolve(e.handle); },
-      [](Component* c) { return Entry{c, c->GetHandle()}; });
+      [](Component* c) {
+        return Entry{c, c->GetHandle()};
+      });
 }
 
 void World::RemoveFromComponentLists(Component& c) {
@@ -254,7 +256,8 @@ void World::Gather(HookPass& pass, Takes takes) {
 
 void World::CompactPass(HookPass& pass, size_t holes) {
   if (holes == 0 || holes * 8 < pass.list.size()) return;
-  std::erase_if(pass.list, [](const HookPass::Entry& e) { return !e.component || !Object::Resolve(e.handle); });
+  std::erase_if(pass.list,
+                [](const HookPass::Entry& e) { return !e.component || !Object::Resolve(e.handle); });
 }
 
 template <void (Component::*Hook)(), bool Component::*Lacks>

@@ -198,9 +198,9 @@ class World final {
   std::vector<Component*> components_;  // in execution order, then creation order
   std::vector<Component*> added_;       // joined since the last pass
   std::vector<Component*> pendingStart_;
-  std::vector<Component*> orderScratch_;  // SortForExecution's table, kept for the next call
+  std::vector<Component*> orderScratch_;    // SortForExecution's table, kept for the next call
   std::vector<Component*> joiningScratch_;  // MergeIntoPass's newcomers, kept likewise
-  std::vector<GameObject*> treeScratch_;  // DestroyNow's list of the tree, kept likewise
+  std::vector<GameObject*> treeScratch_;    // DestroyNow's list of the tree, kept likewise
   std::vector<Handle> pendingDestroys_;
   std::vector<Handle> pendingComponentDestroys_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;

@@ -1,12 +1,15 @@
 #include "engine/platform/Log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace engine {
 namespace {
 LogCapture* gCapture = nullptr;
 LogLevel gPrintLevel = LogLevel::Info;
 bool gPrinting = true;
+// Lines may come from another thread (a background write's warning).
+std::mutex gWriteMutex;
 
 const char* Prefix(LogLevel level) {
   switch (level) {
@@ -28,6 +31,7 @@ void Log::SetPrintLevel(LogLevel level) { gPrintLevel = level; }
 void Log::SetPrinting(bool on) { gPrinting = on; }
 
 void Log::Write(LogLevel level, std::string_view text) {
+  const std::lock_guard lock(gWriteMutex);
   if (gCapture) gCapture->entries_.push_back({level, std::string(text)});
   if (gPrinting && static_cast<int>(level) >= static_cast<int>(gPrintLevel)) {
     std::fprintf(stderr, "[%s] %.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());

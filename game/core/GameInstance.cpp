@@ -47,3 +47,11 @@ bool GameInstance::SaveToFile() {
   }
   return gameSave->Save();
 }
+
+std::shared_ptr<const engine::BackgroundWriter::Pending> GameInstance::SaveToFileInBackground() {
+  if (!gameSave) {
+    engine::Log::Error("GameInstance has no GameSave asset; nothing was saved");
+    return nullptr;
+  }
+  return gameSave->SaveInBackground();
+}

@@ -3,6 +3,7 @@
 // manager, loads the save when it wakes, and starts the main level as a new or a saved game,
 // leaving the chosen mode for the level controller. Every scene that can open first contains one;
 // it is never created on demand.
+#include <memory>
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -30,6 +31,9 @@ class GameInstance final : public VantleUtils::SingletonBaseBehaviour<GameInstan
   void StartSavedGame();
   // Writes the record to the save file; false when nothing was written (logged by the save).
   [[nodiscard]] bool SaveToFile();
+  // SaveToFile without waiting for the disk (GameSave::SaveInBackground); null when nothing was
+  // queued (logged).
+  [[nodiscard]] std::shared_ptr<const engine::BackgroundWriter::Pending> SaveToFileInBackground();
 
   void Reflect(engine::FieldVisitor& v) override;
 

@@ -16,6 +16,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/BackgroundWriter.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/UIButton.h"
@@ -332,6 +333,7 @@ void Pilot::StartDemo() {
   demoMenuScene_ = engine::World::Get().ActiveSceneName();
   // New Game writes the save at once and checkpoints write it again: keep the player's bytes.
   demoSavePath_ = instance->GameSave()->GetFullFilePath();
+  engine::BackgroundWriter::Shared().Drain();
   demoSaveBytes_ =
       engine::Files::Exists(demoSavePath_) ? engine::Files::ReadAll(demoSavePath_) : std::nullopt;
   Log::Info("Pilot: the menu was idle for " + std::to_string(static_cast<int>(kDemoIdleSeconds)) +
@@ -345,6 +347,8 @@ void Pilot::EndDemo() {
   Disengage();
   demo_ = false;
   idleSeconds_ = 0;
+  // The demo's last checkpoint save must not land over the player's bytes put back.
+  engine::BackgroundWriter::Shared().Drain();
   if (demoSaveBytes_) {
     if (const engine::WriteResult w = engine::Files::WriteAll(demoSavePath_, *demoSaveBytes_); !w)
       Log::Error("Pilot: cannot put the save file back after the demo: " + w.error);

@@ -15,6 +15,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/BackgroundWriter.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "game/core/GameController.h"
@@ -56,7 +57,9 @@ class CheckPointTest : public ::testing::Test {
     game.World().RunFrame(engine::Time::FixedDeltaTime());
   }
   [[nodiscard]] std::string SaveFile() const { return game.DataDir() + "/GameSave.json"; }
+  // The file as it is once the saves asked so far are on disk.
   [[nodiscard]] std::optional<GameSaveData> Saved() const {
+    engine::BackgroundWriter::Shared().Drain();
     const auto text = engine::Files::ReadAll(SaveFile());
     if (!text) return std::nullopt;
     GameSaveData record;
@@ -155,6 +158,10 @@ TEST_F(CheckPointTest, ASaveThatCannotBeWrittenSkipsAfterSaveKeepsTheRecordAndTh
   std::filesystem::remove_all(game.DataDir());
   engine::LogCapture log;
   EnterAt({-40, 0});
+  // The write leaves the frame; its failure is told once it is over, and AfterSave never runs.
+  engine::BackgroundWriter::Shared().Drain();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Cannot write the save file"));
+  game.World().RunFrame(k60);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "CheckPoint \"Counting\": the game was not saved"));
   EXPECT_EQ(counting.before, 1);
   EXPECT_EQ(counting.after, 0);
@@ -163,8 +170,9 @@ TEST_F(CheckPointTest, ASaveThatCannotBeWrittenSkipsAfterSaveKeepsTheRecordAndTh
   std::filesystem::create_directories(game.DataDir());
   EnterAt({0, -30});  // out
   EnterAt({-40, 0});  // and in again
-  EXPECT_EQ(counting.after, 1);
   EXPECT_TRUE(Saved());
+  game.World().RunFrame(k60);
+  EXPECT_EQ(counting.after, 1);
 }
 
 TEST_F(CheckPointTest, ACharacterGoneDuringThePullEndsItWithoutASaveOrAnError) {
