@@ -1,5 +1,7 @@
 #include "app/Program.h"
 
+#include <SDL.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -19,20 +21,25 @@
 #include "engine/core/World.h"
 #include "engine/data/Assets.h"
 #include "engine/data/ProjectSettings.h"
+#include "engine/data/SceneTextSource.h"
 #include "engine/data/StateDump.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/BackgroundWriter.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/FolderLock.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
 #include "game/core/GameInstance.h"
 #include "game/core/GameSettings.h"
+#include "game/pilot/FlightLog.h"
 #include "game/pilot/Pilot.h"
 #include "game/save/GameSave.h"
+#include "game/trial/TimeTrial.h"
 
 using engine::Log;
 
@@ -59,6 +66,8 @@ uint64_t HashText(const std::string& text) {
 
 Program::Program(ProgramOptions options) : options_(std::move(options)) {}
 
+Program::~Program() = default;
+
 void Program::InstallSignalHandlers() {
   // Ctrl+C or a service stop ends the loop between frames, so nothing is cut off mid-write; a stop
   // during start-up ends the run before its first frame.
@@ -81,6 +90,8 @@ int Program::Run() {
   engine::Audio::SetMuted(options_.mute);
   // The settings screen's choice, unless the command line asked for fullscreen anyway.
   options_.fullscreen = options_.fullscreen || GameSettings::Fullscreen();
+  // F11 and Alt+Enter change the setting too, so the next start opens as the player left it.
+  (void)engine::Window::FullscreenChanged().Add([](bool on) { GameSettings::SetFullscreen(on); });
 
   int exitCode = 0;
   {
@@ -89,6 +100,9 @@ int Program::Run() {
     engine::Time::SetFixedDeltaTime(settings.fixedTimestep);
     engine::Time::SetMaximumDeltaTime(settings.maximumDeltaTime);
 
+    // The editor's panels are laid out as they are drawn, and a click on a row reads that layout:
+    // a headless editor draws every frame too.
+    if (options_.editor && !options_.scene.empty()) options_.renderAlways = true;
     const BackendState backends = AttachBackends(world, options_, std::move(script), seed);
     // After Input: the pilot reads what the last frame left and presses for the next one.
     Pilot& pilot = world.AddSubsystem(std::make_unique<Pilot>());
@@ -99,10 +113,25 @@ int Program::Run() {
     pilot.SetDemoSettings(demo);
     engine::Application::SetHeadless(!backends.window);
 
+    TimeTrial& trial = world.AddSubsystem(std::make_unique<TimeTrial>(NOZZLE_VERSION));
+    if (!options_.ghost.empty()) (void)PrepareGhost(trial);
+    // Best runs are the player's own (a replayed recording is one): not the pilot's, nor the
+    // editor's.
+    if (!options_.pilot && !options_.editor)
+      trial.KeepBestIn(engine::Paths::PersistentDataPath());
+    FlightLog* flightLog =
+        options_.pilotTrack.empty() ? nullptr : &world.AddSubsystem(std::make_unique<FlightLog>());
+    const bool editing = options_.editor && !options_.scene.empty();
     const std::string scene = options_.scene.empty() ? settings.firstScene : options_.scene;
     if (!backends.inputScriptError.empty()) {
       Log::Error("Cannot start: --input " + backends.inputScriptError);
       exitCode = 1;
+    } else if (!InstallSceneFile(world)) {
+      exitCode = 1;
+    } else if (editing) {
+      pilot.EnableMenuDemo(false);
+      if (!StartEditor(world, backends.window) || !RunFrames(world, backends) || !SaveRecording(world))
+        exitCode = 1;
     } else if (!world.LoadSceneNow(scene)) {
       Log::Error("Cannot start: scene \"" + scene + "\" did not load");
       exitCode = 1;
@@ -112,6 +141,7 @@ int Program::Run() {
       if (options_.pilot) EngagePilot(pilot);
       if (!RunFrames(world, backends)) exitCode = 1;
       if (!SaveRecording(world)) exitCode = 1;
+      if (!WriteGhostTrack(trial)) exitCode = 1;
       if (options_.hash && hash_) std::printf("hash: %016llx\n", static_cast<unsigned long long>(*hash_));
       if (options_.pilot) {
         // The one line of a pilot run; without an end or a stuck spot the run was cut short.
@@ -121,6 +151,13 @@ int Program::Run() {
                                            " s of game time, deaths " + std::to_string(pilot.Deaths())
                                      : pilot.Line();
         std::printf("%s\n", line.c_str());
+        if (flightLog) {
+          flightLog->Finish(line.substr(line.find(": ") + 2), pilot.Result() == Pilot::Outcome::ReachedEnd);
+          if (const engine::WriteResult written = flightLog->Write(options_.pilotTrack); !written) {
+            Log::Error("Cannot write --pilot-track " + options_.pilotTrack + ": " + written.error);
+            exitCode = 1;
+          }
+        }
         if (pilot.Result() != Pilot::Outcome::ReachedEnd) exitCode = 1;
       }
       std::fflush(stdout);
@@ -190,6 +227,18 @@ bool Program::StartRequestedGame() {
   return true;
 }
 
+bool Program::InstallSceneFile(engine::World& world) const {
+  if (options_.sceneFile.empty()) return true;
+  std::string error;
+  std::optional<std::string> text = engine::Files::ReadAll(options_.sceneFile, error);
+  if (!text) {
+    Log::Error("Cannot start: --scene-file " + error);
+    return false;
+  }
+  world.SetSceneSource(std::make_unique<engine::SceneTextSource>(options_.scene, std::move(*text), options_.sceneFile));
+  return true;
+}
+
 bool Program::SetUpPlatform() {
   engine::Application::SetEditor(options_.editor);
   engine::Application::SetHeadless(options_.headless);
@@ -203,6 +252,7 @@ bool Program::SetUpPlatform() {
       return false;
     }
   }
+  if (!LockDataFolder(engine::Paths::PersistentDataPath())) return false;
   CheckDataFolder(engine::Paths::PersistentDataPath());
 
   const std::string assets = engine::Paths::FindAssetsFolder();
@@ -214,13 +264,36 @@ bool Program::SetUpPlatform() {
   return true;
 }
 
-void Program::CheckDataFolder(const std::string& folder) {
+bool Program::LockDataFolder(const std::string& folder) {
+  dataFolderLock_ = std::make_unique<engine::FolderLock>(folder, ".nozzle-lock");
+  switch (dataFolderLock_->GetState()) {
+    case engine::FolderLock::State::Held:
+      return true;
+    case engine::FolderLock::State::Unavailable:
+      Log::Warning("Cannot lock the data folder " + folder + " (" + dataFolderLock_->Detail() +
+                   "); another program on it could overwrite this one's saves");
+      return true;
+    case engine::FolderLock::State::InUse:
+      break;
+  }
+  const std::string message = "Cannot start: the data folder " + folder + " is in use by another nozzle (" +
+                              dataFolderLock_->Detail() +
+                              "). Close that one first, or give this one another folder with --data-dir.";
+  Log::Error(message);
+  // Started from the desktop's menu, nobody reads the terminal.
+  if (!options_.headless)
+    (void)SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Nozzle", message.c_str(), nullptr);
+  return false;
+}
+
+void Program::CheckDataFolder(const std::string& folder) const {
   // A crash or a kill during a save leaves its temporary file; nothing else here is ours to remove.
-  (void)engine::Files::RemoveLeftoverTemporaries(folder);
+  if (dataFolderLock_ && dataFolderLock_->GetState() == engine::FolderLock::State::Held)
+    (void)engine::Files::RemoveLeftoverTemporaries(folder);
   // The same write a save does, so a read-only or full folder is known now, not at the first
-  // checkpoint.
+  // checkpoint; real bytes, a save's worth, since an empty file takes no room on a full disk.
   const std::string probe = engine::Paths::Join(folder, ".nozzle-write-check");
-  const engine::WriteResult written = engine::Files::WriteAll(probe, "");
+  const engine::WriteResult written = engine::Files::WriteRegularFile(probe, std::string(16384, 'x'));
   if (!written) {
     Log::Warning("Saves and preferences cannot be written in " + folder + " (" + written.error +
                  "); this run keeps its progress in memory only");
@@ -251,8 +324,9 @@ bool Program::LoadInputScript(std::optional<engine::InputScript>& script) const 
 
 bool Program::PrepareRecording() const {
   if (options_.record.empty()) return true;
-  // Found out now rather than after a whole game: the file can be written.
-  const engine::WriteResult written = engine::Files::WriteAll(options_.record, "");
+  // Found out now rather than after a whole game, without making the file: a run that fails
+  // leaves no empty recording behind.
+  const engine::WriteResult written = engine::Files::CheckWritable(options_.record);
   if (!written) Log::Error("Cannot start: --record " + options_.record + ": " + written.error);
   return written.ok;
 }
@@ -262,7 +336,17 @@ bool Program::SaveRecording(engine::World& world) const {
   engine::Input* input = world.GetSubsystem<engine::Input>();
   if (!input || !input->Recording()) return false;
   input->FinishRecording();
-  const engine::WriteResult written = input->Recording()->Save(options_.record);
+  // The version it was made by, and the run's chapter splits: a ghost replaying it checks both.
+  std::string text = std::string("# nozzle ") + NOZZLE_VERSION + "\n";
+  // How the run began, which the script itself cannot say: a replay must begin alike.
+  if (options_.newGame) text += "# start --new-game\n";
+  if (options_.continueGame) text += "# start --continue\n";
+  text += input->Recording()->ToText();
+  if (const TimeTrial* trial = TimeTrial::Current())
+    for (const GhostTrack::Split& split : trial->Track().splits)
+      text += "# split " + std::to_string(split.chapter) + " " + std::to_string(split.t) + " " +
+              std::to_string(split.position.x) + " " + std::to_string(split.position.y) + "\n";
+  const engine::WriteResult written = engine::Files::WriteRegularFile(options_.record, text);
   if (!written) {
     Log::Error("Cannot write the input recording " + options_.record + ": " + written.error);
     return false;
@@ -288,7 +372,7 @@ bool Program::DumpIfDue(const engine::World& world, bool atEnd) {
   hash_ = HashText(text);
   dumpWritten_ = true;
   if (options_.dump.empty()) return true;
-  const engine::WriteResult result = engine::Files::WriteAll(options_.dump, text);
+  const engine::WriteResult result = engine::Files::WriteRegularFile(options_.dump, text);
   if (!result) {
     Log::Error("State dump " + options_.dump + " was not written: " + result.error);
     dumpFailed_ = true;

@@ -1,6 +1,7 @@
 #pragma once
 // The program's life: platform set-up, project settings, the first scene, the frame loop.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -8,7 +9,9 @@
 
 struct BackendState;
 class Pilot;
+class TimeTrial;
 namespace engine {
+class FolderLock;
 class World;
 class InputScript;
 }  // namespace engine
@@ -20,6 +23,7 @@ class Program final {
   static void InstallSignalHandlers();
 
   explicit Program(ProgramOptions options);
+  ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
@@ -38,8 +42,22 @@ class Program final {
   // returns the seed.
   uint32_t SeedRandom(const engine::InputScript* script) const;
   void EngagePilot(Pilot& pilot);
-  // Removes leftover temporary files and checks that the folder takes a write (a warning if not).
-  static void CheckDataFolder(const std::string& folder);
+  // --editor --scene NAME: the level editor on that scene instead of the game. False, logged, when
+  // the scene cannot be opened.
+  [[nodiscard]] bool StartEditor(engine::World& world, bool window);
+  // --scene-file: the scene is built from that file's text. False, logged, when it cannot be read.
+  [[nodiscard]] bool InstallSceneFile(engine::World& world) const;
+  // --ghost: the track the ghost flies, made by flying or replaying it in a program of its own.
+  // False, logged, when the ghost cannot be had (the run then goes on without one).
+  [[nodiscard]] bool PrepareGhost(TimeTrial& trial) const;
+  // --ghost-track: writes the run's track; false, logged, when it cannot be written.
+  [[nodiscard]] bool WriteGhostTrack(const TimeTrial& trial) const;
+  // Takes the data folder's lock: false (logged, and shown when there is a display) when another
+  // program holds it. A folder that cannot be locked (read-only, say) is a warning.
+  [[nodiscard]] bool LockDataFolder(const std::string& folder);
+  // Removes leftover temporary files (only while holding the folder's lock: a temporary file of
+  // another program may be mid-write) and checks that the folder takes a write (a warning if not).
+  void CheckDataFolder(const std::string& folder) const;
   // --input: reads the script before anything runs; false (logged, naming the line) when it is bad.
   [[nodiscard]] bool LoadInputScript(std::optional<engine::InputScript>& script) const;
   // --record: false (logged) when the recording file cannot be written.
@@ -52,6 +70,8 @@ class Program final {
   bool DumpIfDue(const engine::World& world, bool atEnd);
 
   ProgramOptions options_;
+  // Held for the whole run: two programs on one folder would overwrite each other's saves.
+  std::unique_ptr<engine::FolderLock> dataFolderLock_;
   bool dumpWritten_ = false;
   bool dumpFailed_ = false;
   std::optional<uint64_t> hash_;

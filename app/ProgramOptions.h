@@ -37,4 +37,14 @@ struct ProgramOptions {
   std::optional<uint32_t> seed;
   // Print a 64-bit hash of the state dump at exit (taken when --dump would be).
   bool hash = false;
+  // --scene is built from this file instead of assets/scenes/<scene>.json (the editor's pilot
+  // flies an edited text this way).
+  std::string sceneFile;
+  // A ghost to race: "" none (the best run's, when the settings ask for it), "pilot" the built-in
+  // pilot's run, else a recording (--record) or a ghost track file.
+  std::string ghost;
+  // The run's ghost track is written there at exit (game/trial/GhostTrack.h).
+  std::string ghostTrack;
+  // A pilot run writes its flight (track, sparks, deaths, verdict) there (game/pilot/FlightLog.h).
+  std::string pilotTrack;
 };

@@ -16,24 +16,12 @@ std::unordered_map<std::string, std::shared_ptr<AudioClip>>& Cache() {
   return cache;
 }
 
-// Asset paths stay inside the assets folder: no absolute paths, no "..".
-bool IsSafeAssetPath(std::string_view path) {
-  if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
-  size_t start = 0;
-  while (start <= path.size()) {
-    const size_t end = std::min(path.find('/', start), path.size());
-    if (path.substr(start, end - start) == "..") return false;
-    start = end + 1;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::Load(std::string_view wavPath) {
   const std::string key(wavPath);
   if (auto it = Cache().find(key); it != Cache().end()) return it->second;
-  if (!IsSafeAssetPath(wavPath)) {
+  if (!Assets::IsValidPath(wavPath)) {
     Log::Error("AudioClip: \"" + key + "\" is not a path under the assets folder");
     return nullptr;
   }
@@ -58,7 +46,7 @@ void AudioClip::Reflect(FieldVisitor& v) { v("file", file_); }
 
 void AudioClip::OnLoaded() {
   const std::string wav = file_.empty() ? AssetPath() + ".wav" : file_;
-  if (!IsSafeAssetPath(wav)) {
+  if (!Assets::IsValidPath(wav)) {
     Log::Error("AudioClip: " + AssetPath() + ": file: \"" + wav + "\" is not a path under the assets folder");
     return;
   }

@@ -258,8 +258,10 @@ bool JsonDocumentBuilder::Open(bool object) {
 namespace {
 
 // A key given twice keeps its last value (its earlier places are dropped), as the common JSON
-// readers do; a reflected field then reads one value, and no duplicate counts as unknown.
-void KeepLastOfRepeatedKeys(std::vector<JsonMember>& members, size_t mark) {
+// readers do; a reflected field then reads one value, and no duplicate counts as unknown. Each
+// repeated key is added to `repeatedKeys` once.
+void KeepLastOfRepeatedKeys(std::vector<JsonMember>& members, size_t mark,
+                            std::vector<std::string_view>& repeatedKeys) {
   const size_t n = members.size() - mark;
   if (n < 2) return;
   const auto key = [&members, mark](size_t i) { return members[mark + i].key; };
@@ -279,6 +281,7 @@ void KeepLastOfRepeatedKeys(std::vector<JsonMember>& members, size_t mark) {
   bool any = false;
   for (size_t i = 0; i + 1 < n; ++i) {
     if (key(byKey[i]) != key(byKey[i + 1])) continue;
+    if (i == 0 || key(byKey[i - 1]) != key(byKey[i])) repeatedKeys.push_back(key(byKey[i]));
     dropped[byKey[i]] = true;
     any = true;
   }
@@ -295,7 +298,7 @@ void JsonDocumentBuilder::Close() {
   const Frame frame = frames_.back();
   frames_.pop_back();
   if (frame.object) {
-    KeepLastOfRepeatedKeys(members_, frame.mark);
+    KeepLastOfRepeatedKeys(members_, frame.mark, repeatedKeys_);
     const size_t n = members_.size() - frame.mark;
     auto* at = n ? static_cast<JsonMember*>(Allocate(n * sizeof(JsonMember))) : nullptr;
     std::copy(members_.begin() + static_cast<std::ptrdiff_t>(frame.mark), members_.end(), at);
@@ -312,6 +315,8 @@ void JsonDocumentBuilder::Close() {
 
 void JsonDocumentBuilder::Finish() {
   document_.blocks_ = std::move(blocks_);
+  document_.repeatedKeys_ = std::move(repeatedKeys_);
+  repeatedKeys_.clear();
   document_.root_ = root_;
   blocks_.clear();
   free_ = nullptr;
@@ -714,6 +719,7 @@ bool JsonDocument::Parse(std::string_view text, int maxDepth, std::string& error
   TextParser parser(text, builder, maxDepth);
   if (!parser.ParseAll(error)) {
     blocks_.clear();
+    repeatedKeys_.clear();
     root_ = JsonValue();
     return false;
   }

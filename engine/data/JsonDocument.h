@@ -109,10 +109,14 @@ class JsonDocument final {
   // `maxDepth` containers deep. On failure returns false, leaves the document null and sets
   // `error` to "parse error at line L, column C: <what>" or "nested deeper than N levels".
   [[nodiscard]] bool Parse(std::string_view text, int maxDepth, std::string& error);
+  // Each key that some object gave more than once (once per object, in the order the objects
+  // closed): only its last value is in the document. Views into the document.
+  [[nodiscard]] const std::vector<std::string_view>& RepeatedKeys() const { return repeatedKeys_; }
 
  private:
   friend class JsonDocumentBuilder;
   std::vector<std::unique_ptr<std::byte[]>> blocks_;
+  std::vector<std::string_view> repeatedKeys_;
   JsonValue root_;
 };
 
@@ -163,6 +167,7 @@ class JsonDocumentBuilder final {
   std::vector<Frame> frames_;
   std::vector<JsonValue> elements_;
   std::vector<JsonMember> members_;
+  std::vector<std::string_view> repeatedKeys_;
   JsonValue root_;
 };
 

@@ -133,6 +133,8 @@ bool ReadJsonFields(std::string_view text, const ReflectFn& reflect, const JsonR
   error.clear();
   JsonDocument root;
   if (!JsonFieldReader::Parse(text, options.fileName, root, error)) return false;
+  if (options.repeated)
+    for (std::string_view key : root.RepeatedKeys()) options.repeated->emplace_back(key);
   JsonReadContext context;
   context.file = std::string(options.fileName);
   context.strict = options.strict;

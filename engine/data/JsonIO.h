@@ -20,6 +20,8 @@ struct JsonReadOptions {
   // Lenient only: when set, each value that kept the field's current value is added here as
   // "<key>: <reason>", so the caller can say which keys of a damaged file were not read.
   std::vector<std::string>* ignored = nullptr;
+  // When set, each key that some object of the text gave more than once (its last value is read).
+  std::vector<std::string>* repeated = nullptr;
 };
 
 class GameObject;

@@ -97,6 +97,7 @@ void EnsureLoaded() {
 }
 
 void Save() {
+  if (Paths::PersistentDataInMemory()) return;
   Store& s = State();
   Json object = Json::object();
   for (const auto& [key, value] : s.values) object[key] = value;

@@ -1,6 +1,7 @@
 #pragma once
 // Integer preferences kept across runs in <persistent data>/preferences.json. Every change is
-// written at once (atomically), so quitting never loses one.
+// written at once (atomically), so quitting never loses one; while Paths::PersistentDataInMemory()
+// changes stay in memory only.
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -17,7 +18,8 @@ class Preferences final {
   // each write waits for the disk, so keys that change together are saved together.
   static void SetInts(std::initializer_list<std::pair<std::string_view, int>> values);
   static void DeleteKey(std::string_view key);
-  // Forgets the in-memory copy so the next call reads the file again (tests, --data-dir changes).
+  // Forgets the in-memory copy so the next call reads the file again (tests, --data-dir changes,
+  // the end of a run whose changes were kept in memory).
   static void Reload();
 };
 

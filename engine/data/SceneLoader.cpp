@@ -621,12 +621,13 @@ bool SceneLoader::TemplateRootHas(std::string_view templatePath, std::string_vie
 }
 
 void SceneLoader::DestroyBuilt(const std::vector<GameObject*>& created) {
-  // The roots take the rest with them.
+  // The roots take the rest with them. Nothing woke, so they may go at once also from component
+  // code (an editor checks an edit inside its frame).
   std::vector<Ref<GameObject>> roots;
   for (GameObject* o : created)
     if (!o->GetTransform().Parent()) roots.emplace_back(o);
   for (Ref<GameObject>& r : roots)
-    if (r) World::Get().DestroyImmediate(*r);
+    if (r) World::Get().DestroyUnwokenNow(*r);
 }
 
 void SceneLoader::FieldsLoaded(const std::vector<GameObject*>& created) {

@@ -80,7 +80,7 @@ std::string StateDump::Write(const World& world) {
 }
 
 WriteResult StateDump::WriteFile(const World& world, const std::string& path) {
-  return Files::WriteAll(path, Write(world));
+  return Files::WriteRegularFile(path, Write(world));
 }
 
 }  // namespace engine

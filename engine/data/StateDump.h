@@ -18,7 +18,8 @@ class StateDump final {
  public:
   // Every live object of `world` (inactive ones included), written as above.
   [[nodiscard]] static std::string Write(const World& world);
-  // The same, written to `path` atomically.
+  // The same, written to `path` atomically; a link or anything but a regular file there is
+  // refused (Files::WriteRegularFile).
   [[nodiscard]] static WriteResult WriteFile(const World& world, const std::string& path);
 };
 

@@ -37,10 +37,12 @@ bool ParseCoordinate(std::string_view text, float& out) {
   return ParseNumber(text, out) && std::isfinite(out);
 }
 
-// A comment starts at a '#' that begins a word, unless a digit follows it ("#42" names scancode 42).
+// A comment starts at a '#' that begins a word (after any of the white space Tokens splits at),
+// unless a digit follows it ("#42" names scancode 42).
 size_t CommentStart(std::string_view line) {
   for (size_t i = 0; i < line.size(); ++i) {
-    if (line[i] != '#' || (i > 0 && line[i - 1] != ' ' && line[i - 1] != '\t')) continue;
+    if (line[i] != '#' || (i > 0 && line[i - 1] != ' ' && line[i - 1] != '\t' && line[i - 1] != '\r'))
+      continue;
     if (i + 1 < line.size() && line[i + 1] >= '0' && line[i + 1] <= '9') continue;
     return i;
   }
@@ -303,6 +305,6 @@ std::string InputScript::ToText() const {
   return text;
 }
 
-WriteResult InputScript::Save(const std::string& path) const { return Files::WriteAll(path, ToText()); }
+WriteResult InputScript::Save(const std::string& path) const { return Files::WriteRegularFile(path, ToText()); }
 
 }  // namespace engine

@@ -92,7 +92,8 @@ class InputScript final {
 
   // The script as text, one line per event, which Parse reads back to the same events.
   [[nodiscard]] std::string ToText() const;
-  // Writes ToText() to `path` atomically.
+  // Writes ToText() to `path` atomically; a link or anything but a regular file there is refused
+  // (Files::WriteRegularFile).
   [[nodiscard]] WriteResult Save(const std::string& path) const;
 
   // One event as a script line (without the newline).

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
@@ -490,6 +491,20 @@ void Collider2D::SyncFromTransform() {
   physics_->MoveStaticBody(*body_, {p.x, p.y}, angle);
   ownPosition_ = {p.x, p.y};
   ownAngle_ = angle;
+}
+
+bool Collider2D::LocalBounds(Vec2& min, Vec2& max) const {
+  std::vector<Piece> pieces;
+  std::string error;
+  if (!BuildPieces(pieces, error) || pieces.empty()) return false;
+  min = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+  max = {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+  for (const Piece& piece : pieces)
+    for (const Vec2 p : piece.points) {
+      min = {std::min(min.x, p.x - piece.radius + offset_.x), std::min(min.y, p.y - piece.radius + offset_.y)};
+      max = {std::max(max.x, p.x + piece.radius + offset_.x), std::max(max.y, p.y + piece.radius + offset_.y)};
+    }
+  return true;
 }
 
 }  // namespace engine

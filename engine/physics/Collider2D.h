@@ -53,6 +53,10 @@ class Collider2D : public Component {
   [[nodiscard]] Rigidbody2D* AttachedRigidbody() const;
   // True while the collider is in the simulation with at least one shape.
   [[nodiscard]] bool HasShape() const { return !fixtures_.empty(); }
+  // The shape's bounding box in the object's local space, offset included (the object's transform
+  // maps it to the world): what an editor draws around the collider and picks it by. False when
+  // the fields describe no valid shape.
+  [[nodiscard]] bool LocalBounds(Vec2& min, Vec2& max) const;
 
   void Reflect(FieldVisitor& v) override;
 

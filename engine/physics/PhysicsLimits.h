@@ -17,6 +17,15 @@ struct PhysicsLimits final {
   static constexpr float kMaxGravityScale = 1e3f;
   // Metres per second squared, each axis of the world's gravity.
   static constexpr float kMaxGravity = 1e4f;
+  // Newtons on each axis of a force, and newton-metres of a torque, set by code. On the lightest
+  // body Box2D adds force x step / mass to the velocity and later squares the step's motion;
+  // a larger push overflows those sums, and the broad phase then loses other bodies' contacts.
+  static constexpr float kMaxForce = 1e12f;
+  static constexpr float kMaxTorque = 1e12f;
+  // Metres per second on each axis, and degrees per second, of a velocity set by code: far above
+  // what one step may move a body (Box2D moves it at most 2 m a step).
+  static constexpr float kMaxSpeed = 1e5f;
+  static constexpr float kMaxAngularSpeed = 1e7f;
 };
 
 }  // namespace engine

@@ -41,9 +41,15 @@ bool ValidType(RigidbodyType2D type) {
 // Written so that NaN fails too.
 bool ValidMass(float mass) { return mass >= PhysicsLimits::kMinMass && mass <= PhysicsLimits::kMaxMass; }
 bool ValidGravityScale(float scale) { return std::fabs(scale) <= PhysicsLimits::kMaxGravityScale; }
+bool Within(Vec2 v, float limit) { return std::fabs(v.x) <= limit && std::fabs(v.y) <= limit; }
 // The rules as the error lines give them (the figures are PhysicsLimits').
 constexpr const char* kMassRule = "mass must be positive, at least 1e-6 and at most 1e9 kg";
 constexpr const char* kGravityScaleRule = "gravityScale must be finite and at most 1000 either way";
+constexpr const char* kForceRule = "force must be finite and at most 1e12 N on each axis";
+constexpr const char* kTorqueRule = "torque must be finite and at most 1e12 N m either way";
+constexpr const char* kVelocityRule = "velocity must be finite and at most 1e5 m/s on each axis";
+constexpr const char* kAngularVelocityRule =
+    "angular velocity must be finite and at most 1e7 degrees/s either way";
 
 // Angle in (-pi, pi], to compare a body's unbounded angle with a Transform's.
 float Wrap(float radians) { return std::remainder(radians, 2 * kPi); }
@@ -509,7 +515,7 @@ Vec2 Rigidbody2D::Velocity() const {
 }
 
 void Rigidbody2D::SetVelocity(Vec2 velocity) {
-  if (Refuse(!Finite(velocity), "velocity is not finite")) return;
+  if (Refuse(!Within(velocity, PhysicsLimits::kMaxSpeed), kVelocityRule)) return;
   velocity_ = velocity;
   if (body_) body_->SetLinearVelocity(ToB2(velocity));
 }
@@ -519,18 +525,22 @@ float Rigidbody2D::AngularVelocity() const {
 }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
-  if (Refuse(!std::isfinite(degreesPerSecond), "angular velocity is not finite")) return;
+  if (Refuse(!(std::fabs(degreesPerSecond) <= PhysicsLimits::kMaxAngularSpeed), kAngularVelocityRule)) return;
   angularVelocity_ = degreesPerSecond;
   if (body_) body_->SetAngularVelocity(degreesPerSecond * kDeg2Rad);
 }
 
 void Rigidbody2D::AddForce(Vec2 force) {
-  if (Refuse(!Finite(force), "force is not finite")) return;
+  if (Refuse(!Within(force, PhysicsLimits::kMaxForce), kForceRule)) return;
   if (body_) body_->ApplyForceToCenter(ToB2(force), true);
 }
 
 void Rigidbody2D::AddForceAtPosition(Vec2 force, Vec2 worldPoint) {
-  if (Refuse(!Finite(force) || !Finite(worldPoint), "force or its point is not finite")) return;
+  if (Refuse(!Within(force, PhysicsLimits::kMaxForce), kForceRule)) return;
+  // A point far away turns even an allowed force into a torque that overflows.
+  if (Refuse(!Within(worldPoint - Position(), PhysicsLimits::kMaxLength),
+             "the force's point must lie within 10000 units of the body"))
+    return;
   if (!body_) return;
   // The point is measured from where the object is now, even if code moved it this frame.
   SyncFromTransform(true);
@@ -538,7 +548,7 @@ void Rigidbody2D::AddForceAtPosition(Vec2 force, Vec2 worldPoint) {
 }
 
 void Rigidbody2D::AddTorque(float torque) {
-  if (Refuse(!std::isfinite(torque), "torque is not finite")) return;
+  if (Refuse(!(std::fabs(torque) <= PhysicsLimits::kMaxTorque), kTorqueRule)) return;
   if (body_) body_->ApplyTorque(torque, true);
 }
 

@@ -32,6 +32,14 @@ BackgroundWriter& BackgroundWriter::Shared() {
   return writer;
 }
 
+std::shared_ptr<const BackgroundWriter::Pending> BackgroundWriter::AlreadyDone(std::string path) {
+  auto pending = std::make_shared<Pending>();
+  pending->path_ = std::move(path);
+  pending->result_.ok = true;
+  pending->done_.store(true, std::memory_order_release);
+  return pending;
+}
+
 std::shared_ptr<const BackgroundWriter::Pending> BackgroundWriter::Write(std::string path,
                                                                          std::string content,
                                                                          std::string failurePrefix) {

@@ -49,6 +49,8 @@ class BackgroundWriter final {
   BackgroundWriter& operator=(const BackgroundWriter&) = delete;
 
   [[nodiscard]] static BackgroundWriter& Shared();
+  // A Pending for a write that needed no disk: done, and a success.
+  [[nodiscard]] static std::shared_ptr<const Pending> AlreadyDone(std::string path);
 
   // Queues the replacement of the file at `path` by `content` (Files::WriteAll's contract). Should
   // it fail, `failurePrefix` + ": " + the reason is logged as an error when it is over, so a failure

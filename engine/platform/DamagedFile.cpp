@@ -1,8 +1,6 @@
 #include "engine/platform/DamagedFile.h"
 
-#include <filesystem>
-#include <system_error>
-
+#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -10,11 +8,11 @@ namespace engine {
 std::string DamagedFile::CopyPath(const std::string& path) { return path + ".damaged"; }
 
 bool DamagedFile::Keep(const std::string& path) {
-  std::error_code ec;
-  std::filesystem::copy_file(path, CopyPath(path), std::filesystem::copy_options::overwrite_existing, ec);
-  if (!ec) return true;
+  // The file itself may be a link (a save kept elsewhere); its copy is always a file of its own.
+  const WriteResult copied = Files::CopyToRegularFile(path, CopyPath(path));
+  if (copied) return true;
   Log::Error("Cannot keep a copy of the damaged file " + path + " as " + CopyPath(path) + ": " +
-             ec.message());
+             copied.error);
   return false;
 }
 

@@ -12,7 +12,8 @@ class DamagedFile final {
  public:
   // "<path>.damaged".
   [[nodiscard]] static std::string CopyPath(const std::string& path);
-  // Copies the file's bytes as they are now to CopyPath(path), replacing an older copy. Call it
+  // Copies the file's bytes as they are now to CopyPath(path), replacing an older copy (atomically,
+  // as Files::WriteRegularFile: a link or anything but a regular file there is refused). Call it
   // before the program first writes over the file. False, with an error line, when the copy fails.
   static bool Keep(const std::string& path);
 

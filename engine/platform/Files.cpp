@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "engine/platform/Log.h"
@@ -128,15 +129,43 @@ std::optional<std::string> Files::ReadAll(const std::string& path, std::string& 
   return content;
 }
 
-WriteResult Files::WriteAll(const std::string& givenPath, std::string_view content) {
+namespace {
+
+// Why a file the program makes for itself may not be written at `path` ("" when nothing or a
+// regular file is there). `exists` and `st` tell what lstat found.
+std::string RefusedTarget(const std::string& path, struct stat& st, bool& exists) {
+  exists = ::lstat(path.c_str(), &st) == 0;
+  if (!exists || S_ISREG(st.st_mode)) return "";
+  if (S_ISLNK(st.st_mode)) return path + ": a symbolic link; nothing is written through it";
+  return path + ": not a regular file (a folder, device, FIFO or socket); it is not replaced";
+}
+
+// The mkstemp pattern of a write's temporary file: beside the target, so the rename stays on its
+// file system.
+std::string TemporaryPattern(const std::string& path) {
+  return FolderOf(path) + "/." + NameOf(path) + ".tmp-XXXXXX";
+}
+
+// Puts the content into an open temporary file: false with `err` set on failure, and `what` when
+// the failure is not the write's ("cannot read ...").
+using Filler = std::function<bool(int fd, std::string& what, int& err)>;
+
+// The steps every write shares: a temporary file beside the target, filled, synced and renamed
+// over it, then the folder synced. `followLinks` false refuses a target that is anything but a
+// regular file or nothing; the rename then replaces the very entry that was looked at, never
+// what a link points to.
+WriteResult Replace(const std::string& givenPath, bool followLinks, const Filler& fill) {
   if (givenPath.empty() || givenPath.back() == '/') return {false, "'" + givenPath + "' is not a file path"};
-  // The temporary goes beside the file that is replaced, so the rename stays on its file system.
-  std::string path, linkError;
+  std::string path = givenPath, linkError;
   struct stat existing {};
   bool exists = false;
-  if (!FollowLinks(givenPath, path, existing, exists, linkError)) return {false, linkError};
+  if (followLinks) {
+    if (!FollowLinks(givenPath, path, existing, exists, linkError)) return {false, linkError};
+  } else if (std::string refused = RefusedTarget(path, existing, exists); !refused.empty()) {
+    return {false, refused};
+  }
   const std::string folder = FolderOf(path);
-  std::string temp = folder + "/." + NameOf(path) + ".tmp-XXXXXX";
+  std::string temp = TemporaryPattern(path);
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return {false, Reason("cannot create a temporary file in " + folder, errno)};
 
@@ -151,9 +180,10 @@ WriteResult Files::WriteAll(const std::string& givenPath, std::string_view conte
     ::close(fd);
     return fail("cannot set the permissions of " + temp, err);
   }
-  if (!WriteFully(fd, content, err)) {
+  std::string what;
+  if (!fill(fd, what, err)) {
     ::close(fd);
-    return fail("cannot write " + temp, err);
+    return fail(what.empty() ? "cannot write " + temp : what, err);
   }
   if (::fsync(fd) != 0) {
     err = errno;
@@ -170,6 +200,61 @@ WriteResult Files::WriteAll(const std::string& givenPath, std::string_view conte
     Log::Warning(Reason("could not flush folder " + folder + " after writing " + path, errno));
   }
   if (dirFd >= 0) ::close(dirFd);
+  return {true, ""};
+}
+
+Filler ContentFiller(std::string_view content) {
+  return [content](int fd, std::string&, int& err) { return WriteFully(fd, content, err); };
+}
+
+}  // namespace
+
+WriteResult Files::WriteAll(const std::string& path, std::string_view content) {
+  return Replace(path, true, ContentFiller(content));
+}
+
+WriteResult Files::WriteRegularFile(const std::string& path, std::string_view content) {
+  return Replace(path, false, ContentFiller(content));
+}
+
+WriteResult Files::CopyToRegularFile(const std::string& from, const std::string& to) {
+  // O_NONBLOCK: a FIFO found at `from` must not hang the open; it is refused below.
+  const int in = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (in < 0) return {false, Reason(from, errno)};
+  struct stat st {};
+  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(in);
+    return {false, from + ": not a regular file"};
+  }
+  const WriteResult result = Replace(to, false, [&](int fd, std::string& what, int& err) {
+    char buffer[65536];
+    for (;;) {
+      const ssize_t n = ::read(in, buffer, sizeof buffer);
+      if (n == 0) return true;
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        what = "cannot read " + from;
+        err = errno;
+        return false;
+      }
+      if (!WriteFully(fd, std::string_view(buffer, static_cast<size_t>(n)), err)) return false;
+    }
+  });
+  ::close(in);
+  return result;
+}
+
+WriteResult Files::CheckWritable(const std::string& path) {
+  if (path.empty() || path.back() == '/') return {false, "'" + path + "' is not a file path"};
+  struct stat st {};
+  bool exists = false;
+  if (std::string refused = RefusedTarget(path, st, exists); !refused.empty()) return {false, refused};
+  // What the write will do first: a temporary file beside the target.
+  std::string temp = TemporaryPattern(path);
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return {false, Reason("cannot create a file in " + FolderOf(path), errno)};
+  ::close(fd);
+  ::unlink(temp.c_str());
   return {true, ""};
 }
 

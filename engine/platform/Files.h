@@ -29,6 +29,15 @@ class Files final {
   // that is a symbolic link replaces the file the link points to (made when missing); the link
   // itself stays.
   [[nodiscard]] static WriteResult WriteAll(const std::string& path, std::string_view content);
+  // As WriteAll, for the files the program makes for itself (outputs, copies, checks): the path
+  // must name a regular file or nothing. A symbolic link (wherever it points), a folder, a device,
+  // a FIFO or a socket there is refused and left as it is.
+  [[nodiscard]] static WriteResult WriteRegularFile(const std::string& path, std::string_view content);
+  // WriteRegularFile of the bytes of the regular file `from` (read through links), streamed.
+  [[nodiscard]] static WriteResult CopyToRegularFile(const std::string& from, const std::string& to);
+  // Whether WriteRegularFile(path, ...) can succeed, found out without creating or changing the
+  // file: the path is a regular file or nothing, and its folder takes a new file.
+  [[nodiscard]] static WriteResult CheckWritable(const std::string& path);
   // Removes the temporary files that WriteAll leaves when the process dies mid-write (a crash,
   // a kill): regular files in `folder` named ".<name>.tmp-XXXXXX". Nothing else is touched.
   // Returns how many were removed. Call at start, before anything writes in the folder.

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <mutex>
+#include <string>
+
+#include "engine/platform/Utf8.h"
 
 namespace engine {
 namespace {
@@ -22,6 +25,18 @@ const char* Prefix(LogLevel level) {
   }
   return "log";
 }
+// The line as it is kept: whole up to kMaxLineBytes, else its start and end around a note of the
+// bytes cut, each piece ending between characters.
+std::string Shortened(std::string_view text) {
+  if (text.size() <= Log::kMaxLineBytes) return std::string(text);
+  constexpr size_t kTail = Log::kMaxLineBytes / 4;
+  const size_t head = Utf8PrefixLength(text, Log::kMaxLineBytes - kTail - 64);
+  size_t tail = text.size() - kTail;
+  while (tail < text.size() && (static_cast<unsigned char>(text[tail]) & 0xC0) == 0x80) ++tail;
+  return std::string(text.substr(0, head)) + " [... " + std::to_string(tail - head) + " bytes cut ...] " +
+         std::string(text.substr(tail));
+}
+
 }  // namespace
 
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
@@ -31,10 +46,11 @@ void Log::SetPrintLevel(LogLevel level) { gPrintLevel = level; }
 void Log::SetPrinting(bool on) { gPrinting = on; }
 
 void Log::Write(LogLevel level, std::string_view text) {
+  const std::string line = Shortened(text);
   const std::lock_guard lock(gWriteMutex);
-  if (gCapture) gCapture->entries_.push_back({level, std::string(text)});
+  if (gCapture) gCapture->entries_.push_back({level, line});
   if (gPrinting && static_cast<int>(level) >= static_cast<int>(gPrintLevel)) {
-    std::fprintf(stderr, "[%s] %.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
+    std::fprintf(stderr, "[%s] %.*s\n", Prefix(level), static_cast<int>(line.size()), line.data());
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The engine log: information, warning and error lines. By default lines go to stderr; a test
 // installs a LogCapture to read what was written.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,10 @@ struct LogEntry {
 
 class Log final {
  public:
+  // A line longer than this (a value read from a hostile file, say) keeps its start and its end,
+  // with the number of bytes cut between them, so one line never floods the terminal or a capture.
+  static constexpr size_t kMaxLineBytes = 2048;
+
   static void Info(std::string_view text);
   static void Warning(std::string_view text);
   static void Error(std::string_view text);

@@ -27,6 +27,10 @@ Folder& Persistent() {
   static Folder f;
   return f;
 }
+bool& InMemory() {
+  static bool inMemory = false;
+  return inMemory;
+}
 Folder& Data() {
   static Folder f;
   return f;
@@ -104,6 +108,10 @@ const std::string& Paths::PersistentDataPath() {
 }
 
 void Paths::SetPersistentDataPath(std::string dir) { Persistent() = {Absolute(std::move(dir)), false}; }
+
+void Paths::SetPersistentDataInMemory(bool inMemory) { InMemory() = inMemory; }
+
+bool Paths::PersistentDataInMemory() { return InMemory(); }
 
 const std::string& Paths::DataPath() {
   Folder& f = Data();

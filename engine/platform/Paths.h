@@ -12,6 +12,11 @@ class Paths final {
   // Relative folders are made absolute against the working folder at the time of the call.
   [[nodiscard]] static const std::string& PersistentDataPath();
   static void SetPersistentDataPath(std::string dir);
+  // While true, nothing the player keeps across runs is written, wherever its file is: the owners
+  // of those files (save assets, preferences) keep their changes in memory and report success. For
+  // play that must not cost the player anything, such as the menu's demo. Off at start.
+  static void SetPersistentDataInMemory(bool inMemory);
+  [[nodiscard]] static bool PersistentDataInMemory();
   // The game's data: the assets folder.
   [[nodiscard]] static const std::string& DataPath();
   static void SetDataPath(std::string dir);

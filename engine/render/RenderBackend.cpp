@@ -135,7 +135,7 @@ bool SavePng(SDL_Surface* surface, const std::string& path) {
     return false;
   }
   // The same atomic write as a save: a full disk or a size limit fails it and leaves no part file.
-  const WriteResult written = Files::WriteAll(path, png.bytes);
+  const WriteResult written = Files::WriteRegularFile(path, png.bytes);
   if (!written) {
     Log::Error("Screenshot " + path + " was not written: " + written.error);
     return false;

@@ -77,7 +77,8 @@ class RenderBackend {
   EventSink sink_;
 };
 
-// Writes a surface as PNG. False with an error line naming the file on failure.
+// Writes a surface as PNG (Files::WriteRegularFile: never through a link, never over anything but
+// a regular file). False with an error line naming the file on failure.
 [[nodiscard]] bool SavePng(SDL_Surface* surface, const std::string& path);
 
 }  // namespace engine

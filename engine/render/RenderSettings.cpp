@@ -6,6 +6,7 @@
 #include "engine/data/JsonIO.h"
 #include "engine/data/ProjectSettings.h"
 #include "engine/platform/Log.h"
+#include "engine/render/SpriteFile.h"
 
 namespace engine {
 
@@ -25,6 +26,10 @@ RenderSettings RenderSettings::Parse(std::string_view json) {
         "project.json: render: logicalResolution: must be two whole numbers from 1 to 16384; 1280 x 720 is "
         "used");
     read.logicalResolution = RenderSettings{}.logicalResolution;
+  }
+  if (const std::string problem = read.icon.empty() ? "" : SpriteFile::Problem(read.icon); !problem.empty()) {
+    Log::Error("project.json: render: icon: " + problem + "; the system's default is used");
+    read.icon.clear();
   }
   return read;
 }

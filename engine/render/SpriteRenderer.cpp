@@ -7,6 +7,7 @@
 #include "engine/math/MathFunctions.h"
 #include "engine/platform/Log.h"
 #include "engine/render/GeometryBatch.h"
+#include "engine/render/SpriteFile.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/Triangulator.h"
 
@@ -51,6 +52,14 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
       ctx.batch.Polygon(screen_, triangles_, c);
       break;
     }
+  }
+}
+
+void SpriteRenderer::OnFieldsLoaded() {
+  if (const std::string problem = sprite.empty() ? "" : SpriteFile::Problem(sprite); !problem.empty()) {
+    Log::Error("SpriteRenderer on \"" + GetGameObject().Name() + "\": sprite: " + problem +
+               "; its flat shape is drawn instead");
+    sprite.clear();
   }
 }
 

@@ -38,6 +38,11 @@ class SpriteRenderer final : public WorldDrawable {
   void Draw(DrawContext& ctx) override;
   void Reflect(FieldVisitor& v) override;
 
+ protected:
+  // A sprite that cannot be drawn (SpriteFile::Problem) is an error line naming the object, and
+  // the flat shape is drawn instead.
+  void OnFieldsLoaded() override;
+
  private:
   // Triangulation of `points`, redone when they change.
   std::vector<Vec2> triangulatedPoints_;

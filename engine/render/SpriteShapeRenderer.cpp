@@ -1,5 +1,6 @@
 #include "engine/render/SpriteShapeRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/platform/Log.h"
 #include "engine/render/GeometryBatch.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine {
 namespace {
@@ -68,6 +70,54 @@ void SpriteShapeRenderer::Retriangulate() {
   for (const Vec3& p : points_) flat_.push_back(p.XY());
   status_ = Triangulator::Triangulate(flat_, triangles_);
   if (status_ == TriangulationStatus::NotSimple) Log::Warning(Where(*this) + ": the outline crosses itself");
+  LayOutEdge();
+}
+
+void SpriteShapeRenderer::LayOutEdge() {
+  edge_.clear();
+  laidEdgeWidth_ = edgeWidth;
+  laidTileLength_ = edgeTileLength;
+  if (triangles_.empty() || !(edgeWidth > 0) || !(edgeTileLength > 0)) return;
+  // Twice the signed area: positive when the outline runs anticlockwise, inside on the left.
+  float area = 0;
+  for (size_t i = 0; i < flat_.size(); ++i) {
+    const Vec2 p = flat_[i], q = flat_[(i + 1) % flat_.size()];
+    area += p.x * q.y - q.x * p.y;
+  }
+  const float side = area > 0 ? 1.0f : -1.0f;
+  for (size_t i = 0; i < flat_.size(); ++i) {
+    const Vec2 from = flat_[i], to = flat_[(i + 1) % flat_.size()];
+    const Vec2 along = to - from;
+    const float length = along.Length();
+    if (length <= 1e-4f) continue;
+    const Vec2 dir = along / length;
+    const Vec2 in = Vec2{-dir.y, dir.x} * (side * edgeWidth);
+    // Whole tiles from the side's start; the last one is cut short with its texture.
+    for (float at = 0; at < length; at += edgeTileLength) {
+      const float end = std::min(length, at + edgeTileLength);
+      const Vec2 a = from + dir * at, b = from + dir * end;
+      // SDL refuses texture coordinates past 1, even by a rounding error.
+      edge_.push_back({a, b, b + in, a + in, 0, std::min(1.0f, (end - at) / edgeTileLength)});
+    }
+  }
+}
+
+void SpriteShapeRenderer::DrawEdge(DrawContext& ctx, const Affine2D& m) {
+  if (edgeSprite.empty()) return;
+  if (edgeWidth != laidEdgeWidth_ || edgeTileLength != laidTileLength_) LayOutEdge();
+  SDL_Texture* texture = ctx.textures.Get(edgeSprite);
+  if (!texture || edge_.empty()) return;
+  const Color tint = ctx.light;
+  ctx.batch.SetTexture(texture);
+  for (const EdgeTile& t : edge_) {
+    ctx.batch.BeginShape(tint);
+    const uint32_t a = ctx.batch.Vertex(m.Apply(t.a), tint, {t.u0, 0});
+    const uint32_t b = ctx.batch.Vertex(m.Apply(t.b), tint, {t.u1, 0});
+    const uint32_t c = ctx.batch.Vertex(m.Apply(t.c), tint, {t.u1, 1});
+    const uint32_t d = ctx.batch.Vertex(m.Apply(t.d), tint, {t.u0, 1});
+    ctx.batch.Triangle(a, b, c);
+    ctx.batch.Triangle(a, c, d);
+  }
 }
 
 const std::vector<uint32_t>& SpriteShapeRenderer::Triangles() {
@@ -89,7 +139,9 @@ void SpriteShapeRenderer::Draw(DrawContext& ctx) {
   ctx.batch.SetTexture(nullptr);
   const Color fill = Multiply(fillColor, ctx.light);
   if (fill.a > 0) ctx.batch.Polygon(screen_, triangles_, fill);
+  DrawEdge(ctx, m);
   if (outlineWidth > 0) {
+    ctx.batch.SetTexture(nullptr);
     const Color stroke = Multiply(outlineColor, ctx.light);
     const float width = outlineWidth * std::sqrt(std::fabs(m.Determinant()));
     if (stroke.a > 0) ctx.batch.Polyline(screen_, true, width, stroke);
@@ -101,6 +153,9 @@ void SpriteShapeRenderer::Reflect(FieldVisitor& v) {
   v("fillColor", fillColor);
   v("outlineColor", outlineColor);
   v("outlineWidth", outlineWidth);
+  v("edgeSprite", edgeSprite);
+  v("edgeWidth", edgeWidth);
+  v("edgeTileLength", edgeTileLength);
   v("sortingOrder", sortingOrder);
   if (v.IsReading()) dirty_ = true;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // A filled closed outline through control points in the object's local space (z ignored), with an
-// optional outline stroke. The fill is triangulated by ear clipping when the points change, never
-// per frame. An outline with fewer than three distinct points or no area draws nothing.
+// optional edge strip and an optional outline stroke. The fill is triangulated by ear clipping, and
+// the strip laid out, when the points change, never per frame. An outline with fewer than three
+// distinct points or no area draws nothing.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/math/Vec.h"
@@ -17,6 +19,12 @@ class SpriteShapeRenderer final : public WorldDrawable {
   Color outlineColor{0, 0, 0, 1};
   // Stroke width in local units; 0 draws no stroke.
   float outlineWidth = 0;
+  // A PNG under the assets folder laid along the inside of every side, over the fill: its top row
+  // on the outline, its bottom row `edgeWidth` local units in, repeated every `edgeTileLength`
+  // units along the side (rock faces, grass tops). "" draws no strip.
+  std::string edgeSprite;
+  float edgeWidth = 1;
+  float edgeTileLength = 2;
 
   [[nodiscard]] int PointCount() const { return static_cast<int>(points_.size()); }
   // The point at `index`; (0, 0, 0) with an error line when out of range.
@@ -39,8 +47,19 @@ class SpriteShapeRenderer final : public WorldDrawable {
   void Reflect(FieldVisitor& v) override;
 
  private:
+  // One stretch of the strip: corners along the outline (a, b) and inside it (c under b, d under a),
+  // and how far along the texture it starts and ends.
+  struct EdgeTile {
+    Vec2 a, b, c, d;
+    float u0 = 0, u1 = 1;
+  };
   void Retriangulate();
+  void LayOutEdge();
+  void DrawEdge(DrawContext& ctx, const Affine2D& m);
   std::vector<Vec3> points_;
+  std::vector<EdgeTile> edge_;
+  float laidEdgeWidth_ = 0;
+  float laidTileLength_ = 0;
   std::vector<Vec2> flat_;
   std::vector<uint32_t> triangles_;
   std::vector<Vec2> screen_;

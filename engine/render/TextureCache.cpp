@@ -3,9 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "engine/data/Assets.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/Paths.h"
+#include "engine/render/SpriteFile.h"
 
 namespace engine {
 
@@ -45,12 +44,12 @@ bool AllOpaque(SDL_Surface* surface) {
 SDL_Texture* TextureCache::Get(std::string_view assetPath) {
   if (assetPath.empty() || !renderer_) return nullptr;
   if (auto it = textures_.find(assetPath); it != textures_.end()) return it->second;
-  const std::string file = Paths::Join(Assets::Root(), assetPath);
-  SDL_Surface* image = IMG_Load(file.c_str());
+  std::string error;
+  SDL_Surface* image = SpriteFile::Load(assetPath, error);
   SDL_Texture* texture = image ? SDL_CreateTextureFromSurface(renderer_, image) : nullptr;
   if (!texture) {
-    Log::Error("Sprite \"" + std::string(assetPath) + "\" could not be loaded from " + file + ": " +
-               (image ? SDL_GetError() : IMG_GetError()));
+    Log::Error("Sprite \"" + std::string(assetPath) +
+               "\" could not be loaded: " + (image ? std::string(SDL_GetError()) : error));
   } else {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     if (AllOpaque(image)) opaque_.insert(texture);

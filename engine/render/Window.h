@@ -10,6 +10,9 @@ class Window final {
   // Raised with false when the window loses the keyboard focus (or is minimised, or the app goes to
   // the background) and true when it gets the focus back.
   [[nodiscard]] static Event<bool>& FocusChanged();
+  // Raised with the new state after the window went into or out of fullscreen, whoever asked (F11,
+  // Alt+Enter or SetFullscreen), so a setting can follow the window.
+  [[nodiscard]] static Event<bool>& FullscreenChanged();
   [[nodiscard]] static bool HasFocus();
   [[nodiscard]] static bool IsFullscreen();
   // Desktop fullscreen (the display's own resolution) or back to the resizable window.

@@ -1,11 +1,11 @@
 #include "engine/render/WindowBackend.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <string>
 
 #include "engine/platform/Log.h"
+#include "engine/render/SpriteFile.h"
 #include "engine/render/Window.h"
 
 namespace engine {
@@ -81,10 +81,10 @@ WindowBackend::~WindowBackend() {
 }
 
 void WindowBackend::SetIcon(const std::string& file) {
-  SDL_Surface* icon = IMG_Load(file.c_str());
+  std::string error;
+  SDL_Surface* icon = SpriteFile::LoadFile(file, error);
   if (!icon) {
-    Log::Warning("The window icon " + file + " could not be loaded (" + IMG_GetError() +
-                 "); the default is used");
+    Log::Warning("The window icon could not be loaded (" + error + "); the default is used");
     return;
   }
   SDL_SetWindowIcon(window_, icon);
@@ -101,8 +101,11 @@ bool WindowBackend::IsFullscreen() const {
 
 void WindowBackend::SetFullscreen(bool fullscreen) {
   if (!window_ || fullscreen == IsFullscreen()) return;
-  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     Log::Warning(std::string("Fullscreen could not be changed: ") + SDL_GetError());
+    return;
+  }
+  Window::FullscreenChanged().Invoke(IsFullscreen());
 }
 
 void WindowBackend::AdjustEvent(SDL_Event& event) {
@@ -134,6 +137,10 @@ void WindowBackend::SetFocused(bool focused) {
 }
 
 Event<bool>& Window::FocusChanged() {
+  static Event<bool> event;
+  return event;
+}
+Event<bool>& Window::FullscreenChanged() {
   static Event<bool> event;
   return event;
 }

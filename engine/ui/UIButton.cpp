@@ -1,6 +1,8 @@
 #include "engine/ui/UIButton.h"
 
 #include "engine/core/Reflect.h"
+#include "engine/core/World.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 
@@ -17,9 +19,19 @@ void UIButton::PointerUp(bool click) {
   if (click && self && IsActiveAndEnabled() && interactable) onClick.Invoke();
 }
 
+void UIButton::OnEnable() {
+  if (!selectWhenShown) return;
+  if (UISystem* ui = World::Get().GetSubsystem<UISystem>()) ui->AddFirstChoice(*this);
+}
+
+void UIButton::OnDisable() {
+  if (UISystem* ui = World::Get().GetSubsystem<UISystem>()) ui->RemoveFirstChoice(*this);
+}
+
 void UIButton::Reflect(FieldVisitor& v) {
   v("interactable", interactable);
   v("selectable", selectable);
+  v("selectWhenShown", selectWhenShown);
   v("onPointerDown", onPointerDown);
   v("onPointerUp", onPointerUp);
   v("onClick", onClick);

@@ -17,6 +17,9 @@ class UIButton final : public Component {
   // Reached with the keyboard or a gamepad (menus and panels); on-screen controls that are held,
   // such as engine buttons, leave it off.
   bool selectable = false;
+  // Takes the keyboard selection while nothing is selected and it can be reached: the button a
+  // menu or panel offers first, so Return presses it before any Tab. The first shown wins.
+  bool selectWhenShown = false;
   EditorEvent<> onPointerDown;
   EditorEvent<> onPointerUp;
   EditorEvent<> onClick;
@@ -32,6 +35,10 @@ class UIButton final : public Component {
   void PointerUp(bool click);
 
   void Reflect(FieldVisitor& v) override;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   friend class UISystem;

@@ -1,7 +1,10 @@
 #include "engine/ui/UIImage.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
+#include "engine/platform/Log.h"
 #include "engine/render/GeometryBatch.h"
+#include "engine/render/SpriteFile.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine {
@@ -17,6 +20,14 @@ void UIImage::DrawUI(UIDrawContext& ctx, const UIRect& rect, float alpha) {
     ctx.batch.TexturedQuad(tl, tr, br, bl, c, &ctx.textures);
   } else {
     ctx.batch.Quad(tl, tr, br, bl, c);
+  }
+}
+
+void UIImage::OnFieldsLoaded() {
+  if (const std::string problem = sprite.empty() ? "" : SpriteFile::Problem(sprite); !problem.empty()) {
+    Log::Error("UIImage on \"" + GetGameObject().Name() + "\": sprite: " + problem +
+               "; its flat colour is drawn instead");
+    sprite.clear();
   }
 }
 

@@ -16,6 +16,11 @@ class UIImage final : public UIGraphic {
 
   void DrawUI(UIDrawContext& ctx, const UIRect& rect, float alpha) override;
   void Reflect(FieldVisitor& v) override;
+
+ protected:
+  // A sprite that cannot be drawn (SpriteFile::Problem) is an error line naming the object, and
+  // the flat colour is drawn instead.
+  void OnFieldsLoaded() override;
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@ void UISettings::Reflect(FieldVisitor& v) {
   v("referenceResolution", referenceResolution);
   v("matchWidthOrHeight", matchWidthOrHeight);
   v("font", font);
+  v("clickSound", clickSound);
 }
 
 UISettings UISettings::Parse(std::string_view json) {

@@ -1,7 +1,7 @@
 #pragma once
 // The "ui" section of project.json:
 //   "ui": {"referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5,
-//          "font": "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}
+//          "font": "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "clickSound": "audio/click.wav"}
 #include <string>
 #include <string_view>
 
@@ -19,6 +19,9 @@ struct UISettings {
   float matchWidthOrHeight = 0.5f;
   // The TrueType font of every UIText.
   std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  // A WAV under the assets folder played when a selectable button (a menu's or a panel's) is
+  // clicked, by a pointer or the submit button; "" for silence. On-screen controls stay silent.
+  std::string clickSound;
 
   void Reflect(FieldVisitor& v);
   // Reads the section ("" keeps the defaults). A bad section is an error line naming the key, and

@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/data/Assets.h"
 #include "engine/input/Input.h"
 #include "engine/math/MathFunctions.h"
+#include "engine/platform/Log.h"
 #include "engine/render/GeometryBatch.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
@@ -181,15 +186,25 @@ void UISystem::HandlePointer(const PointerEvent& event) {
     case PointerEventType::Up: {
       UIButton* b = pressed.Get();
       pressed.Reset();
-      if (b) {
-        const bool over = ButtonAt(event.position) == b;
-        b->PointerUp(over);
-      }
+      if (b) Release(*b, ButtonAt(event.position) == b);
       break;
     }
     case PointerEventType::Move:
       break;
   }
+}
+
+void UISystem::Release(UIButton& button, bool click) {
+  const bool heard = click && button.selectable && button.interactable && button.IsActiveAndEnabled();
+  // Decided before the up: a click's listener may close the panel or destroy the button.
+  button.PointerUp(click);
+  if (!heard || settings_.clickSound.empty()) return;
+  if (!clickLoaded_) {
+    clickLoaded_ = true;
+    clickClip_ = Assets::LoadAs<AudioClip>(settings_.clickSound);
+    if (!clickClip_) Log::Warning("UI: the click sound " + settings_.clickSound + " could not be loaded");
+  }
+  if (clickClip_) AudioSource::PlayClipAtPoint(clickClip_.get(), Vec3{Audio::ListenerPose().position, 0});
 }
 
 void UISystem::CollectSelectable() {
@@ -213,6 +228,24 @@ void UISystem::Select(UIButton* button) {
   if (button) button->selected_ = true;
 }
 
+void UISystem::AddFirstChoice(UIButton& button) { firstChoices_.emplace_back(&button); }
+
+void UISystem::RemoveFirstChoice(UIButton& button) {
+  std::erase_if(firstChoices_, [&button](const Ref<UIButton>& b) { return !b || b.Get() == &button; });
+}
+
+void UISystem::SelectFirstChoice() {
+  for (const Ref<UIButton>& ref : firstChoices_) {
+    UIButton* button = ref.Get();
+    const auto* rt = button ? button->GetComponent<RectTransform>() : nullptr;
+    // Only one a pointer could press now: a panel drawn over it keeps it out of reach.
+    if (rt && button->GetGameObject().ActiveInHierarchy() && ButtonAt(rt->ScreenRect().Center()) == button) {
+      Select(button);
+      return;
+    }
+  }
+}
+
 void UISystem::Navigate(int step) {
   CollectSelectable();
   UIButton* current = selected_.Get();
@@ -220,7 +253,7 @@ void UISystem::Navigate(int step) {
   if (step == 0) {
     if (it == selectable_.end()) return;
     current->PointerDown();
-    current->PointerUp(true);
+    Release(*current, true);
     return;
   }
   if (selectable_.empty()) {
@@ -243,10 +276,12 @@ void UISystem::BeginFrame() {
     const auto* rt = selected->GetComponent<RectTransform>();
     if (!selected->GetGameObject().ActiveInHierarchy() || !rt) Select(nullptr);
   }
+  if (!selected_ && !firstChoices_.empty()) SelectFirstChoice();
   auto pressed = [](const char* name) { return Input::HasButton(name) && Input::GetButtonDown(name); };
   if (pressed("UINext")) Navigate(1);
   if (pressed("UIPrevious")) Navigate(-1);
-  if (pressed("UISubmit")) Navigate(0);
+  // Alt+Return is the fullscreen key, not a press of the highlighted button.
+  if (pressed("UISubmit") && !Input::GetKey(Key::Alt)) Navigate(0);
 }
 
 void UISystem::DrawOverlay(Renderer& renderer, GeometryBatch& batch) {

@@ -4,6 +4,7 @@
 // Canvas after the world, unlit. Sizes are in reference units (project.json "ui"), scaled to the
 // logical screen by one factor.
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -21,6 +22,7 @@ class Canvas;
 class GameObject;
 class Transform;
 class UIButton;
+class AudioClip;
 
 class UISystem final : public Subsystem, public RenderOverlay {
  public:
@@ -55,6 +57,10 @@ class UISystem final : public Subsystem, public RenderOverlay {
   // or clicks the selected one (step 0). BeginFrame calls it for the navigation buttons.
   void Navigate(int step);
   [[nodiscard]] UIButton* Selected() const;
+  // Buttons marked selectWhenShown register while enabled; BeginFrame selects the first of them
+  // that can be reached when nothing is selected.
+  void AddFirstChoice(UIButton& button);
+  void RemoveFirstChoice(UIButton& button);
 
  private:
   struct Walk;
@@ -67,10 +73,17 @@ class UISystem final : public Subsystem, public RenderOverlay {
   std::vector<Canvas*> canvases_;
   void CollectSelectable();
   void Select(UIButton* button);
+  void SelectFirstChoice();
+  // Releases the button for one pointer (or the submit button) and, when that clicks a menu's or a
+  // panel's button, plays the click sound.
+  void Release(UIButton& button, bool click);
 
   std::array<Ref<UIButton>, kMaxTouchPointers + 1> pressed_{};
   Ref<UIButton> selected_;
   std::vector<UIButton*> selectable_;  // scratch, reused every navigation
+  std::vector<Ref<UIButton>> firstChoices_;
+  std::shared_ptr<AudioClip> clickClip_;  // loaded at the first click
+  bool clickLoaded_ = false;  // in the order they were shown; a handful at most
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Utf8.h"
 #include "engine/render/GeometryBatch.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/FontCache.h"
@@ -54,7 +55,10 @@ void UIText::DrawUI(UIDrawContext& ctx, const UIRect& rect, float alpha) {
     renderedPixelSize_ = pixelSize;
     renderedWrapWidth_ = wrapWidth;
     renderedAlignment_ = alignment;
-    if (!text.empty() && ctx.sdl) {
+    // Set by code, the text may be longer than a file's could be.
+    const std::string shown = text.substr(0, Utf8PrefixLength(text, kMaxTextBytes));
+    if (shown.size() < text.size()) ReportTooLong();
+    if (!shown.empty() && ctx.sdl) {
       if (TTF_Font* font = ctx.fonts.Get(pixelSize)) {
         TTF_SetFontWrappedAlign(font, Column(alignment) == 0   ? TTF_WRAPPED_ALIGN_LEFT
                                       : Column(alignment) == 1 ? TTF_WRAPPED_ALIGN_CENTER
@@ -64,17 +68,17 @@ void UIText::DrawUI(UIDrawContext& ctx, const UIRect& rect, float alpha) {
         Uint32 wrapAt = 0;
         if (wrapWidth > 0) {
           size_t start = 0;
-          while (start <= text.size()) {
-            const size_t end = std::min(text.find('\n', start), text.size());
+          while (start <= shown.size()) {
+            const size_t end = std::min(shown.find('\n', start), shown.size());
             int w = 0, h = 0;
-            if (TTF_SizeUTF8(font, text.substr(start, end - start).c_str(), &w, &h) == 0 && w > wrapWidth)
+            if (TTF_SizeUTF8(font, shown.substr(start, end - start).c_str(), &w, &h) == 0 && w > wrapWidth)
               wrapAt = static_cast<Uint32>(wrapWidth);
             start = end + 1;
           }
         }
         // White, so the vertex colour tints it at draw time.
         SDL_Surface* surface =
-            TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, wrapAt);
+            TTF_RenderUTF8_Blended_Wrapped(font, shown.c_str(), SDL_Color{255, 255, 255, 255}, wrapAt);
         if (!surface) {
           Log::Error("UIText on \"" + GetGameObject().Name() + "\" could not be rendered: " + TTF_GetError());
         } else {
@@ -106,6 +110,17 @@ void UIText::DrawUI(UIDrawContext& ctx, const UIRect& rect, float alpha) {
   const Vec2 tl{std::round(rect.min.x + (room.x - w) * fx), std::round(rect.min.y + (room.y - h) * fy)};
   ctx.batch.SetTexture(texture_);
   ctx.batch.TexturedQuad(tl, {tl.x + w, tl.y}, {tl.x + w, tl.y + h}, {tl.x, tl.y + h}, c);
+}
+
+void UIText::ReportTooLong() const {
+  Log::Error("UIText on \"" + GetGameObject().Name() + "\": text: " + std::to_string(text.size()) +
+             " bytes; at most " + std::to_string(kMaxTextBytes) + " are shown");
+}
+
+void UIText::OnFieldsLoaded() {
+  if (text.size() <= kMaxTextBytes) return;
+  ReportTooLong();
+  text.resize(Utf8PrefixLength(text, kMaxTextBytes));
 }
 
 void UIText::Reflect(FieldVisitor& v) {

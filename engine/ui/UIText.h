@@ -2,6 +2,7 @@
 // Text in its rect with the UI font: UTF-8, several lines (at "\n" and, with `wrap`, at the rect's
 // width), aligned in the rect. The rendered text is kept in a texture until the text, its pixel
 // size, its wrap width or its alignment change; colour and alpha changes cost nothing.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -36,6 +37,11 @@ inline std::span<const EnumName> EnumNames(TextAlignment) {
 
 class UIText final : public UIGraphic {
  public:
+  // The most of `text` that is drawn, in bytes: the font library's wrapping takes time that grows
+  // with the square of the length (4 KB takes about 13 ms once) and its stack with the length.
+  // A longer text is drawn cut there, with an error line naming the object.
+  static constexpr size_t kMaxTextBytes = 4096;
+
   UIText();
   ~UIText() override;
 
@@ -56,7 +62,13 @@ class UIText final : public UIGraphic {
   void DrawUI(UIDrawContext& ctx, const UIRect& rect, float alpha) override;
   void Reflect(FieldVisitor& v) override;
 
+ protected:
+  // A text read from a file beyond kMaxTextBytes is an error line naming the object, and is cut.
+  void OnFieldsLoaded() override;
+
  private:
+  // The error line for a text beyond kMaxTextBytes.
+  void ReportTooLong() const;
   void ReleaseTexture();
   SDL_Texture* texture_ = nullptr;
   uint64_t textureGeneration_ = 0;  // the renderer the texture belongs to

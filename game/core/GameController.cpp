@@ -1,5 +1,9 @@
 #include "game/core/GameController.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
@@ -46,9 +50,11 @@ Camera2DController* GameController::CameraController() const { return mainCamera
 
 void GameController::SetToken(int32_t value) {
   if (value == token) return;
-  const int32_t old = token;
+  // In 64 bits: the change between two counts far apart does not fit 32.
+  const int64_t change = static_cast<int64_t>(value) - token;
   token = value;
-  tokenCountChanged.Invoke(value - old);
+  tokenCountChanged.Invoke(static_cast<int32_t>(
+      std::clamp<int64_t>(change, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max())));
 }
 
 void GameController::SetCurrentChapterIndex(int32_t value) {

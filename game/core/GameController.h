@@ -49,6 +49,10 @@ class GameController final : public engine::Component {
   [[nodiscard]] Camera2DController* CameraController() const;
   [[nodiscard]] ::PlayerCharacter* PlayerCharacter() const;
   [[nodiscard]] GamePlayStatus Status() const { return status_; }
+  // The ending began: the run is over (its clock stops).
+  void EndLevel() { status_ = GamePlayStatus::Ended; }
+  // The level's entry for `characterId`, or null when the level lists no such character.
+  [[nodiscard]] const CharacterData* FindCharacterData(const std::string& characterId) const;
 
   // Starts from the save record: the saved character at the saved place (z 0), or the default start
   // when the record names no character the level lists.
@@ -75,7 +79,6 @@ class GameController final : public engine::Component {
                                             engine::Quat rotation);
   // A write of the character already held changes nothing; otherwise characterChanged.
   void SetPlayerCharacter(::PlayerCharacter* character);
-  [[nodiscard]] const CharacterData* FindCharacterData(const std::string& characterId) const;
   // The game instance's record, or a new record when the level runs without one.
   [[nodiscard]] const GameSaveData& SaveRecord() const;
 

@@ -21,6 +21,8 @@ void GameInstance::StartUpGame() {
 
 void GameInstance::StartNewGame() {
   startLevelMode_ = ::StartLevelMode::NewGame;
+  runDeaths_ = 0;
+  runSeconds_ = 0;
   if (!gameSave) {
     engine::Log::Error("GameInstance has no GameSave asset; the new game starts without a save");
   } else {

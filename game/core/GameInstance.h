@@ -3,6 +3,7 @@
 // manager, loads the save when it wakes, and starts the main level as a new or a saved game,
 // leaving the chosen mode for the level controller. Every scene that can open first contains one;
 // it is never created on demand.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,13 @@ class GameInstance final : public VantleUtils::SingletonBaseBehaviour<GameInstan
   // queued (logged).
   [[nodiscard]] std::shared_ptr<const engine::BackgroundWriter::Pending> SaveToFileInBackground();
 
+  // This run's deaths and played seconds (game time), shown at the end. They live as long as the
+  // game instance, through every restart from a flag, and start again with a new game.
+  [[nodiscard]] int32_t RunDeaths() const { return runDeaths_; }
+  [[nodiscard]] float RunSeconds() const { return runSeconds_; }
+  void AddRunDeath() { ++runDeaths_; }
+  void AddRunSeconds(float seconds) { runSeconds_ += seconds; }
+
   void Reflect(engine::FieldVisitor& v) override;
 
  protected:
@@ -47,4 +55,6 @@ class GameInstance final : public VantleUtils::SingletonBaseBehaviour<GameInstan
   engine::Ref<::BGMManager> bgmManager;
   std::string mainLevelSceneName = "MainLevel01";
   ::StartLevelMode startLevelMode_ = ::StartLevelMode::None;
+  int32_t runDeaths_ = 0;
+  float runSeconds_ = 0;
 };

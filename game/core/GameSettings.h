@@ -17,4 +17,13 @@ class GameSettings final {
 
   [[nodiscard]] static bool Fullscreen();
   static void SetFullscreen(bool fullscreen);
+
+  // The run timer in play: off, the run's total, or the total with each chapter's split.
+  enum class RunTimer { Off = 0, Total = 1, Splits = 2 };
+  [[nodiscard]] static RunTimer RunTimerMode();
+  static void SetRunTimerMode(RunTimer mode);
+
+  // The best run's ghost flies beside the player (on unless turned off).
+  [[nodiscard]] static bool Ghost();
+  static void SetGhost(bool on);
 };

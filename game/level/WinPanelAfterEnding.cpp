@@ -8,6 +8,9 @@
 void WinPanelAfterEnding::Reflect(engine::FieldVisitor& v) {
   v("fadingUI", fadingUI);
   v("delay", delay);
+  v("ending", ending);
+  v("goodTitle", goodTitle);
+  v("badTitle", badTitle);
 }
 
 void WinPanelAfterEnding::Start() {
@@ -29,8 +32,9 @@ engine::Routine WinPanelAfterEnding::ShowAfterDelay() {
   co_await engine::WaitSeconds{delay};
   // The last page stays up by design; the panel goes over the scene, not behind the page.
   if (VantleUtils::PagedFadingUI* ui = fadingUI.Get()) ui->GetGameObject().SetActive(false);
+  const bool good = !ending || ending->ShowedGoodEnding();
   if (GamePlayUI* hud = GamePlayUI::Instance())
-    hud->ShowWinPanel();
+    hud->ShowEndPanel(good ? goodTitle : badTitle);
   else
     engine::Log::Warning("WinPanelAfterEnding on '" + GetGameObject().Name() +
                          "': no HUD to show the win panel on");

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/data/Preferences.h"
 #include "engine/data/ProjectSettings.h"
 #include "engine/input/HeadlessInput.h"
 #include "engine/input/Input.h"
@@ -16,9 +15,8 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/platform/BackgroundWriter.h"
-#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Paths.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UISystem.h"
 #include "game/core/GameController.h"
@@ -73,9 +71,13 @@ constexpr float kPressStepShare = 0.5f;
 // Rounding room when frames are counted in steps (two frames of 1/20 s are five steps of 0.02 s).
 constexpr float kStepCountSlack = 1e-3f;
 
+// The game time a frame moves the world by, as the frame loop feeds it to the physics: at most the
+// maximum delta, however long the frame (a script may ask for frames of 1e30 s).
+float FrameSeconds() { return std::min(engine::Time::DeltaTime(), engine::Time::MaximumDeltaTime()); }
+
 // Seconds from the state the pilot reads to the physics step in which a press made now acts.
 float PressLatency() {
-  return kPressFrames * engine::Time::DeltaTime() + kPressStepShare * engine::Time::FixedDeltaTime();
+  return kPressFrames * FrameSeconds() + kPressStepShare * engine::Time::FixedDeltaTime();
 }
 // A pair's timing in game time: the second shot comes this long after the lead's at most, and a
 // pair that has not fired both this long after the second press is given up.
@@ -331,13 +333,11 @@ void Pilot::StartDemo() {
   GameInstance* instance = GameInstance::HasInstance() ? GameInstance::Instance() : nullptr;
   if (!instance || !instance->GameSave()) return;
   demoMenuScene_ = engine::World::Get().ActiveSceneName();
-  // New Game writes the save at once and checkpoints write it again: keep the player's bytes.
-  demoSavePath_ = instance->GameSave()->GetFullFilePath();
-  engine::BackgroundWriter::Shared().Drain();
-  demoSaveBytes_ =
-      engine::Files::Exists(demoSavePath_) ? engine::Files::ReadAll(demoSavePath_) : std::nullopt;
+  // New Game and every checkpoint save: the demo's progress stays in memory, so the player's
+  // files are as they were whatever ends the run (a quit, a signal, a crash).
+  engine::Paths::SetPersistentDataInMemory(true);
   Log::Info("Pilot: the menu was idle for " + std::to_string(static_cast<int>(kDemoIdleSeconds)) +
-            " s; the demo starts");
+            " s; the demo starts (its saves stay in memory)");
   demo_ = true;
   instance->StartNewGame();
   Engage(demoSettings_);
@@ -347,15 +347,9 @@ void Pilot::EndDemo() {
   Disengage();
   demo_ = false;
   idleSeconds_ = 0;
-  // The demo's last checkpoint save must not land over the player's bytes put back.
-  engine::BackgroundWriter::Shared().Drain();
-  if (demoSaveBytes_) {
-    if (const engine::WriteResult w = engine::Files::WriteAll(demoSavePath_, *demoSaveBytes_); !w)
-      Log::Error("Pilot: cannot put the save file back after the demo: " + w.error);
-  } else {
-    std::error_code ec;
-    std::filesystem::remove(demoSavePath_, ec);
-  }
+  engine::Paths::SetPersistentDataInMemory(false);
+  // Back to what the files hold: the player's own progress and settings.
+  engine::Preferences::Reload();
   if (GameInstance::HasInstance() && GameInstance::Instance()->GameSave())
     GameInstance::Instance()->GameSave()->Load();
   Log::Info("Pilot: the demo ends; back to the menu");
@@ -375,9 +369,15 @@ void Pilot::BeginFrame() {
     return;
   }
   if (!controller || controller->Status() != GamePlayStatus::Playing) return;
-  gameSeconds_ += engine::Time::DeltaTime();
+  gameSeconds_ += FrameSeconds();
 
-  // The lose panel: a person reads it and presses R to fly again from the last checkpoint.
+  // A death: the keeper is gone from the moment it happened (nothing it does in the beat before the
+  // panel counts), then a person reads the lose panel and presses R to fly again from the last
+  // checkpoint.
+  if (hud && hud->IsLosing() && !(hud->losePanelRef && hud->losePanelRef->ActiveSelf())) {
+    ReleaseAll();
+    return;
+  }
   if (hud && hud->losePanelRef && hud->losePanelRef->ActiveSelf()) {
     ReleaseAll();
     if (!loseSeen_) {
@@ -672,7 +672,7 @@ void Pilot::Fly(PlayerCharacter& character) {
   // what gravity takes away meanwhile. The error is that of the velocity the craft will have when
   // a press made now lands: gravity goes on pulling until then (a tenth of a second at 20 frames a
   // second, enough to sink a two-engine craft into the sea between pairs).
-  const float dt = std::max(engine::Time::DeltaTime(), 1e-4f);
+  const float dt = std::max(FrameSeconds(), 1e-4f);
   const engine::Vec2 vAtShot = v + gravity * PressLatency();
   const engine::Vec2 need{pidX_.Step(wanted.x, vAtShot.x, dt), pidY_.Step(wanted.y, vAtShot.y, dt)};
   const engine::Vec2 deficit = need - gravity * period;
@@ -777,7 +777,7 @@ void Pilot::FlyPairs(const std::vector<std::string>& buttons, float dw0, engine:
   auto firedInPair = [this, steps](const EngineController& e) {
     return static_cast<uint64_t>(std::max(e.SkippedCounter(), 0)) < steps - pairStep_;
   };
-  const float frame = engine::Time::DeltaTime();
+  const float frame = FrameSeconds();
   if (pairStarted_ >= 0) {
     // Inside a pair: the lead engine went first; the other is pressed the planned gap later. Both
     // presses take the same way to their engines, so the gap between the shots is the gap between

@@ -69,7 +69,8 @@ class Pilot final : public engine::Subsystem {
 
   // The menu's demo: after kDemoIdleSeconds in a menu scene (one with a MenuUI) with no input, the
   // pilot starts a new game and flies it; any input, or the end of its run, brings the menu back.
-  // The save file is as it was before the demo (its bytes are kept and put back).
+  // The demo writes none of the player's files: its saves stay in memory
+  // (engine::Paths::SetPersistentDataInMemory), and its end reads the player's back.
   static constexpr float kDemoIdleSeconds = 30.0f;
   void EnableMenuDemo(bool enabled) { demoEnabled_ = enabled; }
   // How the demo's pilot flies (the soak dives once per demo, say).
@@ -170,6 +171,4 @@ class Pilot final : public engine::Subsystem {
   bool demo_ = false;
   double idleSeconds_ = 0;
   std::string demoMenuScene_;
-  std::string demoSavePath_;
-  std::optional<std::string> demoSaveBytes_;
 };

@@ -2,6 +2,8 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "game/player/CharacterInput.h"
 
 void PlayerCharacter::Reflect(engine::FieldVisitor& v) {
   v("playerCamera", playerCamera);
@@ -24,4 +26,12 @@ void PlayerCharacter::TryShootAll() {
 
 void PlayerCharacter::OnDead() {
   if (auto* audio = GetComponent<engine::AudioSource>()) audio->PlayOneShot(deathAudio, 1);
+  if (auto* input = GetComponent<CharacterInput>()) input->SetEnabled(false);
+  // Held where it happened, as if the water or the blade had it, so the camera keeps the spot in
+  // view through the beat before the lose panel.
+  if (auto* body = GetComponent<engine::Rigidbody2D>()) {
+    body->SetGravityScale(0.1f);
+    body->SetLinearDrag(6);
+    body->SetAngularDrag(6);
+  }
 }

@@ -18,8 +18,9 @@ class PlayerCharacter final : public engine::Component {
   void TryShoot(int index);
   // Requests a shot from every live engine.
   void TryShootAll();
-  // Plays the death sound once on the character's own audio source. Nothing else: the caller
-  // shows the lose panel, which stops game time and with it every further shot.
+  // Plays the death sound once on the character's own audio source, stops taking presses and comes
+  // nearly to rest: the caller shows the lose panel a beat later, and a dead keeper must not fly
+  // or fall off meanwhile.
   void OnDead();
 
   // The character's own virtual camera, which the level's camera controller shows.

@@ -1,5 +1,8 @@
 #include "game/save/CollectableToken.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
@@ -22,7 +25,9 @@ void CollectableToken::Collect() {
     return;
   }
   collected_ = true;
-  controller->SetToken(controller->Token() + 1);
+  // A count restored at the largest number stays there rather than wrapping.
+  if (controller->Token() < std::numeric_limits<int32_t>::max())
+    controller->SetToken(controller->Token() + 1);
   Camera2DController* cameras = controller->CameraController();
   engine::Camera* camera = cameras ? cameras->Camera() : nullptr;
   const engine::Vec3 at = camera ? camera->GetTransform().Position() : GetTransform().Position();

@@ -12,6 +12,12 @@ class FieldVisitor;
 }
 
 struct GameSaveData {
+  // Beyond these a value read from a file is damage, not progress: a level has a handful of
+  // chapters, and a position further out than this (where floats are 8 m apart) cannot be a
+  // checkpoint's, while the physics' sums of it would come close to overflowing.
+  static constexpr int32_t kMaxChapter = 31;
+  static constexpr float kMaxCoordinate = 1e8f;
+
   engine::Vec3 savedPosition{};
   // All four members 0 in a new record, not the identity: a record says what was saved.
   engine::Quat savedRotation{0, 0, 0, 0};
@@ -27,6 +33,10 @@ struct GameSaveData {
 
   // The file's keys, in the order they are written.
   void Reflect(engine::FieldVisitor& v);
+  // Sets each value that has the right type but cannot be progress (negative tokens, a chapter
+  // outside 0..kMaxChapter, a position beyond kMaxCoordinate) to its default, and returns
+  // "<key>: <reason>" for each.
+  [[nodiscard]] std::vector<std::string> RefuseOutOfRange();
 
   bool operator==(const GameSaveData&) const = default;
 };

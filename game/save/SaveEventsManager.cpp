@@ -1,6 +1,5 @@
 #include "game/save/SaveEventsManager.h"
 
-#include <algorithm>
 #include <unordered_map>
 
 #include "engine/core/Ref.h"
@@ -15,15 +14,18 @@ SaveEventsManager& SaveEventsManager::Instance() {
 
 void SaveEventsManager::LoadDataFromSave(std::span<const std::string> items) {
   occuredEvents = {};
+  occured_.clear();
+  occuredEvents.reserve(items.size());
+  occured_.reserve(items.size());
   for (const std::string& id : items) SetEventOccured(id);
 }
 
 bool SaveEventsManager::CheckEventOccured(std::string_view eventID) const {
-  return std::find(occuredEvents.begin(), occuredEvents.end(), eventID) != occuredEvents.end();
+  return occured_.contains(eventID);
 }
 
 void SaveEventsManager::SetEventOccured(std::string_view eventID) {
-  if (eventID.empty() || CheckEventOccured(eventID)) return;
+  if (eventID.empty() || !occured_.emplace(eventID).second) return;
   occuredEvents.emplace_back(eventID);
 }
 

@@ -3,9 +3,12 @@
 // opened), by event ID. One per process, made on first use and never replaced, so it lives across
 // scene loads; the level start replaces its list with the save record's and each checkpoint copies
 // it back into the record.
+#include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 class SaveEventsManager final {
@@ -18,7 +21,8 @@ class SaveEventsManager final {
   // A copy of the list, for the save record; later events do not change it.
   [[nodiscard]] std::vector<std::string> GetSaveData() const { return occuredEvents; }
   [[nodiscard]] bool CheckEventOccured(std::string_view eventID) const;
-  // Appends the ID unless it is already listed (or empty).
+  // Appends the ID unless it is already listed (or empty). Constant time, so a save of many
+  // events loads in time linear in their number.
   void SetEventOccured(std::string_view eventID);
   // Every active event object whose ID is listed plays its loaded-as-occurred behaviour, in list
   // order. All loaded event objects take part; `sceneName` is not consulted.
@@ -28,5 +32,12 @@ class SaveEventsManager final {
   std::vector<std::string> occuredEvents;
 
  private:
+  // Looks a string_view up without making a string of it.
+  struct IdHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view id) const { return std::hash<std::string_view>{}(id); }
+  };
   SaveEventsManager() = default;
+  // The IDs of occuredEvents, for CheckEventOccured.
+  std::unordered_set<std::string, IdHash, std::equal_to<>> occured_;
 };

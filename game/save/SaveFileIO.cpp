@@ -159,6 +159,7 @@ SaveFileIO::JsonRead SaveFileIO::ReadJsonFile(const std::string& path, const eng
   if (read.damage = engine::DamagedFile::EncodingProblem(json); !read.damage.empty()) return read;
   engine::JsonReadOptions options = kLenient;
   options.ignored = &read.ignored;
+  options.repeated = &read.repeated;
   read.ok = engine::ReadJsonFields(json, reflect, options, error);
   // Read without a file name, the reasons start with ": ".
   if (!read.ok) read.damage = error.starts_with(": ") ? error.substr(2) : error;
@@ -166,7 +167,7 @@ SaveFileIO::JsonRead SaveFileIO::ReadJsonFile(const std::string& path, const eng
 }
 
 void SaveFileIO::ReportDamage(const std::string& path, const JsonRead& read) {
-  if (read.ok && read.ignored.empty()) return;
+  if (read.ok && read.ignored.empty() && read.repeated.empty()) return;
   // Kept first, so the line can say where the bytes are.
   const bool kept = engine::DamagedFile::Keep(path);
   const std::string copy = kept ? "; the damaged file is kept as " + engine::DamagedFile::CopyPath(path) : "";
@@ -177,6 +178,13 @@ void SaveFileIO::ReportDamage(const std::string& path, const JsonRead& read) {
   for (const std::string& ignored : read.ignored)
     engine::Log::Warning("Damaged save file " + path + ": " + ignored + "; that value keeps its default" +
                          copy);
+  // One line for them all: a hostile file may repeat a million keys.
+  if (!read.repeated.empty()) {
+    std::string keys;
+    for (const std::string& key : read.repeated) keys.append(keys.empty() ? "" : ", ").append(key);
+    engine::Log::Warning("Damaged save file " + path + ": " + keys +
+                         ": given more than once; the last value is read" + copy);
+  }
 }
 
 bool SaveFileIO::IsFolder(const std::string& path) {

@@ -51,7 +51,8 @@ class SaveFileIO final {
   struct JsonRead {
     bool ok = false;     // the file held a record (some of its values may have been ignored)
     std::string damage;  // why the file holds no record (empty, truncated, not JSON, ...) when !ok
-    std::vector<std::string> ignored;  // "<key>: <reason>" of values of the wrong type
+    std::vector<std::string> ignored;   // "<key>: <reason>" of values that keep their default
+    std::vector<std::string> repeated;  // keys the file gives more than once (the last is read)
   };
   // Reads the whole file and parses it into the fields: present keys set them, unknown keys are
   // ignored, a value of the wrong type leaves its field alone. A UTF-8 byte-order mark is

@@ -31,13 +31,15 @@ class SaveFileSO : public engine::DataAsset {
   void ResetToDefault() { currentValue_ = defaultValue_; }
 
   // Writes CurrentValue to the file, replacing it whole. False when nothing was written (the
-  // reason is logged at error level); the old file and CurrentValue are then unchanged.
+  // reason is logged at error level); the old file and CurrentValue are then unchanged. While
+  // engine::Paths::PersistentDataInMemory() the file is left alone and the record stays in memory.
   [[nodiscard]] bool Save() {
     const std::string fullPath = GetFullFilePath();
     if (!currentValue_) {
       engine::Log::Error("Cannot write the save file " + fullPath + ": no record was loaded or reset yet");
       return false;
     }
+    if (engine::Paths::PersistentDataInMemory()) return true;
     return SaveImplementation(fullPath, *currentValue_);
   }
 
@@ -47,7 +49,8 @@ class SaveFileSO : public engine::DataAsset {
   [[nodiscard]] std::shared_ptr<const engine::BackgroundWriter::Pending> SaveInBackground() {
     const SaveFileIO::BackgroundWrites background;
     if (!Save()) return nullptr;
-    return background.Pending();
+    if (auto pending = background.Pending()) return pending;
+    return engine::BackgroundWriter::AlreadyDone(GetFullFilePath());  // kept in memory: no disk to wait for
   }
 
   // CurrentValue becomes the record read from the file, or a fresh copy of the default when the

@@ -1,6 +1,7 @@
 #pragma once
 // A save-file asset that keeps its record as JSON text (UTF-8, no byte-order mark).
 #include <string>
+#include <utility>
 
 #include "engine/platform/Log.h"
 #include "game/save/SaveFileIO.h"
@@ -33,7 +34,11 @@ class SaveFileSOJson : public SaveFileSO<T> {
     }
     T value{};
     // A damaged file is reported and kept aside: the next save replaces it.
-    const SaveFileIO::JsonRead read = SaveFileIO::ReadJsonFile(fullPath, this->FieldsOf(value));
+    SaveFileIO::JsonRead read = SaveFileIO::ReadJsonFile(fullPath, this->FieldsOf(value));
+    // Values of the right type that the record cannot use are damage too.
+    if constexpr (requires { value.RefuseOutOfRange(); })
+      if (read.ok)
+        for (std::string& refused : value.RefuseOutOfRange()) read.ignored.push_back(std::move(refused));
     SaveFileIO::ReportDamage(fullPath, read);
     if (!read.ok) return defaultValue;
     return value;

@@ -11,6 +11,7 @@ void GameEndingUIShowing::Reflect(engine::FieldVisitor& v) {
   v("badEndingContent", badEndingContent);
   v("goodEndingCollectableCount", goodEndingCollectableCount);
   v("fadingUI", fadingUI);
+  v("onGoodEnding", onGoodEnding);
 }
 
 void GameEndingUIShowing::StartEnding() {
@@ -20,6 +21,7 @@ void GameEndingUIShowing::StartEnding() {
                        "': the level has no GameController");
     return;
   }
+  controller->EndLevel();
   if (PlayerCharacter* character = controller->PlayerCharacter())
     if (auto* collider = character->GetComponent<engine::Collider2D>()) collider->SetEnabled(false);
   VantleUtils::PagedFadingUI* ui = fadingUI.Get();
@@ -28,6 +30,7 @@ void GameEndingUIShowing::StartEnding() {
                          "': no page overlay to show on");
     return;
   }
-  const bool good = controller->Token() >= goodEndingCollectableCount;
-  ui->ShowPageSequence(good ? goodEndingContent : badEndingContent, false, true);
+  good_ = controller->Token() >= goodEndingCollectableCount;
+  if (good_) onGoodEnding.Invoke();
+  ui->ShowPageSequence(good_ ? goodEndingContent : badEndingContent, false, true);
 }

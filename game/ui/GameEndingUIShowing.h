@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/EditorEvent.h"
 #include "engine/core/Ref.h"
 #include "game/ui/PagedFadingUI.h"
 
@@ -12,6 +13,12 @@ class GameEndingUIShowing final : public engine::Component {
   // Takes the character out of collisions and zones, then shows the ending its token count earns.
   // A second call restarts the sequence.
   void StartEnding();
+  // Whether the last StartEnding chose the good ending.
+  [[nodiscard]] bool ShowedGoodEnding() const { return good_; }
+
+  // Raised by StartEnding when the good ending is chosen, before its pages (the level's own
+  // lighthouse lights up).
+  engine::EditorEvent<> onGoodEnding;
 
   void Reflect(engine::FieldVisitor& v) override;
 
@@ -20,4 +27,5 @@ class GameEndingUIShowing final : public engine::Component {
   std::vector<VantleUtils::PagedFadingUI::PageContent> badEndingContent;
   int32_t goodEndingCollectableCount = 6;
   engine::Ref<VantleUtils::PagedFadingUI> fadingUI;
+  bool good_ = false;
 };

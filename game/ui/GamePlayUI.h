@@ -12,9 +12,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Routine.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UIText.h"
 #include "game/ui/InputLayoutEntry.h"
+#include "game/ui/SparkCounter.h"
 
 class GamePlayUI final : public engine::Component {
  public:
@@ -32,13 +34,34 @@ class GamePlayUI final : public engine::Component {
   engine::Ref<engine::GameObject> leftButton;
   engine::Ref<engine::GameObject> rightButton;
   std::vector<InputLayoutEntry> inputLayouts;
+  // The lose panel's headline, which says what ended the run.
+  engine::Ref<engine::UIText> loseCauseText;
+  // The end panel's headline and its line of the run's sparks, time and deaths.
+  engine::Ref<engine::UIText> endTitleText;
+  engine::Ref<engine::UIText> endStatsText;
+  engine::Ref<SparkCounter> sparkCounter;
+  std::string endStatsFormat = "Sparks {sparks}/{total}   Time {time}   Deaths {deaths}";
+  // The run timer (top of the screen, as the settings ask) and the end panel's comparison of the
+  // run with the best run: the total and each chapter, named by `chapterNames`.
+  engine::Ref<engine::UIText> runTimerText;
+  engine::Ref<engine::UIText> endSplitsText;
+  std::vector<std::string> chapterNames;
 
   void Pause();
   // Hides the pause panel. Time runs again only when no win or lose panel is up: a character
   // that lost must not fly on behind the lose panel.
   void Continue();
   void ShowWinPanel();
+  // The win panel at the end of the level, headed by `title`, with the run's figures.
+  void ShowEndPanel(const std::string& title);
   void ShowLosePanel();
+  // A death: counts it, then after `delay` seconds of game time (the splash or the clang plays
+  // meanwhile) shows the lose panel headed by `cause` (the designed headline when empty). Only the
+  // first death of a run counts; later calls, and calls over a win or lose panel, do nothing.
+  void LoseAfter(const std::string& cause, float delay);
+  [[nodiscard]] bool IsLosing() const { return losing_; }
+  // The touch buttons show until a keyboard or gamepad press and come back with a touch or click.
+  [[nodiscard]] bool TouchButtonsShown() const { return touchButtonsShown_; }
   // Starts the level again from the last save.
   void Restart();
   void GoToMenu();
@@ -58,8 +81,17 @@ class GamePlayUI final : public engine::Component {
   void SetDeactiveAndUnpause(engine::GameObject* panel);
   void OnTokenCountChanged(int32_t change);
   void ApplyTouchLayout();
+  void FollowInputDevice();
+  void HideTouchButtons();
+  void ShowRunTimer();
+  [[nodiscard]] std::string ChapterName(size_t index) const;
+  // The end panel's lines: this run against the best, in total and chapter by chapter.
+  [[nodiscard]] std::string RunComparison() const;
+  engine::Routine ShowLosePanelAfter(std::string cause, float delay);
   void OnFocusChanged(bool focused);
   [[nodiscard]] bool EndPanelShowing() const;
 
   static inline engine::Ref<GamePlayUI> instance;
+  bool losing_ = false;
+  bool touchButtonsShown_ = true;
 };

@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/ui/GamePlayUI.h"
 #include "game/ui/PlayerInputButton.h"
+#include "game/ui/SparkCounter.h"
 
 void RegisterGamePlayUiTypes() {
   auto& registry = engine::TypeRegistry::Get();
@@ -13,6 +14,7 @@ void RegisterGamePlayUiTypes() {
       .Method("ShowLosePanel", &GamePlayUI::ShowLosePanel)
       .Method("Restart", &GamePlayUI::Restart)
       .Method("GoToMenu", &GamePlayUI::GoToMenu);
+  registry.Component<SparkCounter>("SparkCounter");
   registry.Component<PlayerInputButton>("PlayerInputButton")
       .Method("OnButtonClicked", &PlayerInputButton::OnButtonClicked);
 }

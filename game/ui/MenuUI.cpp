@@ -10,6 +10,13 @@
 void MenuUI::Reflect(engine::FieldVisitor& v) {
   v("continueButton", continueButton);
   v("bgmKey", bgmKey);
+  v("newGameConfirmPanel", newGameConfirmPanel);
+}
+
+bool MenuUI::HasSavedGame() const {
+  const GameInstance* game = GameInstance::HasInstance() ? GameInstance::Instance() : nullptr;
+  const ::GameSave* save = game ? game->GameSave() : nullptr;
+  return save && save->CurrentValue() && save->CurrentValue()->HasValidSave();
 }
 
 void MenuUI::Start() {
@@ -18,9 +25,7 @@ void MenuUI::Start() {
     engine::Log::Error("MenuUI: the menu scene has no GameInstance");
     return;
   }
-  const ::GameSave* save = game->GameSave();
-  const bool hasSave = save && save->CurrentValue() && save->CurrentValue()->HasValidSave();
-  if (engine::GameObject* button = continueButton.Get()) button->SetActive(hasSave);
+  if (engine::GameObject* button = continueButton.Get()) button->SetActive(HasSavedGame());
   if (BGMManager* music = game->BGMManager()) music->TryPlayBGM(bgmKey, true, true);
 }
 
@@ -29,7 +34,20 @@ void MenuUI::ContinueClicked() {
 }
 
 void MenuUI::StartNewGameClicked() {
+  // A new game overwrites the save: with a game in it, the player is asked first.
+  if (engine::GameObject* question = newGameConfirmPanel.Get(); question && HasSavedGame()) {
+    question->SetActive(true);
+    return;
+  }
+  ConfirmNewGame();
+}
+
+void MenuUI::ConfirmNewGame() {
   if (GameInstance::HasInstance()) GameInstance::Instance()->StartNewGame();
+}
+
+void MenuUI::CancelNewGame() {
+  if (engine::GameObject* question = newGameConfirmPanel.Get()) question->SetActive(false);
 }
 
 void MenuUI::QuitClicked() { engine::Application::Quit(); }

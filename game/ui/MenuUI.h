@@ -1,5 +1,6 @@
 #pragma once
-// The main menu: Continue only when the save holds a game, New Game, and the menu music.
+// The main menu: Continue only when the save holds a game, New Game (which asks first when it would
+// throw a saved game away), and the menu music.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -14,6 +15,9 @@ class MenuUI final : public engine::Component {
   // Bound to the menu's buttons.
   void ContinueClicked();
   void StartNewGameClicked();
+  // Bound to the question's two buttons: start over, or keep the save and go back to the menu.
+  void ConfirmNewGame();
+  void CancelNewGame();
   // Bound to the Quit button (desktop only; phones have no quit).
   void QuitClicked();
 
@@ -25,5 +29,9 @@ class MenuUI final : public engine::Component {
   void Start() override;
 
  private:
+  [[nodiscard]] bool HasSavedGame() const;
+
   engine::Ref<engine::GameObject> continueButton;
+  // The "start a new game?" question, shown over the menu.
+  engine::Ref<engine::GameObject> newGameConfirmPanel;
 };

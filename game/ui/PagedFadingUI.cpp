@@ -41,7 +41,17 @@ void PagedFadingUI::OnDisable() {
   currentRoutine = 0;
 }
 
-bool PagedFadingUI::GetContinueInput() const { return allowClickingForward && engine::Input::GetPointerUp(); }
+namespace {
+
+// A click or a tap, or the keys a person presses to get on: Space and Return.
+bool ForwardPressed() {
+  return engine::Input::GetPointerUp() || engine::Input::GetKeyDown(engine::Key::Space) ||
+         engine::Input::GetKeyDown(engine::Key::Return);
+}
+
+}  // namespace
+
+bool PagedFadingUI::GetContinueInput() const { return allowClickingForward && ForwardPressed(); }
 
 void PagedFadingUI::SetContent(const PageContent& content) {
   engine::UIImage* image = imageRef.Get();
@@ -79,7 +89,7 @@ engine::Routine PagedFadingUI::PageRoutine(std::vector<PageContent> contents, bo
   SetContentAlpha(0);
   float t = 0;
   // The backdrop's fade-in yields to any release, even where clicking forward is off.
-  while (!(t >= backgroundInTime || engine::Input::GetPointerUp() || startImmediately)) {
+  while (!(t >= backgroundInTime || ForwardPressed() || startImmediately)) {
     SetBackgroundAlpha(t / backgroundInTime);
     t += engine::Time::DeltaTime();
     co_await engine::NextFrame{};

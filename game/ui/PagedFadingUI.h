@@ -1,8 +1,8 @@
 #pragma once
 // An overlay that shows a sequence of pages: the backdrop fades in, each page (a text, or a picture
 // with a caption) fades in, stays and fades out, then the backdrop fades out and the overlay hides,
-// unless the sequence ends on its last page. A click (the primary pointer released) can cut phases
-// short; the sequence can wait for a click after each page instead of going on by itself.
+// unless the sequence ends on its last page. A click (the primary pointer released), Space or Return
+// can cut phases short; the sequence can wait for a click after each page instead of going on by itself.
 #include <string>
 #include <vector>
 
@@ -57,7 +57,8 @@ class PagedFadingUI final : public engine::Component {
  protected:
   void OnDisable() override;
 
-  // A continue click: the primary pointer released in this frame while clicking forward is allowed.
+  // A continue click: the primary pointer released, or Space or Return down, in this frame while
+  // clicking forward is allowed.
   [[nodiscard]] bool GetContinueInput() const;
   void SetContent(const PageContent& content);
 

@@ -8,6 +8,7 @@
 
 namespace engine {
 class GameObject;
+class UIText;
 }
 
 class PrivacyPanel : public engine::Component {
@@ -15,17 +16,27 @@ class PrivacyPanel : public engine::Component {
   static constexpr const char* ConfirmedPrivacyPolicyPlayerPref = "_ConfirmedPrivacyPolicy_";
 
   void OpenPrivacyPanel();
-  // Opens privacyUrl in the system browser; only http and https addresses are handed over.
+  // Opens privacyUrl in the system browser; only http and https addresses are handed over, and an
+  // empty address opens nothing.
   void OpenPrivacyUrl();
+  // Shows the policy the game ships (policyFile) on the policy panel, over the consent panel; a file
+  // that cannot be read shows where it was looked for instead.
+  void ShowPolicy();
+  void ClosePolicy();
   virtual void AcceptPrivacy();
   virtual void RejectPrivacy();
 
   void Reflect(engine::FieldVisitor& v) override;
 
-  // Where the game's privacy policy is published; a designer setting.
-  std::string privacyUrl = "https://nozzle.example/privacy";
+  // Where the game's privacy policy is published on the web; none by default: the policy ships with
+  // the game (policyFile) and is read in it.
+  std::string privacyUrl;
   bool quitGameIfRejected = true;
   engine::Ref<engine::GameObject> privacyPanelRoot;
+  // The policy's text, under the assets folder.
+  std::string policyFile = "resources/privacy-policy.txt";
+  engine::Ref<engine::GameObject> policyPanelRoot;
+  engine::Ref<engine::UIText> policyText;
 
  protected:
   void Start() override;

@@ -17,10 +17,14 @@ void RegisterScreenTypes() {
   registry.Component<MenuUI>("MenuUI")
       .Method("ContinueClicked", &MenuUI::ContinueClicked)
       .Method("StartNewGameClicked", &MenuUI::StartNewGameClicked)
+      .Method("ConfirmNewGame", &MenuUI::ConfirmNewGame)
+      .Method("CancelNewGame", &MenuUI::CancelNewGame)
       .Method("QuitClicked", &MenuUI::QuitClicked);
   registry.Component<PrivacyPanel>("PrivacyPanel")
       .Method("OpenPrivacyPanel", &PrivacyPanel::OpenPrivacyPanel)
       .Method("OpenPrivacyUrl", &PrivacyPanel::OpenPrivacyUrl)
+      .Method("ShowPolicy", &PrivacyPanel::ShowPolicy)
+      .Method("ClosePolicy", &PrivacyPanel::ClosePolicy)
       .Method("AcceptPrivacy", &PrivacyPanel::AcceptPrivacy)
       .Method("RejectPrivacy", &PrivacyPanel::RejectPrivacy);
   registry.Component<SettingsPanel>("SettingsPanel")

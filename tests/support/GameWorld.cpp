@@ -25,6 +25,7 @@ void GameWorld::SetUp(const std::string& assetsRoot, int width, int height) {
   std::string pattern = (std::filesystem::temp_directory_path() / "nozzle-game-XXXXXX").string();
   if (mkdtemp(pattern.data())) dataDir_ = pattern;
   engine::Paths::SetPersistentDataPath(dataDir_);
+  engine::Paths::SetPersistentDataInMemory(false);
   engine::Paths::SetDataPath(assetsRoot);
   engine::Assets::SetRoot(assetsRoot);
 

@@ -244,6 +244,42 @@ Canvas SparkPop() {
   return c;
 }
 
+// What a death leaves behind: the sea thrown up where the keeper fell in.
+Canvas Splash() {
+  Canvas c(128, 128);
+  const Vec2 base{64, 104};
+  // A crown of water: tongues leaning outwards from the surface, drops flung off their tips.
+  for (int i = -3; i <= 3; ++i) {
+    const float lean = 0.2f * static_cast<float>(i);
+    const float h = 62 - 7 * std::fabs(static_cast<float>(i));
+    const Vec2 foot = base + Vec2{8.0f * static_cast<float>(i), 0};
+    const Vec2 tip = foot + Vec2{std::sin(lean), -std::cos(lean)} * h;
+    c.Fill(Grow(Capsule(foot, 7, tip, 2.5f), 2), Hex(0x0E3B48, 0.9f));
+    c.Fill(Capsule(foot, 7, tip, 2.5f), Linear(foot, Hex(0x2E9FB0), tip, Hex(0xE8FFFC)));
+    c.Fill(Circle(tip + Vec2{std::sin(lean), -std::cos(lean)} * 9, 3.5f), Hex(0xE8FFFC));
+  }
+  c.Fill(Ellipse(base, {52, 9}), Vertical({{95, Hex(0xCFF7F2)}, {113, Hex(0x2E9FB0)}}));
+  return c;
+}
+
+// What a death leaves behind: the blade striking the keeper's brass, a burst of hot sparks.
+Canvas Clang() {
+  Canvas c(128, 128);
+  const Vec2 m{64, 64};
+  c.Glow(m, 60, Hex(0xFFD070, 0.5f), 2);
+  c.Fill(Grow(Star(m, 46, 9, 6, 0.2f), 2.5f), Hex(0x5A2A10, 0.9f));
+  c.Fill(Star(m, 46, 9, 6, 0.2f), Radial(m, 46, Hex(0xFFFFFF), Hex(0xFFB040)));
+  Rng rng(131);
+  for (int i = 0; i < 9; ++i) {
+    const float a = rng.Range(0, kTwoPi);
+    const Vec2 dir{std::cos(a), std::sin(a)};
+    const float r = rng.Range(34, 54);
+    c.Fill(Capsule(m + dir * (r - 10), 1.2f, m + dir * r, 2.2f), Hex(0xFFF0B0));
+  }
+  c.Fill(Circle(m, 9), Hex(0xFFFFFF));
+  return c;
+}
+
 Canvas Checkpoint(bool raised) {
   Canvas c(128, 256);
   const Shape pole = RoundedBox({40, 132}, {4.5f, 110}, 4);
@@ -632,6 +668,51 @@ Canvas CavesNear() {
   return c;
 }
 
+// The face of the sea caves' rock, laid along the cave walls' edges: a wet, lit lip where the rock
+// meets the air, then layered stone with cracks and pebbles that darkens inwards into the walls'
+// own fill colour (0x423B4F), so the strip melts into the rock behind it. Tiles side by side.
+Canvas CaveRockEdge() {
+  constexpr float kW = 256, kH = 128;
+  Canvas c(static_cast<int>(kW), static_cast<int>(kH), true);
+  const Color fill = Hex(0x423B4F);
+  c.Flood([fill](Vec2 p) {
+    const float grain = Fractal({p.x / kW * 8, p.y / kW * 8}, 8, 211, 4);
+    const float strata = Fractal({p.x / kW * 3, p.y / kW * 14}, 3, 223, 2);
+    const Color stone = Mix(Hex(0x2F2A3A), Hex(0x6A5F84), 0.55f * grain + 0.45f * strata);
+    // Lit near the lip, then into the fill colour by the last rows.
+    const Color lit = Mix(stone, Hex(0x7C71A0), 0.5f * (1 - SmoothStep(0, 40, p.y)));
+    return Mix(lit, fill, SmoothStep(56, kH - 4, p.y));
+  });
+  Rng rng(229);
+  for (int i = 0; i < 7; ++i) {
+    const float x = rng.Range(0, kW), y = rng.Range(14, 60);
+    const float len = rng.Range(10, 26), tilt = rng.Range(-0.5f, 0.5f);
+    c.Fill(Capsule({x, y}, 1.6f, {x + len, y + len * tilt}, 0.6f), Hex(0x1E1A26, 0.8f), Blend::Atop, 1.5f);
+  }
+  for (int i = 0; i < 12; ++i) {
+    const Vec2 at{rng.Range(0, kW), rng.Range(12, 70)};
+    const float r = rng.Range(2.5f, 6);
+    c.Fill(Ellipse(at, {r * 1.4f, r}), Hex(0x8C82AE, 0.55f), Blend::Atop, 1.5f);
+    c.Fill(Ellipse(at + Vec2{0, r * 0.5f}, {r * 1.4f, r * 0.5f}), Hex(0x231E2C, 0.5f), Blend::Atop, 1.5f);
+  }
+  // The wet lip: a bright rim with a dark line under it, uneven like broken stone.
+  const Curve lip = [](float x) {
+    return 7 + 2 * std::sin(x / kW * kTwoPi * 3) + 1.2f * std::sin(x / kW * kTwoPi * 7 + 1);
+  };
+  c.Fill(Between(Flat(-4), lip, 0, kW), Hex(0xB8B0DA), Blend::Atop);
+  c.Fill(Between(lip, [lip](float x) { return lip(x) + 3; }, 0, kW), Hex(0x241F2E, 0.85f), Blend::Atop);
+  return c;
+}
+
+// The dark inside the cave mouth, seen from the bright shore: a soft pool of shadow that fades out
+// before the picture's edges.
+Canvas CaveMouthShadow() {
+  // Drawn large: stretched over a wide opening, a small picture would show its pixels as steps.
+  Canvas c(1024, 512);
+  c.Fill(Ellipse({512, 256}, {384, 160}), Hex(0x0A0D1E, 0.92f), Blend::Over, 192);
+  return c;
+}
+
 Canvas StormFar() {
   Canvas c = Layer();
   c.Flood(Vertical({{0, Hex(0x262A38)}, {240, Hex(0x4A4463)}, {336, Hex(0x6E6784)}}));
@@ -729,6 +810,8 @@ constexpr Entry kSprites[] = {
     {"flame.png", Flame},
     {"spark_lit.png", SparkLit},
     {"spark_pop.png", SparkPop},
+    {"splash.png", Splash},
+    {"clang.png", Clang},
     {"checkpoint_lowered.png", [] { return Checkpoint(false); }},
     {"checkpoint_raised.png", [] { return Checkpoint(true); }},
     {"water_surface.png", WaterSurface},
@@ -742,6 +825,8 @@ constexpr Entry kSprites[] = {
     {"bg_shore_near.png", ShoreNear},
     {"bg_caves_far.png", CavesFar},
     {"bg_caves_near.png", CavesNear},
+    {"cave_rock_edge.png", CaveRockEdge},
+    {"cave_mouth_shadow.png", CaveMouthShadow},
     {"bg_storm_far.png", StormFar},
     {"bg_storm_near.png", StormNear},
     {"icon_64.png", [] { return Icon(64); }},

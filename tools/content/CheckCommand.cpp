@@ -12,10 +12,12 @@
 #include "engine/core/World.h"
 #include "engine/data/Assets.h"
 #include "engine/data/JsonIO.h"
+#include "engine/data/ProjectSettings.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/data/SceneWriter.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/render/RenderSettings.h"
 #include "tools/content/ContentTool.h"
 
 namespace {
@@ -39,6 +41,12 @@ std::vector<fs::path> DataFiles(const std::string& root) {
   }
   std::sort(files.begin(), files.end());
   return files;
+}
+
+// Each error line of the capture, after `prefix`.
+void AddLoggedErrors(const engine::LogCapture& capture, const std::string& prefix, CheckCounts& counts) {
+  for (const engine::LogEntry& e : capture.Entries())
+    if (e.level == engine::LogLevel::Error) counts.errors.push_back(prefix + e.text);
 }
 
 // Loads one file the way the game loads its kind; false with the loader's message.
@@ -67,9 +75,10 @@ bool LoadOne(const fs::path& file, const std::string& root, CheckCounts& counts,
     case engine::DataFileKind::NotJson:
       break;
   }
-  // Any reader's parse names the place of the fault.
+  // Any reader's parse names the place of the fault. The options only view the name.
+  const std::string fileName = file.string();
   engine::JsonReadOptions options;
-  options.fileName = file.string();
+  options.fileName = fileName;
   if (engine::ReadJsonFields(
           *text, [](engine::FieldVisitor&) {}, options, error))
     error = file.string() + ": not JSON";
@@ -84,13 +93,19 @@ int RunCheck() {
     return 1;
   }
   CheckCounts counts;
+  {
+    // The project's own asset path, the window icon, as the game reads it; the lines start with
+    // "project.json: render: ".
+    engine::LogCapture capture;
+    (void)engine::RenderSettings::FromProject(engine::ProjectSettings::Current());
+    AddLoggedErrors(capture, session.AssetsRoot() + "/", counts);
+  }
   for (const fs::path& file : DataFiles(session.AssetsRoot())) {
     std::string error;
     // A fault that only reaches the log (a bad value set in code while building) counts too.
     engine::LogCapture capture;
     if (!LoadOne(file, session.AssetsRoot(), counts, error)) counts.errors.push_back(error);
-    for (const engine::LogEntry& e : capture.Entries())
-      if (e.level == engine::LogLevel::Error) counts.errors.push_back(file.string() + ": " + e.text);
+    AddLoggedErrors(capture, file.string() + ": ", counts);
   }
   for (const std::string& e : counts.errors) std::cout << e << '\n';
   std::cout << "nozzle-content check: " << counts.scenes << " scenes, " << counts.templates << " templates, "

@@ -194,7 +194,7 @@ Mix RenderSong(const Song& song, uint32_t seed) {
   return mix;
 }
 
-Sound Music(std::string file, Mix mix) { return Sound{std::move(file), mix.Finish(0.7f), true}; }
+Sound Music(std::string file, Mix mix) { return Sound{std::move(file), mix.Finish(kMusicPeak), true}; }
 
 Sound Effect(std::string file, const Mix& mix, float peak) {
   return Sound{std::move(file), mix.Finish(peak), false};
@@ -300,14 +300,14 @@ Sound EnginePuff() {
   Noise noise(71);
   mix.NoiseBurst(0, 0.3f, 1.0f, 0.25f, noise);
   mix.Kick(0, 0.6f);
-  return Effect("puff.wav", mix, 0.8f);
+  return Effect("puff.wav", mix, kPuffPeak);
 }
 
 Sound TokenChime() {
   Mix mix(static_cast<size_t>(0.7 * kSampleRate), false);
   mix.Tone(0.0, NoteFrequency(88), 0.35f, Voice::Bell, 0.5f);
   mix.Tone(0.08, NoteFrequency(95), 0.6f, Voice::Bell, 0.5f);
-  return Effect("token.wav", mix, 0.75f);
+  return Effect("token.wav", mix, kChimePeak);
 }
 
 Sound CheckpointChime() {
@@ -315,7 +315,7 @@ Sound CheckpointChime() {
   const int notes[] = {72, 76, 79, 84};
   for (int i = 0; i < 4; ++i)
     mix.Tone(0.09 * i, NoteFrequency(notes[i]), 1.2f - 0.09f * static_cast<float>(i), Voice::Pluck, 0.4f);
-  return Effect("checkpoint.wav", mix, 0.75f);
+  return Effect("checkpoint.wav", mix, kChimePeak);
 }
 
 Sound Death() {
@@ -324,13 +324,36 @@ Sound Death() {
   for (int i = 0; i < 4; ++i) mix.Tone(0.16 * i, NoteFrequency(notes[i]), 0.5f, Voice::Bass, 0.6f);
   Noise noise(97);
   mix.NoiseBurst(0, 0.5f, 0.3f, 0.1f, noise);
-  return Effect("death.wav", mix, 0.8f);
+  return Effect("death.wav", mix, kDeathPeak);
+}
+
+Sound Splash() {
+  Mix mix(static_cast<size_t>(0.9 * kSampleRate), false);
+  Noise noise(113);
+  // The body of water closing: a bright rush over a low plop, then a few drops falling back.
+  mix.NoiseBurst(0, 0.7f, 1.0f, 0.6f, noise);
+  mix.NoiseBurst(0.02, 0.35f, 0.6f, 0.15f, noise);
+  mix.Kick(0, 0.5f);
+  const float drops[] = {1320, 1760, 1480, 1980};
+  for (int i = 0; i < 4; ++i) mix.Tone(0.25 + 0.11 * i, drops[i], 0.06f, Voice::Sine, 0.25f);
+  return Effect("splash.wav", mix, kMarkPeak);
+}
+
+Sound Clang() {
+  Mix mix(static_cast<size_t>(0.8 * kSampleRate), false);
+  Noise noise(127);
+  // Struck steel: inharmonic partials that ring on, over a short hit of bright noise.
+  const float partials[] = {523, 1357, 2215, 3160};
+  const float gains[] = {0.5f, 0.35f, 0.25f, 0.15f};
+  for (int i = 0; i < 4; ++i) mix.Tone(0, partials[i], 0.8f - 0.12f * static_cast<float>(i), Voice::Bell, gains[i]);
+  mix.NoiseBurst(0, 0.06f, 0.8f, 0.95f, noise);
+  return Effect("clang.wav", mix, kMarkPeak);
 }
 
 Sound ButtonClick() {
   Mix mix(static_cast<size_t>(0.05 * kSampleRate), false);
   mix.Tone(0, 1800.0f, 0.04f, Voice::Sine, 0.6f);
-  return Effect("click.wav", mix, 0.6f);
+  return Effect("click.wav", mix, kClickPeak);
 }
 
 std::vector<Sound> AllSounds() {
@@ -343,6 +366,8 @@ std::vector<Sound> AllSounds() {
   all.push_back(TokenChime());
   all.push_back(CheckpointChime());
   all.push_back(Death());
+  all.push_back(Splash());
+  all.push_back(Clang());
   all.push_back(ButtonClick());
   return all;
 }

@@ -59,6 +59,24 @@ TEST_F(PlatformPreferences, ValuesPersistAcrossReload) {
   EXPECT_EQ(dir.List(), std::vector<std::string>{"preferences.json"});
 }
 
+TEST_F(PlatformPreferences, ChangesWhileInMemoryAreNeverWrittenAndReloadForgetsThem) {
+  Preferences::SetInt("volume", 3);
+  const auto before = engine::Files::ReadAll(FilePath());
+  ASSERT_TRUE(before);
+
+  engine::Paths::SetPersistentDataInMemory(true);
+  Preferences::SetInt("volume", 9);
+  Preferences::SetInt(kKey, 1);
+  Preferences::DeleteKey("volume");
+  EXPECT_EQ(Preferences::GetInt(kKey), 1) << "the change is kept in memory";
+  engine::Paths::SetPersistentDataInMemory(false);
+  EXPECT_EQ(engine::Files::ReadAll(FilePath()), before);
+
+  Preferences::Reload();
+  EXPECT_EQ(Preferences::GetInt("volume"), 3);
+  EXPECT_FALSE(Preferences::HasKey(kKey));
+}
+
 TEST_F(PlatformPreferences, SetIntsSavesTogetherAndWritesNothingWhenNothingChanged) {
   Preferences::SetInts({{"MusicVolume", 40}, {"EffectsVolume", 60}});
   // Bytes put there behind the store's back show whether the next call rewrites the file.

@@ -177,6 +177,9 @@ TEST(InputScriptTest, AnUnreadableLineIsAnErrorNamingTheFileAndTheLine) {
       {"1 jump\n", "unknown event \"jump\"", 1},
       {"# ok\n1 button Fire\n", "expected \"button NAME down\"", 2},
       {"1 button Fire sideways\n", "expected \"button NAME down\"", 1},
+      // A '#' after a carriage return starts a comment as after a space, so the name is not
+      // "Fire # held" (which would be written back with a comment in it).
+      {"1 button Fire\r# held down\n", "expected \"button NAME down\"", 1},
       {"1 key NoSuchKey down\n", "unknown key name \"NoSuchKey\"", 1},
       {"1 key #9999 down\n", "unknown key name \"#9999\"", 1},
       {"1 pointer 11 down 1 2\n", "pointer id 11 is outside 0..10", 1},

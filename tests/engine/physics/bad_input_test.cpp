@@ -134,29 +134,43 @@ TEST_F(BadPhysicsInputTest, SettersRefuseValuesBeyondTheLimits) {
   EXPECT_NEAR(rb.Position().y, 0.5f + 0.5f, 0.02f) << "the bad body itself rests on its floor as it was";
 }
 
-// A huge force on the lightest body allowed turns its velocity into infinity and its pose into
-// NaN inside Box2D's step: the body is stopped at its last finite pose, with one error line.
-TEST_F(BadPhysicsInputTest, ABodyThatBecomesNonFiniteSleepsAtItsLastFinitePose) {
-  Load(R"({"name": "Light", "position": [-97, 1, 0], "components": [
-    {"type": "Rigidbody2D", "mass": 1e-6}, {"type": "BoxCollider2D", "size": [1, 1]}]})");
-  Steps(30);
-  auto& light = *world.FindByPath("Light")->GetComponent<Rigidbody2D>();
-  const Vec2 before = light.Position();
+// Forces, torques and velocities so large that Box2D's sums would overflow are refused before they
+// reach it: the lightest box allowed stays as it was, and a box 20 m away still lands on the floor
+// they share (once the pushed body overflowed, Box2D's broad phase lost the neighbour's contacts).
+TEST_F(BadPhysicsInputTest, HugeForcesAndVelocitiesAreRefusedAndLeaveTheNeighbourAlone) {
+  Load(
+      R"({"name": "Long Floor", "position": [100, -20, 0], "components": [{"type": "BoxCollider2D", "size": [60, 1]}]},
+    {"name": "Pushed", "position": [90, -19, 0], "components": [{"type": "Rigidbody2D", "mass": 1e-6}, {"type": "BoxCollider2D", "size": [1, 1]}]},
+    {"name": "Neighbour", "position": [110, -16, 0], "components": [{"type": "Rigidbody2D"}, {"type": "BoxCollider2D", "size": [1, 1]}]})");
+  Steps(10);
+  auto& pushed = *world.FindByPath("Pushed")->GetComponent<Rigidbody2D>();
+  const auto& neighbour = *world.FindByPath("Neighbour")->GetComponent<Rigidbody2D>();
+  const Vec2 before = pushed.Position();
   LogCapture log;
-  for (int i = 0; i < 5; ++i) {
-    light.AddForce({3e38f, 3e38f});
+  for (int i = 0; i < 200; ++i) {
+    pushed.AddForce({3e38f, -3e38f});
+    pushed.AddForceAtPosition({0, -3e38f}, pushed.Position() + Vec2{0.5f, 0});
+    pushed.AddTorque(3e38f);
     Steps(1);
   }
-  EXPECT_EQ(log.Count(LogLevel::Error), 1u) << "one line, not one per step";
+  pushed.SetVelocity({0, -3e38f});
+  pushed.SetAngularVelocity(3e38f);
+  pushed.AddForceAtPosition({0, 1e12f}, {3e30f, 0});
+  Steps(30);
+  EXPECT_EQ(log.Count(LogLevel::Error), 3u * 200u + 3u) << "each refused call, and nothing else";
+  const std::string on = "Rigidbody2D on \"Pushed\": ";
+  EXPECT_TRUE(log.Contains(LogLevel::Error, on + "force must be finite and at most 1e12 N on each axis"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, on + "torque must be finite and at most 1e12 N m"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, on + "velocity must be finite and at most 1e5 m/s"));
   EXPECT_TRUE(
-      log.Contains(LogLevel::Error, "Rigidbody2D on \"Light\": its pose or velocity became non-finite"));
-  const Vec2 after = light.Position();
-  EXPECT_TRUE(std::isfinite(after.x) && std::isfinite(after.y));
-  EXPECT_NEAR(after.x, before.x, 1e-3f);
-  EXPECT_NEAR(after.y, before.y, 1e-3f);
-  EXPECT_TRUE(std::isfinite(light.Velocity().x) && std::isfinite(light.Velocity().y));
-  const Vec3 pose = light.GetTransform().Position();
-  EXPECT_TRUE(std::isfinite(pose.x) && std::isfinite(pose.y)) << "no NaN reached the Transform";
-  Steps(100);
-  ExpectWitnessResting("light body beside it");
+      log.Contains(LogLevel::Error, on + "angular velocity must be finite and at most 1e7 degrees/s"));
+  EXPECT_TRUE(
+      log.Contains(LogLevel::Error, on + "the force's point must lie within 10000 units of the body"));
+  EXPECT_NEAR(pushed.Position().x, before.x, 0.01f);
+  EXPECT_NEAR(pushed.Position().y, before.y, 0.02f);
+  const Vec3 pose = pushed.GetTransform().Position();
+  EXPECT_TRUE(std::isfinite(pose.x) && std::isfinite(pose.y));
+  EXPECT_NEAR(neighbour.Position().x, 110, 0.01f);
+  EXPECT_NEAR(neighbour.Position().y, -19, 0.02f) << "the neighbour is on the floor";
+  ExpectWitnessResting("huge forces");
 }

@@ -10,7 +10,9 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/Log.h"
@@ -255,4 +257,46 @@ TEST(PlatformFiles, WriteThroughASymbolicLinkReplacesItsTargetAndKeepsTheLink) {
   const engine::WriteResult looped = Files::WriteAll(dir / "links/loop-a", "x");
   EXPECT_FALSE(looped);
   EXPECT_NE(looped.error.find("symbolic links"), std::string::npos) << looped.error;
+}
+
+TEST(PlatformFiles, OwnFilesAreNeverWrittenThroughALinkNorOverAnythingButAFile) {
+  PlatformTempDir dir;
+  WriteRaw(dir / "victim", "keep");
+  WriteRaw(dir / "source", "copied bytes");
+  std::filesystem::create_symlink(dir / "victim", dir / "link");
+  std::filesystem::create_symlink(dir / "missing", dir / "dangling");
+  std::filesystem::create_directory(dir / "folder");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  using Write = std::function<engine::WriteResult(const std::string&)>;
+  const std::pair<const char*, Write> writes[] = {
+      {"WriteRegularFile", [](const std::string& p) { return Files::WriteRegularFile(p, "new"); }},
+      {"CopyToRegularFile",
+       [&dir](const std::string& p) { return Files::CopyToRegularFile(dir / "source", p); }},
+      {"CheckWritable", [](const std::string& p) { return Files::CheckWritable(p); }},
+  };
+  const std::vector<std::string> before = dir.List();
+  for (const auto& [name, write] : writes) {
+    for (const char* refused : {"link", "dangling", "folder", "fifo"}) {
+      SCOPED_TRACE(std::string(name) + " on " + refused);
+      const engine::WriteResult result = write(dir / refused);
+      EXPECT_FALSE(result);
+      EXPECT_NE(result.error.find(dir / refused), std::string::npos) << result.error;
+    }
+  }
+  EXPECT_EQ(dir.List(), before) << "nothing made, nothing left";
+  EXPECT_EQ(ReadRaw(dir / "victim"), "keep");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link"));
+  EXPECT_EQ(std::filesystem::status(dir / "fifo").type(), std::filesystem::file_type::fifo);
+
+  // Nothing there, or a regular file: written (CheckWritable makes nothing).
+  EXPECT_TRUE(Files::CheckWritable(dir / "new"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "new"));
+  ASSERT_TRUE(Files::WriteRegularFile(dir / "new", "new"));
+  EXPECT_EQ(ReadRaw(dir / "new"), "new");
+  ASSERT_TRUE(Files::CopyToRegularFile(dir / "source", dir / "new"));
+  EXPECT_EQ(ReadRaw(dir / "new"), "copied bytes");
+  // The source of a copy is read through a link.
+  ASSERT_TRUE(Files::CopyToRegularFile(dir / "link", dir / "new"));
+  EXPECT_EQ(ReadRaw(dir / "new"), "keep");
+  EXPECT_FALSE(Files::CopyToRegularFile(dir / "fifo", dir / "new")) << "a FIFO is no file to copy";
 }

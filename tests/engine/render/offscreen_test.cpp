@@ -215,6 +215,48 @@ TEST_F(OffscreenTest, TexturesLoadOnceAndMissingOnesFallBackToTheColour) {
   std::filesystem::remove_all(root);
 }
 
+// Only PNG files under the assets folder, of at most SpriteFile::kMaxSide pixels each way, are
+// opened: anything else is reported once, naming the path, and the flat shape stands in.
+TEST_F(OffscreenTest, SpritesOutsideTheAssetsFolderOrTooLargeAreNeverDrawn) {
+  const std::filesystem::path base =
+      std::filesystem::temp_directory_path() / ("nozzle-render-paths-" + std::to_string(getpid()));
+  const std::filesystem::path root = base / "assets";
+  std::filesystem::create_directories(root / "sprites");
+  SDL_Surface* png = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(png, nullptr, SDL_MapRGBA(png->format, 255, 255, 0, 255));
+  ASSERT_EQ(IMG_SavePNG(png, (base / "outside.png").c_str()), 0);
+  SDL_FreeSurface(png);
+  // A valid start of a PNG declaring 60000 x 60000 pixels (14 GB once decoded).
+  std::string huge("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\xea\x60\0\0\xea\x60\x08\x06\0\0\0", 29);
+  std::ofstream(root / "sprites/Huge.png", std::ios::binary) << huge << std::string(64, '\0');
+  std::ofstream(root / "sprites/Text.png") << "not a picture\n";
+  Assets::SetRoot(root.string());
+
+  const std::string paths[] = {"../outside.png",
+                               (base / "outside.png").string(),
+                               "sprites/../../outside.png",
+                               "../../../../../../../../etc/passwd",
+                               "sprites/Huge.png",
+                               "sprites/Text.png"};
+  for (size_t i = 0; i < std::size(paths); ++i)
+    AddSprite(("Bad " + std::to_string(i)).c_str(), {-7.5f + 3.0f * static_cast<float>(i), 0}, {2, 2}, kGreen)
+        .sprite = paths[i];
+  LogCapture log;
+  f.Frame();
+  f.Frame();
+  for (size_t i = 0; i < std::size(paths); ++i) {
+    SCOPED_TRACE(paths[i]);
+    EXPECT_TRUE(PixelNear(f.At(160 - 135 + 54 * static_cast<int>(i), 90), 0, 255, 0)) << "the flat shape";
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Sprite \"" + paths[i] + "\" could not be loaded"));
+  }
+  EXPECT_EQ(log.Count(LogLevel::Error), std::size(paths)) << "each once";
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "\"../outside.png\" is not a path under the assets folder"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "declares 60000 x 60000 pixels, more than 8192 on a side"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "sprites/Text.png: is not a PNG file"));
+  EXPECT_EQ(f.renderer->Textures().LoadedCount(), std::size(paths)) << "remembered as failed";
+  std::filesystem::remove_all(base);
+}
+
 // A big upright sprite is drawn from a copy made at its size and tint; the copy must follow every
 // change of either, keep the texture's transparency, and blend when the sprite is made translucent.
 TEST_F(OffscreenTest, BigSpritesFollowTheirTintSizeAndAlpha) {

@@ -122,6 +122,8 @@ TEST_F(WindowBackendTest, F11AndAltEnterToggleFullscreenAndF1TogglesGizmos) {
     Push(e);
     world.RunFrame(1.0f / 60);
   };
+  std::vector<bool> changes;
+  const auto token = Window::FullscreenChanged().Add([&changes](bool on) { changes.push_back(on); });
   ASSERT_FALSE(Window::IsFullscreen());
   key(SDLK_F11, KMOD_NONE);
   EXPECT_TRUE(Window::IsFullscreen());
@@ -129,6 +131,8 @@ TEST_F(WindowBackendTest, F11AndAltEnterToggleFullscreenAndF1TogglesGizmos) {
   EXPECT_FALSE(Window::IsFullscreen());
   key(SDLK_RETURN, KMOD_NONE);
   EXPECT_FALSE(Window::IsFullscreen()) << "Enter alone does nothing";
+  EXPECT_EQ(changes, (std::vector<bool>{true, false})) << "a setting can follow each change";
+  (void)Window::FullscreenChanged().Remove(token);
 
   const bool before = Gizmos::Enabled();
   key(SDLK_F1, KMOD_NONE);

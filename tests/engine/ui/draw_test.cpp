@@ -2,8 +2,11 @@
 // with a lit sprite, a shape and UI over them.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/CoreTypes.h"
 #include "engine/data/Assets.h"
+#include "engine/platform/Log.h"
 #include "engine/render/GlobalLight2D.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/CanvasGroup.h"
@@ -71,6 +74,29 @@ TEST(UiDraw, TextIsRenderedOnceUntilItChanges) {
   text.SetText("");
   f.Frame();
   EXPECT_EQ(text.RenderedSize(), (Vec2{0, 0}));
+}
+
+// A text set by code far beyond the limit is drawn as its first kMaxTextBytes, cut between
+// characters, with one error line (it overflowed the font library's stack before).
+TEST(UiDraw, ATextBeyondTheLimitIsDrawnCutWithOneError) {
+  UiWorld f;
+  f.AddCamera({0, 0}, 5, {0, 0, 0, 1});
+  auto& cut = f.AddRect("Long", {0, 0}, {300, 100}).AddComponent<UIText>();
+  auto& limit = f.AddRect("Limit", {0, 0}, {300, 100}).AddComponent<UIText>();
+  std::string huge;
+  while (huge.size() < 10'000'000) huge += "\xC3\xA9t\xC3\xA9 ";  // "été ", 6 bytes
+  cut.SetText(huge);
+  // 682 words fill 4092 bytes; then "ét" and the first byte of an "é" reach 4096, so the cut
+  // falls before that "é".
+  limit.SetText(huge.substr(0, UIText::kMaxTextBytes - 1));
+  LogCapture log;
+  f.Frame();
+  f.Frame();
+  EXPECT_EQ(cut.RenderCount(), 1u);
+  EXPECT_EQ(cut.RenderedSize(), limit.RenderedSize()) << "the same start is drawn";
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "UIText on \"Long\": text: " + std::to_string(huge.size()) +
+                                                " bytes; at most 4096 are shown"));
 }
 
 TEST(UiDraw, DeveloperSceneShowsLitWorldUnderUnlitUi) {

@@ -28,6 +28,8 @@
 #include "game/level/DeathTrigger.h"
 #include "game/level/EngineFlame.h"
 #include "game/level/FadeAndGrow.h"
+#include "game/level/LighthouseLamp.h"
+#include "game/level/WinPanelAfterEnding.h"
 #include "game/player/PlayerCharacter.h"
 #include "game/save/CheckPoint.h"
 #include "game/save/CollectableToken.h"
@@ -139,6 +141,7 @@ TEST(MainLevel01, EachZoneWorksWhenTheCharacterIsInIt) {
   EXPECT_EQ(saved->tokenNumber, 2);
   EXPECT_EQ(saved->chapter, 1);
   visit("Chapter0Shore/Tide Pool/Death");
+  game.RunFrames(70);  // the splash's beat
   EXPECT_EQ(engine::Time::TimeScale(), 0.0f) << "the lose panel is up";
   engine::Time::SetTimeScale(1);
 }
@@ -307,7 +310,7 @@ TEST(MainLevel01, EachChapterZoneSwitchesTheMusicAndTheLight) {
     lights.push_back(engine::GlobalLight2D::Current()->intensity);
   }
   EXPECT_FLOAT_EQ(lights[0], 1.0f);
-  EXPECT_FLOAT_EQ(lights[1], 0.35f);
+  EXPECT_FLOAT_EQ(lights[1], 0.8f);
   EXPECT_LT(lights[2], 0.75f);
   EXPECT_GT(lights[2], 0.4f);
 }
@@ -349,12 +352,55 @@ TEST(MainLevel01, AShotASparkACheckpointAndTheWaterEachHaveTheirSound) {
   const auto pits = LeftToRight(game.World().FindObjectsOfType<DeathTrigger>());
   ASSERT_FALSE(pits.empty());
   carry(pits[0]->GetTransform().Position());
+  size_t splashes = 0;
+  for (const auto& r : silent->Records()) splashes += r.clip == "audio/splash.wav" ? 1 : 0;
+  EXPECT_EQ(splashes, 1u) << "the sea's own sound";
   EXPECT_EQ(plays("audio/death.wav"), 1);
+  game.RunFrames(70);  // the beat before the panel
   const engine::GameObject* lose = GamePlayUI::Instance()->losePanelRef.Get();
   ASSERT_TRUE(lose && lose->ActiveInHierarchy());
+  EXPECT_EQ(GamePlayUI::Instance()->loseCauseText->Text(), "The sea put out your flame");
   const engine::UIText* hint =
       game.World().FindByPath("GamePlayHUD/LosePanel/Box/Hint")->GetComponent<engine::UIText>();
   EXPECT_NE(hint->Text().find("Press R"), std::string::npos) << hint->Text();
   EXPECT_NE(hint->Text().find("Restart"), std::string::npos) << hint->Text();
   engine::Time::SetTimeScale(1);
+}
+
+// The ending the sparks earn, to its last panel: only the good one says the keeper made it and
+// lights the level's own lighthouse; both panels give the run's sparks, time and deaths.
+TEST(MainLevel01, TheTwoEndingsDifferToTheEnd) {
+  struct Case {
+    int sparks;
+    const char* title;
+    bool lit;
+  };
+  for (const Case c : {Case{5, "The lamp only flickers", false}, Case{6, "You made it!", true}}) {
+    SCOPED_TRACE(c.sparks);
+    GameWorld game;
+    ASSERT_TRUE(game.LoadScene("MainLevel01"));
+    game.RunFrames(2);
+    GameController::Instance()->SetToken(c.sparks);
+    engine::GameObject* ending = game.World().FindByPath("Chapter2Storm/Ending");
+    ASSERT_NE(ending, nullptr);
+    // Quick pages: the order of things is under test, not the designed pace.
+    auto* pages = game.World().FindByPath("Chapter2Storm/EndingPages/Pages")->GetComponent<VantleUtils::PagedFadingUI>();
+    pages->backgroundInTime = pages->inTime = pages->stayTime = pages->outTime = 0.1f;
+    ending->GetComponent<WinPanelAfterEnding>()->delay = 0.1f;
+    ending->GetComponent<WinPanelAfterEnding>()->Arm();
+    ending->GetComponent<GameEndingUIShowing>()->StartEnding();
+    const auto* lamp = game.World().FindByPath("Chapter2Storm/Lighthouse")->GetComponent<LighthouseLamp>();
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_EQ(lamp->IsLit(), c.lit);
+    EXPECT_EQ(game.World().FindByPath("Chapter2Storm/Lighthouse/Beam")->ActiveInHierarchy(), c.lit);
+    GamePlayUI* hud = GamePlayUI::Instance();
+    for (int frame = 0; frame < 60 * 30 && !hud->winPanelRef->ActiveSelf(); ++frame) game.RunFrames(1);
+    ASSERT_TRUE(hud->winPanelRef->ActiveSelf());
+    EXPECT_EQ(hud->endTitleText->Text(), c.title);
+    const std::string stats = hud->endStatsText->Text();
+    EXPECT_NE(stats.find("Sparks " + std::to_string(c.sparks) + "/10"), std::string::npos) << stats;
+    EXPECT_NE(stats.find("Time 00:0"), std::string::npos) << stats;
+    EXPECT_NE(stats.find("Deaths 0"), std::string::npos) << stats;
+    engine::Time::SetTimeScale(1);
+  }
 }

@@ -15,6 +15,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/core/GameController.h"
+#include "game/core/GameInstance.h"
 #include "game/level/ChapterVolumeHelper.h"
 #include "game/level/DeathTrigger.h"
 #include "game/level/LayerTrigger2D.h"
@@ -228,7 +229,7 @@ TEST(DeathTriggerTest, ThePlayerDiesOnceForEachColliderAndTheLosePanelStopsTime)
   pit.GetTransform().SetPosition({0, 50, 0});
   pit.AddComponent<engine::BoxCollider2D>().SetSize({6, 6});
   pit.GetComponent<engine::BoxCollider2D>()->SetIsTrigger(true);
-  pit.AddComponent<DeathTrigger>();
+  pit.AddComponent<DeathTrigger>().cause = "The pit took you";
   auto* silent = engine::Audio::Current()->Silent();
 
   engine::GameObject& rock = game.World().CreateObject("Rock");  // no tag "Player"
@@ -248,8 +249,14 @@ TEST(DeathTriggerTest, ThePlayerDiesOnceForEachColliderAndTheLosePanelStopsTime)
   size_t deaths = 0;
   for (const auto& r : silent->Records()) deaths += r.clip == "audio/death.wav" ? 1 : 0;
   EXPECT_EQ(deaths, 2u) << "one death sound per collider";
+  EXPECT_EQ(GameInstance::Instance()->RunDeaths(), 1) << "one death however many colliders";
+  // A beat to see what happened, then the panel with this death's own words.
+  EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+  EXPECT_FALSE(GamePlayUI::Instance()->losePanelRef->ActiveSelf());
+  game.RunFrames(62);
   EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
   EXPECT_TRUE(GamePlayUI::Instance()->losePanelRef->ActiveSelf());
+  EXPECT_EQ(GamePlayUI::Instance()->loseCauseText->Text(), "The pit took you");
   engine::Time::SetTimeScale(1);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/BackgroundWriter.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Paths.h"
 #include "engine/platform/Log.h"
 #include "game/core/GameController.h"
 #include "game/core/GameInstance.h"
@@ -175,6 +177,26 @@ TEST_F(CheckPointTest, ASaveThatCannotBeWrittenSkipsAfterSaveKeepsTheRecordAndTh
   EXPECT_EQ(counting.after, 1);
 }
 
+// While the saves stay in memory (the menu's demo) a checkpoint has no disk to wait for: AfterSave
+// runs at once, no file is written and nothing is reported.
+TEST_F(CheckPointTest, ASaveKeptInMemoryRunsAfterSaveWithoutAFile) {
+  engine::TypeRegistry::Get().Component<CountingCheckPoint>("CountingCheckPoint");
+  engine::GameObject& zone = game.World().CreateObject("Counting");
+  zone.GetTransform().SetPosition({-40, 0, 0});
+  zone.AddComponent<engine::BoxCollider2D>().SetSize({4, 4});
+  zone.GetComponent<engine::BoxCollider2D>()->SetIsTrigger(true);
+  auto& counting = zone.AddComponent<CountingCheckPoint>();
+  counting.doPull = false;
+  std::filesystem::remove(SaveFile());
+  engine::Paths::SetPersistentDataInMemory(true);
+  engine::LogCapture log;
+  EnterAt({-40, 0});
+  engine::Paths::SetPersistentDataInMemory(false);
+  EXPECT_EQ(counting.after, 1);
+  EXPECT_FALSE(Saved());
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+}
+
 TEST_F(CheckPointTest, ACharacterGoneDuringThePullEndsItWithoutASaveOrAnError) {
   EnterAt({18, 5});
   engine::LogCapture log;
@@ -209,6 +231,17 @@ TEST_F(CheckPointTest, ATokenCountsOncePlaysAtTheCameraAndRecordsItsEvent) {
   EXPECT_FALSE(coin->GetGameObject().ActiveSelf());
   EXPECT_FALSE(coin->GetComponent<engine::Collider2D>()->Enabled());
   EXPECT_TRUE(SaveEventsManager::Instance().CheckEventOccured("coin-1"));
+}
+
+TEST_F(CheckPointTest, ATokenAtTheLargestCountKeepsItAndCountsNothingMore) {
+  GameController& controller = *GameController::Instance();
+  controller.SetToken(std::numeric_limits<int32_t>::max());
+  std::vector<int32_t> deltas;
+  controller.tokenCountChanged.Add([&](int32_t d) { deltas.push_back(d); });
+  game.World().FindByPath("Coin")->GetComponent<CollectableToken>()->Collect();
+  EXPECT_EQ(controller.Token(), std::numeric_limits<int32_t>::max());
+  EXPECT_TRUE(deltas.empty());
+  EXPECT_TRUE(SaveEventsManager::Instance().CheckEventOccured("coin-1")) << "still collected";
 }
 
 TEST_F(CheckPointTest, ACollectedTokenStaysCollectedAfterASaveAndAContinueButNotWithoutASave) {

@@ -2,7 +2,10 @@
 // and the damaged bytes kept as GameSave.json.damaged before the game writes over them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/data/JsonIO.h"
@@ -92,6 +95,19 @@ TEST_F(DamagedSaveTest, ReportedOnceAndKeptBesideTheFile) {
       << "one copy, the newest";
 }
 
+TEST_F(DamagedSaveTest, TheCopyIsNeverWrittenThroughALink) {
+  const std::string elsewhere = dir / "elsewhere.txt";
+  WriteBytes(elsewhere, "not the game's");
+  std::filesystem::create_symlink(elsewhere, file + ".damaged");
+  WriteBytes(file, "GameSave v2\n");
+  LogCapture log;
+  save.Load();
+  EXPECT_TRUE(log.Contains(LogLevel::Error, file + ".damaged")) << "the failed copy is an error line";
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "symbolic link"));
+  EXPECT_EQ(ReadBytes(elsewhere), "not the game's");
+  EXPECT_TRUE(std::filesystem::is_symlink(file + ".damaged"));
+}
+
 TEST_F(DamagedSaveTest, AValueOfTheWrongTypeKeepsItsDefaultAndIsNamed) {
   const std::string bytes = R"({"savedPlayerCharacterId": "Double01", "tokenNumber": "nine", "chapter": 2,
                                 "savedPosition": {"x": true, "y": 2}})";
@@ -108,6 +124,54 @@ TEST_F(DamagedSaveTest, AValueOfTheWrongTypeKeepsItsDefaultAndIsNamed) {
   EXPECT_TRUE(
       log.Contains(LogLevel::Warning, "Damaged save file " + file + ": savedPosition: x: expected a number"));
   EXPECT_EQ(ReadBytes(file + ".damaged"), bytes);
+}
+
+TEST_F(DamagedSaveTest, AValueThatCannotBeProgressKeepsItsDefaultAndIsNamed) {
+  struct Case {
+    const char* name;
+    const char* replaces;  // the key of the good record that the case gives instead
+    const char* members;
+    const char* warning;  // after "Damaged save file <path>: "
+    GameSaveData expected;
+  };
+  GameSaveData noTokens = GoodRecord(), firstChapter = GoodRecord(), noPosition = GoodRecord();
+  noTokens.tokenNumber = 0;
+  firstChapter.chapter = 0;
+  noPosition.savedPosition = {};
+  GameSaveData lastOfTwo = GoodRecord();
+  lastOfTwo.tokenNumber = 4;
+  const Case cases[] = {
+      {"negative tokens", "tokenNumber", R"("tokenNumber": -3)",
+       "tokenNumber: -3 is negative; that value keeps its default", noTokens},
+      {"chapter far ahead", "chapter", R"("chapter": 99)", "chapter: 99 is outside 0..31", firstChapter},
+      {"chapter before the first", "chapter", R"("chapter": -1)", "chapter: -1 is outside 0..31",
+       firstChapter},
+      {"position out of the level", "savedPosition", R"("savedPosition": {"x": 3e38, "y": 2, "z": 3})",
+       "savedPosition: a coordinate lies beyond 1e8 units", noPosition},
+      {"repeated keys, in one line", "tokenNumber", R"("tokenNumber": 9, "tokenNumber": 4, "chapter": 2)",
+       "chapter, tokenNumber: given more than once; the last value is read", lastOfTwo},
+  };
+  const std::pair<const char*, const char*> good[] = {{"savedPlayerCharacterId", R"("Double01")"},
+                                                      {"savedPosition", R"({"x": 1, "y": 2, "z": 3})"},
+                                                      {"tokenNumber", "9"},
+                                                      {"chapter", "2"},
+                                                      {"occuredEvents", R"(["a", "b"])"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = "{";
+    for (const auto& [key, value] : good)
+      if (std::string_view(key) != c.replaces) bytes += "\"" + std::string(key) + "\": " + value + ", ";
+    bytes += std::string(c.members) + "}";
+    WriteBytes(file, bytes);
+    LogCapture log;
+    save.Load();
+    EXPECT_EQ(*save.CurrentValue(), c.expected);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].level, LogLevel::Warning);
+    EXPECT_NE(log.Entries()[0].text.find("Damaged save file " + file + ": " + c.warning), std::string::npos)
+        << log.Entries()[0].text;
+    EXPECT_EQ(ReadBytes(file + ".damaged"), bytes);
+  }
 }
 
 TEST_F(DamagedSaveTest, AUtf8ByteOrderMarkIsAccepted) {

@@ -193,8 +193,9 @@ TEST_F(JsonSaveFileTest, FloatsReadBackAsTheSame32BitValues) {
 
 TEST_F(JsonSaveFileTest, LargestFloatsReadBack) {
   GameSaveData d;
-  d.savedPosition = {FLT_MAX, -FLT_MAX, 1.0f};
-  d.savedRotation = {0, 0, 0, FLT_MAX};
+  // In the rotation: a position that far from the level is refused as damage.
+  d.savedPosition = {GameSaveData::kMaxCoordinate, -GameSaveData::kMaxCoordinate, 1.0f};
+  d.savedRotation = {FLT_MAX, -FLT_MAX, 0, FLT_MAX};
   save.CurrentValue() = d;
   ASSERT_TRUE(save.Save());
   EXPECT_EQ(LoadAfresh(), d) << ReadBytes(file);
@@ -263,6 +264,25 @@ TEST_F(JsonSaveFileTest, LeftoverTemporaryFileIsNeverTakenForTheSave) {
   EXPECT_EQ(LoadAfresh(), Progress());
   EXPECT_EQ(ReadBytes(leftover), engine::WriteJson(stray, {.pretty = true, .vectorsAsObjects = true}))
       << "someone else's file is left alone";
+}
+
+TEST_F(JsonSaveFileTest, WhileProgressIsInMemoryOnlyTheFileKeepsItsBytesAndMissingStaysMissing) {
+  save.CurrentValue() = Progress();
+  engine::Paths::SetPersistentDataInMemory(true);
+  EXPECT_TRUE(save.Save()) << "the record is kept: in memory";
+  EXPECT_FALSE(engine::Files::Exists(file));
+  engine::Paths::SetPersistentDataInMemory(false);
+  ASSERT_TRUE(save.Save());
+  const std::string players = ReadBytes(file);
+
+  engine::Paths::SetPersistentDataInMemory(true);
+  save.ResetToDefault();
+  EXPECT_TRUE(save.Save());
+  EXPECT_EQ(*save.CurrentValue(), DesignerDefault());
+  engine::Paths::SetPersistentDataInMemory(false);
+  EXPECT_EQ(ReadBytes(file), players);
+  save.Load();
+  EXPECT_EQ(*save.CurrentValue(), Progress());
 }
 
 TEST(GameSaveAssetTest, TheGamesAssetStartsAFreshGameFromThePersistentFolder) {

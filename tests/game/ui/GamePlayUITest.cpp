@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/HeadlessInput.h"
@@ -117,6 +119,17 @@ TEST_F(GamePlayUITest, EscapeOverTheLosePanelPausesAndContinueKeepsTimeStopped) 
   EXPECT_EQ(engine::Time::TimeScale(), 1) << "the old HUD's disable set time running";
 }
 
+TEST_F(GamePlayUITest, EscapeTogglesThePausePanelAsContinueDoes) {
+  PressKey(engine::Key::Escape);
+  EXPECT_TRUE(Shows("PausePanel"));
+  EXPECT_EQ(engine::Time::TimeScale(), 0);
+  game.RunFrames(1);  // the key comes up
+  PressKey(engine::Key::Escape);
+  EXPECT_FALSE(Shows("PausePanel"));
+  EXPECT_TRUE(Shows("PauseButton"));
+  EXPECT_EQ(engine::Time::TimeScale(), 1);
+}
+
 TEST_F(GamePlayUITest, RestartsOnROnlyWithTheLosePanel) {
   PressKey(engine::Key::R);
   hud->Pause();
@@ -200,6 +213,41 @@ TEST_F(GamePlayUITest, EachCharacterShowsItsTouchLayout) {
   EXPECT_EQ(TouchButtons(), "E--");
 }
 
+// A key or pad press hides the touch buttons; a touch brings back the current character's layout,
+// and a character switch while they are hidden leaves them hidden.
+TEST_F(GamePlayUITest, TouchButtonsHideForKeysAndComeBackOnATouch) {
+  ASSERT_TRUE(engine::HeadlessInput::PressButton("EngineAll"));
+  game.RunFrames(1);
+  EXPECT_EQ(TouchButtons(), "---");
+  GameController::Instance()->SwitchCharacterImmediately("Double01");
+  EXPECT_EQ(TouchButtons(), "---");
+  ASSERT_TRUE(engine::HeadlessInput::PointerDown(1, {20, 20}));
+  game.RunFrames(1);
+  EXPECT_EQ(TouchButtons(), "-LR");
+  EXPECT_TRUE(hud->TouchButtonsShown());
+}
+
+// The counter stays on screen with the goal; sparks taken since the last flag are marked until a
+// flag keeps them.
+TEST_F(GamePlayUITest, TheSparkCounterShowsTheGoalAndTheSparksNotKeptYet) {
+  const engine::UIText& count = *Object("SparkCounter/Count").GetComponent<engine::UIText>();
+  const engine::UIText& unkept = *Object("SparkCounter/Unkept").GetComponent<engine::UIText>();
+  EXPECT_EQ(count.Text(), "0/10 · 6 relight the lamp");
+  EXPECT_FALSE(Shows("SparkCounter/Unkept"));
+  GameController::Instance()->SetToken(3);
+  game.RunFrames(1);
+  EXPECT_EQ(count.Text(), "3/10 · 6 relight the lamp");
+  EXPECT_TRUE(Shows("SparkCounter/Unkept"));
+  EXPECT_EQ(unkept.Text(), "3 not kept until the next flag");
+  GameInstance::Instance()->GameSave()->CurrentValue()->tokenNumber = 2;  // a flag kept two
+  game.RunFrames(1);
+  EXPECT_EQ(unkept.Text(), "1 not kept until the next flag");
+  GameInstance::Instance()->GameSave()->CurrentValue()->tokenNumber = 3;
+  game.RunFrames(1);
+  EXPECT_FALSE(Shows("SparkCounter/Unkept"));
+  EXPECT_TRUE(Shows("SparkCounter")) << "the counter itself never hides";
+}
+
 // A finger on the HUD's engine button: the input pass of that frame requests the shot, and the
 // next physics step fires it.
 TEST_F(GamePlayUITest, AScriptedTouchOnTheEngineButtonFiresAtTheNextPhysicsStep) {
@@ -223,6 +271,8 @@ TEST_F(GamePlayUITest, AScriptedTouchOnTheEngineButtonFiresAtTheNextPhysicsStep)
   game.RunFrames(2);
   ASSERT_EQ(shotSteps.size(), 1u);
   EXPECT_EQ(shotSteps[0], stepsAtTouch) << "fired in the first step after the touch";
+  for (const auto& r : engine::Audio::Current()->Silent()->Records())
+    EXPECT_NE(r.clip, "audio/click.wav") << "a control of the game makes its own sound, not a click";
 }
 
 // A finger held on one touch button while another lifts: each button presses its own names, and the

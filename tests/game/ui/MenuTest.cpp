@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/data/Preferences.h"
@@ -69,7 +71,16 @@ TEST_F(MenuTest, ContinueAppearsAfterACheckpointButNotAfterANewGameWithoutOne) {
   WriteCheckpointSave();
   OpenMenu();
   EXPECT_TRUE(Shown("Canvas/Buttons/Continue"));
-  Menu().StartNewGameClicked();  // resets and writes the save, then loads the level
+  // Over a saved game New Game asks first; keeping the save changes nothing.
+  Menu().StartNewGameClicked();
+  game.RunFrames(1);
+  EXPECT_TRUE(Shown("Canvas/New Game Question"));
+  EXPECT_EQ(game.World().ActiveSceneName(), "Menu");
+  Menu().CancelNewGame();
+  EXPECT_FALSE(Shown("Canvas/New Game Question"));
+  EXPECT_TRUE(GameInstance::Instance()->GameSave()->CurrentValue()->HasValidSave());
+  Menu().StartNewGameClicked();
+  Menu().ConfirmNewGame();  // resets and writes the save, then loads the level
   game.RunFrames(1);
   EXPECT_EQ(game.World().ActiveSceneName(), "MainLevel01");
   OpenMenu();
@@ -130,6 +141,28 @@ TEST_F(MenuTest, OnlyAWebAddressIsHandedToTheSystem) {
   EXPECT_TRUE(log.Contains("https://nozzle.example/privacy"));
 }
 
+// No web address ships: "Read the policy" shows the policy the game carries, and Back closes it.
+TEST_F(MenuTest, ReadThePolicyShowsTheShippedTextInTheGame) {
+  OpenMenu();
+  EXPECT_EQ(Privacy().privacyUrl, "");
+  Privacy().ShowPolicy();
+  EXPECT_TRUE(Shown("Canvas/Policy"));
+  const std::string text =
+      game.World().FindByPath("Canvas/Policy/Panel/Body")->GetComponent<engine::UIText>()->Text();
+  EXPECT_NE(text.find("sends nothing over the network"), std::string::npos) << text;
+  Privacy().ClosePolicy();
+  EXPECT_FALSE(Shown("Canvas/Policy"));
+  EXPECT_TRUE(Shown("Canvas/Consent"));
+
+  LogCapture log;
+  Privacy().policyFile = "resources/no-such-policy.txt";
+  Privacy().ShowPolicy();
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "no-such-policy.txt"));
+  EXPECT_NE(game.World().FindByPath("Canvas/Policy/Panel/Body")->GetComponent<engine::UIText>()->Text().find(
+                "could not be read"),
+            std::string::npos);
+}
+
 TEST_F(MenuTest, TheKeyboardOrAGamepadMovesThroughTheButtonsThatCanBeReachedAndClicks) {
   OpenMenu();
   auto* ui = game.World().GetSubsystem<engine::UISystem>();
@@ -141,11 +174,7 @@ TEST_F(MenuTest, TheKeyboardOrAGamepadMovesThroughTheButtonsThatCanBeReachedAndC
     engine::UIButton* b = ui->Selected();
     return b ? b->GetGameObject().Name() : "";
   };
-  EXPECT_EQ(selected(), "");
-  // The consent panel covers the menu: only its own buttons can be reached.
-  press("UINext");
-  EXPECT_EQ(selected(), "Read");
-  press("UINext");
+  // The consent panel covers the menu: only its own buttons can be reached, Accept offered first.
   EXPECT_EQ(selected(), "Accept");
   press("UINext");
   EXPECT_EQ(selected(), "Reject");
@@ -154,16 +183,29 @@ TEST_F(MenuTest, TheKeyboardOrAGamepadMovesThroughTheButtonsThatCanBeReachedAndC
   press("UIPrevious");
   press("UIPrevious");
   EXPECT_EQ(selected(), "Accept");
+  auto* silent = engine::Audio::Current()->Silent();
+  ASSERT_NE(silent, nullptr);
+  silent->ClearRecords();
   press("UISubmit");
   EXPECT_FALSE(Shown("Canvas/Consent"));
+  ASSERT_FALSE(silent->Records().empty());
+  EXPECT_EQ(silent->Records().back().clip, "audio/click.wav") << "a menu button clicks";
   EXPECT_EQ(engine::Preferences::GetInt(PrivacyPanel::ConfirmedPrivacyPolicyPlayerPref), 1);
 
-  // Now the menu itself, without Continue (no save): New Game comes first.
-  press("UINext");
+  // Now the menu itself, without Continue (no save): New Game is highlighted without a Tab.
   EXPECT_EQ(selected(), "New Game");
   press("UISubmit");
   game.RunFrames(1);
   EXPECT_EQ(game.World().ActiveSceneName(), "MainLevel01");
+}
+
+TEST_F(MenuTest, WithASaveContinueIsHighlightedFromTheStart) {
+  WriteCheckpointSave();
+  engine::Preferences::SetInt(PrivacyPanel::ConfirmedPrivacyPolicyPlayerPref, 1);
+  OpenMenu();
+  engine::UIButton* selected = game.World().GetSubsystem<engine::UISystem>()->Selected();
+  ASSERT_NE(selected, nullptr);
+  EXPECT_EQ(selected->GetGameObject().Name(), "Continue");
 }
 
 TEST_F(MenuTest, SettingsAreKeptInThePreferencesAtOnceAndShownOnThePanel) {

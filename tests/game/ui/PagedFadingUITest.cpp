@@ -220,3 +220,19 @@ TEST_F(PagedFadingUITest, TheSkipStoryAssistLeavesTheStoryOut) {
   story->StartShowing();
   EXPECT_TRUE(ui->IsShowing());
 }
+
+// A person at a keyboard gets on with Space or Return as with a click.
+TEST_F(PagedFadingUITest, SpaceAndReturnCutAPageShortAsAClickDoes) {
+  for (const engine::Key key : {engine::Key::Space, engine::Key::Return}) {
+    ui->autoContinue = false;
+    ui->ShowPageSequence(Pages({"One", "Two"}), true, false);
+    Frames(1 + 8 + 1 + 40);  // page one is in and waits
+    ASSERT_EQ(mainText->Text(), "One");
+    ASSERT_TRUE(engine::HeadlessInput::PressKey(key));
+    Frames(1);  // ends the stay and passes the go-on test
+    Frames(1);
+    ASSERT_TRUE(engine::HeadlessInput::PressKey(key));
+    Frames(1);  // cuts the fade-out: page two comes
+    EXPECT_EQ(mainText->Text(), "Two") << static_cast<int>(key);
+  }
+}

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -46,7 +49,7 @@ TEST(SynthTest, EffectsAreShortAndEndInSilence) {
     SCOPED_TRACE(sound.file);
     EXPECT_LE(sound.samples.size(), static_cast<size_t>(1.5 * synth::kSampleRate));
     EXPECT_LE(std::abs(int{sound.samples.back()}), 64);
-    EXPECT_GT(*std::max_element(sound.samples.begin(), sound.samples.end()), 8000);
+    EXPECT_GT(*std::max_element(sound.samples.begin(), sound.samples.end()), 6000);
   }
 }
 
@@ -76,4 +79,49 @@ TEST(SynthTest, CommittedFilesAreWhatTheSynthesizerMakesAndTheEngineReadsThem) {
     EXPECT_TRUE(clip->IsLoaded());
     EXPECT_NEAR(clip->Length(), static_cast<double>(sound.samples.size()) / synth::kSampleRate, 0.01);
   }
+}
+
+// Where the game's sounds meet: a death with its splash or clang while a puff still rings, a spark
+// taken mid-puff, a flag and a spark together, each over every stretch of every tune at the music
+// volume the game plays (70 %, GameInstance's music manager). No sample of the mix reaches full
+// scale, and each effect peaks below the music as heard.
+TEST(SynthTest, SoundsThatMeetStayBelowFullScaleAndEffectsPeakBelowTheMusic) {
+  constexpr float kMusicVolume = 0.7f;
+  std::map<std::string, std::vector<float>> clips;
+  for (const synth::Sound& sound : synth::AllSounds()) {
+    std::vector<float>& samples = clips[sound.file];
+    for (int16_t s : sound.samples) samples.push_back(static_cast<float>(s) / 32768.0f);
+  }
+  auto peak = [](const std::vector<float>& s) {
+    float p = 0;
+    for (float v : s) p = std::max(p, std::fabs(v));
+    return p;
+  };
+  const float musicHeard = kMusicVolume * peak(clips.at("music_shore.wav"));
+  for (const char* effect : {"puff.wav", "token.wav", "checkpoint.wav", "death.wav", "splash.wav", "clang.wav",
+                             "click.wav"})
+    EXPECT_LT(peak(clips.at(effect)), musicHeard) << effect;
+
+  const std::vector<std::vector<std::string>> meetings = {{"death.wav", "splash.wav", "puff.wav"},
+                                                          {"death.wav", "clang.wav", "puff.wav"},
+                                                          {"token.wav", "puff.wav"},
+                                                          {"checkpoint.wav", "token.wav", "puff.wav"}};
+  float loudest = 0;
+  for (const auto& meeting : meetings) {
+    std::vector<float> together;
+    for (const std::string& name : meeting) {
+      const std::vector<float>& s = clips.at(name);
+      together.resize(std::max(together.size(), s.size()), 0.0f);
+      for (size_t i = 0; i < s.size(); ++i) together[i] += s[i];
+    }
+    for (const char* tune : {"music_menu.wav", "music_shore.wav", "music_caves.wav", "music_storm.wav"}) {
+      const std::vector<float>& music = clips.at(tune);
+      // Every tenth of a second of the loop as the moment they meet.
+      for (size_t start = 0; start < music.size(); start += synth::kSampleRate / 10)
+        for (size_t i = 0; i < together.size(); ++i)
+          loudest = std::max(loudest, std::fabs(together[i] + kMusicVolume * music[(start + i) % music.size()]));
+    }
+  }
+  EXPECT_LT(loudest, 0.99f);
+  std::printf("loudest meeting of sounds: %.3f of full scale\n", static_cast<double>(loudest));
 }
