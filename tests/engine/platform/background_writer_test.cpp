@@ -1,13 +1,12 @@
 // The background writer: writes land in the order they were asked, Drain waits for all of them,
 // and a failure is told through the write's Pending and the log, with nobody looking too.
-#include "engine/platform/BackgroundWriter.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "engine/platform/BackgroundWriter.h"
 #include "engine/platform/Log.h"
 #include "tests/support/PlatformTempDir.h"
 
