@@ -181,13 +181,11 @@ void World::MergeIntoPass(HookPass& pass, Takes takes) {
   for (Component* c : added_)
     if (takes(c)) joining.push_back(c);
   if (joining.empty()) return;
-  using Entry = HookPass::Entry;
-  (void)MergeIntoTail(
-      pass.list, joining, [](const Entry& a, const Entry& b) { return Before(a.component, b.component); },
-      [](const Entry& e) { return !e.component || !Object::Resolve(e.handle); },
-      [](Component* c) {
-        return Entry{c, c->GetHandle()};
-      });
+  const size_t from = MergeIntoTail(
+                          pass.list, joining, &World::Before, [](const Component* c) { return c == nullptr; },
+                          [](Component* c) { return c; })
+                          .first;
+  for (size_t i = from; i < pass.list.size(); ++i) pass.list[i]->passIndex_[pass.slot] = i;
 }
 
 void World::RemoveFromComponentLists(Component& c) {
@@ -202,6 +200,11 @@ void World::RemoveFromComponentLists(Component& c) {
   if (c.startIndex_ < pendingStart_.size() && pendingStart_[c.startIndex_] == &c)
     pendingStart_[c.startIndex_] = nullptr;
   c.startIndex_ = SIZE_MAX;
+  for (HookPass* pass : {&fixedUpdates_, &updates_, &lateUpdates_, &routineOwners_}) {
+    size_t& at = c.passIndex_[pass->slot];
+    if (at < pass->list.size() && pass->list[at] == &c) pass->list[at] = nullptr;
+    at = SIZE_MAX;
+  }
 }
 
 void World::RemoveFromObjectList(GameObject& o) {
@@ -249,15 +252,18 @@ bool Runs(const Component* c) { return c && c->Enabled() && !c->GetGameObject().
 template <class Takes>
 void World::Gather(HookPass& pass, Takes takes) {
   pass.list.clear();
-  for (Component* c : components_)
-    if (c && takes(c)) pass.list.push_back({c, c->GetHandle()});
+  for (Component* c : components_) {
+    if (!c || !takes(c)) continue;
+    c->passIndex_[pass.slot] = pass.list.size();
+    pass.list.push_back(c);
+  }
   pass.stale = false;
 }
 
 void World::CompactPass(HookPass& pass, size_t holes) {
   if (holes == 0 || holes * 8 < pass.list.size()) return;
-  std::erase_if(pass.list,
-                [](const HookPass::Entry& e) { return !e.component || !Object::Resolve(e.handle); });
+  std::erase(pass.list, nullptr);
+  for (size_t i = 0; i < pass.list.size(); ++i) pass.list[i]->passIndex_[pass.slot] = i;
 }
 
 template <void (Component::*Hook)(), bool Component::*Lacks>
@@ -267,15 +273,17 @@ void World::RunPass(HookPass& pass) {
   if (pass.stale) Gather(pass, [](const Component* c) { return !(c->*Lacks); });
   size_t holes = 0;
   for (size_t i = 0; i < pass.list.size(); ++i) {
-    HookPass::Entry& e = pass.list[i];
-    if (!e.component || !Object::Resolve(e.handle)) {
+    Component* c = pass.list[i];
+    if (!c) {
       ++holes;
       continue;
     }
-    Component* c = e.component;
     if (!Runs(c) || !c->enableCalled_ || !c->started_ || c->destroyPending_) continue;
     (c->*Hook)();
-    if (c->*Lacks) e.component = nullptr;
+    if (c->*Lacks) {
+      pass.list[i] = nullptr;
+      c->passIndex_[pass.slot] = SIZE_MAX;
+    }
   }
   CompactPass(pass, holes);
 }
@@ -292,14 +300,14 @@ void World::RoutinePass(float delta, float unscaledDelta) {
   const uint64_t frame = TimeState::Get().frame;
   size_t holes = 0;
   for (size_t i = 0; i < pass.list.size(); ++i) {
-    HookPass::Entry& e = pass.list[i];
-    if (!e.component || !Object::Resolve(e.handle)) {
+    Component* c = pass.list[i];
+    if (!c) {
       ++holes;
       continue;
     }
-    Component* c = e.component;
     if (c->routines_.empty()) {
-      e.component = nullptr;
+      pass.list[i] = nullptr;
+      c->passIndex_[pass.slot] = SIZE_MAX;
       ++holes;
       continue;
     }

@@ -131,22 +131,20 @@ class World final {
   void WakeComponent(Component& c);
   void ProcessStarts();
   // The components of one per-frame hook (or with routines), as last gathered from components_.
-  // The components one pass calls, in execution order. A component that went (its handle
-  // resolves to nothing) or was found to lack the hook (null) leaves a hole that the pass skips and
-  // compacts away once enough have gathered, so neither a destroy nor a spawn costs a pass more than
-  // its own entry; newcomers are merged in by MergeAdded.
+  // The components one pass calls, in execution order. A component that goes, or is found to lack
+  // the hook, leaves a hole (null) that the pass skips and compacts away once enough have gathered,
+  // so neither a destroy nor a spawn costs a pass more than its own entry; newcomers are merged in
+  // by MergeAdded. Each component knows its slot in every pass (Component::passIndex_[slot]).
   struct HookPass {
-    struct Entry {
-      Component* component;
-      Handle handle;
-    };
-    std::vector<Entry> list;
+    explicit HookPass(size_t passSlot) : slot(passSlot) {}
+    std::vector<Component*> list;
+    size_t slot;
     bool stale = true;  // gathered again from components_ before the next run (a routine started)
   };
-  template <class Takes>
-  void Gather(HookPass& pass, Takes takes);
   // Drops the holes of the pass once they are an eighth of it (each run walks it whole anyway).
   static void CompactPass(HookPass& pass, size_t holes);
+  template <class Takes>
+  void Gather(HookPass& pass, Takes takes);
   template <class Takes>
   void MergeIntoPass(HookPass& pass, Takes takes);
   template <void (Component::*Hook)(), bool Component::*Lacks>
@@ -208,8 +206,8 @@ class World final {
   std::string activeScene_;
   std::string pendingScene_;
   size_t componentHoles_ = 0;
-  HookPass fixedUpdates_, updates_, lateUpdates_;
-  HookPass routineOwners_;  // components with routines
+  HookPass fixedUpdates_{0}, updates_{1}, lateUpdates_{2};
+  HookPass routineOwners_{3};  // components with routines
   size_t objectHoles_ = 0;
   uint64_t nextSequence_ = 0;
   double accumulator_ = 0;
