@@ -131,25 +131,23 @@ void World::SortForExecution(std::vector<Component*>& list) {
 
 namespace {
 
-// Puts `added` (in the order of `less`) into `list` (in that order too, with holes that `hole`
-// tells), touching only the part of the list that follows the place of the first newcomer: a
-// spawn among many objects is merged in time linear in that part, which for components of the
-// usual execution order is the newcomers alone. The holes of that part go; returns where it starts
-// and how many holes went.
-template <class T, class Less, class Hole, class Make>
-std::pair<size_t, size_t> MergeIntoTail(std::vector<T>& list, const std::vector<Component*>& added, Less less,
-                                        Hole hole, Make make) {
+// Puts `added` (in the order of `before`) into `list` (in that order too, with null holes),
+// touching only the part of the list that follows the place of the first newcomer: a spawn among
+// many objects is merged in time linear in that part, which for components of the usual execution
+// order is the newcomers alone. The holes of that part go; returns where it starts and how many
+// holes went.
+std::pair<size_t, size_t> MergeIntoTail(std::vector<Component*>& list, const std::vector<Component*>& added,
+                                        bool (*before)(const Component*, const Component*)) {
   size_t from = list.size();
-  while (from > 0 && (hole(list[from - 1]) || less(make(added.front()), list[from - 1]))) --from;
-  size_t kept = from;
-  for (size_t i = from; i < list.size(); ++i)
-    if (!hole(list[i])) list[kept++] = list[i];
-  const size_t dropped = list.size() - kept;
-  list.resize(kept);
-  const auto mid = static_cast<std::ptrdiff_t>(kept);
-  for (Component* c : added) list.push_back(make(c));
-  std::inplace_merge(list.begin() + static_cast<std::ptrdiff_t>(from), list.begin() + mid, list.end(), less);
-  return {from, dropped};
+  while (from > 0 && (!list[from - 1] || before(added.front(), list[from - 1]))) --from;
+  const auto tail = list.begin() + static_cast<std::ptrdiff_t>(from);
+  const size_t holes = static_cast<size_t>(std::count(tail, list.end(), nullptr));
+  list.erase(std::remove(tail, list.end(), nullptr), list.end());
+  const auto mid = static_cast<std::ptrdiff_t>(list.size());
+  list.insert(list.end(), added.begin(), added.end());
+  std::inplace_merge(list.begin() + static_cast<std::ptrdiff_t>(from), list.begin() + mid, list.end(),
+                     before);
+  return {from, holes};
 }
 
 }  // namespace
@@ -160,9 +158,7 @@ void World::MergeAdded() {
   // Before is a total order (sequences are unique), so ordering the newcomers and merging them in
   // gives what a full sort would.
   SortForExecution(added_);
-  const auto [from, holes] = MergeIntoTail(
-      components_, added_, &World::Before, [](const Component* c) { return c == nullptr; },
-      [](Component* c) { return c; });
+  const auto [from, holes] = MergeIntoTail(components_, added_, &World::Before);
   componentHoles_ -= holes;
   for (size_t i = from; i < components_.size(); ++i) components_[i]->worldIndex_ = i;
   MergeIntoPass(fixedUpdates_, [](const Component* c) { return !c->noFixedUpdate_; });
@@ -181,10 +177,7 @@ void World::MergeIntoPass(HookPass& pass, Takes takes) {
   for (Component* c : added_)
     if (takes(c)) joining.push_back(c);
   if (joining.empty()) return;
-  const size_t from = MergeIntoTail(
-                          pass.list, joining, &World::Before, [](const Component* c) { return c == nullptr; },
-                          [](Component* c) { return c; })
-                          .first;
+  const size_t from = MergeIntoTail(pass.list, joining, &World::Before).first;
   for (size_t i = from; i < pass.list.size(); ++i) pass.list[i]->passIndex_[pass.slot] = i;
 }
 
