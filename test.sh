@@ -6,7 +6,7 @@
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
-if ! tools/install-deps.sh; then
+if ! tools/install-deps.sh packages.txt packages-test.txt; then
   echo "test.sh: FAILED (dependencies missing)"
   exit 1
 fi
@@ -53,6 +53,13 @@ run_fuzzers() {
 
 summary=()
 failed=0
+echo "== AppStream metadata"
+if appstreamcli validate --no-net app/io.github.nozzle_game.Nozzle.metainfo.xml; then
+  summary+=("metainfo valid")
+else
+  summary+=("metainfo INVALID")
+  failed=1
+fi
 for preset in release debug-asan; do
   echo "== $preset: configure and build"
   if ! cmake --preset "$preset" -DNOZZLE_WERROR=ON >/dev/null ||

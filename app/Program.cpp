@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -62,6 +63,24 @@ uint64_t HashText(const std::string& text) {
   return h;
 }
 
+// --verbose or --quiet, else $NOZZLE_LOG, else by the kind of run: a player at a window is not
+// shown the information lines a headless check wants to read.
+void ChoosePrintLevel(const ProgramOptions& options) {
+  const char* named = std::getenv("NOZZLE_LOG");
+  const std::optional<engine::LogLevel> fromEnvironment =
+      named && named[0] != '\0' ? Log::LevelNamed(named) : std::nullopt;
+  engine::LogLevel level = options.headless ? engine::LogLevel::Info : engine::LogLevel::Warning;
+  if (options.verbose)
+    level = engine::LogLevel::Debug;
+  else if (options.quiet)
+    level = engine::LogLevel::Error;
+  else if (fromEnvironment)
+    level = *fromEnvironment;
+  Log::SetPrintLevel(level);
+  if (named && named[0] != '\0' && !fromEnvironment)
+    Log::Warning(std::string("NOZZLE_LOG=") + named + " is not one of debug, info, warning, error; ignored");
+}
+
 }  // namespace
 
 Program::Program(ProgramOptions options) : options_(std::move(options)) {}
@@ -78,6 +97,7 @@ void Program::InstallSignalHandlers() {
 }
 
 int Program::Run() {
+  ChoosePrintLevel(options_);
   if (!SetUpPlatform() || !LoadProject()) return 1;
   std::optional<engine::InputScript> script;
   if (!LoadInputScript(script) || !PrepareRecording()) return 1;
@@ -123,7 +143,12 @@ int Program::Run() {
         options_.pilotTrack.empty() ? nullptr : &world.AddSubsystem(std::make_unique<FlightLog>());
     const bool editing = options_.editor && !options_.scene.empty();
     const std::string scene = options_.scene.empty() ? settings.firstScene : options_.scene;
-    if (!backends.inputScriptError.empty()) {
+    if (!options_.headless && !backends.window) {
+      // Running on unseen would look like a hang to whoever started it.
+      Log::Error(
+          "Cannot start: there is no display to open the game's window on; --headless runs without one");
+      exitCode = 1;
+    } else if (!backends.inputScriptError.empty()) {
       Log::Error("Cannot start: --input " + backends.inputScriptError);
       exitCode = 1;
     } else if (!InstallSceneFile(world)) {

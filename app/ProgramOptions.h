@@ -37,6 +37,10 @@ struct ProgramOptions {
   std::optional<uint32_t> seed;
   // Print a 64-bit hash of the state dump at exit (taken when --dump would be).
   bool hash = false;
+  // --verbose (debug lines too) or --quiet (errors only); neither leaves it to $NOZZLE_LOG, else to
+  // the kind of run (information lines headless, warnings and errors in a window).
+  bool verbose = false;
+  bool quiet = false;
   // --scene is built from this file instead of assets/scenes/<scene>.json (the editor's pilot
   // flies an edited text this way).
   std::string sceneFile;

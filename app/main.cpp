@@ -63,7 +63,9 @@ int main(int argc, char** argv) {
   const CLI::Validator order = WholeNumber(0, std::numeric_limits<int>::max());
 
   CLI::App cli{"Nozzle: fly a craft through a side-scrolling physics level by firing its engines.", "nozzle"};
-  cli.set_version_flag("--version", std::string("nozzle ") + NOZZLE_VERSION);
+  cli.set_version_flag("--version",
+                       std::string("nozzle ") + NOZZLE_VERSION +
+                           "\nMIT licence: the code, the generated art and sound and the level data.");
   CLI::Option* sceneOption =
       cli.add_option("--scene", options.scene,
                      "Start in this scene (a name under assets/scenes/) instead of the first")
@@ -73,7 +75,8 @@ int main(int argc, char** argv) {
                                   ->type_name("N")
                                   ->check(nonNegative);
   cli.add_option("--data-dir", options.dataDir,
-                 "Keep saves and preferences in DIR (default ~/.local/share/nozzle)")
+                 "Keep saves and preferences in DIR (default: saves in ~/.local/share/nozzle, "
+                 "preferences in ~/.config/nozzle)")
       ->type_name("DIR")
       ->check(CLI::Validator(
           [](const std::string& dir) {
@@ -159,6 +162,9 @@ int main(int argc, char** argv) {
           ->check(WholeNumber(0, 0xFFFFFFFF));
   cli.add_flag("--hash", options.hash,
                "Print a 64-bit hash of the state dump at exit (taken when --dump would be)");
+  CLI::Option* verboseOption =
+      cli.add_flag("--verbose", options.verbose, "Print every log line, debug lines included");
+  cli.add_flag("--quiet", options.quiet, "Print errors only")->excludes(verboseOption);
   std::string resolution;
   cli.add_option("--resolution", resolution,
                  "The picture's size in logical pixels (default from project.json)")

@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in tools/packages.txt that are not installed yet.
+# Installs the Debian packages of the given lists in tools/ that are not installed yet.
+#   tools/install-deps.sh [LIST...]   (default: packages.txt, what building and playing need)
 # Silent when everything is present; non-interactive; uses sudo when not run as root.
 set -euo pipefail
 
-list="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/packages.txt"
-if [[ ! -r "$list" ]]; then
-  echo "install-deps: cannot read $list" >&2
-  exit 1
-fi
-
-mapfile -t wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$list" | grep -v '^$')
+tools="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+(( $# > 0 )) || set -- packages.txt
+wanted=()
+for name in "$@"; do
+  list="$tools/$name"
+  if [[ ! -r "$list" ]]; then
+    echo "install-deps: cannot read $list" >&2
+    exit 1
+  fi
+  mapfile -t -O "${#wanted[@]}" wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$list" | grep -v '^$')
+done
 
 installed() {
   [[ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null)" == "installed" ]]

@@ -13,7 +13,7 @@ set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 frames="${1:-100000}"
 case "${2:-dev}" in
-  dev) scene=DevPilotMenu pauseAfter=20 diveAfter=50 ;;
+  dev) scene=dev/DevPilotMenu pauseAfter=20 diveAfter=50 ;;
   # Pause on the shore, dive into the cavern pool after the ice.
   game) scene=Menu pauseAfter=110 diveAfter=232 ;;
   *) echo "soak: unknown level set '$2' (dev or game)" >&2; exit 2 ;;

@@ -1,10 +1,12 @@
 #include "engine/data/Preferences.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 #include "engine/data/JsonFieldReader.h"
@@ -20,6 +22,7 @@ using Json = nlohmann::json;
 
 // The file is small and written by this program; anything larger is not ours.
 constexpr size_t kMaxPreferencesBytes = 1024u * 1024u;
+constexpr const char* kFileName = "preferences.json";
 
 struct Store {
   bool loaded = false;
@@ -50,7 +53,16 @@ void EnsureLoaded() {
   if (s.loaded) return;
   s.loaded = true;
   s.values.clear();
-  s.path = Paths::Join(Paths::PersistentDataPath(), "preferences.json");
+  s.path = Paths::Join(Paths::ConfigPath(), kFileName);
+  // Older versions kept the file with the saves.
+  const std::string oldPath = Paths::Join(Paths::PersistentDataPath(), kFileName);
+  if (oldPath != s.path && Files::Exists(oldPath)) {
+    // A run that writes nothing (the menu's demo) reads the file where it is; the move waits.
+    if (!Paths::PersistentDataInMemory())
+      (void)Preferences::MoveFile(oldPath, s.path);
+    else if (!Files::Exists(s.path))
+      s.path = oldPath;
+  }
   if (!Files::Exists(s.path)) return;
 
   // The next change rewrites the file, so a damaged one is copied aside first.
@@ -140,6 +152,38 @@ void Preferences::DeleteKey(std::string_view key) {
   if (it == values.end()) return;
   values.erase(it);
   Save();
+}
+
+bool Preferences::MoveFile(const std::string& from, const std::string& to, void (*betweenSteps)()) {
+  if (!Files::Exists(from)) return true;
+  std::string error;
+  const std::optional<std::string> old = Files::ReadAll(from, error, kMaxPreferencesBytes);
+  if (!old) {
+    Log::Warning("Cannot move the preferences (" + error + "); they stay where they are");
+    return false;
+  }
+  if (Files::Exists(to)) {
+    // Both are there after a move cut short between its steps: the new file is then a whole copy
+    // and the old one can go. Anything else is not ours to throw away.
+    if (Files::ReadAll(to, kMaxPreferencesBytes) != old) {
+      Log::Warning("Preferences are in " + to + "; an older file stays in " + from + ", unread");
+      return false;
+    }
+  } else {
+    // The copy is durable (see Files::WriteAll) before the old file goes.
+    if (const WriteResult written = Files::WriteAll(to, *old); !written) {
+      Log::Warning("Cannot move the preferences to " + to + " (" + written.error + "); they stay in " + from);
+      return false;
+    }
+    if (betweenSteps) betweenSteps();
+  }
+  std::error_code ec;
+  std::filesystem::remove(from, ec);
+  if (ec)
+    Log::Warning("Moved the preferences to " + to + " but cannot remove " + from + ": " + ec.message());
+  else
+    Log::Info("Moved the preferences from " + from + " to " + to);
+  return !ec;
 }
 
 void Preferences::Reload() {

@@ -1,7 +1,8 @@
 #pragma once
-// Integer preferences kept across runs in <persistent data>/preferences.json. Every change is
-// written at once (atomically), so quitting never loses one; while Paths::PersistentDataInMemory()
-// changes stay in memory only.
+// Integer preferences kept across runs in <config folder>/preferences.json (Paths::ConfigPath). Every
+// change is written at once (atomically), so quitting never loses one; while
+// Paths::PersistentDataInMemory() changes stay in memory only. A file an older version left in the
+// persistent data folder is moved over at the first read.
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -21,6 +22,12 @@ class Preferences final {
   // Forgets the in-memory copy so the next call reads the file again (tests, --data-dir changes,
   // the end of a run whose changes were kept in memory).
   static void Reload();
+  // Moves the preferences file `from` to `to` in two steps, each safe to be cut off after: a
+  // durable copy to `to`, then the removal of `from`. Finding both with the same content (a move
+  // cut short) only finishes the removal; a different file already at `to` leaves both as they are,
+  // with a warning. True when `from` is gone (or never was). `betweenSteps`, when given, runs after
+  // the copy (tests stop the process there).
+  static bool MoveFile(const std::string& from, const std::string& to, void (*betweenSteps)() = nullptr);
 };
 
 }  // namespace engine

@@ -43,7 +43,7 @@ constexpr Key kComma = static_cast<Key>(54);
 constexpr Key kQuote = static_cast<Key>(52);
 
 constexpr float kLeftPanel = 0.22f;   // of the view's width
-constexpr float kRightPanel = 0.30f;
+constexpr float kRightPanel = 0.27f;
 constexpr int kListFont = 15;
 constexpr float kLineFactor = 1.17f;  // the UI font's line height per point
 constexpr float kCheckDelay = 0.4f;   // seconds without a change before the pilot flies
@@ -177,8 +177,8 @@ void Editor::MakeView() {
     text.raycastTarget = false;
     return text;
   };
-  listText_ = &panel("Editor Hierarchy", {0, 0.04f}, {kLeftPanel, 1}, {0.08f, 0.09f, 0.11f, 0.88f});
-  inspectorText_ = &panel("Editor Inspector", {1 - kRightPanel, 0.04f}, {1, 1}, {0.08f, 0.09f, 0.11f, 0.88f});
+  listText_ = &panel("Editor Hierarchy", {0, 0.04f}, {kLeftPanel, 1}, {0.08f, 0.09f, 0.11f, 0.62f});
+  inspectorText_ = &panel("Editor Inspector", {1 - kRightPanel, 0.04f}, {1, 1}, {0.08f, 0.09f, 0.11f, 0.62f});
   statusText_ = &panel("Editor Status", {0, 0}, {1, 0.04f}, {0.05f, 0.05f, 0.07f, 0.95f});
   statusText_->alignment = TextAlignment::MiddleLeft;
   templateText_ = &panel("Editor Templates", {0.35f, 0.25f}, {0.65f, 0.85f}, {0.10f, 0.12f, 0.16f, 0.96f});

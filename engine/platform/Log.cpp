@@ -1,6 +1,7 @@
 #include "engine/platform/Log.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <mutex>
 #include <string>
 
@@ -16,6 +17,8 @@ std::mutex gWriteMutex;
 
 const char* Prefix(LogLevel level) {
   switch (level) {
+    case LogLevel::Debug:
+      return "debug";
     case LogLevel::Info:
       return "info";
     case LogLevel::Warning:
@@ -39,10 +42,18 @@ std::string Shortened(std::string_view text) {
 
 }  // namespace
 
+void Log::Debug(std::string_view text) { Write(LogLevel::Debug, text); }
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 void Log::SetPrintLevel(LogLevel level) { gPrintLevel = level; }
+
+std::optional<LogLevel> Log::LevelNamed(std::string_view name) {
+  for (const LogLevel level : {LogLevel::Debug, LogLevel::Info, LogLevel::Warning, LogLevel::Error})
+    if (name == Prefix(level)) return level;
+  return std::nullopt;
+}
+
 void Log::SetPrinting(bool on) { gPrinting = on; }
 
 void Log::Write(LogLevel level, std::string_view text) {

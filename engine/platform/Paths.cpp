@@ -21,6 +21,7 @@ constexpr const char* kAppName = "nozzle";
 struct Folder {
   std::string path;
   bool resolved = false;
+  bool chosen = false;  // set by the program (--data-dir), not the default
 };
 
 Folder& Persistent() {
@@ -36,6 +37,10 @@ Folder& Data() {
   return f;
 }
 Folder& Cache() {
+  static Folder f;
+  return f;
+}
+Folder& Config() {
   static Folder f;
   return f;
 }
@@ -83,6 +88,16 @@ std::string DefaultPersistentPath() {
   return dir;
 }
 
+// $XDG_CONFIG_HOME/nozzle, else ~/.config/nozzle (the XDG rule: a relative value is ignored).
+std::string DefaultConfigPath() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg && xdg[0] == '/') return Paths::Join(WithoutTrailingSlash(xdg), kAppName);
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/')
+    return Paths::Join(Paths::Join(WithoutTrailingSlash(home), ".config"), kAppName);
+  return "";
+}
+
 std::string DefaultCachePath() {
   // The XDG rule: a relative $XDG_CACHE_HOME is ignored.
   const char* xdg = std::getenv("XDG_CACHE_HOME");
@@ -107,7 +122,31 @@ const std::string& Paths::PersistentDataPath() {
   return f.path;
 }
 
-void Paths::SetPersistentDataPath(std::string dir) { Persistent() = {Absolute(std::move(dir)), false}; }
+void Paths::SetPersistentDataPath(std::string dir) {
+  std::string abs = Absolute(std::move(dir));
+  const bool chosen = !abs.empty();
+  Persistent() = {std::move(abs), false, chosen};
+  if (!Config().chosen) Config() = {};  // it may follow the data folder
+}
+
+const std::string& Paths::ConfigPath() {
+  Folder& f = Config();
+  if (!f.resolved) {
+    // A data folder chosen for the run (a test, a check) keeps the settings too, so such a run
+    // never touches the player's own.
+    if (f.path.empty()) f.path = Persistent().chosen ? PersistentDataPath() : DefaultConfigPath();
+    if (f.path.empty()) f.path = PersistentDataPath();
+    (void)Files::CreateDirectories(f.path);
+    f.resolved = true;
+  }
+  return f.path;
+}
+
+void Paths::SetConfigPath(std::string dir) {
+  std::string abs = Absolute(std::move(dir));
+  const bool chosen = !abs.empty();
+  Config() = {std::move(abs), false, chosen};
+}
 
 void Paths::SetPersistentDataInMemory(bool inMemory) { InMemory() = inMemory; }
 
@@ -153,15 +192,15 @@ std::string Paths::FindAssetsFolder() {
     if (IsDirectory(env)) return Absolute(env);
     Log::Warning(std::string("NOZZLE_ASSETS is not a folder: ") + env);
   }
+  return FindAssetsFolderFrom(ExecutableFolder());
+}
+
+std::string Paths::FindAssetsFolderFrom(const std::string& programFolder) {
   std::vector<std::string> tried;
-  const std::string exe = ExecutableFolder();
-  if (!exe.empty()) {
-    tried.push_back(Join(exe, "assets"));
-    tried.push_back(Join(exe, "../share/nozzle/assets"));
+  if (!programFolder.empty()) {
+    tried.push_back(Join(programFolder, "assets"));
+    tried.push_back(fs::path(Join(programFolder, NOZZLE_ASSETS_FROM_PROGRAM)).lexically_normal().string());
   }
-#ifdef NOZZLE_SOURCE_ASSETS
-  tried.emplace_back(NOZZLE_SOURCE_ASSETS);
-#endif
   for (const auto& dir : tried)
     if (LooksLikeAssets(dir)) return Absolute(dir);
 

@@ -12,6 +12,11 @@ class Paths final {
   // Relative folders are made absolute against the working folder at the time of the call.
   [[nodiscard]] static const std::string& PersistentDataPath();
   static void SetPersistentDataPath(std::string dir);
+  // Settings kept across runs: $XDG_CONFIG_HOME/nozzle (~/.config/nozzle), or the persistent data
+  // folder when the program chose that one (--data-dir). Created on first use; the setter works as
+  // SetPersistentDataPath's.
+  [[nodiscard]] static const std::string& ConfigPath();
+  static void SetConfigPath(std::string dir);
   // While true, nothing the player keeps across runs is written, wherever its file is: the owners
   // of those files (save assets, preferences) keep their changes in memory and report success. For
   // play that must not cost the player anything, such as the menu's demo. Off at start.
@@ -26,10 +31,13 @@ class Paths final {
 
   // `b` alone when it is absolute; `b` when `a` is empty; else a + "/" + b (no doubled separator).
   [[nodiscard]] static std::string Join(std::string_view a, std::string_view b);
-  // Finds the assets folder: $NOZZLE_ASSETS, beside the executable, ../share/nozzle/assets, then
-  // the source tree the program was built from. Apart from $NOZZLE_ASSETS, a candidate counts
-  // only when it holds project.json. "" with an error line naming the places tried when none does.
+  // Finds the assets folder: $NOZZLE_ASSETS, else FindAssetsFolderFrom(the executable's folder).
   [[nodiscard]] static std::string FindAssetsFolder();
+  // `assets` in programFolder, then the installed place relative to it (../share/nozzle/assets, or
+  // ../share/games/nozzle/assets in the games layout; a build tree links the same place to the
+  // source's assets). A candidate counts only when it holds project.json. "" with an error line
+  // naming the places tried when none does. No build path is compiled in.
+  [[nodiscard]] static std::string FindAssetsFolderFrom(const std::string& programFolder);
 };
 
 }  // namespace engine

@@ -31,6 +31,10 @@ class Camera2DController final : public engine::Component {
   [[nodiscard]] float CurrentBlendingProgress() const;
   // The pose the scene camera should show now: the top's live pose, or the blend from the pose
   // captured at the blend's start towards it. The all-zero pose for an empty stack.
+  // A top entry that is an empty reference, or whose object was destroyed, is not asked for a pose
+  // (there is nothing left to ask): the pose the scene camera shows is returned instead, so the
+  // view holds still until a caller replaces or removes that entry. Callers still swap a virtual
+  // camera out before destroying it; this only keeps a missed swap from throwing the view away.
   [[nodiscard]] VirtualCamera2DPose GetCurrentPose();
 
   // Removes every entry; a running blend keeps running.

@@ -85,6 +85,13 @@ void GameController::InitGameAtCameraPosition() {
     InitGameAtDefaultStartPosition();
     return;
   }
+  // As for a save that names a character the level lost: the run still starts, as the default one.
+  if (!FindCharacterData(startAtCameraCharacterId)) {
+    engine::Log::Error("The editor start names the character \"" + startAtCameraCharacterId +
+                       "\", which this level does not list. Started at the default start instead.");
+    InitGameAtDefaultStartPosition();
+    return;
+  }
   const engine::Transform& at = camera->GetTransform();
   SetPlayerCharacter(
       SpawnPlayerCharacterAt(startAtCameraCharacterId, {at.Position().x, at.Position().y}, at.Rotation()));

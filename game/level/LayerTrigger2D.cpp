@@ -29,8 +29,10 @@ void LayerTrigger2D::RunPhase(TriggerEventType type, engine::Collider2D& col) {
   if (oneWay && GetTransform().InverseTransformPoint(object.GetTransform().Position()).y < 0) return;
   if (!triggerLayer.Contains(object.Layer())) return;
   if (!requiredTag.empty() && !object.CompareTag(requiredTag)) return;
-  // By index: a bound call may add entries.
-  for (size_t i = 0; i < events.size(); ++i)
+  // By index over the entries there were at the start: a bound call may add entries, which wait
+  // for the next phase, so one that adds to its own list cannot loop.
+  const size_t count = events.size();
+  for (size_t i = 0; i < count; ++i)
     if (events[i]->eventType == type) events[i]->boundEvent.Invoke(col);
 }
 

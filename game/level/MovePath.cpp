@@ -25,7 +25,14 @@ void MovePath::Start() {
 }
 
 void MovePath::Update() {
-  if (!MovesAKinematicBody()) TraversalStep(engine::Time::DeltaTime());
+  if (!MovesAKinematicBody()) {
+    TraversalStep(engine::Time::DeltaTime());
+    return;
+  }
+  // The physics steps of a frame longer than the longest one they catch up on never cover the
+  // rest of it; that rest is moved here, so a kinematic body keeps the frame's pace too.
+  const float uncovered = engine::Time::DeltaTime() - engine::Time::MaximumDeltaTime();
+  if (uncovered > 0) TraversalStep(uncovered);
 }
 
 void MovePath::FixedUpdate() {

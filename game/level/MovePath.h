@@ -3,7 +3,8 @@
 // it with the curve's frames and looping. Progress is uniform in sample index: every segment of
 // the curve takes the same share of the time. An object with a kinematic body advances in the
 // physics step instead of each frame, so the body's speed is steady and what rests on it rides
-// along (poses handed over per frame would reach the body in uneven steps).
+// along (poses handed over per frame would reach the body in uneven steps); the part of a long frame
+// that no physics step covers is moved in the frame, so both kinds keep the frame's pace.
 #include <cstdint>
 #include <optional>
 #include <vector>

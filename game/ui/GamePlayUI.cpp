@@ -23,7 +23,8 @@ namespace {
 
 // 1:23.4, or 12:03.5
 std::string RunClock(double seconds) {
-  const int tenths = static_cast<int>(std::floor(std::max(seconds, 0.0) * 10));
+  // Beyond 999 minutes the clock stands at its last figure.
+  const int tenths = static_cast<int>(std::floor(std::clamp(seconds, 0.0, 59999.9) * 10));
   char buf[32];
   std::snprintf(buf, sizeof buf, "%d:%02d.%d", tenths / 600, tenths / 10 % 60, tenths % 10);
   return buf;
@@ -40,12 +41,6 @@ bool ShowsInScene(const engine::Ref<engine::GameObject>& panel) {
   return panel && panel->ActiveInHierarchy();
 }
 
-std::string MinutesAndSeconds(float seconds) {
-  const long whole = std::lround(std::max(0.0f, seconds));
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%02ld:%02ld", whole / 60, whole % 60);
-  return buffer;
-}
 
 }  // namespace
 
@@ -101,7 +96,8 @@ void GamePlayUI::Update() {
   const GameController* controller = GameController::Instance();
   const bool ended = controller && controller->Status() == GamePlayStatus::Ended;
   if (!EndPanelShowing() && !ended && GameInstance::HasInstance())
-    GameInstance::Instance()->AddRunSeconds(engine::Time::DeltaTime());
+    // As much as the level played: a frame longer than the longest step counts as that step.
+    GameInstance::Instance()->AddRunSeconds(std::min(engine::Time::DeltaTime(), engine::Time::MaximumDeltaTime()));
   ShowRunTimer();
 }
 
@@ -157,6 +153,8 @@ void GamePlayUI::Pause() {
 void GamePlayUI::Continue() {
   if (EndPanelShowing()) {
     // Escape opened the pause panel over the win or lose panel: back to that panel, still stopped.
+    // The pause button stays hidden on purpose, as that panel left it: with time stopped and the
+    // run over, pausing has nothing to stop, and the panel's own buttons are the ways on.
     if (pausePanelRef) pausePanelRef->SetActive(false);
     return;
   }
@@ -176,7 +174,7 @@ void GamePlayUI::ShowEndPanel(const std::string& title) {
     const SparkCounter* counter = sparkCounter.Get();
     std::string stats = TextFields::Replace(endStatsFormat, "{sparks}", std::to_string(counter ? counter->Taken() : 0));
     stats = TextFields::Replace(stats, "{total}", std::to_string(counter ? counter->totalSparks : 0));
-    stats = TextFields::Replace(stats, "{time}", MinutesAndSeconds(game ? game->RunSeconds() : 0));
+    stats = TextFields::Replace(stats, "{time}", RunClock(game ? game->RunSeconds() : 0));
     endStatsText->SetText(TextFields::Replace(stats, "{deaths}", std::to_string(game ? game->RunDeaths() : 0)));
   }
   if (engine::UIText* splits = endSplitsText.Get()) splits->SetText(RunComparison());

@@ -138,11 +138,12 @@ engine::Routine PagedFadingUI::PageRoutine(std::vector<PageContent> contents, bo
       co_await engine::NextFrame{};
     }
     SetBackgroundAlpha(0);
+    // Deactivating stops this routine, but the step runs on to its end: the overlay is gone before
+    // listeners hear of it, so one that starts the next sequence from here keeps it.
+    GetGameObject().SetActive(false);
     isShowing_ = false;
     currentRoutine = 0;
-    // Raised before the overlay goes: deactivating ends this routine at once.
     onShowingDone.Invoke();
-    GetGameObject().SetActive(false);
     co_return;
   }
   isShowing_ = false;

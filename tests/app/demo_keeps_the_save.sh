@@ -44,7 +44,7 @@ check() {
 # The frame count ends the run in the middle of the demo's flight, past its first checkpoints.
 data="$dir/frames"
 folder "$data" with-save
-log="$("$nozzle" --headless --scene DevPilotMenu --frames 400 --input "$dir/idle.txt" --data-dir "$data" 2>&1)" ||
+log="$("$nozzle" --headless --scene dev/DevPilotMenu --frames 400 --input "$dir/idle.txt" --data-dir "$data" 2>&1)" ||
   fail "--frames run: exit code $?: $log"
 grep -q "the demo starts" <<<"$log" || fail "--frames run: the demo did not start: $log"
 grep -q "the demo ends" <<<"$log" && fail "--frames run: the demo ended before the frame count"
@@ -54,7 +54,7 @@ check "$data" "--frames ending during the demo" with-save
 for kind in with-save no-save; do
   data="$dir/kill-$kind"
   folder "$data" "$kind"
-  "$nozzle" --headless --scene DevPilotMenu --input "$dir/idle.txt" --data-dir "$data" >"$data.log" 2>&1 &
+  "$nozzle" --headless --scene dev/DevPilotMenu --input "$dir/idle.txt" --data-dir "$data" >"$data.log" 2>&1 &
   pid=$!
   for _ in $(seq 1 3000); do
     grep -q "Pilot: engaged" "$data.log" 2>/dev/null && break

@@ -16,7 +16,7 @@ for option in --dump --screenshot --record --pilot-track; do
   extra=()
   [[ "$option" == --screenshot ]] && extra=(--at-frame 1)
   # (the pilot cut short by the frame count exits 1 too: the line and the files tell)
-  [[ "$option" == --pilot-track ]] && extra=(--pilot --scene DevPilot)
+  [[ "$option" == --pilot-track ]] && extra=(--pilot --scene dev/DevPilot)
   for target in link fifo; do
     what="$option $target"
     output="$(timeout 60 "$nozzle" --headless --frames 3 --data-dir "$dir/data" "$option" "$dir/$target" \

@@ -19,4 +19,6 @@ if [[ $code != 0 ]]; then
   exit 1
 fi
 grep -q "running headless" <<<"$output" && { echo "windowed.sh: ran without a window: $output" >&2; exit 1; }
+# A player at a window is shown warnings and errors only.
+grep -q '^\[info\]' <<<"$output" && { echo "windowed.sh: information lines in a window: $output" >&2; exit 1; }
 echo "windowed.sh: ok"

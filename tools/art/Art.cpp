@@ -782,7 +782,9 @@ Canvas Icon(int size) {
   Canvas c(size, size);
   const float s = static_cast<float>(size) / 256;
   const Frame icon{{0, 0}, s};
-  c.Fill(RoundedBox(icon.P(128, 128), {icon.L(122), icon.L(122)}, icon.L(46)),
+  // At least a clear pixel round the badge, or the desktop's smallest sizes cut its edge off.
+  const float half = std::min(icon.L(122), static_cast<float>(size) / 2 - 1);
+  c.Fill(RoundedBox(icon.P(128, 128), {half, half}, icon.L(46)),
          Vertical({{0, Hex(0x1F3B6B)}, {icon.L(256), Hex(0x2A9D9A)}}));
   c.Glow(icon.P(196, 60), icon.L(90), Hex(0xFFE9A0, 0.35f), 2, Blend::Atop);
   // The flame under the keeper's nozzle, kept inside the badge. The small icon shows the keeper
@@ -829,8 +831,14 @@ constexpr Entry kSprites[] = {
     {"cave_mouth_shadow.png", CaveMouthShadow},
     {"bg_storm_far.png", StormFar},
     {"bg_storm_near.png", StormNear},
+    // The desktop's icon sizes (hicolor); the window uses the 256 one.
+    {"icon_16.png", [] { return Icon(16); }},
+    {"icon_32.png", [] { return Icon(32); }},
+    {"icon_48.png", [] { return Icon(48); }},
     {"icon_64.png", [] { return Icon(64); }},
+    {"icon_128.png", [] { return Icon(128); }},
     {"icon_256.png", [] { return Icon(256); }},
+    {"icon_512.png", [] { return Icon(512); }},
 };
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -12,7 +13,9 @@
 #include "tools/content/ContentTool.h"
 
 ContentSession::ContentSession() {
-  assetsRoot_ = engine::Paths::FindAssetsFolder();
+  // The tools edit the source tree's content unless $NOZZLE_ASSETS names another folder.
+  const char* env = std::getenv("NOZZLE_ASSETS");
+  assetsRoot_ = env && env[0] != '\0' ? engine::Paths::FindAssetsFolder() : std::string(NOZZLE_SOURCE_ASSETS);
   if (assetsRoot_.empty()) return;
   engine::Paths::SetDataPath(assetsRoot_);
   engine::Assets::SetRoot(assetsRoot_);

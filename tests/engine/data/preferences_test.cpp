@@ -2,6 +2,9 @@
 #include "engine/data/Preferences.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -165,4 +168,85 @@ TEST_F(PlatformPreferences, FailedWriteIsAnErrorAndKeepsTheValueInMemory) {
   Preferences::SetInt(kKey, 1);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Cannot save preferences"));
   EXPECT_EQ(Preferences::GetInt(kKey), 1);
+}
+
+namespace {
+
+// The layout of a player's machine: saves in the data folder, settings in the config folder.
+class PreferencesMove : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Paths::SetPersistentDataPath(dir / "data");
+    engine::Paths::SetConfigPath(dir / "config");
+    ASSERT_TRUE(engine::Files::CreateDirectories(dir / "data"));
+    ASSERT_TRUE(engine::Files::CreateDirectories(dir / "config"));
+    Preferences::Reload();
+  }
+  void TearDown() override { engine::Paths::SetConfigPath(""); }
+  [[nodiscard]] std::string OldFile() const { return dir / "data/preferences.json"; }
+  [[nodiscard]] std::string NewFile() const { return dir / "config/preferences.json"; }
+  static constexpr const char* kOld = "{\n  \"volume\": 7,\n  \"_ConfirmedPrivacyPolicy_\": 1\n}\n";
+  PlatformTempDir dir;
+};
+
+}  // namespace
+
+TEST_F(PreferencesMove, AFileInTheOldPlaceIsMovedOnceWithEveryValue) {
+  ASSERT_TRUE(engine::Files::WriteAll(OldFile(), kOld).ok);
+  EXPECT_EQ(Preferences::GetInt("volume"), 7);
+  EXPECT_EQ(Preferences::GetInt(kKey), 1);
+  EXPECT_FALSE(engine::Files::Exists(OldFile()));
+  EXPECT_EQ(engine::Files::ReadAll(NewFile()), kOld) << "moved as it was, not rewritten";
+  Preferences::SetInt("volume", 3);
+  Preferences::Reload();
+  EXPECT_EQ(Preferences::GetInt("volume"), 3);
+  EXPECT_FALSE(engine::Files::Exists(OldFile()));
+}
+
+TEST_F(PreferencesMove, AProcessKilledBetweenTheStepsLosesNothingAndTheNextStartFinishes) {
+  ASSERT_TRUE(engine::Files::WriteAll(OldFile(), kOld).ok);
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    (void)Preferences::MoveFile(OldFile(), NewFile(), [] { raise(SIGKILL); });
+    _exit(0);  // not reached when the kill works
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the move went through unhindered";
+  EXPECT_EQ(engine::Files::ReadAll(OldFile()), kOld);
+  EXPECT_EQ(engine::Files::ReadAll(NewFile()), kOld);
+
+  EXPECT_EQ(Preferences::GetInt("volume"), 7);
+  EXPECT_FALSE(engine::Files::Exists(OldFile()));
+  EXPECT_EQ(engine::Files::ReadAll(NewFile()), kOld);
+}
+
+TEST_F(PreferencesMove, AnOldFileThatDiffersFromTheNewOneIsLeftAlone) {
+  ASSERT_TRUE(engine::Files::WriteAll(OldFile(), kOld).ok);
+  ASSERT_TRUE(engine::Files::WriteAll(NewFile(), "{\"volume\": 2}\n").ok);
+  LogCapture log;
+  EXPECT_EQ(Preferences::GetInt("volume"), 2);
+  EXPECT_EQ(engine::Files::ReadAll(OldFile()), kOld);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "an older file stays in"));
+}
+
+TEST_F(PreferencesMove, AChosenDataFolderKeepsThePreferencesToo) {
+  engine::Paths::SetConfigPath("");
+  engine::Paths::SetPersistentDataPath(dir / "run");
+  Preferences::SetInt("volume", 4);
+  EXPECT_TRUE(engine::Files::Exists(dir / "run/preferences.json"));
+}
+
+TEST_F(PreferencesMove, ARunThatWritesNothingReadsTheOldFileWhereItIsAndLeavesTheMove) {
+  ASSERT_TRUE(engine::Files::WriteAll(OldFile(), kOld).ok);
+  engine::Paths::SetPersistentDataInMemory(true);
+  EXPECT_EQ(Preferences::GetInt("volume"), 7);
+  Preferences::SetInt("volume", 1);
+  engine::Paths::SetPersistentDataInMemory(false);
+  EXPECT_EQ(engine::Files::ReadAll(OldFile()), kOld);
+  EXPECT_FALSE(engine::Files::Exists(NewFile()));
+  Preferences::Reload();
+  EXPECT_EQ(Preferences::GetInt("volume"), 7);
+  EXPECT_FALSE(engine::Files::Exists(OldFile()));
 }

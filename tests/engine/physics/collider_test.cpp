@@ -241,10 +241,10 @@ TEST_F(ColliderTest, LayerMasks) {
 }
 
 TEST_F(ColliderTest, DeveloperSceneLogsItsTriggerPhasesAndUnloadTakesItsBodies) {
-  // The program's own developer scene (nozzle --scene DevFallThroughTrigger), not a copy of it.
+  // The program's own developer scene (nozzle --scene dev/DevFallThroughTrigger), not a copy of it.
   Assets::SetRoot(NOZZLE_SOURCE_ASSETS);
   LogCapture log;
-  ASSERT_TRUE(world.LoadSceneNow("DevFallThroughTrigger"));
+  ASSERT_TRUE(world.LoadSceneNow("dev/DevFallThroughTrigger"));
   EXPECT_EQ(physics.BodyCount(), 3);
   for (int frame = 0; frame < 300; ++frame) world.RunFrame(1.0f / 60.0f);
 
@@ -262,7 +262,7 @@ TEST_F(ColliderTest, DeveloperSceneLogsItsTriggerPhasesAndUnloadTakesItsBodies) 
   EXPECT_NEAR(rb->Position().y, 1, 0.03f) << "resting on the floor";
 
   // Loading it again replaces every body rather than adding to them.
-  ASSERT_TRUE(world.LoadSceneNow("DevFallThroughTrigger"));
+  ASSERT_TRUE(world.LoadSceneNow("dev/DevFallThroughTrigger"));
   EXPECT_EQ(physics.BodyCount(), 3);
   EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }

@@ -88,23 +88,72 @@ TEST(PlatformPaths, CacheFolderFollowsXdgRules) {
   EXPECT_TRUE(IsDir(dir / "xdg-cache/nozzle"));
 }
 
-TEST(PlatformPaths, AssetsFolderFromEnvironmentThenSourceTree) {
+TEST(PlatformPaths, ConfigFolderFollowsXdgRulesOrAChosenDataFolder) {
   PlatformTempDir dir;
-  const std::string source = std::filesystem::path(NOZZLE_SOURCE_ASSETS).lexically_normal().string();
+  setenv("HOME", dir.Path().c_str(), 1);
+  Paths::SetPersistentDataPath("");
+  struct Case {
+    const char* xdgConfig;  // null: unset
+    std::string expected;
+  };
+  const Case cases[] = {
+      {nullptr, dir / ".config/nozzle"},
+      {"relative/is/ignored", dir / ".config/nozzle"},
+      {"", dir / ".config/nozzle"},
+  };
+  for (const auto& c : cases) {
+    if (c.xdgConfig)
+      setenv("XDG_CONFIG_HOME", c.xdgConfig, 1);
+    else
+      unsetenv("XDG_CONFIG_HOME");
+    Paths::SetConfigPath("");
+    EXPECT_EQ(Paths::ConfigPath(), c.expected) << (c.xdgConfig ? c.xdgConfig : "(unset)");
+  }
+  const std::string xdg = dir / "xdg-config";
+  setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
+  Paths::SetConfigPath("");
+  EXPECT_EQ(Paths::ConfigPath(), dir / "xdg-config/nozzle");
+  EXPECT_TRUE(IsDir(dir / "xdg-config/nozzle"));
 
+  // --data-dir: the settings stay with the run's data, not with the player's.
+  Paths::SetPersistentDataPath(dir / "run");
+  EXPECT_EQ(Paths::ConfigPath(), dir / "run");
+  Paths::SetPersistentDataPath("");
+  EXPECT_EQ(Paths::ConfigPath(), dir / "xdg-config/nozzle");
+  unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(PlatformPaths, AssetsFolderFromEnvironmentThenBesideOrRelativeToTheProgram) {
+  PlatformTempDir dir;
   setenv("NOZZLE_ASSETS", dir.Path().c_str(), 1);
   EXPECT_EQ(Paths::FindAssetsFolder(), dir.Path());
 
-  // A wrong variable is reported and the search goes on; the test binary has no assets beside it.
-  engine::LogCapture log;
-  const std::string missing = dir / "missing";
-  setenv("NOZZLE_ASSETS", missing.c_str(), 1);
-  EXPECT_EQ(Paths::FindAssetsFolder(), source);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "NOZZLE_ASSETS is not a folder"));
-
+  // A wrong variable is reported and the search goes on; the test binary has no assets near it,
+  // and no build path is compiled in to fall back on.
+  {
+    engine::LogCapture log;
+    const std::string missing = dir / "missing";
+    setenv("NOZZLE_ASSETS", missing.c_str(), 1);
+    EXPECT_EQ(Paths::FindAssetsFolder(), "");
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "NOZZLE_ASSETS is not a folder"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Cannot find the assets folder"));
+  }
   unsetenv("NOZZLE_ASSETS");
-  EXPECT_EQ(Paths::FindAssetsFolder(), source);
-  EXPECT_EQ(Paths::DataPath(), source);
+
+  // The installed layout: bin/nozzle and share/nozzle/assets; a folder counts with project.json.
+  std::filesystem::create_directories(dir / "bin");
+  std::filesystem::create_directories(dir / "share/nozzle/assets");
+  {
+    engine::LogCapture log;
+    EXPECT_EQ(Paths::FindAssetsFolderFrom(dir / "bin"), "");
+  }
+  std::ofstream(dir / "share/nozzle/assets/project.json") << "{}";
+  EXPECT_EQ(Paths::FindAssetsFolderFrom(dir / "bin"), dir / "share/nozzle/assets");
+  // Assets beside the program come first.
+  std::filesystem::create_directories(dir / "bin/assets");
+  std::ofstream(dir / "bin/assets/project.json") << "{}";
+  EXPECT_EQ(Paths::FindAssetsFolderFrom(dir / "bin"), dir / "bin/assets");
+
   Paths::SetDataPath(dir.Path());
   EXPECT_EQ(Paths::DataPath(), dir.Path());
 }

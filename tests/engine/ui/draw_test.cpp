@@ -105,9 +105,9 @@ TEST(UiDraw, DeveloperSceneShowsLitWorldUnderUnlitUi) {
   RegisterUiTypes();
   UiWorld f(1280, 720, UISettings{});
   f.world->DestroyImmediate(*f.canvas);
-  // The program's own developer scene (nozzle --scene DevRenderShowcase), not a copy of it.
+  // The program's own developer scene (nozzle --scene dev/DevRenderShowcase), not a copy of it.
   Assets::SetRoot(NOZZLE_SOURCE_ASSETS);
-  ASSERT_TRUE(f.world->LoadSceneNow("DevRenderShowcase"));
+  ASSERT_TRUE(f.world->LoadSceneNow("dev/DevRenderShowcase"));
   f.Frame();
   // 72 pixels per unit; the sprite spans x 280..568, the badge 266..346 over its left edge.
   EXPECT_TRUE(PixelNear(f.At(450, 360), 128, 0, 0)) << "the sprite at half light";

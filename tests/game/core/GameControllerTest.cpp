@@ -196,6 +196,20 @@ TEST(GameControllerTest, TheCameraStartHappensOnlyInTheEditorWithTheFlagSetAndNo
   }
 }
 
+TEST(GameControllerTest, AnEditorStartWithAnUnlistedCharacterSaysSoAndStartsAsTheDefaultAtTheMarker) {
+  engine::Application::SetEditor(true);
+  LevelRun run;
+  engine::LogCapture log;
+  GameController& controller = run.Open("EditorStartUnlisted");
+  engine::Application::SetEditor(false);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "\"Triple09\""));
+  ASSERT_NE(controller.PlayerCharacter(), nullptr);
+  EXPECT_EQ(controller.PlayerCharacter()->CharacterId(), "Single");
+  EXPECT_TRUE(Near(controller.PlayerCharacter()->GetTransform().Position(), {12, 3, 0}));
+  EXPECT_EQ(controller.Status(), GamePlayStatus::Playing);
+}
+
 TEST(GameControllerTest, ASwitchKeepsThePoseBlendsOneSecondDestroysTheOldOneAndRaisesOnce) {
   LevelRun run;
   GameController& controller = run.Open("Level");

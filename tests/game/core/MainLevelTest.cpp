@@ -399,7 +399,7 @@ TEST(MainLevel01, TheTwoEndingsDifferToTheEnd) {
     EXPECT_EQ(hud->endTitleText->Text(), c.title);
     const std::string stats = hud->endStatsText->Text();
     EXPECT_NE(stats.find("Sparks " + std::to_string(c.sparks) + "/10"), std::string::npos) << stats;
-    EXPECT_NE(stats.find("Time 00:0"), std::string::npos) << stats;
+    EXPECT_NE(stats.find("Time 0:0"), std::string::npos) << stats;  // minutes, seconds and tenths
     EXPECT_NE(stats.find("Deaths 0"), std::string::npos) << stats;
     engine::Time::SetTimeScale(1);
   }

@@ -165,6 +165,29 @@ TEST_F(LevelTriggersTest, AnEventAddedAtRunTimeTakesPart) {
   EXPECT_EQ(Journal().back(), "added Box");
 }
 
+TEST_F(LevelTriggersTest, AnEventAddedByABoundCallWaitsForTheNextPhase) {
+  auto zone = Build(R"({"name": "Zone", "position": [0, 40, 0], "components": [
+    {"type": "BoxCollider2D", "size": [4, 4], "isTrigger": true},
+    {"type": "LayerTrigger2D", "triggerLayer": -1}]})");
+  auto* trigger = zone[0]->GetComponent<VantleUtils::LayerTrigger2D>();
+  auto adder = std::make_unique<VantleUtils::TriggerEventEntrance>();
+  adder->eventType = VantleUtils::TriggerEventType::Enter;
+  adder->boundEvent.AddListener([trigger](engine::Collider2D&) {
+    Journal().push_back("adder");
+    auto added = std::make_unique<VantleUtils::TriggerEventEntrance>();
+    added->eventType = VantleUtils::TriggerEventType::Enter;
+    added->boundEvent.AddListener([](engine::Collider2D&) { Journal().push_back("added"); });
+    trigger->AddEvent(std::move(added));
+  });
+  trigger->AddEvent(std::move(adder));
+  engine::GameObject& box = Mover("Box");
+  StepAt(box, 0, 40);
+  EXPECT_EQ(Journal(), (Heard{"adder"}));
+  StepAt(box, 0, 50);
+  StepAt(box, 0, 40);
+  EXPECT_EQ(Journal(), (Heard{"adder", "adder", "added"}));
+}
+
 TEST_F(LevelTriggersTest, TheChapterHelperSetsLowerAndHigherChapters) {
   auto helper =
       Build(R"({"name": "Chapter", "components": [{"type": "ChapterVolumeHelper", "chapter": 0}]})");

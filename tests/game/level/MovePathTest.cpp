@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -53,17 +54,36 @@ class MovePathTest : public ::testing::Test {
 
 const std::vector<Vec3> kStraight = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
 
-TEST_F(MovePathTest, ProgressRunsOnceToTheEndWithoutLooping) {
-  MovePath& path = Mover(kStraight, PathMode::Bezier, 4);
-  for (int k = 1; k <= 8; ++k) {
+// Half-second frames are longer than the longest frame physics catches up on (0.25 s): a kinematic
+// body still keeps the frame's pace, as a plain object does, to within the physics step its
+// progress is counted in.
+TEST_F(MovePathTest, ProgressRunsOnceToTheEndWithoutLoopingForAPlainObjectAndAKinematicBody) {
+  for (const bool kinematic : {false, true}) {
+    SCOPED_TRACE(kinematic ? "kinematic body" : "plain object");
+    MovePath& path = Mover(kStraight, PathMode::Bezier, 4);
+    engine::Rigidbody2D* body = nullptr;
+    const float tolerance = kinematic ? 3 * engine::Time::FixedDeltaTime() / 4 : 1e-5f;
+    if (kinematic) {
+      body = &moved->AddComponent<engine::Rigidbody2D>();
+      body->SetBodyType(engine::RigidbodyType2D::Kinematic);
+      moved->AddComponent<engine::BoxCollider2D>();
+    }
+    for (int k = 1; k <= 8; ++k) {
+      Frame();
+      EXPECT_TRUE(Near(Position(), {3 * 0.125f * static_cast<float>(k), 0, 0}, tolerance)) << "frame " << k;
+    }
     Frame();
-    EXPECT_TRUE(Near(Position(), {3 * 0.125f * static_cast<float>(k), 0, 0})) << "frame " << k;
+    Frame();
+    EXPECT_TRUE(Near(Position(), {3, 0, 0}));
+    EXPECT_LE(path.moveTimer, 0);
+    // The body itself got there through its steps, not only its Transform.
+    if (body) {
+      EXPECT_TRUE(Near(body->WorldCenterOfMass(), engine::Vec2{3, 0}));
+    }
+    engine::Destroy(path.GetGameObject());
+    engine::Destroy(*moved);
+    Frame();
   }
-  EXPECT_LE(path.moveTimer, 0);
-  Frame();
-  Frame();
-  EXPECT_TRUE(Near(Position(), {3, 0, 0}));
-  EXPECT_LE(path.moveTimer, 0);
 }
 
 TEST_F(MovePathTest, LoopingRearmsTheTimerAfterTheLastPoint) {

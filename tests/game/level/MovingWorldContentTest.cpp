@@ -23,7 +23,7 @@ struct Pose {
 
 class MovingWorldContentTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(game.LoadScene("DevMovingWorld")); }
+  void SetUp() override { ASSERT_TRUE(game.LoadScene("dev/DevMovingWorld")); }
   engine::GameObject& Piece(const std::string& name) {
     engine::GameObject* o = engine::World::Get().FindByPath("MovingWorld/" + name);
     EXPECT_NE(o, nullptr) << name;

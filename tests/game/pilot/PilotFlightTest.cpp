@@ -69,10 +69,11 @@ struct ContinueCase {
 class PilotContinueTest : public testing::TestWithParam<ContinueCase> {};
 
 INSTANTIATE_TEST_SUITE_P(Levels, PilotContinueTest,
-                         testing::Values(ContinueCase{"DevPilotMenu", 30, "Double01", 2},
+                         testing::Values(ContinueCase{"dev/DevPilotMenu", 30, "Double01", 2},
                                          ContinueCase{"Menu", 52, "Single01", 2}),
                          [](const testing::TestParamInfo<ContinueCase>& param) {
-                           return std::string(param.param.menu);
+                           const std::string menu = param.param.menu;
+                           return menu.substr(menu.rfind('/') + 1);  // a test name has no '/'
                          });
 
 TEST_P(PilotContinueTest, ContinueAfterTheSecondCheckpointGivesTheStateOfTheRunThatPlayedOn) {
@@ -154,7 +155,7 @@ TEST_P(PilotPauseTest, ThePanelIsClosedWithTheKeyboardAndTheRunReachesTheEnd) {
   game.World().GetSubsystem<engine::Renderer>()->SetDrawOnlyScreenshotFrames(true);
   engine::Random::InitState(1);
   Pilot& pilot = game.World().AddSubsystem(std::make_unique<Pilot>());
-  ASSERT_TRUE(game.LoadScene("DevPilot"));
+  ASSERT_TRUE(game.LoadScene("dev/DevPilot"));
   Pilot::Settings settings;
   settings.pauseAfterOrder = GetParam().pauseAfterOrder;
   pilot.Engage(settings);

@@ -112,6 +112,28 @@ TEST_F(PagedFadingUITest, TwoPagesWithTheDefaultsTakeTheirTimesPlusOneFrameBetwe
   EXPECT_EQ(content->Alpha(), 0.0f);
 }
 
+TEST_F(PagedFadingUITest, ASequenceStartedWhenTheFirstIsDoneIsShownToItsOwnEnd) {
+  bool chained = false;
+  ui->onShowingDone.Add([&] {
+    if (chained) return;
+    chained = true;
+    ui->ShowPageSequence(Pages({"Next"}), true, false);
+  });
+  ui->ShowPageSequence({}, true, false);
+  Frames(4);  // the backdrop's fade-out ends the first sequence
+  EXPECT_EQ(done, 1);
+  EXPECT_TRUE(chained);
+  EXPECT_TRUE(ui->IsShowing());
+  EXPECT_TRUE(overlay->ActiveSelf());
+  EXPECT_EQ(mainText->Text(), "Next");
+  Frames(1 + 8 + 1 + 12 + 6 + 4);  // page in, stay, out; the backdrop out
+  EXPECT_TRUE(ui->IsShowing());
+  Frames(1);
+  EXPECT_EQ(done, 2);
+  EXPECT_FALSE(ui->IsShowing());
+  EXPECT_FALSE(overlay->ActiveSelf());
+}
+
 TEST_F(PagedFadingUITest, StartingImmediatelyShowsTheBackdropAndTheFirstTextInTheCall) {
   ui->ShowPageSequence(Pages({"Now"}), true, false);
   EXPECT_EQ(backdrop->Alpha(), 1.0f);

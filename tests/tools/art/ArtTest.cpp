@@ -104,8 +104,13 @@ const std::map<std::string, std::pair<int, int>> kSizes = {
     {"bg_caves_near.png", {1024, 512}},
     {"bg_storm_far.png", {1024, 512}},
     {"bg_storm_near.png", {1024, 512}},
+    {"icon_16.png", {16, 16}},
+    {"icon_32.png", {32, 32}},
+    {"icon_48.png", {48, 48}},
     {"icon_64.png", {64, 64}},
+    {"icon_128.png", {128, 128}},
     {"icon_256.png", {256, 256}},
+    {"icon_512.png", {512, 512}},
 };
 
 TEST(ArtTest, EverySpriteIsDrawnAndNoOther) {
