@@ -112,6 +112,7 @@ std::unique_ptr<Audio> Audio::Create(std::string_view sectionJson, bool headless
   std::future<Opening> device = std::async(std::launch::async, [settings] {
     Opening opened;
     opened.backend = MixerAudioBackend::Open(settings, opened.error);
+    MixerAudioBackend::ReleaseThreadData();
     return opened;
   });
   return std::make_unique<Audio>(std::make_unique<SilentAudioBackend>(), std::move(device));

@@ -69,6 +69,8 @@ bool MixerAudioBackend::MaySoundDeviceExist() {
   return false;
 }
 
+void MixerAudioBackend::ReleaseThreadData() { SDL_TLSCleanup(); }
+
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(const MixerSettings& settings, std::string& error,
                                                            bool allowDummyDriver) {
   QuietenAlsa();

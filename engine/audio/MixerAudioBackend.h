@@ -34,6 +34,9 @@ class MixerAudioBackend final : public AudioBackend {
   // named in the environment. Opening SDL's audio there only costs time (its device watcher is
   // waited for when it closes again); when in doubt this says true.
   [[nodiscard]] static bool MaySoundDeviceExist();
+  // SDL keeps data of its own (its error text) for each thread that calls it; a thread SDL did not
+  // start, that called Open, frees it with this before it ends.
+  static void ReleaseThreadData();
 
   [[nodiscard]] const char* Name() const override { return "SDL_mixer"; }
   void Prepare(const AudioClip& clip) override;

@@ -16,15 +16,10 @@ WriteResult BackgroundWriter::Pending::Wait() const {
   return result_;
 }
 
-BackgroundWriter::BackgroundWriter() : thread_([this] { Run(); }) {}
+BackgroundWriter::BackgroundWriter() = default;
 
 BackgroundWriter::~BackgroundWriter() {
-  {
-    const std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  changed_.notify_all();
-  thread_.join();  // the thread empties the queue before it ends
+  if (thread_.joinable()) thread_.join();  // the thread empties the queue before it ends
 }
 
 BackgroundWriter& BackgroundWriter::Shared() {
@@ -48,27 +43,27 @@ std::shared_ptr<const BackgroundWriter::Pending> BackgroundWriter::Write(std::st
   pending->content_ = std::move(content);
   pending->failurePrefix_ = std::move(failurePrefix);
   pending->writer_ = this;
-  {
-    const std::lock_guard lock(mutex_);
-    queue_.push_back(pending);
+  const std::lock_guard lock(mutex_);
+  queue_.push_back(pending);
+  if (!running_) {
+    // The last thread has ended (or is about to, having found the queue empty).
+    if (thread_.joinable()) thread_.join();
+    running_ = true;
+    thread_ = std::thread([this] { Run(); });
   }
-  changed_.notify_all();
   return pending;
 }
 
 void BackgroundWriter::Drain() {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return queue_.empty() && !busy_; });
+  changed_.wait(lock, [this] { return !running_; });
 }
 
 void BackgroundWriter::Run() {
   std::unique_lock lock(mutex_);
-  while (true) {
-    changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-    if (queue_.empty()) return;  // stopping, and nothing is left to write
+  while (!queue_.empty()) {
     std::shared_ptr<Pending> job = std::move(queue_.front());
     queue_.pop_front();
-    busy_ = true;
     lock.unlock();
     WriteResult result = Files::WriteAll(job->path_, job->content_);
     std::string().swap(job->content_);
@@ -76,9 +71,10 @@ void BackgroundWriter::Run() {
     lock.lock();
     job->result_ = std::move(result);
     job->done_.store(true, std::memory_order_release);
-    busy_ = false;
     changed_.notify_all();
   }
+  running_ = false;
+  changed_.notify_all();
 }
 
 }  // namespace engine

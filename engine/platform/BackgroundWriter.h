@@ -66,9 +66,10 @@ class BackgroundWriter final {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<std::shared_ptr<Pending>> queue_;
-  bool busy_ = false;  // a write taken from the queue is being made
-  bool stopping_ = false;
-  std::thread thread_;  // last: started once everything above is ready
+  // A thread is writing: started by the write that finds none, it ends once the queue is empty,
+  // so the writer holds no thread while idle and a new one sees the process as it is now.
+  bool running_ = false;
+  std::thread thread_;
 };
 
 }  // namespace engine

@@ -343,6 +343,33 @@ TEST_F(LifecycleTest, ObjectsMadeAndDestroyedInPlayJoinAndLeaveThePassesInOrder)
   EXPECT_EQ(spawner.spawned->steps, (std::vector<int>{0, 1, 2}));
 }
 
+// A routine that ends while it awaits a nested one (its object goes) ends the nested one too:
+// what that one holds is let go.
+class Nester final : public Component {
+ public:
+  struct Holding {
+    bool* released;
+    ~Holding() { *released = true; }
+  };
+  Routine Inner(bool& released) {
+    const Holding holding{&released};
+    while (true) co_await NextFrame{};
+  }
+  Routine Outer(bool& released) { co_await Inner(released); }
+};
+
+TEST_F(LifecycleTest, ARoutineThatEndsWhileItAwaitsANestedOneEndsThatToo) {
+  GameObject& o = world.CreateObject("A");
+  auto& nester = o.AddComponent<Nester>();
+  bool released = false;
+  nester.StartRoutine(nester.Outer(released));
+  world.RunFrame(0.02f);
+  EXPECT_FALSE(released);
+  Destroy(o);
+  world.RunFrame(0.02f);
+  EXPECT_TRUE(released);
+}
+
 TEST_F(LifecycleTest, RoutineFirstStepRunsInsideStartThenOncePerFrame) {
   GameObject& o = world.CreateObject("A");
   auto& s = o.AddComponent<Stepper>();
