@@ -39,6 +39,7 @@
 #include "game/core/GameSettings.h"
 #include "game/pilot/FlightLog.h"
 #include "game/pilot/Pilot.h"
+#include "game/player/ControlBindings.h"
 #include "game/save/GameSave.h"
 #include "game/trial/TimeTrial.h"
 
@@ -107,6 +108,7 @@ int Program::Run() {
     return 1;
   }
   engine::Audio::LoadVolumePreferences();
+  GameSettings::ApplyLanguage();
   engine::Audio::SetMuted(options_.mute);
   // The settings screen's choice, unless the command line asked for fullscreen anyway.
   options_.fullscreen = options_.fullscreen || GameSettings::Fullscreen();
@@ -124,6 +126,8 @@ int Program::Run() {
     // a headless editor draws every frame too.
     if (options_.editor && !options_.scene.empty()) options_.renderAlways = true;
     const BackendState backends = AttachBackends(world, options_, std::move(script), seed);
+    // The player's own controls over the project's.
+    ControlBindings::Apply();
     // After Input: the pilot reads what the last frame left and presses for the next one.
     Pilot& pilot = world.AddSubsystem(std::make_unique<Pilot>());
     pilot.EnableMenuDemo(!options_.pilot);

@@ -28,6 +28,8 @@ struct Store {
   bool loaded = false;
   std::string path;
   std::map<std::string, int, std::less<>> values;  // ordered, so the file is stable between writes
+  // The last write failed: the file is older than `values`.
+  bool unwritten = false;
 };
 
 Store& State() {
@@ -114,6 +116,7 @@ void Save() {
   Json object = Json::object();
   for (const auto& [key, value] : s.values) object[key] = value;
   const WriteResult result = Files::WriteAll(s.path, object.dump(2) + "\n");
+  s.unwritten = !result;
   if (!result) Log::Error("Cannot save preferences: " + result.error);
 }
 
@@ -133,6 +136,12 @@ int Preferences::GetInt(std::string_view key, int defaultValue) {
 void Preferences::SetInt(std::string_view key, int value) { SetInts({{key, value}}); }
 
 void Preferences::SetInts(std::initializer_list<std::pair<std::string_view, int>> changes) {
+  std::vector<std::pair<std::string, int>> list;
+  for (const auto& [key, value] : changes) list.emplace_back(key, value);
+  SetInts(list);
+}
+
+void Preferences::SetInts(std::span<const std::pair<std::string, int>> changes) {
   EnsureLoaded();
   auto& values = State().values;
   bool changed = false;
@@ -152,6 +161,19 @@ void Preferences::DeleteKey(std::string_view key) {
   if (it == values.end()) return;
   values.erase(it);
   Save();
+}
+
+bool Preferences::Flush() {
+  if (State().loaded && State().unwritten) Save();
+  return !State().unwritten;
+}
+
+void Preferences::DeleteKeysStartingWith(std::string_view prefix) {
+  EnsureLoaded();
+  const size_t erased = std::erase_if(State().values, [prefix](const auto& entry) {
+    return std::string_view(entry.first).starts_with(prefix);
+  });
+  if (erased > 0) Save();
 }
 
 bool Preferences::MoveFile(const std::string& from, const std::string& to, void (*betweenSteps)()) {
@@ -188,6 +210,7 @@ bool Preferences::MoveFile(const std::string& from, const std::string& to, void 
 
 void Preferences::Reload() {
   State().loaded = false;
+  State().unwritten = false;
   State().values.clear();
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // Integer preferences kept across runs in <config folder>/preferences.json (Paths::ConfigPath). Every
-// change is written at once (atomically), so quitting never loses one; while
-// Paths::PersistentDataInMemory() changes stay in memory only. A file an older version left in the
-// persistent data folder is moved over at the first read.
+// change is written at once (atomically), so quitting never loses one (a failed write is tried
+// again by the next change or Flush); while Paths::PersistentDataInMemory() changes stay in memory
+// only. A file an older version left in the persistent data folder is moved over at the first read.
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,7 +19,14 @@ class Preferences final {
   // Sets several keys with one write of the file, or none when every value is already stored:
   // each write waits for the disk, so keys that change together are saved together.
   static void SetInts(std::initializer_list<std::pair<std::string_view, int>> values);
+  // The same for a list built at run time.
+  static void SetInts(std::span<const std::pair<std::string, int>> values);
   static void DeleteKey(std::string_view key);
+  // Writes the preferences again when the last write failed (a full disk since freed), so what the
+  // player set is on disk before the system may end the game. False when it still fails.
+  [[nodiscard]] static bool Flush();
+  // Deletes every key that starts with `prefix`, with one write of the file (none when none match).
+  static void DeleteKeysStartingWith(std::string_view prefix);
   // Forgets the in-memory copy so the next call reads the file again (tests, --data-dir changes,
   // the end of a run whose changes were kept in memory).
   static void Reload();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -44,7 +45,7 @@ bool HeadlessInput::PressButton(std::string_view name, int frames) {
     Log::Error("HeadlessInput: no button named \"" + std::string(name) + "\"");
     return false;
   }
-  input->QueueScript(Input::ScriptKind::HoldButton, index, frames, {});
+  input->Scripted().Queue(ScriptedInput::Action::HoldButton, index, frames, {});
   return true;
 }
 
@@ -56,7 +57,7 @@ bool HeadlessInput::HoldButton(std::string_view name) {
     Log::Error("HeadlessInput: no button named \"" + std::string(name) + "\"");
     return false;
   }
-  input->QueueScript(Input::ScriptKind::HoldButton, index, -1, {});
+  input->Scripted().Queue(ScriptedInput::Action::HoldButton, index, -1, {});
   return true;
 }
 
@@ -68,56 +69,56 @@ bool HeadlessInput::ReleaseButton(std::string_view name) {
     Log::Error("HeadlessInput: no button named \"" + std::string(name) + "\"");
     return false;
   }
-  input->QueueScript(Input::ScriptKind::ReleaseButton, index, 0, {});
+  input->Scripted().Queue(ScriptedInput::Action::ReleaseButton, index, 0, {});
   return true;
 }
 
 bool HeadlessInput::PressKey(Key key, int frames) {
   Input* input = Target("PressKey");
   if (!input || !ValidKey(key) || !ValidFrames(frames)) return false;
-  input->QueueScript(Input::ScriptKind::HoldKey, static_cast<int>(key), frames, {});
+  input->Scripted().Queue(ScriptedInput::Action::HoldKey, static_cast<int>(key), frames, {});
   return true;
 }
 
 bool HeadlessInput::HoldKey(Key key) {
   Input* input = Target("HoldKey");
   if (!input || !ValidKey(key)) return false;
-  input->QueueScript(Input::ScriptKind::HoldKey, static_cast<int>(key), -1, {});
+  input->Scripted().Queue(ScriptedInput::Action::HoldKey, static_cast<int>(key), -1, {});
   return true;
 }
 
 bool HeadlessInput::ReleaseKey(Key key) {
   Input* input = Target("ReleaseKey");
   if (!input || !ValidKey(key)) return false;
-  input->QueueScript(Input::ScriptKind::ReleaseKey, static_cast<int>(key), 0, {});
+  input->Scripted().Queue(ScriptedInput::Action::ReleaseKey, static_cast<int>(key), 0, {});
   return true;
 }
 
 bool HeadlessInput::PointerDown(int id, Vec2 position) {
   Input* input = Target("PointerDown");
   if (!input || !ValidPointer(id)) return false;
-  input->QueueScript(Input::ScriptKind::PointerDown, id, 0, position);
+  input->Scripted().Queue(ScriptedInput::Action::PointerDown, id, 0, position);
   return true;
 }
 
 bool HeadlessInput::PointerMove(int id, Vec2 position) {
   Input* input = Target("PointerMove");
   if (!input || !ValidPointer(id)) return false;
-  input->QueueScript(Input::ScriptKind::PointerMove, id, 0, position);
+  input->Scripted().Queue(ScriptedInput::Action::PointerMove, id, 0, position);
   return true;
 }
 
 bool HeadlessInput::PointerUp(int id) {
   Input* input = Target("PointerUp");
   if (!input || !ValidPointer(id)) return false;
-  input->QueueScript(Input::ScriptKind::PointerUp, id, 0, {});
+  input->Scripted().Queue(ScriptedInput::Action::PointerUp, id, 0, {});
   return true;
 }
 
 bool HeadlessInput::PointerUp(int id, Vec2 position) {
   Input* input = Target("PointerUp");
   if (!input || !ValidPointer(id)) return false;
-  input->QueueScript(Input::ScriptKind::PointerUpAt, id, 0, position);
+  input->Scripted().Queue(ScriptedInput::Action::PointerUpAt, id, 0, position);
   return true;
 }
 

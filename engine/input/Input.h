@@ -35,6 +35,9 @@
 #include <vector>
 
 #include "engine/core/Subsystem.h"
+#include "engine/input/ButtonBinding.h"
+#include "engine/input/InputButton.h"
+#include "engine/input/InputPress.h"
 #include "engine/input/Key.h"
 #include "engine/input/PointerEvent.h"
 #include "engine/math/Vec.h"
@@ -45,6 +48,7 @@ namespace engine {
 
 class HeadlessInput;
 class InputScript;
+class ScriptedInput;
 
 class Input final : public Subsystem {
  public:
@@ -64,6 +68,26 @@ class Input final : public Subsystem {
   bool DefineButton(std::string_view name, const std::vector<std::string>& keys,
                     const std::vector<std::string>& gamepadButtons);
 
+  // --- rebinding ---
+  // The defined buttons' names, in the order they were first defined.
+  [[nodiscard]] std::vector<std::string> ButtonNames() const;
+  // What holds the button now, and what LoadButtons or DefineButton gave it ({} for no button).
+  [[nodiscard]] ButtonBinding Binding(InputButton button) const;
+  [[nodiscard]] ButtonBinding DefaultBinding(InputButton button) const;
+  // Replaces what holds the button from the next latch on (its defaults stay). Codes that are no
+  // key or pad switch are dropped with an error line; returns false then.
+  bool Rebind(InputButton button, ButtonBinding binding);
+  // Starts or ends a capture. While one runs, the next key or pad switch to go down (from a device
+  // or a script) is kept for TakeCapturedPress instead of reaching any key or button, and stays
+  // unpressed until released; later presses act as usual until the capture is taken.
+  void SetCapturing(bool on);
+  // The captured press, handed out once (a key wins over a pad switch of the same frame).
+  [[nodiscard]] std::optional<InputPress> TakeCapturedPress();
+  // The name a key or pad switch is written with in the input settings ("Left Alt", "dpleft"); ""
+  // for a code that is none.
+  [[nodiscard]] static std::string KeyName(int scancode);
+  [[nodiscard]] static std::string PadSwitchName(int padSwitch);
+
   // Starts SDL's game controller subsystem so connected and later plugged pads are reported
   // (SDL then sends SDL_CONTROLLERDEVICEADDED for each). False, with a warning, when SDL cannot.
   bool OpenGamepads();
@@ -77,6 +101,8 @@ class Input final : public Subsystem {
 
   // Latches everything received since the last frame; scripted headless input is applied first.
   void BeginFrame() override;
+  // Ends the part of the frame in which touch reports act at once.
+  void AfterRoutines(float delta, float unscaledDelta) override;
 
   // Plays `script` (see InputScript.h): at the start of every frame, before the latch, its events
   // for that frame (Time::FrameCount()) take effect as HeadlessInput calls would. `focus` lines call
@@ -104,11 +130,24 @@ class Input final : public Subsystem {
   // Feeds one SDL event. Events Input does not use are ignored.
   static void HandleEvent(const SDL_Event& event);
 
-  // Named buttons. Asking for a name that was never defined logs one warning per name and reads false.
+  // The button a name stands for, resolved once (its index survives rebinding). A name that was
+  // never defined logs one warning per name and gives a button that reads false.
+  [[nodiscard]] static InputButton FindButton(std::string_view name);
+  [[nodiscard]] static bool GetButtonDown(InputButton button);
+  [[nodiscard]] static bool GetButton(InputButton button);
+  [[nodiscard]] static bool GetButtonUp(InputButton button);
+  // The same by name, for code that reads a button now and then (one hash lookup per call).
   [[nodiscard]] static bool GetButtonDown(std::string_view name);
   [[nodiscard]] static bool GetButton(std::string_view name);
   [[nodiscard]] static bool GetButtonUp(std::string_view name);
   [[nodiscard]] static bool HasButton(std::string_view name);
+
+  // An on-screen touch control pressed or released the button: one more source of the same named
+  // button, so two controls on one button share one state (the last report wins). The UI reports
+  // touches after the latch, so a report between BeginFrame and the end of the frame's Update
+  // changes the button at once (a press reads as down for the rest of the frame, even when released
+  // again in it); a report between frames counts from the next BeginFrame, as a key would.
+  static void SetTouchPressed(InputButton button, bool down);
 
   [[nodiscard]] static bool GetKeyDown(Key key);
   [[nodiscard]] static bool GetKey(Key key);
@@ -135,20 +174,8 @@ class Input final : public Subsystem {
   friend class HeadlessInput;
   struct State;
   [[nodiscard]] static State* CurrentState();
-
-  // Scripted input (HeadlessInput): queued, applied at the next BeginFrame.
-  enum class ScriptKind : uint8_t {
-    HoldButton,
-    ReleaseButton,
-    HoldKey,
-    ReleaseKey,
-    PointerDown,
-    PointerMove,
-    PointerUp,
-    PointerUpAt
-  };
-  // `index` is a button index, a scancode or a pointer id; `frames` -1 holds until released.
-  void QueueScript(ScriptKind kind, int index, int frames, Vec2 position);
+  // For HeadlessInput: its actions are queued here and applied at the next BeginFrame.
+  [[nodiscard]] ScriptedInput& Scripted();
   [[nodiscard]] int ButtonIndex(std::string_view name) const;
 
   std::unique_ptr<State> state_;

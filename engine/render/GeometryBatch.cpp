@@ -91,6 +91,14 @@ void GeometryBatch::BeginFrame() {
   });
 }
 
+size_t GeometryBatch::DropPrepared() {
+  Flush();  // nothing queued may still point at a copy
+  const size_t count = prepared_.size();
+  for (const Prepared& p : prepared_) SDL_DestroyTexture(p.texture);
+  prepared_.clear();
+  return count;
+}
+
 void GeometryBatch::SetRenderer(SDL_Renderer* renderer) {
   vertexCount_ = indexCount_ = 0;
   texture_ = nullptr;

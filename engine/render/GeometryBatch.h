@@ -86,6 +86,9 @@ class GeometryBatch final {
   // Draws what was collected. False (with one error line per failure kind) when SDL refused.
   bool Flush();
 
+  // Frees every prepared copy now (the system is short of memory); they are made again as drawn.
+  // Returns how many there were.
+  size_t DropPrepared();
   // How many prepared copies of textures are kept (see TexturedQuad).
   [[nodiscard]] size_t PreparedCopies() const { return prepared_.size(); }
 

@@ -9,6 +9,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/render/AppLifecycle.h"
 #include "engine/render/Gizmos.h"
 #include "engine/render/SurfaceBackend.h"
 #include "engine/render/WindowBackend.h"
@@ -41,6 +42,7 @@ void RenderBackend::PumpEvents() {
     } else if (event.type == SDL_KEYDOWN && !event.key.repeat && event.key.keysym.sym == SDLK_F1) {
       Gizmos::SetEnabled(!Gizmos::Enabled());
     }
+    AppLifecycle::HandleEvent(event);
     OnEvent(event);
   }
 }

@@ -52,7 +52,8 @@ class RenderBackend {
   // Receives every polled SDL event (the input module's HandleEvent).
   void SetEventSink(EventSink sink) { sink_ = std::move(sink); }
   // Polls all pending SDL events: each goes to the sink; a quit request ends the game loop
-  // (Application::Quit and World::RequestQuit); F1 toggles gizmos; the window handles its own keys.
+  // (Application::Quit and World::RequestQuit); F1 toggles gizmos; the life cycle events go to
+  // AppLifecycle; the window handles its own keys.
   void PumpEvents();
 
   // Shows the frame drawn since the last Present (the surface keeps it for reading).

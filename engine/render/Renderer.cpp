@@ -12,6 +12,7 @@
 #include "engine/math/MathFunctions.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
+#include "engine/render/AppLifecycle.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Gizmos.h"
 #include "engine/render/GlobalLight2D.h"
@@ -31,10 +32,17 @@ Renderer::Renderer(std::unique_ptr<RenderBackend> backend)
     : backend_(std::move(backend)), textures_(backend_->Sdl()), batch_(backend_->Sdl()) {
   batch_.SetTargetFormat(backend_->PixelFormat());
   drawList_.reserve(1024);
+  // Events are pumped before the frame is drawn, so no batch is pending when the copies go.
+  // The copies are only a speed-up, made again as sprites are drawn; the phone may end an app that
+  // keeps its memory after the warning.
+  lowMemoryListener_ = AppLifecycle::LowMemory().Add([this] {
+    Log::Info("Low memory: " + std::to_string(batch_.DropPrepared()) + " prepared sprite copies let go");
+  });
   ++gGeneration;
 }
 
 Renderer::~Renderer() {
+  AppLifecycle::LowMemory().Remove(lowMemoryListener_);
   if (!screenshotPath_.empty())
     Log::Error("Screenshot " + screenshotPath_ + " was not written: the run ended at frame " +
                std::to_string(Time::FrameCount()) + ", before frame " + std::to_string(screenshotFrame_));
@@ -59,7 +67,9 @@ void Renderer::RequestScreenshot(std::string path, uint64_t frame) {
   screenshotFrame_ = frame;
 }
 
-void Renderer::BeginFrame() { backend_->PumpEvents(); }
+void Renderer::BeginFrame() {
+  backend_->PumpEvents();
+}
 
 void Renderer::Render() {
   SDL_Renderer* sdl = backend_->Sdl();

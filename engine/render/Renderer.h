@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Subsystem.h"
 #include "engine/math/Vec.h"
 #include "engine/render/GeometryBatch.h"
@@ -38,6 +39,9 @@ class Renderer final : public Subsystem {
   // The logical picture size in pixels (what cameras and the UI lay out in).
   [[nodiscard]] Vec2 ScreenSize() const { return backend_->LogicalSize(); }
   [[nodiscard]] TextureCache& Textures() { return textures_; }
+  // The batch the world and the overlays are drawn through. Its prepared copies of sprites are
+  // let go when the system reports low memory (AppLifecycle::LowMemory).
+  [[nodiscard]] const GeometryBatch& Batch() const { return batch_; }
 
   // Overlays are not owned; one that goes first removes itself (see RenderOverlay).
   void AddOverlay(RenderOverlay& overlay);
@@ -74,6 +78,7 @@ class Renderer final : public Subsystem {
   void DrawGizmos(Camera& camera);
 
   std::unique_ptr<RenderBackend> backend_;
+  ListenerToken lowMemoryListener_ = 0;
   TextureCache textures_;
   GeometryBatch batch_;
   std::vector<WorldDrawable*> drawList_;

@@ -1,6 +1,6 @@
 #pragma once
-// The game window as the game sees it: focus and fullscreen. Headless (no window) it reports
-// focus, never fullscreen, and ignores requests.
+// The game window as the game sees it: focus, fullscreen and the mouse cursor. Headless (no window) it
+// reports focus, never fullscreen, and ignores requests.
 #include "engine/core/Event.h"
 
 namespace engine {
@@ -18,6 +18,10 @@ class Window final {
   // Desktop fullscreen (the display's own resolution) or back to the resizable window.
   static void SetFullscreen(bool fullscreen);
   static void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
+  // Shows or hides the mouse cursor over the window (SDL_ShowCursor). Headless it is only kept,
+  // so CursorVisible says what a window would show.
+  static void SetCursorVisible(bool visible);
+  [[nodiscard]] static bool CursorVisible();
   // True while a window is open.
   [[nodiscard]] static bool IsOpen();
 };

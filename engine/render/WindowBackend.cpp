@@ -151,4 +151,16 @@ void Window::SetFullscreen(bool fullscreen) {
 }
 bool Window::IsOpen() { return gOpen != nullptr; }
 
+namespace {
+bool gCursorVisible = true;
+}  // namespace
+
+void Window::SetCursorVisible(bool visible) {
+  if (visible == gCursorVisible) return;
+  gCursorVisible = visible;
+  if (gOpen) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool Window::CursorVisible() { return gCursorVisible; }
+
 }  // namespace engine

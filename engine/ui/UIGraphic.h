@@ -23,6 +23,10 @@ struct UIDrawContext {
   float scale = 1;  // screen pixels per reference unit
   SDL_Renderer* sdl = nullptr;
   uint64_t rendererGeneration = 0;  // Renderer::Generation() of `sdl`
+  // Output pixels per screen (logical) pixel: above 1 when the window is larger than the logical
+  // picture or on a high-DPI screen. Rects stay in screen pixels; what is rendered from a font
+  // is rendered at this many times its size, so it is not scaled up afterwards.
+  float pixelScale = 1;
 };
 
 class UIGraphic : public Component {

@@ -1,5 +1,7 @@
 #include "engine/ui/UISystem.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -285,11 +287,16 @@ void UISystem::BeginFrame() {
 }
 
 void UISystem::DrawOverlay(Renderer& renderer, GeometryBatch& batch) {
-  UIDrawContext ctx{batch, renderer.Textures(), fonts_, 1, renderer.Backend().Sdl(), Renderer::Generation()};
+  SDL_Renderer* sdl = renderer.Backend().Sdl();
+  UIDrawContext ctx{batch, renderer.Textures(), fonts_, 1, sdl, Renderer::Generation()};
   Walk walk;
   walk.mode = Walk::Mode::Draw;
   walk.draw = &ctx;
   ctx.scale = ScaleFor(CanvasSize(), settings_);
+  // The window letterboxes the logical picture by one factor on both axes.
+  float sx = 1, sy = 1;
+  if (sdl) SDL_RenderGetScale(sdl, &sx, &sy);
+  ctx.pixelScale = std::min(sx, sy) > 0 ? std::min(sx, sy) : 1;
   WalkAll(walk);
 }
 

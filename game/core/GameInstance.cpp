@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
+#include "engine/render/AppLifecycle.h"
 
 void GameInstance::Reflect(engine::FieldVisitor& v) {
   v("gameSave", gameSave);
@@ -9,7 +10,15 @@ void GameInstance::Reflect(engine::FieldVisitor& v) {
   v("mainLevelSceneName", mainLevelSceneName);
 }
 
-void GameInstance::OnAwake() { StartUpGame(); }
+void GameInstance::OnAwake() {
+  engine::AppLifecycle::WentToBackground().Add(this, [this] { OnWentToBackground(); });
+  StartUpGame();
+}
+
+void GameInstance::OnWentToBackground() {
+  if (SavePending() && !SaveToFile())
+    engine::Log::Warning("The game is in the background with its last save unwritten");
+}
 
 void GameInstance::StartUpGame() {
   if (!gameSave) {
@@ -47,7 +56,13 @@ bool GameInstance::SaveToFile() {
     engine::Log::Error("GameInstance has no GameSave asset; nothing was saved");
     return false;
   }
-  return gameSave->Save();
+  lastWrite_.reset();
+  savePending_ = !gameSave->Save();
+  return !savePending_;
+}
+
+bool GameInstance::SavePending() const {
+  return savePending_ || (lastWrite_ && !(lastWrite_->Done() && lastWrite_->Wait().ok));
 }
 
 std::shared_ptr<const engine::BackgroundWriter::Pending> GameInstance::SaveToFileInBackground() {
@@ -55,5 +70,7 @@ std::shared_ptr<const engine::BackgroundWriter::Pending> GameInstance::SaveToFil
     engine::Log::Error("GameInstance has no GameSave asset; nothing was saved");
     return nullptr;
   }
-  return gameSave->SaveInBackground();
+  lastWrite_ = gameSave->SaveInBackground();
+  savePending_ = !lastWrite_;
+  return lastWrite_;
 }

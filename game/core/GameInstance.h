@@ -35,6 +35,9 @@ class GameInstance final : public VantleUtils::SingletonBaseBehaviour<GameInstan
   // SaveToFile without waiting for the disk (GameSave::SaveInBackground); null when nothing was
   // queued (logged).
   [[nodiscard]] std::shared_ptr<const engine::BackgroundWriter::Pending> SaveToFileInBackground();
+  // Whether the last save failed or is still on its way, so the file is older than the record in
+  // memory.
+  [[nodiscard]] bool SavePending() const;
 
   // This run's deaths and played seconds (game time), shown at the end. They live as long as the
   // game instance, through every restart from a flag, and start again with a new game.
@@ -50,6 +53,9 @@ class GameInstance final : public VantleUtils::SingletonBaseBehaviour<GameInstan
 
  private:
   void StartUpGame();
+  // The system may end the game in the background without warning: a save that failed is tried
+  // once more before.
+  void OnWentToBackground();
 
   engine::AssetRef<::GameSave> gameSave;
   engine::Ref<::BGMManager> bgmManager;
@@ -57,4 +63,6 @@ class GameInstance final : public VantleUtils::SingletonBaseBehaviour<GameInstan
   ::StartLevelMode startLevelMode_ = ::StartLevelMode::None;
   int32_t runDeaths_ = 0;
   float runSeconds_ = 0;
+  bool savePending_ = false;
+  std::shared_ptr<const engine::BackgroundWriter::Pending> lastWrite_;  // the last save in the background
 };

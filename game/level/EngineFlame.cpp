@@ -6,6 +6,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/core/GameSettings.h"
 
 void EngineFlame::Reflect(engine::FieldVisitor& v) { v("showTime", showTime); }
 
@@ -15,13 +16,14 @@ void EngineFlame::Start() {
 
 void EngineFlame::Flash() {
   left_ = std::max(showTime, 0.0001f);
-  SetAlpha(1);
+  peak_ = GameSettings::FlashStrength();
+  SetAlpha(peak_);
 }
 
 void EngineFlame::Update() {
   if (left_ <= 0) return;
   left_ -= engine::Time::DeltaTime();
-  SetAlpha(left_ <= 0 ? 0 : left_ / std::max(showTime, 0.0001f));
+  SetAlpha(left_ <= 0 ? 0 : peak_ * left_ / std::max(showTime, 0.0001f));
 }
 
 void EngineFlame::SetAlpha(float alpha) {

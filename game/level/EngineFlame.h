@@ -1,6 +1,6 @@
 #pragma once
 // The flame under a nozzle: a sprite that flashes at full alpha on every shot (bind the engine's
-// onShootOnce to Flash) and fades out over `showTime` seconds.
+// onShootOnce to Flash) and fades out over `showTime` seconds. With reduced flashing it only glows.
 #include "engine/core/Component.h"
 
 class EngineFlame final : public engine::Component {
@@ -18,4 +18,5 @@ class EngineFlame final : public engine::Component {
  private:
   void SetAlpha(float alpha);
   float left_ = 0;
+  float peak_ = 1;
 };

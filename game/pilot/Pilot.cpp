@@ -389,7 +389,7 @@ void Pilot::BeginFrame() {
     // The game's clock stands still on the panel: it is read by the wall clock, as a person does.
     if (restartWait_ > 0) {
       restartWait_ -= engine::Time::UnscaledDeltaTime();
-      if (restartWait_ <= 0) (void)engine::HeadlessInput::PressKey(engine::Key::R);
+      if (restartWait_ <= 0) (void)engine::HeadlessInput::PressButton("Restart");
     }
     return;
   }
@@ -431,7 +431,7 @@ bool Pilot::StepPause(const GamePlayUI& hud) {
         return false;
       // Hands off the engines, then the pause key.
       ReleaseAll();
-      (void)engine::HeadlessInput::PressKey(engine::Key::Escape);
+      (void)engine::HeadlessInput::PressButton("Pause");
       pauseTries_ = 0;
       ownPause_ = true;
       next(PauseStep::Opening);
@@ -446,7 +446,7 @@ bool Pilot::StepPause(const GamePlayUI& hud) {
       return true;
     case PauseStep::Looking:
       if (pauseSeconds_ >= kPauseLookSeconds) {
-        (void)engine::HeadlessInput::PressKey(engine::Key::Tab);
+        (void)engine::HeadlessInput::PressButton("UINext");
         next(PauseStep::Selecting);
       }
       return true;
@@ -457,13 +457,13 @@ bool Pilot::StepPause(const GamePlayUI& hud) {
       const engine::UIButton* selected = ui ? ui->Selected() : nullptr;
       if (selected && panel && selected->GetGameObject().Name() == kContinueButton &&
           Inside(selected->GetGameObject(), *panel)) {
-        (void)engine::HeadlessInput::PressKey(engine::Key::Return);
+        (void)engine::HeadlessInput::PressButton("UISubmit");
         next(PauseStep::Submitting);
       } else if (pauseSeconds_ >= kPauseKeySeconds) {
         if (++pauseTries_ > kPauseMaxTabs) {
           Finish(Outcome::Stuck, "stuck: the pause panel's Continue cannot be reached with Tab");
         } else {
-          (void)engine::HeadlessInput::PressKey(engine::Key::Tab);
+          (void)engine::HeadlessInput::PressButton("UINext");
           next(PauseStep::Selecting);
         }
       }

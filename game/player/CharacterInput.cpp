@@ -3,15 +3,6 @@
 #include "engine/input/Input.h"
 #include "game/player/PlayerCharacter.h"
 
-namespace {
-
-bool HoldsTrue(const std::unordered_map<std::string, bool>& map, const std::string& key) {
-  const auto it = map.find(key);
-  return it != map.end() && it->second;
-}
-
-}  // namespace
-
 void CharacterInput::Reflect(engine::FieldVisitor& v) {
   v("shootButtons", shootButtons);
   v("shootAllButton", shootAllButton);
@@ -22,36 +13,38 @@ void CharacterInput::Reflect(engine::FieldVisitor& v) {
 void CharacterInput::Awake() { characterRef = GetComponent<PlayerCharacter>(); }
 
 void CharacterInput::SetButtonPressed(const std::string& button, bool isDown) {
-  const bool wasHeld = GetButton(button);
-  pressedButtons[button] = isDown;
-  if (isDown && !wasHeld) downButtons[button] = true;
+  engine::Input::SetTouchPressed(engine::Input::FindButton(button), isDown);
 }
 
 bool CharacterInput::GetButtonDown(const std::string& button) const {
-  return HoldsTrue(downButtons, button) || engine::Input::GetButtonDown(button);
+  return engine::Input::GetButtonDown(button);
 }
 
-bool CharacterInput::GetButton(const std::string& button) const {
-  return HoldsTrue(pressedButtons, button) || engine::Input::GetButton(button);
+bool CharacterInput::GetButton(const std::string& button) const { return engine::Input::GetButton(button); }
+
+bool CharacterInput::Requests(engine::InputButton button) const {
+  return engine::Input::GetButtonDown(button) || (allowContinuousShoot && engine::Input::GetButton(button));
 }
 
-bool CharacterInput::Requests(const std::string& button) const {
-  return GetButtonDown(button) || (allowContinuousShoot && GetButton(button));
+void CharacterInput::ResolveButtons() {
+  shootIds_.clear();
+  for (const std::string& name : shootButtons) shootIds_.push_back(engine::Input::FindButton(name));
+  shootAllId_ = engine::Input::FindButton(shootAllButton);
+  heldRequests_.assign(shootButtons.size(), 0);
+  resolved_ = true;
 }
 
 void CharacterInput::Update() {
   PlayerCharacter* character = characterRef.Get();
-  // Sized once; shootButtons is designer data that code may still replace after creation.
-  if (heldRequests_.size() != shootButtons.size()) heldRequests_.assign(shootButtons.size(), 0);
-  for (size_t i = 0; i < shootButtons.size(); ++i) {
-    const std::string& name = shootButtons[i];
-    if (Requests(name) && character) character->TryShoot(static_cast<int>(i));
-    heldRequests_[i] = allowContinuousShoot && GetButton(name) ? 1 : 0;
+  // shootButtons is designer data that code may still replace after creation.
+  if (!resolved_ || shootIds_.size() != shootButtons.size()) ResolveButtons();
+  for (size_t i = 0; i < shootIds_.size(); ++i) {
+    const engine::InputButton button = shootIds_[i];
+    if (Requests(button) && character) character->TryShoot(static_cast<int>(i));
+    heldRequests_[i] = allowContinuousShoot && engine::Input::GetButton(button) ? 1 : 0;
   }
-  if (Requests(shootAllButton) && character) character->TryShootAll();
-  heldShootAll_ = allowContinuousShoot && GetButton(shootAllButton);
-  // Lowered rather than erased: a name keeps its entry, so the next press of it allocates nothing.
-  for (auto& entry : downButtons) entry.second = false;
+  if (Requests(shootAllId_) && character) character->TryShootAll();
+  heldShootAll_ = allowContinuousShoot && engine::Input::GetButton(shootAllId_);
 }
 
 void CharacterInput::FixedUpdate() {

@@ -1,16 +1,17 @@
 #pragma once
-// Turns button presses into shot requests on the engines of the character on the same object. Two
-// sources meet here: the named input buttons of the project's input settings, and the on-screen
-// touch buttons (PlayerInputButton), which press and release names through SetButtonPressed. Input
-// only requests; each engine's physics step decides whether a request becomes a shot.
+// Turns button presses into shot requests on the engines of the character on the same object. The
+// named input buttons of the project's input settings are read here; the on-screen touch buttons
+// (PlayerInputButton) press and release the same named buttons through SetButtonPressed, so keys,
+// pads and touch all meet in Input's one state per button. Input only requests; each engine's
+// physics step decides whether a request becomes a shot.
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
+#include "engine/input/InputButton.h"
 
 class PlayerCharacter;
 
@@ -26,13 +27,12 @@ class CharacterInput final : public engine::Component {
   // The HUD's touch layout for this character.
   std::string touchInputLayoutID;
 
-  // Records a touch press or release of a button name. A press of a name that is already held
-  // (by touch or by a key or pad) sets no down flag.
+  // Records a touch press or release of a button name on the named input button. A press of a name
+  // that is already held (by touch or by a key or pad) reads as no new press.
   void SetButtonPressed(const std::string& button, bool isDown);
-  // Went down by touch since the last input pass, else whether the named input button went down
-  // in this frame.
+  // Whether the named input button went down in this frame (by key, pad or touch).
   [[nodiscard]] bool GetButtonDown(const std::string& button) const;
-  // Held by touch, else whether the named input button is held.
+  // Whether the named input button is held.
   [[nodiscard]] bool GetButton(const std::string& button) const;
 
   // The button names per engine (position i fires engine i) and the one that fires all.
@@ -51,13 +51,17 @@ class CharacterInput final : public engine::Component {
   void FixedUpdate() override;
 
  private:
-  [[nodiscard]] bool Requests(const std::string& button) const;
+  [[nodiscard]] bool Requests(engine::InputButton button) const;
+  // Resolves the names to input buttons once; again only when code replaced the list.
+  void ResolveButtons();
 
   std::vector<std::string> shootButtons;
   std::string shootAllButton;
-  std::unordered_map<std::string, bool> pressedButtons;
-  std::unordered_map<std::string, bool> downButtons;
   engine::Ref<PlayerCharacter> characterRef;
+
+  std::vector<engine::InputButton> shootIds_;
+  engine::InputButton shootAllId_;
+  bool resolved_ = false;
 
   // What the last input pass requested because a button was held with continuous shooting on: one
   // flag per entry of shootButtons, and one for shootAllButton.

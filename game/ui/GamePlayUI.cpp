@@ -6,8 +6,10 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/data/MessageCatalog.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
+#include "engine/render/AppLifecycle.h"
 #include "engine/render/Window.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UITweens.h"
@@ -69,6 +71,9 @@ void GamePlayUI::Awake() { instance = this; }
 
 void GamePlayUI::OnEnable() {
   engine::Window::FocusChanged().Add(this, [this](bool focused) { OnFocusChanged(focused); });
+  // A phone may come back to the level without a focus event; it always comes back paused.
+  engine::AppLifecycle::WentToBackground().Add(this, [this] { PauseIfPlaying(); });
+  engine::AppLifecycle::CameToForeground().Add(this, [this] { PauseIfPlaying(); });
 }
 
 void GamePlayUI::Start() {
@@ -82,14 +87,14 @@ void GamePlayUI::Start() {
 }
 
 void GamePlayUI::Update() {
-  // Escape toggles: a second press closes the panel as its Continue button does.
-  if (engine::Input::GetKeyDown(engine::Key::Escape)) {
+  // Pause (Escape by default) toggles: a second press closes the panel as its Continue button does.
+  if (engine::Input::GetButtonDown("Pause")) {
     if (ShowsInScene(pausePanelRef))
       Continue();
     else
       Pause();
   }
-  if (ShowsInScene(losePanelRef) && engine::Input::GetKeyDown(engine::Key::R)) Restart();
+  if (ShowsInScene(losePanelRef) && engine::Input::GetButtonDown("Restart")) Restart();
   FollowInputDevice();
   // The run's clock: game time, so it stands still on every panel; the ending's start stops it (the
   // run is over once the keeper is home, however long the ending's pages take).
@@ -102,7 +107,8 @@ void GamePlayUI::Update() {
 }
 
 std::string GamePlayUI::ChapterName(size_t index) const {
-  return index < chapterNames.size() ? chapterNames[index] : "Chapter " + std::to_string(index + 1);
+  return index < chapterNames.size() ? engine::Tr(chapterNames[index])
+                                     : engine::Tr("Chapter {1}", {std::to_string(index + 1)});
 }
 
 void GamePlayUI::ShowRunTimer() {
@@ -133,6 +139,8 @@ void GamePlayUI::ShowRunTimer() {
 
 void GamePlayUI::OnDisable() {
   engine::Window::FocusChanged().RemoveAll(this);
+  engine::AppLifecycle::WentToBackground().RemoveAll(this);
+  engine::AppLifecycle::CameToForeground().RemoveAll(this);
   // Leaving the level: the menu and other scenes run at normal speed; the assist speed is the
   // level's, set again when a level's HUD starts.
   engine::Time::SetTimeScale(1);
@@ -172,7 +180,8 @@ void GamePlayUI::ShowEndPanel(const std::string& title) {
   if (endStatsText) {
     const GameInstance* game = GameInstance::HasInstance() ? GameInstance::Instance() : nullptr;
     const SparkCounter* counter = sparkCounter.Get();
-    std::string stats = TextFields::Replace(endStatsFormat, "{sparks}", std::to_string(counter ? counter->Taken() : 0));
+    std::string stats =
+        TextFields::Replace(engine::Tr(endStatsFormat), "{sparks}", std::to_string(counter ? counter->Taken() : 0));
     stats = TextFields::Replace(stats, "{total}", std::to_string(counter ? counter->totalSparks : 0));
     stats = TextFields::Replace(stats, "{time}", RunClock(game ? game->RunSeconds() : 0));
     endStatsText->SetText(TextFields::Replace(stats, "{deaths}", std::to_string(game ? game->RunDeaths() : 0)));
@@ -186,14 +195,12 @@ std::string GamePlayUI::RunComparison() const {
   if (!trial || !trial->LastResult()) return "";
   const TimeTrial::Result& result = *trial->LastResult();
   const std::optional<BestRecord>& best = result.best;
-  std::string text;
-  if (!best) {
-    text.append("Your first time: ").append(RunClock(result.run.total));
-  } else {
-    text.append(result.newBest ? "New best: " : "").append(RunClock(result.run.total));
-    if (!result.newBest) text.append(", best ").append(RunClock(best->total));
-    text.append(" (").append(RunDifference(result.run.total - best->total)).append(")");
-  }
+  const std::string total = RunClock(result.run.total);
+  std::string text = !best             ? engine::Tr("Your first time: {1}", {total})
+                     : result.newBest ? engine::Tr("New best: {1} ({2})",
+                                                   {total, RunDifference(result.run.total - best->total)})
+                                      : engine::Tr("{1}, best {2} ({3})", {total, RunClock(best->total),
+                                                                            RunDifference(result.run.total - best->total)});
   for (size_t i = 0; i < result.run.chapters.size(); ++i) {
     text.append("\n").append(ChapterName(i)).append(" ").append(RunClock(result.run.chapters[i]));
     if (best && i < best->chapters.size())
@@ -297,6 +304,11 @@ void GamePlayUI::HideTouchButtons() {
 }
 
 void GamePlayUI::OnFocusChanged(bool focused) {
-  // Only while playing: over a panel, time stands still already. Coming back does not resume.
-  if (!focused && !ShowsInScene(pausePanelRef) && !EndPanelShowing()) Pause();
+  // Coming back does not resume.
+  if (!focused) PauseIfPlaying();
+}
+
+void GamePlayUI::PauseIfPlaying() {
+  // Over a panel, time stands still already.
+  if (!ShowsInScene(pausePanelRef) && !EndPanelShowing()) Pause();
 }

@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/data/MessageCatalog.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/CanvasGroup.h"
@@ -40,7 +41,7 @@ class GamePlayUI final : public engine::Component {
   engine::Ref<engine::UIText> endTitleText;
   engine::Ref<engine::UIText> endStatsText;
   engine::Ref<SparkCounter> sparkCounter;
-  std::string endStatsFormat = "Sparks {sparks}/{total}   Time {time}   Deaths {deaths}";
+  std::string endStatsFormat = engine::Translatable("Sparks {sparks}/{total}   Time {time}   Deaths {deaths}");
   // The run timer (top of the screen, as the settings ask) and the end panel's comparison of the
   // run with the best run: the total and each chapter, named by `chapterNames`.
   engine::Ref<engine::UIText> runTimerText;
@@ -89,6 +90,8 @@ class GamePlayUI final : public engine::Component {
   [[nodiscard]] std::string RunComparison() const;
   engine::Routine ShowLosePanelAfter(std::string cause, float delay);
   void OnFocusChanged(bool focused);
+  // Shows the pause panel when the level is being played (no panel stops it already).
+  void PauseIfPlaying();
   [[nodiscard]] bool EndPanelShowing() const;
 
   static inline engine::Ref<GamePlayUI> instance;

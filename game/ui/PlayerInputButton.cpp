@@ -3,6 +3,7 @@
 #include "game/core/GameController.h"
 #include "game/player/CharacterInput.h"
 #include "game/player/PlayerCharacter.h"
+#include "game/ui/TouchLayoutEditor.h"
 
 void PlayerInputButton::Reflect(engine::FieldVisitor& v) { v("buttonNames", buttonNames); }
 
@@ -14,6 +15,8 @@ void PlayerInputButton::Awake() {
 }
 
 void PlayerInputButton::Press(bool isDown) const {
+  // Being dragged to a new place, not pressed.
+  if (TouchLayoutEditor::Arranging()) return;
   for (const std::string& name : buttonNames) {
     // The current character, looked up anew for every name.
     GameController* controller = GameController::Instance();

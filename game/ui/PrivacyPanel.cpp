@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
+#include "engine/data/MessageCatalog.h"
 #include "engine/data/Preferences.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
@@ -44,7 +45,9 @@ void PrivacyPanel::ShowPolicy() {
   const std::optional<std::string> text = engine::Files::ReadAll(path, error);
   if (!text) engine::Log::Error("PrivacyPanel: the policy could not be read (" + error + ")");
   if (engine::UIText* shown = policyText.Get())
-    shown->SetText(text ? *text : "The privacy policy could not be read.\nIt ships with the game as " + path);
+    shown->SetText(
+        text ? *text
+             : engine::Tr("The privacy policy could not be read.\nIt ships with the game as {1}", {path}));
   if (engine::GameObject* root = policyPanelRoot.Get()) root->SetActive(true);
 }
 

@@ -1,6 +1,7 @@
 #include "game/ui/ScreenTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/ui/ControlsPanel.h"
 #include "game/ui/GameEndingUIShowing.h"
 #include "game/ui/MenuUI.h"
 #include "game/ui/PagedFadingUI.h"
@@ -27,6 +28,10 @@ void RegisterScreenTypes() {
       .Method("ClosePolicy", &PrivacyPanel::ClosePolicy)
       .Method("AcceptPrivacy", &PrivacyPanel::AcceptPrivacy)
       .Method("RejectPrivacy", &PrivacyPanel::RejectPrivacy);
+  registry.Component<ControlsPanel>("ControlsPanel")
+      .Method("Open", &ControlsPanel::Open)
+      .Method("Close", &ControlsPanel::Close)
+      .Method("ResetToDefaults", &ControlsPanel::ResetToDefaults);
   registry.Component<SettingsPanel>("SettingsPanel")
       .Method("Open", &SettingsPanel::Open)
       .Method("Close", &SettingsPanel::Close)
@@ -36,5 +41,11 @@ void RegisterScreenTypes() {
       .Method("EffectsVolumeDown", &SettingsPanel::EffectsVolumeDown)
       .Method("ToggleFullscreen", &SettingsPanel::ToggleFullscreen)
       .Method("CycleGameSpeed", &SettingsPanel::CycleGameSpeed)
-      .Method("ToggleSkipStoryPages", &SettingsPanel::ToggleSkipStoryPages);
+      .Method("ToggleSkipStoryPages", &SettingsPanel::ToggleSkipStoryPages)
+      .Method("ToggleReducedFlashing", &SettingsPanel::ToggleReducedFlashing)
+      .Method("CycleTouchButtonSize", &SettingsPanel::CycleTouchButtonSize)
+      .Method("CycleTouchButtonOpacity", &SettingsPanel::CycleTouchButtonOpacity)
+      .Method("CycleRunTimer", &SettingsPanel::CycleRunTimer)
+      .Method("ToggleGhost", &SettingsPanel::ToggleGhost)
+      .Method("CycleLanguage", &SettingsPanel::CycleLanguage);
 }

@@ -6,6 +6,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
+#include "engine/data/MessageCatalog.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UIText.h"
 #include "game/core/GameSettings.h"
@@ -34,6 +35,12 @@ void SettingsPanel::Reflect(engine::FieldVisitor& v) {
   v("fullscreenValue", fullscreenValue);
   v("gameSpeedValue", gameSpeedValue);
   v("skipStoryValue", skipStoryValue);
+  v("languageValue", languageValue);
+  v("reducedFlashingValue", reducedFlashingValue);
+  v("touchSizeValue", touchSizeValue);
+  v("runTimerValue", runTimerValue);
+  v("ghostValue", ghostValue);
+  v("touchOpacityValue", touchOpacityValue);
 }
 
 void SettingsPanel::Start() { ShowValues(); }
@@ -91,10 +98,66 @@ void SettingsPanel::ToggleSkipStoryPages() {
   ShowValues();
 }
 
+void SettingsPanel::ToggleReducedFlashing() {
+  GameSettings::SetReducedFlashing(!GameSettings::ReducedFlashing());
+  ShowValues();
+}
+
+void SettingsPanel::CycleTouchButtonSize() {
+  using Size = GameSettings::TouchSize;
+  const Size size = GameSettings::TouchButtonSize();
+  GameSettings::SetTouchButtonSize(size == Size::Small    ? Size::Medium
+                                   : size == Size::Medium ? Size::Large
+                                                          : Size::Small);
+  ShowValues();
+}
+
+void SettingsPanel::CycleTouchButtonOpacity() {
+  const int percent = GameSettings::TouchButtonOpacityPercent();
+  GameSettings::SetTouchButtonOpacityPercent(percent == 100 ? 75 : percent == 75 ? 50 : 100);
+  ShowValues();
+}
+
+void SettingsPanel::CycleLanguage() {
+  GameSettings::SetLanguage(GameSettings::Language() == GameSettings::LanguageChoice::Auto
+                                ? GameSettings::LanguageChoice::English
+                            : GameSettings::Language() == GameSettings::LanguageChoice::English
+                                ? GameSettings::LanguageChoice::German
+                                : GameSettings::LanguageChoice::Auto);
+  ShowValues();
+}
+
+void SettingsPanel::CycleRunTimer() {
+  using Mode = GameSettings::RunTimer;
+  const Mode mode = GameSettings::RunTimerMode();
+  GameSettings::SetRunTimerMode(mode == Mode::Off ? Mode::Total : mode == Mode::Total ? Mode::Splits : Mode::Off);
+  ShowValues();
+}
+
+void SettingsPanel::ToggleGhost() {
+  GameSettings::SetGhost(!GameSettings::Ghost());
+  ShowValues();
+}
+
 void SettingsPanel::ShowValues() {
   SetText(musicValue, Percent(engine::Audio::MusicVolume()));
   SetText(effectsValue, Percent(engine::Audio::EffectsVolume()));
-  SetText(fullscreenValue, GameSettings::Fullscreen() ? "On" : "Off");
+  SetText(fullscreenValue, GameSettings::Fullscreen() ? engine::Tr("On") : engine::Tr("Off"));
   SetText(gameSpeedValue, std::to_string(GameSettings::GameSpeedPercent()) + " %");
-  SetText(skipStoryValue, GameSettings::SkipStoryPages() ? "On" : "Off");
+  SetText(reducedFlashingValue, GameSettings::ReducedFlashing() ? engine::Tr("On") : engine::Tr("Off"));
+  SetText(touchSizeValue,
+          GameSettings::TouchButtonSize() == GameSettings::TouchSize::Small   ? engine::Tr("Small")
+          : GameSettings::TouchButtonSize() == GameSettings::TouchSize::Large ? engine::Tr("Large")
+                                                                              : engine::Tr("Medium"));
+  SetText(touchOpacityValue, std::to_string(GameSettings::TouchButtonOpacityPercent()) + " %");
+  // Each language by its own name, so a player who cannot read the current one still finds theirs.
+  SetText(languageValue,
+          GameSettings::Language() == GameSettings::LanguageChoice::English  ? std::string("English")
+          : GameSettings::Language() == GameSettings::LanguageChoice::German ? std::string("Deutsch")
+                                                                             : engine::Tr("Auto"));
+  SetText(skipStoryValue, GameSettings::SkipStoryPages() ? engine::Tr("On") : engine::Tr("Off"));
+  SetText(runTimerValue, GameSettings::RunTimerMode() == GameSettings::RunTimer::Off      ? engine::Tr("No timer")
+                         : GameSettings::RunTimerMode() == GameSettings::RunTimer::Splits ? engine::Tr("Splits")
+                                                                                         : engine::Tr("Timer"));
+  SetText(ghostValue, GameSettings::Ghost() ? engine::Tr("Ghost on") : engine::Tr("Ghost off"));
 }

@@ -50,9 +50,10 @@ void SparkCounter::Show(int32_t taken, int32_t kept) {
   shownTaken_ = taken;
   shownKept_ = kept;
   if (engine::UIText* text = countText.Get())
-    text->SetText(Replace(Replace(Replace(countFormat, "{taken}", taken), "{total}", totalSparks), "{goal}", goal));
+    text->SetText(Replace(Replace(Replace(engine::Tr(countFormat), "{taken}", taken), "{total}", totalSparks),
+                          "{goal}", goal));
   if (engine::UIText* text = unkeptText.Get()) {
     text->GetGameObject().SetActive(taken > kept);
-    text->SetText(Replace(unkeptFormat, "{unkept}", taken - kept));
+    text->SetText(Replace(engine::Tr(unkeptFormat), "{unkept}", taken - kept));
   }
 }

@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/data/MessageCatalog.h"
 #include "engine/ui/UIText.h"
 
 class SparkCounter final : public engine::Component {
@@ -18,8 +19,9 @@ class SparkCounter final : public engine::Component {
   int32_t totalSparks = 10;
   // The sparks the good ending asks for.
   int32_t goal = 6;
-  std::string countFormat = "{taken}/{total} · {goal} relight the lamp";
-  std::string unkeptFormat = "{unkept} not kept until the next flag";
+  // English keys of the message catalogue, translated when shown.
+  std::string countFormat = engine::Translatable("{taken}/{total} · {goal} relight the lamp");
+  std::string unkeptFormat = engine::Translatable("{unkept} not kept until the next flag");
 
   // Sparks held now, and those of them the last flag saved.
   [[nodiscard]] int32_t Taken() const;

@@ -15,6 +15,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
+#include "engine/render/AppLifecycle.h"
 #include "engine/setup/StandardSubsystems.h"
 
 GameWorld::GameWorld(std::string assetsRoot) { SetUp(assetsRoot, 0, 0); }
@@ -36,6 +37,7 @@ void GameWorld::SetUp(const std::string& assetsRoot, int width, int height) {
   if (!RegisterAllTypes()) engine::Log::Error("GameWorld: some types are registered twice");
 
   engine::Application::SetHeadless(true);
+  engine::AppLifecycle::Reset();
   world_ = std::make_unique<engine::World>();
   const engine::ProjectSettings& current = engine::ProjectSettings::Current();
   engine::Time::SetFixedDeltaTime(current.fixedTimestep);

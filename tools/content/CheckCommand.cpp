@@ -19,6 +19,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/RenderSettings.h"
 #include "tools/content/ContentTool.h"
+#include "tools/content/TranslationCheck.h"
 
 namespace {
 
@@ -107,7 +108,11 @@ int RunCheck() {
     if (!LoadOne(file, session.AssetsRoot(), counts, error)) counts.errors.push_back(error);
     AddLoggedErrors(capture, file.string() + ": ", counts);
   }
+  // A text without its translation shows in English: listed for the translators, not a fault.
+  const TranslationReport translations = CheckTranslations(session.AssetsRoot(), NOZZLE_SOURCE_DIR);
+  counts.errors.insert(counts.errors.end(), translations.errors.begin(), translations.errors.end());
   for (const std::string& e : counts.errors) std::cout << e << '\n';
+  for (const std::string& line : translations.lines) std::cout << line << '\n';
   std::cout << "nozzle-content check: " << counts.scenes << " scenes, " << counts.templates << " templates, "
             << counts.assets << " data assets in " << session.AssetsRoot() << ": ";
   if (counts.errors.empty()) {
@@ -123,6 +128,7 @@ int RunCheck() {
 void AddCheckCommand(CLI::App& cli, CommandRun& run) {
   CLI::App* check = cli.add_subcommand(
       "check",
-      "Load every scene, template and data asset; print each error (file, object, field); exit 1 on any");
+      "Load every scene, template and data asset; print each error (file, object, field); exit 1 on any. "
+      "Then list the texts each translation in locale/ lacks or no longer uses");
   check->callback([&run] { run = RunCheck; });
 }

@@ -380,3 +380,93 @@ TEST(InputWithoutSubsystem, QueriesReadFalseAndScriptsAreRefused) {
   EXPECT_FALSE(HeadlessInput::PressKey(Key::R));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "without an Input subsystem"));
 }
+
+// The HUD reports touches after the latch: inside a frame they act at once, between frames at the
+// next latch, and a quick tap is one frame down either way, never two.
+TEST_F(InputTest, TouchReportsShareTheButtonAndActInTheFrameThatSeesThem) {
+  const InputButton fire = Input::FindButton("Fire");
+  ASSERT_TRUE(fire.Valid());
+  auto read = [&] {
+    return Frame{Input::GetButtonDown(fire), Input::GetButton(fire), Input::GetButtonUp(fire)};
+  };
+  auto endFrame = [&] { input.AfterRoutines(0, 0); };
+
+  input.BeginFrame();
+  Input::SetTouchPressed(fire, true);
+  Input::SetTouchPressed(fire, false);
+  EXPECT_EQ(read(), (Frame{true, false, true})) << "a tap inside the frame";
+  endFrame();
+  EXPECT_EQ(Run("Fire", 1), (std::vector<Frame>{{false, false, false}})) << "and not again next frame";
+  endFrame();
+
+  Input::SetTouchPressed(fire, true);
+  Input::SetTouchPressed(fire, false);
+  EXPECT_EQ(Run("Fire", 2), (std::vector<Frame>{{true, true, false}, {false, false, true}}))
+      << "a tap between frames, like a key";
+  endFrame();
+
+  Input::HandleEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_SPACE));
+  input.BeginFrame();
+  Input::SetTouchPressed(fire, true);
+  EXPECT_EQ(read(), (Frame{true, true, false})) << "already down by the key: no second press";
+  Input::SetTouchPressed(fire, false);
+  EXPECT_EQ(read(), (Frame{true, true, false})) << "the key still holds it";
+  endFrame();
+  Input::HandleEvent(KeyEvent(SDL_KEYUP, SDL_SCANCODE_SPACE));
+  EXPECT_EQ(Run("Fire", 1), (std::vector<Frame>{{false, false, true}}));
+
+  Input::SetTouchPressed(InputButton{}, true);  // names no button: ignored
+  EXPECT_EQ(Run("Fire", 1), (std::vector<Frame>{{false, false, false}}));
+}
+
+// Only changed keys are latched again; a key that was down must still fall back to up and rest.
+TEST_F(InputTest, KeysLatchedOnlyOnChangeStillRiseAndFall) {
+  Input::HandleEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_A));
+  Input::HandleEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE));
+  Input::HandleEvent(KeyEvent(SDL_KEYUP, SDL_SCANCODE_ESCAPE));
+  std::vector<Frame> a, escape;
+  for (int i = 0; i < 4; ++i) {
+    if (i == 2) Input::HandleEvent(KeyEvent(SDL_KEYUP, SDL_SCANCODE_A));
+    input.BeginFrame();
+    a.push_back({Input::GetKeyDown(Key::A), Input::GetKey(Key::A), Input::GetKeyUp(Key::A)});
+    escape.push_back(
+        {Input::GetKeyDown(Key::Escape), Input::GetKey(Key::Escape), Input::GetKeyUp(Key::Escape)});
+  }
+  EXPECT_EQ(a, (std::vector<Frame>{{true, true, false}, {false, true, false}, {false, false, true}, {}}));
+  EXPECT_EQ(escape, (std::vector<Frame>{{true, true, false}, {false, false, true}, {}, {}}));
+}
+
+// Rebinding: a capture takes the next press away from every reader, and a new binding acts from the
+// next latch while the defaults stay as the settings gave them.
+TEST_F(InputTest, CaptureTakesThePressAndRebindActsAtTheNextLatch) {
+  const InputButton fire = Input::FindButton("Fire");
+  input.SetCapturing(true);
+  Input::HandleEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_SPACE));
+  EXPECT_EQ(Run("Fire", 1), (std::vector<Frame>{{false, false, false}}));
+  EXPECT_FALSE(Input::GetKey(Key::Space));
+  EXPECT_EQ(input.TakeCapturedPress(), (InputPress{InputPress::Device::Key, SDL_SCANCODE_SPACE}));
+  EXPECT_EQ(input.TakeCapturedPress(), std::nullopt) << "handed out once";
+  Input::HandleEvent(PadButton(SDL_CONTROLLERBUTTONDOWN, 3, SDL_CONTROLLER_BUTTON_A));
+  EXPECT_EQ(input.TakeCapturedPress(), (InputPress{InputPress::Device::Pad, SDL_CONTROLLER_BUTTON_A}));
+  input.SetCapturing(false);
+  Input::HandleEvent(KeyEvent(SDL_KEYUP, SDL_SCANCODE_SPACE));
+  Input::HandleEvent(PadButton(SDL_CONTROLLERBUTTONUP, 3, SDL_CONTROLLER_BUTTON_A));
+  EXPECT_EQ(Run("Fire", 1), (std::vector<Frame>{{false, false, false}}))
+      << "their releases are swallowed too";
+
+  const ButtonBinding defaults = input.DefaultBinding(fire);
+  EXPECT_EQ(defaults.keys, (std::vector<int>{SDL_SCANCODE_SPACE, SDL_SCANCODE_RETURN}));
+  LogCapture log;
+  EXPECT_FALSE(input.Rebind(fire, {{SDL_SCANCODE_F, 0}, {SDL_CONTROLLER_BUTTON_Y, 99}}));
+  EXPECT_EQ(log.Count(LogLevel::Error), 2u) << "scancode 0 and switch 99 are none";
+  EXPECT_EQ(input.Binding(fire), (ButtonBinding{{SDL_SCANCODE_F}, {SDL_CONTROLLER_BUTTON_Y}}));
+  EXPECT_EQ(input.DefaultBinding(fire), defaults);
+  Input::HandleEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_SPACE));
+  Input::HandleEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_F));
+  EXPECT_EQ(Run("Fire", 1), (std::vector<Frame>{{true, true, false}}));
+  Input::HandleEvent(KeyEvent(SDL_KEYUP, SDL_SCANCODE_F));
+  EXPECT_EQ(Run("Fire", 1), (std::vector<Frame>{{false, false, true}})) << "Space no longer holds it";
+  EXPECT_EQ(Input::KeyName(SDL_SCANCODE_LALT), "Left Alt");
+  EXPECT_EQ(Input::PadSwitchName(SDL_CONTROLLER_BUTTON_DPAD_LEFT), "dpleft");
+  EXPECT_EQ(Input::KeyName(0), "");
+}

@@ -10,10 +10,14 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/GameObject.h"
 #include "engine/data/Assets.h"
+#include "engine/platform/Log.h"
 #include "engine/render/GeometryBatch.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/SurfaceBackend.h"
 #include "engine/render/TextureCache.h"
+#include "tests/engine/render/OffscreenFixture.h"
 
 using namespace engine;
 
@@ -136,6 +140,38 @@ TEST(PreparedCopy, TurnedTintedAndEdgeCrossingSpritesLandSdlsOwnPixels) {
       EXPECT_EQ(prepared.batch.PreparedCopies() > 0, c.prepared) << c.name;
     }
   }
+  std::filesystem::remove_all(root);
+}
+
+// A phone's low-memory warning lets every prepared copy go before the next frame draws; the sprite
+// still draws, and its copy is made again.
+TEST(PreparedCopy, ALowMemoryWarningLetsTheCopiesGoAndDrawingMakesThemAgain) {
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("nozzle-lowmem-" + std::to_string(getpid()));
+  std::filesystem::create_directories(root / "sprites");
+  SavePattern(root / "sprites/Alpha.png", true);
+  const std::string savedRoot = Assets::Root();
+  Assets::SetRoot(root.string());
+  {
+    nozzle_test::Offscreen f;
+    f.AddCamera({0, 0}, 5, {0, 0, 0, 1});
+    GameObject& o = f.world->CreateObject("Sprite");
+    auto& sprite = o.AddComponent<SpriteRenderer>();
+    sprite.sprite = "sprites/Alpha.png";
+    sprite.color = {1, 0.3f, 0.2f, 1};  // tinted: drawn from a copy
+    f.Frame();
+    ASSERT_GT(f.renderer->Batch().PreparedCopies(), 0u);
+    SDL_Event e{};
+    e.type = SDL_APP_LOWMEMORY;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    LogCapture log;
+    f.renderer->BeginFrame();
+    EXPECT_EQ(f.renderer->Batch().PreparedCopies(), 0u);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Low memory"));
+    f.Frame();
+    EXPECT_GT(f.renderer->Batch().PreparedCopies(), 0u);
+  }
+  Assets::SetRoot(savedRoot);
   std::filesystem::remove_all(root);
 }
 

@@ -2,10 +2,13 @@
 // with a lit sprite, a shape and UI over them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/core/CoreTypes.h"
 #include "engine/data/Assets.h"
+#include "engine/data/MessageCatalog.h"
 #include "engine/platform/Log.h"
 #include "engine/render/GlobalLight2D.h"
 #include "engine/render/RenderTypes.h"
@@ -14,6 +17,7 @@
 #include "engine/ui/UIText.h"
 #include "engine/ui/UiTypes.h"
 #include "tests/engine/ui/UiFixture.h"
+#include "tests/support/PlatformTempDir.h"
 
 using namespace engine;
 using nozzle_test::PixelNear;
@@ -74,6 +78,35 @@ TEST(UiDraw, TextIsRenderedOnceUntilItChanges) {
   text.SetText("");
   f.Frame();
   EXPECT_EQ(text.RenderedSize(), (Vec2{0, 0}));
+}
+
+// Data texts are keys: the catalogue's text is drawn, anew when the language changes, and a longer
+// translation that would wrap past its button is set smaller until it fits.
+TEST(UiDraw, TextShowsItsTranslationAndShrinksToStayInsideItsRect) {
+  PlatformTempDir dir;
+  std::filesystem::create_directories(dir / "locale");
+  std::ofstream(dir / "locale/de.po") << "msgid \"Skip story\"\nmsgstr \"Geschichte \u00fcberspringen\"\n";
+  const std::string root = Assets::Root();
+  Assets::SetRoot(dir.Path());
+  UiWorld f;
+  f.AddCamera({0, 0}, 5, {0, 0, 0, 1});
+  GameObject& o = f.AddRect("Label", {0, 0}, {200, 40});
+  auto& text = o.AddComponent<UIText>();
+  text.text = "Skip story";
+  text.fontSize = 28;
+  f.Frame();
+  const Vec2 english = text.RenderedSize();
+  EXPECT_EQ(text.RenderedText(), "Skip story");
+  MessageCatalog::Use("de");
+  f.Frame();
+  EXPECT_EQ(text.RenderedText(), "Geschichte \u00fcberspringen");
+  EXPECT_EQ(text.RenderCount(), 2u);
+  EXPECT_LE(text.RenderedSize().y, 40) << "two lines, smaller, inside the rect";
+  EXPECT_GT(text.RenderedSize().y, english.y) << "still two lines";
+  MessageCatalog::Use("en");
+  f.Frame();
+  EXPECT_EQ(text.RenderedSize(), english);
+  Assets::SetRoot(root);
 }
 
 // A text set by code far beyond the limit is drawn as its first kMaxTextBytes, cut between

@@ -23,6 +23,7 @@
 #include "game/core/BGMManager.h"
 #include "game/core/GameController.h"
 #include "game/core/GameInstance.h"
+#include "game/core/GameSettings.h"
 #include "game/level/ChapterVolumeHelper.h"
 #include "game/level/CheckPointFlag.h"
 #include "game/level/DeathTrigger.h"
@@ -239,6 +240,13 @@ TEST(MainLevel01, AShotFlashesTheFlameASparkPopsAndACheckpointRaisesItsFlag) {
   EXPECT_GT(flame->Alpha(), 0.5f);
   game.RunFrames(30);
   EXPECT_EQ(flame->Alpha(), 0.0f);
+  GameSettings::SetReducedFlashing(true);
+  engine::HeadlessInput::PressButton("EngineAll");
+  game.RunFrames(2);
+  EXPECT_GT(flame->Alpha(), 0.0f) << "the shot still shows";
+  EXPECT_LE(flame->Alpha(), GameSettings::FlashStrength()) << "as a glow, not a flash";
+  EXPECT_LT(GameSettings::FlashStrength(), 0.5f);
+  GameSettings::SetReducedFlashing(false);
 
   GameController& controller = *GameController::Instance();
   auto carry = [&](const char* path) {

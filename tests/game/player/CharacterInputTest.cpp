@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/input/HeadlessInput.h"
+#include "engine/input/Input.h"
 #include "game/player/CharacterInput.h"
 #include "game/player/EngineController.h"
 #include "game/player/EngineData.h"
@@ -131,19 +132,22 @@ TEST_F(CharacterInputTest, TouchPressesAndNamedButtonsRequestShotsAsThePressesSa
   }
 }
 
-TEST_F(CharacterInputTest, TheTouchStateIsReadBeforeTheNamedButtons) {
-  EXPECT_FALSE(input->GetButton("Engine0"));
+// Touch and keys press the same named button: one state, read the same way by every reader.
+TEST_F(CharacterInputTest, TouchAndKeysShareTheNamedButtonsState) {
   input->SetButtonPressed("Engine0", true);
-  EXPECT_TRUE(input->GetButton("Engine0"));
-  EXPECT_TRUE(input->GetButtonDown("Engine0"));
+  EXPECT_FALSE(engine::Input::GetButton("Engine0")) << "a report between frames counts from the next";
   (void)Frame();
-  EXPECT_FALSE(input->GetButtonDown("Engine0")) << "the pass emptied the down flags";
+  EXPECT_TRUE(engine::Input::GetButtonDown("Engine0"));
   EXPECT_TRUE(input->GetButton("Engine0"));
-  input->SetButtonPressed("Engine0", false);
   EXPECT_TRUE(engine::HeadlessInput::HoldButton("Engine0"));
   (void)Frame();
-  EXPECT_TRUE(input->GetButton("Engine0")) << "a false touch entry falls back to the named button";
-  EXPECT_TRUE(input->GetButtonDown("Engine0"));
+  input->SetButtonPressed("Engine0", false);
+  (void)Frame();
+  EXPECT_TRUE(input->GetButton("Engine0")) << "the key still holds the button the touch let go";
+  EXPECT_FALSE(input->GetButtonDown("Engine0"));
+  EXPECT_TRUE(engine::HeadlessInput::ReleaseButton("Engine0"));
+  (void)Frame();
+  EXPECT_TRUE(engine::Input::GetButtonUp("Engine0"));
   EXPECT_EQ(input->touchInputLayoutID, "Double");
 }
 

@@ -165,6 +165,7 @@ TEST_F(CheckPointTest, ASaveThatCannotBeWrittenSkipsAfterSaveKeepsTheRecordAndTh
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Cannot write the save file"));
   game.World().RunFrame(k60);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "CheckPoint \"Counting\": the game was not saved"));
+  EXPECT_TRUE(GameInstance::Instance()->SavePending()) << "the file is older than the record";
   EXPECT_EQ(counting.before, 1);
   EXPECT_EQ(counting.after, 0);
   EXPECT_TRUE(Near(GameInstance::Instance()->GameSave()->CurrentValue()->savedPosition, {-40, 0, 0}));
@@ -175,6 +176,7 @@ TEST_F(CheckPointTest, ASaveThatCannotBeWrittenSkipsAfterSaveKeepsTheRecordAndTh
   EXPECT_TRUE(Saved());
   game.World().RunFrame(k60);
   EXPECT_EQ(counting.after, 1);
+  EXPECT_FALSE(GameInstance::Instance()->SavePending());
 }
 
 // While the saves stay in memory (the menu's demo) a checkpoint has no disk to wait for: AfterSave

@@ -1,8 +1,11 @@
 // The level HUD in the game's own level: panels and the time scale they own, Escape and R, the
-// token counter's fades, the touch layout of each character, pause on focus loss, and the touch
-// buttons driving the character's engines, by hand and from input scripts.
+// token counter's fades, the touch layout of each character, pause on focus loss and in a phone's
+// background, and the touch buttons driving the character's engines, by hand and from input
+// scripts.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/AppLifecycle.h"
 #include "engine/render/Window.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
@@ -162,6 +166,38 @@ TEST_F(GamePlayUITest, LosingTheFocusWhilePlayingPausesAndComingBackDoesNotResum
   hud->ShowLosePanel();
   engine::Window::FocusChanged().Invoke(false);
   EXPECT_FALSE(Shows("PausePanel"));
+}
+
+// A phone's life cycle, as SDL events: the background pauses and writes a save that failed before;
+// coming back shows the pause panel and never resumes, even when something resumed meanwhile.
+TEST_F(GamePlayUITest, ThePhonesBackgroundPausesWritesThePendingSaveAndComesBackPaused) {
+  engine::AppLifecycle::Reset();
+  auto push = [](Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  };
+  const std::filesystem::path file = std::filesystem::path(game.DataDir()) / "GameSave.json";
+  GameInstance& instance = *GameInstance::Instance();
+  std::filesystem::create_directories(file);  // a folder in the save's place: the write fails
+  EXPECT_FALSE(instance.SaveToFile());
+  EXPECT_TRUE(instance.SavePending());
+  std::filesystem::remove(file);
+
+  push(SDL_APP_WILLENTERBACKGROUND);
+  push(SDL_APP_DIDENTERBACKGROUND);
+  game.RunFrames(1);
+  EXPECT_TRUE(Shows("PausePanel"));
+  EXPECT_EQ(engine::Time::TimeScale(), 0);
+  EXPECT_TRUE(std::filesystem::is_regular_file(file)) << "the save was written before the background";
+  EXPECT_FALSE(instance.SavePending());
+
+  hud->Continue();
+  push(SDL_APP_DIDENTERFOREGROUND);
+  game.RunFrames(3);
+  EXPECT_TRUE(Shows("PausePanel"));
+  EXPECT_EQ(engine::Time::TimeScale(), 0);
+  EXPECT_FALSE(engine::AppLifecycle::InBackground());
 }
 
 // Two token changes a second apart: the newest total shows at once, and each change runs its own

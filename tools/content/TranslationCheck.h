@@ -1,0 +1,14 @@
+#pragma once
+// The translation part of `check`: every text a player reads (the "text" fields of the data
+// files and the Tr("...") texts of the game's code) against each catalogue in <assets>/locale/.
+#include <string>
+#include <vector>
+
+struct TranslationReport {
+  std::vector<std::string> lines;   // one per missing or unused entry, then one summary per language
+  std::vector<std::string> errors;  // catalogues that cannot be read
+};
+
+// `sourceRoot` is the checkout holding game/ ("" or a missing folder: data texts only, said so).
+[[nodiscard]] TranslationReport CheckTranslations(const std::string& assetsRoot,
+                                                  const std::string& sourceRoot);
