@@ -221,6 +221,13 @@ std::string Input::Play(InputScript script, std::function<void(bool)> onFocus) {
 
 const InputScript* Input::PlayingScript() const { return state_->scripted.Playing(); }
 
+bool Input::AppendToPlayingScript(InputScriptEvent event) {
+  std::string error;
+  if (state_->scripted.Append(std::move(event), state_->buttons, error)) return true;
+  Log::Error("input: " + error);
+  return false;
+}
+
 void Input::StartRecording(std::string source, std::optional<uint32_t> seed) {
   state_->scripted.StartRecording(std::move(source), seed);
 }

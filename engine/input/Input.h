@@ -48,6 +48,7 @@ namespace engine {
 
 class HeadlessInput;
 class InputScript;
+struct InputScriptEvent;
 class ScriptedInput;
 
 class Input final : public Subsystem {
@@ -112,6 +113,11 @@ class Input final : public Subsystem {
   [[nodiscard]] std::string Play(InputScript script, std::function<void(bool)> onFocus = {});
   // The script being played, or null.
   [[nodiscard]] const InputScript* PlayingScript() const;
+  // Adds an event to the end of the script being played, for a script written as it plays (a
+  // scripted player that decides as the frames come). The event must name a defined button (for
+  // button lines) and lie in a frame that has not begun yet, at or after the script's last event;
+  // anything else, or no script playing, is refused with an error line and false.
+  bool AppendToPlayingScript(InputScriptEvent event);
 
   // Records what every later frame sees into Recording(): named buttons and keys going down and
   // up, pointer events, and the frame delta whenever it changes. The shared random source is first

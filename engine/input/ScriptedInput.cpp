@@ -32,12 +32,35 @@ std::string ScriptedInput::Play(InputScript script, std::function<void(bool)> on
   if (const std::optional<uint32_t> seed = script.Seed()) Random::InitState(*seed);
   playing_ = std::move(script);
   playCursor_ = 0;
+  playedFrame_ = 0;
   onFocus_ = std::move(onFocus);
   return "";
 }
 
+bool ScriptedInput::Append(InputScriptEvent event, const ButtonTable& buttons, std::string& error) {
+  if (!playing_) {
+    error = "no script is playing to add a line to";
+    return false;
+  }
+  const bool button = event.kind == InputScriptKind::ButtonDown || event.kind == InputScriptKind::ButtonUp;
+  if (button && buttons.Find(event.button) < 0) {
+    error = "no button named \"" + event.button + "\" is defined in the input settings";
+    return false;
+  }
+  if (event.frame <= playedFrame_) {
+    error = "frame " + std::to_string(event.frame) + " has begun already; a line for it comes too late";
+    return false;
+  }
+  if (!playing_->Add(std::move(event))) {
+    error = "the line comes before the script's last one";
+    return false;
+  }
+  return true;
+}
+
 bool ScriptedInput::PlayFrame(uint64_t frame, const ButtonTable& buttons) {
   if (!playing_) return false;
+  playedFrame_ = frame;
   bool person = false;
   const auto events = playing_->Events();
   while (playCursor_ < events.size() && events[playCursor_].frame <= frame) {

@@ -41,6 +41,9 @@ class ScriptedInput final {
   [[nodiscard]] const InputScript* Playing() const { return playing_ ? &*playing_ : nullptr; }
   // Queues the playing script's events up to `frame`. True when one of them is a person's input.
   bool PlayFrame(uint64_t frame, const ButtonTable& buttons);
+  // Adds an event to the end of the playing script (see Input::AppendToPlayingScript). False with
+  // the reason when there is none, the button is not defined or the event's frame has begun.
+  [[nodiscard]] bool Append(InputScriptEvent event, const ButtonTable& buttons, std::string& error);
 
   // Applies the queued actions, then advances the timed holds.
   void Apply(ButtonTable& buttons, KeyboardState& keys, PointerTracker& pointers);
@@ -72,6 +75,7 @@ class ScriptedInput final {
   std::vector<Hold> holds_;
   std::optional<InputScript> playing_;
   size_t playCursor_ = 0;
+  uint64_t playedFrame_ = 0;  // the last frame whose script lines were taken
   std::function<void(bool)> onFocus_;
   std::optional<InputScript> recording_;
   float recordedDelta_ = -1;

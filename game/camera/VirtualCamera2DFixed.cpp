@@ -5,7 +5,10 @@
 
 VirtualCamera2DPose VirtualCamera2DFixed::GetPose() const {
   const engine::Transform& t = GetTransform();
-  return {t.Position().XY(), t.Rotation(), cameraSize};
+  return {t.Position().XY(), t.Rotation(), SizeForViewWidth(cameraSize, minViewWidth)};
 }
 
-void VirtualCamera2DFixed::Reflect(engine::FieldVisitor& v) { v("cameraSize", cameraSize); }
+void VirtualCamera2DFixed::Reflect(engine::FieldVisitor& v) {
+  v("cameraSize", cameraSize);
+  v("minViewWidth", minViewWidth);
+}

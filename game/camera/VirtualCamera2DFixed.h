@@ -5,6 +5,9 @@
 class VirtualCamera2DFixed final : public VirtualCamera2DBase {
  public:
   float cameraSize = 6;
+  // The framing is at least this wide (world units) on any screen shape: on a narrow screen its
+  // size grows past cameraSize. 0: cameraSize on every screen.
+  float minViewWidth = 0;
 
   [[nodiscard]] VirtualCamera2DPose GetPose() const override;
   void Reflect(engine::FieldVisitor& v) override;

@@ -1,5 +1,6 @@
 #include "game/camera/VirtualCameraSimple2DFollowing.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Reflect.h"
@@ -11,9 +12,15 @@ VirtualCamera2DPose VirtualCameraSimple2DFollowing::GetPose() const {
 }
 
 VirtualCamera2DPose VirtualCameraSimple2DFollowing::GetTargetPose() const {
-  const engine::Vec2 position = GetTransform().Position().XY() + offset.XY();
+  const float shownSize = SizeForViewWidth(size, minViewWidth);
+  engine::Vec2 lead = offset.XY();
+  if (maxLeadShare > 0) {
+    const float most = maxLeadShare * shownSize * ScreenAspect();
+    lead.x = std::clamp(lead.x, -most, most);
+  }
+  const engine::Vec2 position = GetTransform().Position().XY() + lead;
   const engine::Quat rotation = engine::Quat::LookRotation({0, 0, 1}, {upDirection.x, upDirection.y, 0});
-  return {position, rotation, size};
+  return {position, rotation, shownSize};
 }
 
 void VirtualCameraSimple2DFollowing::FixedUpdate() {
@@ -31,4 +38,6 @@ void VirtualCameraSimple2DFollowing::Reflect(engine::FieldVisitor& v) {
   v("offset", offset);
   v("upDirection", upDirection);
   v("size", size);
+  v("minViewWidth", minViewWidth);
+  v("maxLeadShare", maxLeadShare);
 }

@@ -12,10 +12,17 @@ class VirtualCameraSimple2DFollowing final : public VirtualCamera2DBase {
   engine::Vec3 offset{};     // world axes; z is ignored
   engine::Vec2 upDirection{0, 1};
   float size = 6;
+  // The view is at least this wide (world units) on any screen shape: on a narrow screen the size
+  // grows past `size`. 0: `size` on every screen.
+  float minViewWidth = 0;
+  // The offset along x (the lead) is at most this share of the view's half width, so what is
+  // followed stays on a narrow screen. 0: the offset as it is.
+  float maxLeadShare = 0;
 
   // The remembered, smoothed pose once the first physics step has run; the target before.
   [[nodiscard]] VirtualCamera2DPose GetPose() const override;
-  // The unsmoothed pose: own position plus offset, the up direction, the size.
+  // The unsmoothed pose: own position plus offset (its lead held to maxLeadShare), the up
+  // direction, the size fitted to minViewWidth.
   [[nodiscard]] VirtualCamera2DPose GetTargetPose() const;
   void Reflect(engine::FieldVisitor& v) override;
 

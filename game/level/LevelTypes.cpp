@@ -12,6 +12,7 @@
 #include "game/level/MoveWithCurves.h"
 #include "game/level/RotateWithCurves.h"
 #include "game/level/SplineShapeGeneratorCircle.h"
+#include "game/level/StallHint.h"
 #include "game/level/SwitchCharacterTrigger.h"
 
 void RegisterLevelTypes() {
@@ -37,6 +38,7 @@ void RegisterLevelTypes() {
 
   registry.Component<VantleUtils::LayerTrigger2D>("LayerTrigger2D");
   registry.Component<SwitchCharacterTrigger>("SwitchCharacterTrigger");
+  registry.Component<StallHint>("StallHint");
   registry.Component<DeathTrigger>("DeathTrigger").Method("LosePanel", &DeathTrigger::LosePanel);
   registry.Component<ChapterVolumeHelper>("ChapterVolumeHelper")
       .Method("TrySetChapter", &ChapterVolumeHelper::TrySetChapter);

@@ -1,12 +1,12 @@
 #include "game/level/LighthouseLamp.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
 #include "engine/platform/Log.h"
 #include "engine/render/SpriteRenderer.h"
 
 void LighthouseLamp::Reflect(engine::FieldVisitor& v) {
   v("litSprite", litSprite);
-  v("beam", beam);
 }
 
 void LighthouseLamp::Light() {
@@ -16,6 +16,5 @@ void LighthouseLamp::Light() {
     return;
   }
   sprite->sprite = litSprite;
-  if (beam) beam->SetActive(true);
   lit_ = true;
 }

@@ -1,18 +1,14 @@
 #pragma once
-// The level's lighthouse: Light (bound to the good ending) swaps its sprite for the lit one and
-// switches its beam on, so the lamp the keeper flew to is the one that shines.
+// The level's lighthouse: Light (bound to the good ending) swaps its sprite for the lit one, so the
+// lamp the keeper flew to is the one that shines.
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Ref.h"
 
 class LighthouseLamp final : public engine::Component {
  public:
   // Asset path of the lit picture, drawn by this object's SpriteRenderer.
   std::string litSprite = "sprites/lighthouse_lit.png";
-  // Shown once lit; none for no beam.
-  engine::Ref<engine::GameObject> beam;
 
   void Light();
   [[nodiscard]] bool IsLit() const { return lit_; }

@@ -95,10 +95,16 @@ constexpr float kSingleLead = 0.4f;
 constexpr float kSingleHeightGain = 2.5f;
 constexpr float kSingleMaxClimb = 3.0f;
 constexpr float kSingleMaxSink = 3.0f;
-// The most a one-engine craft may lean (degrees) and still fire.
+// The most a one-engine craft may lean (degrees) and still fire: forward, and back (leaning back
+// turns its forward push upward, so it climbs on the spot instead of flying on).
 constexpr float kSingleMaxTilt = 25.0f;
+constexpr float kSingleMaxBackTilt = 8.0f;
+// How near (along x) a death zone's middle counts as below the craft.
+constexpr float kOverDeathReach = 5.0f;
 // How near (along x) a death zone must be before a dive into it leaves the route.
 constexpr float kDiveReach = 8.0f;
+// How long (s) a diving craft's speed forward carries it on after it lets go.
+constexpr float kDiveDriftSeconds = 1.0f;
 // Resting with nothing worth firing for this long: fire anyway to tip over and try again.
 constexpr float kNudgeSeconds = 1.5f;
 // The pause: how long the panel is looked at, how long a key is given to show its effect before it
@@ -559,6 +565,7 @@ void Pilot::Fly(PlayerCharacter& character) {
 
   const Waypoint& target = waypoints_[static_cast<size_t>(index_)];
   engine::Vec2 goal = target.position;
+  bool plunge = false;  // the last part of a dive: a plain fall into the zone
   // One dive per run: any death counts as it.
   if (deaths_ > 0) dived_ = true;
   if (settings_.diveAfterOrder >= 0 && !dived_ && index_ > 0 &&
@@ -571,8 +578,11 @@ void Pilot::Fly(PlayerCharacter& character) {
     } else if (std::fabs(diveZone_->x - p.x) <= kDiveReach) {
       // The route is flown until the zone is near (a beeline from afar runs into what lies
       // between); then over the zone, and straight down into it, as a person aiming for it would.
+      // It lets go a little before the zone, by its speed forward, as it still drifts on falling.
       const engine::Vec2 zone = *diveZone_;
-      goal = std::fabs(p.x - zone.x) > 1.0f ? engine::Vec2{zone.x, zone.y + 5.0f} : zone;
+      const float drift = std::max(v.x, 0.0f) * kDiveDriftSeconds;
+      plunge = std::fabs(p.x + drift - zone.x) <= 1.0f;
+      goal = plunge ? zone : engine::Vec2{zone.x, zone.y + 5.0f};
     }
   }
   const bool diving = goal.x != target.position.x || goal.y != target.position.y;
@@ -718,9 +728,11 @@ void Pilot::Fly(PlayerCharacter& character) {
 
   if (count == 1) {
     const engine::Vec2 from = index_ > 0 ? waypoints_[static_cast<size_t>(index_ - 1)].position : p;
-    // Diving, the last part is a plain fall into the zone.
-    const bool plunge = diving && goal.y < p.y && std::fabs(goal.x - p.x) <= 1.0f;
-    bool fire = !plunge && FireSingle(p, v, from, goal, shots[0].dv, WrapDegrees(angle), period, gravity.y);
+    // Over water, landing to right itself is no way out: it flies on leaning back.
+    const std::optional<engine::Vec2> zone = NextDeathZone(p);
+    const bool overDeath = zone && std::fabs(zone->x - p.x) < kOverDeathReach;
+    bool fire = !plunge && FireSingle(p, v, from, goal, shots[0].dv, WrapDegrees(angle), period, gravity.y,
+                                      overDeath ? kSingleMaxTilt : kSingleMaxBackTilt);
     // Wedged on its back against a slope it does not roll upright by itself: a shot shakes it loose.
     if (!fire && !plunge && v.Length() < 0.2f && std::fabs(spin) < 20.0f) {
       fire = gameSeconds_ - idleSince_ > kNudgeSeconds;
@@ -861,10 +873,10 @@ void Pilot::RightItself(const std::vector<std::string>& buttons, float dw0, floa
 // it is flown as a hopper. Its height along the leg is held by when it fires; its speed forward
 // follows from that (each shot adds some, the air takes it away).
 bool Pilot::FireSingle(engine::Vec2 p, engine::Vec2 v, engine::Vec2 from, engine::Vec2 goal, engine::Vec2 dv,
-                       float tilt, float period, float gravityY) {
+                       float tilt, float period, float gravityY, float maxBackTilt) {
   // Knocked askew (a bump against rock), the engine pushes too far sideways and nothing in the air
   // turns the craft back: land, and let it roll back upright on its rounded bottom.
-  if (std::fabs(tilt) > kSingleMaxTilt) return false;
+  if (tilt < -kSingleMaxTilt || tilt > maxBackTilt) return false;
   // The height wanted a little ahead, on the straight line from the last waypoint to this one.
   const float ahead = p.x + std::max(v.x, 0.0f) * kSingleLead;
   const float span = goal.x - from.x;

@@ -117,7 +117,8 @@ class Pilot final : public engine::Subsystem {
   void RightItself(const std::vector<std::string>& buttons, float dw0, float tilt, const EngineController& e0,
                    const EngineController& e1);
   [[nodiscard]] static bool FireSingle(engine::Vec2 p, engine::Vec2 v, engine::Vec2 from, engine::Vec2 goal,
-                                       engine::Vec2 dv, float tilt, float period, float gravityY);
+                                       engine::Vec2 dv, float tilt, float period, float gravityY,
+                                       float maxBackTilt);
   [[nodiscard]] static std::optional<engine::Vec2> NextDeathZone(engine::Vec2 p);
   void SetHeld(const std::string& button, bool held);
   void ReleaseAll();
@@ -131,8 +132,8 @@ class Pilot final : public engine::Subsystem {
   std::vector<Waypoint> waypoints_;
   bool waypointsRead_ = false;
   bool levelHasEnding_ = false;  // an ending zone of the level's own ends the run, not the waypoint
-  bool placed_ = false;  // index_ chosen for the current character
-  bool flownBefore_ = false;  // placed once since Engage
+  bool placed_ = false;          // index_ chosen for the current character
+  bool flownBefore_ = false;     // placed once since Engage
   int index_ = 0;
   int furthest_ = 0;
   double gameSeconds_ = 0;
@@ -147,8 +148,8 @@ class Pilot final : public engine::Subsystem {
   float restartWait_ = 0;  // wall-clock seconds left before R on the lose panel
   bool dived_ = false;
   PauseStep pause_ = PauseStep::Flying;
-  bool ownPause_ = false;  // the panel being dealt with was opened by the pilot's Escape
-  bool paused_ = false;    // the pause of Settings::pauseAfterOrder was made
+  bool ownPause_ = false;    // the panel being dealt with was opened by the pilot's Escape
+  bool paused_ = false;      // the pause of Settings::pauseAfterOrder was made
   double pauseSeconds_ = 0;  // unscaled time in the current step (the game's clock stands still)
   int pauseTries_ = 0;
   std::optional<engine::Vec2> diveZone_;  // where the dive goes, chosen when it starts

@@ -380,8 +380,9 @@ Canvas Stalactite() {
   c.Fill(Grow(rock, 2.5f), Hex(0x0C1022));
   c.Fill(rock, [](Vec2 p) {
     const float mottle = Fractal({p.x / 14, p.y / 14}, 0, 21, 3);
-    const Color side = Mix(Hex(0x56659E), Hex(0x1E2246), (p.x - 24) / 80);
-    return Mix(Mix(side, Hex(0x3A2A6A), p.y / 400), Hex(0x10142C), (mottle - 0.4f) * 1.4f);
+    // Pale dripstone, so the spikes read against the caves' dark blue.
+    const Color side = Mix(Hex(0xEEF1FF), Hex(0x98A0D0), (p.x - 24) / 80);
+    return Mix(Mix(side, Hex(0xB0A4D8), p.y / 400), Hex(0x6A70A0), (mottle - 0.4f) * 0.8f);
   });
   c.Fill(Rim(rock, {5, 2}), Hex(0x8FA8E8, 0.55f), Blend::Atop, 2);
   c.Fill(Rim(rock, {-5, 0}), Hex(0x0C1022, 0.45f), Blend::Atop, 3);
@@ -619,10 +620,11 @@ Shape Spikes(const Curve& edge, float down, int count, uint32_t seed) {
 
 Canvas CavesFar() {
   Canvas c = Layer();
-  c.Flood(Vertical({{0, Hex(0x0A1230)}, {260, Hex(0x1A2558)}, {512, Hex(0x2B1E56)}}));
+  // Deep and dark, so the keeper and the hazards in front of it stand out.
+  c.Flood(Vertical({{0, Hex(0x070C22)}, {260, Hex(0x121A40)}, {512, Hex(0x1E153E)}}));
   for (const float x : {180.0f, 520.0f, 850.0f})
     c.Fill(Polygon({{x - 20, -10}, {x + 30, -10}, {x + 150, 520}, {x + 40, 520}}),
-           Linear({0, 0}, Hex(0x6FA8FF, 0.16f), {0, 420}, Hex(0x6FA8FF, 0)), Blend::Add, 14);
+           Linear({0, 0}, Hex(0x6FA8FF, 0.1f), {0, 420}, Hex(0x6FA8FF, 0)), Blend::Add, 14);
   c.Fill(Between(Flat(-4), Ridge(70, 40, 6, 31), 0, kLayerWidth), Hex(0x111838));
   c.Fill(Spikes(Ridge(70, 40, 6, 31), 1, 11, 41), Hex(0x111838));
   const Curve floor = Ridge(400, 60, 5, 37);

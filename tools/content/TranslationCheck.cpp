@@ -23,8 +23,9 @@ bool NeedsTranslation(const std::string& text) {
 }
 
 // The data fields whose strings players read: UI texts and story pages ("text"), the HUD's chapter
-// names and the spark counter's formats.
-const std::set<std::string> kPlayerTextFields = {"text", "chapterNames", "countFormat", "unkeptFormat"};
+// names, the spark counter's formats and the stall hints.
+const std::set<std::string> kPlayerTextFields = {"text",         "chapterNames", "countFormat",
+                                                 "unkeptFormat", "climbText",    "uprightText"};
 
 void CollectDataTexts(const nlohmann::json& value, std::set<std::string>& texts) {
   if (value.is_object()) {

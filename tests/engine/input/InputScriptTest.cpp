@@ -249,6 +249,39 @@ TEST(InputScriptTest, AScriptNamingAnUndefinedButtonIsRefusedWithItsLine) {
   EXPECT_EQ(w.input.PlayingScript(), nullptr);
 }
 
+// A script written while it plays: a line for a frame still to come takes effect in it; a line
+// for a frame that has begun, or naming no defined button, is refused and changes nothing.
+TEST(InputScriptTest, LinesAddedWhileAScriptPlaysTakeEffectInTheirFrame) {
+  InputWorld w;
+  ASSERT_EQ(w.input.Play(InputScript("grown")), "");
+  w.world.RunFrame(1.0f / 60);  // frame 1
+  InputScriptEvent down(2, InputScriptKind::ButtonDown);
+  down.button = "Fire";
+  EXPECT_TRUE(w.input.AppendToPlayingScript(down));
+  InputScriptEvent late(1, InputScriptKind::ButtonDown);
+  late.button = "Left";
+  EXPECT_FALSE(w.input.AppendToPlayingScript(late));
+  InputScriptEvent unknown(3, InputScriptKind::ButtonDown);
+  unknown.button = "Jump";
+  EXPECT_FALSE(w.input.AppendToPlayingScript(unknown));
+  w.world.RunFrame(1.0f / 60);  // frame 2
+  EXPECT_TRUE(Input::GetButtonDown("Fire"));
+  EXPECT_FALSE(Input::GetButton("Left"));
+  InputScriptEvent up(3, InputScriptKind::ButtonUp);
+  up.button = "Fire";
+  EXPECT_TRUE(w.input.AppendToPlayingScript(up));
+  w.world.RunFrame(1.0f / 60);  // frame 3
+  EXPECT_TRUE(Input::GetButtonUp("Fire"));
+  EXPECT_EQ(w.input.PlayingScript()->ToText(), "2 button Fire down\n3 button Fire up\n");
+}
+
+TEST(InputScriptTest, NoLineIsAddedWhenNoScriptPlays) {
+  InputWorld w;
+  InputScriptEvent down(2, InputScriptKind::ButtonDown);
+  down.button = "Fire";
+  EXPECT_FALSE(w.input.AppendToPlayingScript(down));
+}
+
 // A person's session, as SDL events between frames: taps shorter than a frame, a key held across
 // frames, a pad button, the mouse and two fingers.
 void FeedSession(int frame) {

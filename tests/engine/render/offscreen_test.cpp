@@ -215,6 +215,39 @@ TEST_F(OffscreenTest, TexturesLoadOnceAndMissingOnesFallBackToTheColour) {
   std::filesystem::remove_all(root);
 }
 
+// The edge strip lies inside the outline whichever way it winds, over the fill, cut short at the
+// end of each side without a texture coordinate past the texture.
+TEST_F(OffscreenTest, ShapeEdgeStripLiesAlongTheInsideOfEverySide) {
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("nozzle-render-edge-" + std::to_string(getpid()));
+  std::filesystem::create_directories(root / "sprites");
+  SDL_Surface* png = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(png, nullptr, SDL_MapRGBA(png->format, 255, 255, 0, 255));
+  ASSERT_EQ(IMG_SavePNG(png, (root / "sprites/Rock.png").c_str()), 0);
+  SDL_FreeSurface(png);
+  Assets::SetRoot(root.string());
+
+  auto& shape = f.world->CreateObject("Rock").AddComponent<SpriteShapeRenderer>();
+  shape.fillColor = kGreen;
+  shape.edgeSprite = "sprites/Rock.png";
+  shape.edgeWidth = 1;  // 18 pixels
+  shape.edgeTileLength = 1.5f;
+  const Vec3 square[] = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}};
+  for (const bool clockwise : {false, true}) {
+    SCOPED_TRACE(clockwise ? "clockwise" : "anticlockwise");
+    shape.Clear();
+    for (int i = 0; i < 4; ++i) shape.InsertPointAt(i, square[clockwise ? 3 - i : i]);
+    LogCapture log;
+    f.Frame();
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    EXPECT_TRUE(PixelNear(f.At(160 + 36, 90 - 9), 255, 255, 0)) << "inside the bottom side";
+    EXPECT_TRUE(PixelNear(f.At(160 + 71 - 9, 90 - 36), 255, 255, 0)) << "inside the right side";
+    EXPECT_TRUE(PixelNear(f.At(160 + 36, 90 - 36), 0, 255, 0)) << "the fill beyond the strip";
+    EXPECT_TRUE(PixelNear(f.At(160 + 36, 90 + 9), 0, 0, 255)) << "nothing outside";
+  }
+  std::filesystem::remove_all(root);
+}
+
 // Only PNG files under the assets folder, of at most SpriteFile::kMaxSide pixels each way, are
 // opened: anything else is reported once, naming the path, and the flat shape stands in.
 TEST_F(OffscreenTest, SpritesOutsideTheAssetsFolderOrTooLargeAreNeverDrawn) {

@@ -137,3 +137,37 @@ TEST_F(FollowingCameraTest, ABlendTowardsItUsesItsSmoothedPose) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a screen narrower than the least view width asked for, the size grows until the view is that
+// wide and the lead shrinks to its share of the half width; on a wide screen both stay as set.
+TEST_F(FollowingCameraTest, ANarrowScreenWidensTheViewAndShortensTheLead) {
+  follow.offset = {4, 2, 0};
+  follow.minViewWidth = 14;
+  follow.maxLeadShare = 0.45f;
+  struct Case {
+    engine::Vec2 screen;
+    float size;
+    float leadX;
+  };
+  for (const Case& c : {Case{{1280, 720}, 6, 4}, Case{{2400, 1080}, 6, 4},
+                        Case{{1080, 2400}, 14 / 0.9f, 3.15f}, Case{{1000, 1000}, 7, 3.15f}}) {
+    camera->SetScreenSize(c.screen);
+    const VirtualCamera2DPose pose = follow.GetTargetPose();
+    EXPECT_NEAR(pose.size, c.size, 1e-4f) << c.screen.x << "x" << c.screen.y;
+    EXPECT_NEAR(pose.position.x - 2, c.leadX, 1e-4f) << c.screen.x << "x" << c.screen.y;
+    EXPECT_NEAR(pose.position.y, 3, 1e-5f);
+  }
+}
+
+TEST_F(VirtualCameraTest, AFixedFramingKeepsItsWidthOnANarrowScreen) {
+  VirtualCamera2DFixed& fixed = Fixed("Fixed", {7, -2}, 0, 9);
+  fixed.minViewWidth = 24;
+  camera->SetScreenSize({1280, 720});
+  EXPECT_NEAR(fixed.GetPose().size, 9, 1e-5f);
+  camera->SetScreenSize({1080, 2400});
+  EXPECT_NEAR(fixed.GetPose().size * 2 * 0.45f, 24, 1e-4f);
+}
+
+}  // namespace

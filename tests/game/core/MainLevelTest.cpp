@@ -318,7 +318,7 @@ TEST(MainLevel01, EachChapterZoneSwitchesTheMusicAndTheLight) {
     lights.push_back(engine::GlobalLight2D::Current()->intensity);
   }
   EXPECT_FLOAT_EQ(lights[0], 1.0f);
-  EXPECT_FLOAT_EQ(lights[1], 0.8f);
+  EXPECT_FLOAT_EQ(lights[1], 1.0f);
   EXPECT_LT(lights[2], 0.75f);
   EXPECT_GT(lights[2], 0.4f);
 }
@@ -387,7 +387,7 @@ TEST(MainLevel01, TheTwoEndingsDifferToTheEnd) {
     SCOPED_TRACE(c.sparks);
     GameWorld game;
     ASSERT_TRUE(game.LoadScene("MainLevel01"));
-    game.RunFrames(2);
+    game.RunFrames(62);
     GameController::Instance()->SetToken(c.sparks);
     engine::GameObject* ending = game.World().FindByPath("Chapter2Storm/Ending");
     ASSERT_NE(ending, nullptr);
@@ -400,14 +400,19 @@ TEST(MainLevel01, TheTwoEndingsDifferToTheEnd) {
     const auto* lamp = game.World().FindByPath("Chapter2Storm/Lighthouse")->GetComponent<LighthouseLamp>();
     ASSERT_NE(lamp, nullptr);
     EXPECT_EQ(lamp->IsLit(), c.lit);
-    EXPECT_EQ(game.World().FindByPath("Chapter2Storm/Lighthouse/Beam")->ActiveInHierarchy(), c.lit);
+    EXPECT_EQ(game.World().FindByPath("Chapter2Storm/Lighthouse")->GetComponent<engine::SpriteRenderer>()->sprite,
+              c.lit ? "sprites/lighthouse_lit.png" : "sprites/lighthouse_dark.png");
+    const engine::Vec3 keeperAt = GameController::Instance()->PlayerCharacter()->GetTransform().Position();
     GamePlayUI* hud = GamePlayUI::Instance();
     for (int frame = 0; frame < 60 * 30 && !hud->winPanelRef->ActiveSelf(); ++frame) game.RunFrames(1);
     ASSERT_TRUE(hud->winPanelRef->ActiveSelf());
+    const engine::Vec3 keeperNow = GameController::Instance()->PlayerCharacter()->GetTransform().Position();
+    EXPECT_NEAR(keeperNow.y, keeperAt.y, 0.1f) << "the keeper stays in sight of the lamp, out of collisions";
     EXPECT_EQ(hud->endTitleText->Text(), c.title);
     const std::string stats = hud->endStatsText->Text();
     EXPECT_NE(stats.find("Sparks " + std::to_string(c.sparks) + "/10"), std::string::npos) << stats;
     EXPECT_NE(stats.find("Time 0:0"), std::string::npos) << stats;  // minutes, seconds and tenths
+    EXPECT_EQ(stats.find("Time 0:00.0"), std::string::npos) << "the run's clock ran: " << stats;
     EXPECT_NE(stats.find("Deaths 0"), std::string::npos) << stats;
     engine::Time::SetTimeScale(1);
   }

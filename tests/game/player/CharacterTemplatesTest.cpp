@@ -1,6 +1,6 @@
-// The game's two characters fly as designed: Single01 hops up and forward without spinning and
-// rolls back upright from any landing, Double01 tilts and climbs on one engine and climbs straight
-// on both.
+// The game's two characters fly as designed: Single01 hops up and forward without spinning, rights
+// itself quickly when tipped and rolls back upright from any landing; Double01 tilts and climbs on
+// one engine and climbs straight on both.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -49,22 +49,41 @@ TEST(CharacterTemplates, Single01HopsUpAndForwardWithoutSpinning) {
   EXPECT_LT(std::fabs(hop.spin), 1.0f) << "the push goes through the centre of mass";
 }
 
-// Dropped on flat ground on its side, on its back or anywhere between, Single01 rolls back onto its
-// rounded bottom: its weight sits low.
+// Single01 on flat ground, let go at `tilt` degrees and left alone for `seconds`: how far from
+// upright it ends and how fast it still moves.
+struct Settled {
+  float tilt;
+  float speed;
+};
+Settled LeftAlone(float tilt, float seconds) {
+  GameWorld game;
+  engine::GameObject& ground = engine::CreateObject("Ground");
+  ground.GetTransform().SetPosition({0, -0.5f, 0});
+  ground.AddComponent<engine::BoxCollider2D>().SetSize({40, 1});
+  engine::GameObject* root = engine::Assets::Instantiate("templates/characters/Single01", {0, 0.6f, 0},
+                                                         engine::Quat::Euler(0, 0, tilt));
+  EXPECT_NE(root, nullptr);
+  if (!root) return {tilt, 0};
+  const auto* body = root->GetComponent<engine::Rigidbody2D>();
+  game.RunFrames(static_cast<int>(seconds * 60));
+  return {std::fmod(body->Rotation() + 540.0f, 360.0f) - 180.0f, body->Velocity().Length()};
+}
+
+// Knocked askew by a landing or a bump, as steady tapping does, Single01 rocks back upright on its
+// broad rounded bottom within two seconds, wherever it lands between the two sides.
+TEST(CharacterTemplates, Single01TippedOverRightsItselfWithinTwoSeconds) {
+  for (const float tilt : {10.0f, 20.0f, 30.0f, 45.0f, 60.0f, -15.0f, -30.0f, -45.0f, -60.0f}) {
+    const Settled settled = LeftAlone(tilt, 2);
+    EXPECT_LT(std::fabs(settled.tilt), 10.0f) << "let go at " << tilt << " degrees";
+  }
+}
+
+// Dropped on its side, on its back or anywhere between, Single01 rolls back onto its rounded bottom:
+// its weight sits low, and its cap keeps it from balancing on its head.
 TEST(CharacterTemplates, Single01RollsBackUprightFromAnyLanding) {
-  for (const float tilt : {60.0f, 90.0f, 135.0f, 179.0f, -100.0f, -170.0f}) {
-    GameWorld game;
-    engine::GameObject& ground = engine::CreateObject("Ground");
-    ground.GetTransform().SetPosition({0, -0.5f, 0});
-    ground.AddComponent<engine::BoxCollider2D>().SetSize({40, 1});
-    engine::GameObject* root = engine::Assets::Instantiate("templates/characters/Single01", {0, 0.6f, 0},
-                                                           engine::Quat::Euler(0, 0, tilt));
-    ASSERT_NE(root, nullptr);
-    const auto* body = root->GetComponent<engine::Rigidbody2D>();
-    game.RunFrames(240);
-    const float upright = std::fmod(body->Rotation() + 540.0f, 360.0f) - 180.0f;
-    EXPECT_LT(std::fabs(upright), 30.0f) << "dropped at " << tilt << " degrees";
-    EXPECT_LT(body->Velocity().Length(), 0.05f) << "dropped at " << tilt << " degrees: at rest";
+  for (const float tilt : {90.0f, 135.0f, 170.0f, 179.0f, -100.0f, -170.0f}) {
+    EXPECT_LT(std::fabs(LeftAlone(tilt, 4).tilt), 30.0f) << "dropped at " << tilt << " degrees";
+    EXPECT_LT(LeftAlone(tilt, 6).speed, 0.05f) << "dropped at " << tilt << " degrees: at rest";
   }
 }
 

@@ -1,0 +1,121 @@
+// The sea caves are bright enough to play: the keeper and every kind of hazard stand out from what
+// lies behind them by a luminance contrast of at least 3:1, measured on frames of the game's own
+// level. An object's pixels are those that change when it is not drawn; what lies behind it is
+// those pixels in the frame without it.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "game/core/GameController.h"
+#include "game/player/PlayerCharacter.h"
+#include "tests/support/GameWorld.h"
+
+namespace {
+
+// Relative luminance of an sRGB pixel (WCAG): 0 black to 1 white.
+double Luminance(Uint8 r, Uint8 g, Uint8 b) {
+  auto linear = [](Uint8 c) {
+    const double s = c / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+struct Frame {
+  int width = 0, height = 0;
+  std::vector<Uint8> rgba;
+};
+
+Frame Capture(GameWorld& game) {
+  game.RunFrames(1);
+  SDL_Surface* surface = game.World().GetSubsystem<engine::Renderer>()->Backend().CaptureFrame();
+  Frame frame;
+  if (!surface) return frame;
+  frame.width = surface->w;
+  frame.height = surface->h;
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+    frame.rgba.insert(frame.rgba.end(), row, row + surface->w * 4);
+  }
+  SDL_FreeSurface(surface);
+  return frame;
+}
+
+struct Contrast {
+  double ratio = 0;
+  size_t pixels = 0;
+};
+
+// The object's own pixels (where the frames differ) against the same pixels without it.
+Contrast Measure(const Frame& with, const Frame& without) {
+  double object = 0, behind = 0;
+  size_t n = 0;
+  for (size_t i = 0; i + 3 < with.rgba.size(); i += 4) {
+    const int diff = std::abs(with.rgba[i] - without.rgba[i]) + std::abs(with.rgba[i + 1] - without.rgba[i + 1]) +
+                     std::abs(with.rgba[i + 2] - without.rgba[i + 2]);
+    if (diff < 24) continue;
+    object += Luminance(with.rgba[i], with.rgba[i + 1], with.rgba[i + 2]);
+    behind += Luminance(without.rgba[i], without.rgba[i + 1], without.rgba[i + 2]);
+    ++n;
+  }
+  if (n == 0) return {};
+  object /= static_cast<double>(n);
+  behind /= static_cast<double>(n);
+  return {(std::max(object, behind) + 0.05) / (std::min(object, behind) + 0.05), n};
+}
+
+}  // namespace
+
+TEST(CaveVisibility, TheKeeperAndEachHazardStandOutThreeToOne) {
+  struct Spot {
+    const char* what;
+    engine::Vec3 keeperAt;
+    const char* hazard;
+  };
+  const Spot spots[] = {{"the stalactites", {214, 1.2f, 0}, "Chapter1Caves/Stalactite 1"},
+                        {"the blades", {281, 1.2f, 0}, "Chapter1Caves/Blade 1"},
+                        {"the cavern pool", {340, 1.6f, 0}, "Chapter1Caves/Cavern Pool"}};
+  GameWorld game(1280, 720);
+  ASSERT_TRUE(game.LoadScene("MainLevel01"));
+  game.RunFrames(2);
+  for (engine::Canvas* canvas : game.World().FindObjectsOfType<engine::Canvas>())
+    canvas->GetGameObject().SetActive(false);  // only the world is measured
+  GameController& controller = *GameController::Instance();
+  for (const Spot& spot : spots) {
+    SCOPED_TRACE(spot.what);
+    engine::Time::SetTimeScale(1);
+    controller.PlayerCharacter()->GetTransform().SetPosition(spot.keeperAt);
+    // The light fades in, the camera settles, the keeper lands: undrawn, which is quicker.
+    engine::Renderer& renderer = *game.World().GetSubsystem<engine::Renderer>();
+    renderer.SetDrawOnlyScreenshotFrames(true);
+    game.RunFrames(150);
+    renderer.SetDrawOnlyScreenshotFrames(false);
+    engine::Time::SetTimeScale(0);
+    const Frame all = Capture(game);
+    ASSERT_FALSE(all.rgba.empty());
+    engine::GameObject& keeper = controller.PlayerCharacter()->GetGameObject();
+    engine::GameObject* hazard = game.World().FindByPath(spot.hazard);
+    ASSERT_NE(hazard, nullptr);
+    for (engine::GameObject* object : {&keeper, hazard}) {
+      object->SetActive(false);
+      const Frame without = Capture(game);
+      object->SetActive(true);
+      const Contrast c = Measure(all, without);
+      std::printf("%s, %s: %zu pixels, contrast %.2f:1\n", spot.what, object->Name().c_str(), c.pixels, c.ratio);
+      EXPECT_GT(c.pixels, 200u) << object->Name() << " is on screen";
+      EXPECT_GE(c.ratio, 3.0) << object->Name();
+    }
+  }
+  engine::Time::SetTimeScale(1);
+}
