@@ -113,7 +113,8 @@ int Program::Run() {
   // The settings screen's choice, unless the command line asked for fullscreen anyway.
   options_.fullscreen = options_.fullscreen || GameSettings::Fullscreen();
   // F11 and Alt+Enter change the setting too, so the next start opens as the player left it.
-  (void)engine::Window::FullscreenChanged().Add([](bool on) { GameSettings::SetFullscreen(on); });
+  const engine::EventConnection fullscreenSetting =
+      engine::Window::FullscreenChanged().Connect([](bool on) { GameSettings::SetFullscreen(on); });
 
   int exitCode = 0;
   {

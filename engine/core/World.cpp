@@ -30,6 +30,17 @@ bool World::Before(const Component* a, const Component* b) {
   return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
 }
 
+bool World::IsFound(const Component& c, bool includeInactive) {
+  const GameObject& o = *c.gameObject_;
+  return !c.destroyPending_ && !o.destroyPending_ && (includeInactive || o.ActiveInHierarchy());
+}
+
+// An object's Transform has sequence 0 and comes first in it; its other components join in sequence.
+bool World::InObjectOrder(const Component* a, const Component* b) {
+  const size_t oa = a->gameObject_->worldIndex_, ob = b->gameObject_->worldIndex_;
+  return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
+}
+
 World::World() : previous_(current_) {
   current_ = this;
   Time::Reset();
@@ -50,12 +61,14 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
   objects_.push_back(std::unique_ptr<GameObject>(new GameObject(std::move(name))));
   GameObject& o = *objects_.back();
   o.worldIndex_ = objects_.size() - 1;
+  IndexByType(o.GetTransform());
   if (parent) o.GetTransform().SetParent(parent, false);
   return o;
 }
 
 void World::RegisterComponent(Component& c) {
   c.sequence_ = ++nextSequence_;
+  IndexByType(c);
   c.addedIndex_ = added_.size();
   added_.push_back(&c);
 }
@@ -181,7 +194,16 @@ void World::MergeIntoPass(HookPass& pass, Takes takes) {
   for (size_t i = from; i < pass.list.size(); ++i) pass.list[i]->passIndex_[pass.slot] = i;
 }
 
+void World::IndexByType(Component& c) {
+  if (c.typeIndexSlot_ == SIZE_MAX) c.typeIndexSlot_ = componentsByType_.Add(c, typeid(c));
+}
+
 void World::RemoveFromComponentLists(Component& c) {
+  if (c.typeIndexSlot_ != SIZE_MAX) {
+    if (Component* moved = componentsByType_.Remove(typeid(c), c.typeIndexSlot_))
+      moved->typeIndexSlot_ = c.typeIndexSlot_;
+    c.typeIndexSlot_ = SIZE_MAX;
+  }
   if (c.worldIndex_ < components_.size() && components_[c.worldIndex_] == &c) {
     components_[c.worldIndex_] = nullptr;
     ++componentHoles_;

@@ -167,11 +167,11 @@ TEST_P(PilotPauseTest, ThePanelIsClosedWithTheKeyboardAndTheRunReachesTheEnd) {
   for (int frame = 0; frame < 60 * 120 && pilot.Engaged(); ++frame) {
     if (frame == GetParam().focusLostAt) {
       ASSERT_FALSE(GamePlayUI::Instance()->pausePanelRef->ActiveInHierarchy());
-      engine::Window::FocusChanged().Invoke(false);
+      engine::Window::ReportFocus(false);
     }
     // Back a moment later: the game stays paused until Continue.
     if (GetParam().focusLostAt >= 0 && frame == GetParam().focusLostAt + 20)
-      engine::Window::FocusChanged().Invoke(true);
+      engine::Window::ReportFocus(true);
     game.RunFrames(1);
     const GamePlayUI* hud = GamePlayUI::Instance();
     ASSERT_TRUE(hud && hud->pausePanelRef);

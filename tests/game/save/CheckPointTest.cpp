@@ -69,6 +69,8 @@ class CheckPointTest : public ::testing::Test {
     EXPECT_TRUE(engine::ReadJson(*text, record, {.strict = false}, error)) << error;
     return record;
   }
+  // Degrees between the character's turn and the checkpoint's 30.
+  [[nodiscard]] float TurnLeft() { return std::fabs(Character().GetTransform().Rotation().ZDegrees() - 30); }
   [[nodiscard]] float Gap() {
     const engine::Vec3 a = Character().GetTransform().Position();
     return std::hypot(a.x - 20, a.y - 5);
@@ -76,6 +78,7 @@ class CheckPointTest : public ::testing::Test {
 
   GameWorld game{NOZZLE_TEST_FIXTURES "/level"};
   CheckPoint* checkPoint = nullptr;
+  static constexpr float pullSpeedP = 2, pullSpeedR = 180;  // the checkpoint's defaults
 };
 
 TEST_F(CheckPointTest, WithoutPullTheEntrySavesTheCheckpointsPoseWhereverTheCharacterIs) {
@@ -101,6 +104,8 @@ TEST_F(CheckPointTest, ACharacterArrivingOnThePoseIsSavedInTheFirstStep) {
 TEST_F(CheckPointTest, EachPullingFrameMovesAThirtiethOfAUnitAndDampsTheVelocityBy095) {
   EnterAt({18, 5}, 30);
   ASSERT_FALSE(Saved());
+  // The first pull is made inside the entry, with the physics step's delta.
+  EXPECT_NEAR(2 - Gap(), pullSpeedP * engine::Time::FixedDeltaTime(), 1e-4f) << "pulled in the entry";
   EXPECT_EQ(Body().GravityScale(), 0.0f) << "held weightless while pulled";
   float gap = Gap();
   for (int i = 0; i < 10; ++i) {
@@ -116,6 +121,26 @@ TEST_F(CheckPointTest, EachPullingFrameMovesAThirtiethOfAUnitAndDampsTheVelocity
     EXPECT_NEAR(Body().Velocity().y, 0.6f * std::pow(0.95f, static_cast<float>(i)), 1e-5f);
     EXPECT_NEAR(Body().AngularVelocity(), 40 * std::pow(0.95f, static_cast<float>(i)), 1e-3f);
   }
+}
+
+// On the spot but turned 90 degrees away: each pulling frame turns it pullSpeedR x delta degrees,
+// the first inside the entry, and it is saved once the turn is within the threshold.
+TEST_F(CheckPointTest, EachPullingFrameTurnsThreeDegreesUntilTheCheckpointsRotation) {
+  EnterAt({20, 5}, 120);
+  EXPECT_NEAR(TurnLeft(), 90 - pullSpeedR * engine::Time::FixedDeltaTime(), 1e-3f) << "turned in the entry";
+  float left = TurnLeft();
+  int frames = 0;
+  while (!Saved() && frames < 100) {
+    game.World().RunFrame(k60);
+    ++frames;
+    if (left > pullSpeedR * k60) {
+      EXPECT_NEAR(left - TurnLeft(), pullSpeedR * k60, 1e-3f) << "frame " << frames;
+    }
+    left = TurnLeft();
+  }
+  // 86.4 degrees at 3 a frame: 29 pulling frames, then the arrival test of the 30th saves.
+  EXPECT_EQ(frames, 30);
+  EXPECT_LT(TurnLeft(), CheckPoint::Threshold);
 }
 
 TEST_F(CheckPointTest, APullFromBelowArrivesAndSavesAt30And60FramesPerSecond) {

@@ -19,7 +19,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/platform/Log.h"
-#include "physics_test_support.h"
+#include "PhysicsTestSupport.h"
 
 using namespace engine;
 using physics_test::Journal;
