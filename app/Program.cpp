@@ -27,6 +27,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/BackgroundWriter.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/FolderLock.h"
 #include "engine/platform/Log.h"
@@ -194,6 +195,8 @@ int Program::Run() {
       if (!options_.screenshot.empty() && renderer && renderer->ScreenshotsWritten() == 0) exitCode = 1;
     }
   }
+  // A checkpoint's save may still be on its way to the disk: the game ends once it is there.
+  engine::BackgroundWriter::Shared().Drain();
   ShutDownBackends();
   return exitCode;
 }

@@ -131,11 +131,22 @@ class World final {
   void WakeComponent(Component& c);
   void ProcessStarts();
   // The components of one per-frame hook (or with routines), as last gathered from components_.
+  // The components one pass calls, in execution order. A component that goes, or is found to lack
+  // the hook, leaves a hole (null) that the pass skips and compacts away once enough have gathered,
+  // so neither a destroy nor a spawn costs a pass more than its own entry; newcomers are merged in
+  // by MergeAdded. Each component knows its slot in every pass (Component::passIndex_[slot]).
   struct HookPass {
+    explicit HookPass(size_t passSlot) : slot(passSlot) {}
     std::vector<Component*> list;
-    uint64_t builtFor = UINT64_MAX;  // componentsVersion_ it was gathered at
-    bool stale = false;  // it may no longer match: a component lacks the hook, or a routine started
+    size_t slot;
+    bool stale = true;  // gathered again from components_ before the next run (a routine started)
   };
+  // Drops the holes of the pass once they are an eighth of it (each run walks it whole anyway).
+  static void CompactPass(HookPass& pass, size_t holes);
+  template <class Takes>
+  void Gather(HookPass& pass, Takes takes);
+  template <class Takes>
+  void MergeIntoPass(HookPass& pass, Takes takes);
   template <void (Component::*Hook)(), bool Component::*Lacks>
   void RunPass(HookPass& pass);
   void FixedUpdatePass();
@@ -185,8 +196,9 @@ class World final {
   std::vector<Component*> components_;  // in execution order, then creation order
   std::vector<Component*> added_;       // joined since the last pass
   std::vector<Component*> pendingStart_;
-  std::vector<Component*> orderScratch_;  // SortForExecution's table, kept for the next call
-  std::vector<GameObject*> treeScratch_;  // DestroyNow's list of the tree, kept likewise
+  std::vector<Component*> orderScratch_;    // SortForExecution's table, kept for the next call
+  std::vector<Component*> joiningScratch_;  // MergeIntoPass's newcomers, kept likewise
+  std::vector<GameObject*> treeScratch_;    // DestroyNow's list of the tree, kept likewise
   std::vector<Handle> pendingDestroys_;
   std::vector<Handle> pendingComponentDestroys_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
@@ -194,9 +206,8 @@ class World final {
   std::string activeScene_;
   std::string pendingScene_;
   size_t componentHoles_ = 0;
-  uint64_t componentsVersion_ = 0;  // counts every change of components_
-  HookPass fixedUpdates_, updates_, lateUpdates_;
-  HookPass routineOwners_;  // components with routines
+  HookPass fixedUpdates_{0}, updates_{1}, lateUpdates_{2};
+  HookPass routineOwners_{3};  // components with routines
   size_t objectHoles_ = 0;
   uint64_t nextSequence_ = 0;
   double accumulator_ = 0;

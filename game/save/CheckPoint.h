@@ -3,9 +3,12 @@
 // checkpoint draws it onto the checkpoint's position and rotation (held weightless meanwhile, so
 // gravity cannot outrun the pull), then copies the progress into the save record and writes the
 // save file. Every entry starts a pull of its own, and entering again saves again.
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
+#include "engine/platform/BackgroundWriter.h"
 
 class PlayerCharacter;
 
@@ -34,5 +37,9 @@ class CheckPoint : public engine::Component {
 
  private:
   engine::Routine PullCharacter(PlayerCharacter& character);
-  void SaveNow();
+  // Save's work without the wait: the record filled and its write queued (null when nothing was).
+  [[nodiscard]] std::shared_ptr<const engine::BackgroundWriter::Pending> SaveInBackground();
+  // BeforeSave, the save, and AfterSave once the bytes are safe on disk: the write leaves the
+  // frame, and this waits for it frame by frame.
+  engine::Routine SaveAndConfirm();
 };

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/RegisterAllTypes.h"
+#include "engine/platform/BackgroundWriter.h"
 #include "engine/core/Time.h"
 #include "engine/data/Assets.h"
 #include "engine/data/ProjectSettings.h"
@@ -50,6 +51,8 @@ void GameWorld::SetUp(const std::string& assetsRoot, int width, int height) {
 GameWorld::~GameWorld() {
   world_.reset();
   std::error_code ec;
+  // Saves still on their way land first: the folder goes after them.
+  engine::BackgroundWriter::Shared().Drain();
   if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_, ec);
 }
 

@@ -301,6 +301,75 @@ class Stepper final : public Component {
 };
 }  // namespace
 
+// Spawns and destroys in a running world: the newcomers join every pass in execution order and
+// the gone leave them, however the passes were gathered before.
+class Spawner final : public Component {
+ public:
+  Stepper* spawned = nullptr;
+
+ protected:
+  void Update() override {
+    if (spawned) return;
+    spawned = &CreateObject("Spawned").AddComponent<Stepper>();
+    spawned->StartRoutine(spawned->Count(3));
+  }
+};
+
+TEST_F(LifecycleTest, ObjectsMadeAndDestroyedInPlayJoinAndLeaveThePassesInOrder) {
+  GameObject& a = world.CreateObject("A");
+  a.AddComponent<Recorder>().tag = "a";
+  world.CreateObject("L").AddComponent<Late>().tag = "late";
+  world.RunFrame(0.02f);
+  Take();
+
+  GameObject& b = world.CreateObject("B");
+  b.AddComponent<Early>().tag = "early";
+  b.AddComponent<Recorder>().tag = "b";
+  Destroy(a);
+  world.RunFrame(0.02f);  // a's last frame: it goes at the end of it
+  Take();
+  world.RunFrame(0.02f);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"early.FixedUpdate", "b.FixedUpdate", "late.FixedUpdate",
+                                              "early.Update", "b.Update", "late.Update", "early.LateUpdate",
+                                              "b.LateUpdate", "late.LateUpdate"}));
+
+  // A routine started by an object made in an Update steps from the next frame on.
+  auto& spawner = world.CreateObject("S").AddComponent<Spawner>();
+  world.RunFrame(0.02f);
+  ASSERT_NE(spawner.spawned, nullptr);
+  EXPECT_EQ(spawner.spawned->steps, (std::vector<int>{0}));
+  world.RunFrame(0.02f);
+  world.RunFrame(0.02f);
+  EXPECT_EQ(spawner.spawned->steps, (std::vector<int>{0, 1, 2}));
+}
+
+// A routine that ends while it awaits a nested one (its object goes) ends the nested one too:
+// what that one holds is let go.
+class Nester final : public Component {
+ public:
+  struct Holding {
+    bool* released;
+    ~Holding() { *released = true; }
+  };
+  Routine Inner(bool& released) {
+    const Holding holding{&released};
+    while (true) co_await NextFrame{};
+  }
+  Routine Outer(bool& released) { co_await Inner(released); }
+};
+
+TEST_F(LifecycleTest, ARoutineThatEndsWhileItAwaitsANestedOneEndsThatToo) {
+  GameObject& o = world.CreateObject("A");
+  auto& nester = o.AddComponent<Nester>();
+  bool released = false;
+  nester.StartRoutine(nester.Outer(released));
+  world.RunFrame(0.02f);
+  EXPECT_FALSE(released);
+  Destroy(o);
+  world.RunFrame(0.02f);
+  EXPECT_TRUE(released);
+}
+
 TEST_F(LifecycleTest, RoutineFirstStepRunsInsideStartThenOncePerFrame) {
   GameObject& o = world.CreateObject("A");
   auto& s = o.AddComponent<Stepper>();

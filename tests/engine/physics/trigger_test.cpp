@@ -336,6 +336,24 @@ TEST_F(TriggerTest, ZonesReachBodiesThatHaveFallenAsleep) {
   EXPECT_EQ(Phases("Hidden"), (PhaseList{"stay", "stay"}));
 }
 
+// As Box2D leaves a contact of sleepers alone, an overlap whose bodies all sleep has no stay; it
+// goes on (no exit, no new enter) and its stays come back once a body wakes.
+TEST_F(TriggerTest, AnOverlapOfSleepersHasNoStaysUntilABodyWakes) {
+  Rigidbody2D& sleeper = Body("Sleeper", {0, 0});
+  Zone("Zone", {0, 0}, {3, 3});
+  Steps(60);
+  ASSERT_TRUE(sleeper.IsSleeping());
+  Journal().clear();
+  Steps(5);
+  EXPECT_EQ(Phases("Zone"), PhaseList{});
+  EXPECT_EQ(Phases("Sleeper"), PhaseList{});
+  EXPECT_EQ(physics.TriggerOverlapCount(), 1u);
+  sleeper.WakeUp();
+  Steps(2);
+  EXPECT_EQ(Phases("Zone"), (PhaseList{"stay", "stay"}));
+  EXPECT_EQ(Phases("Sleeper"), (PhaseList{"stay", "stay"}));
+}
+
 TEST_F(TriggerTest, StaysReachAListenerThatJoinsOrIsSwitchedOnLater) {
   Zone("Zone", {0, 0}, {4, 4});
   // A visitor with nothing that listens, and one whose listener starts switched off.

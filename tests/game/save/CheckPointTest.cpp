@@ -16,8 +16,10 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/BackgroundWriter.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Paths.h"
 #include "game/core/GameController.h"
 #include "game/core/GameInstance.h"
 #include "game/player/PlayerCharacter.h"
@@ -57,7 +59,9 @@ class CheckPointTest : public ::testing::Test {
     game.World().RunFrame(engine::Time::FixedDeltaTime());
   }
   [[nodiscard]] std::string SaveFile() const { return game.DataDir() + "/GameSave.json"; }
+  // The file as it is once the saves asked so far are on disk.
   [[nodiscard]] std::optional<GameSaveData> Saved() const {
+    engine::BackgroundWriter::Shared().Drain();
     const auto text = engine::Files::ReadAll(SaveFile());
     if (!text) return std::nullopt;
     GameSaveData record;
@@ -156,7 +160,12 @@ TEST_F(CheckPointTest, ASaveThatCannotBeWrittenSkipsAfterSaveKeepsTheRecordAndTh
   std::filesystem::remove_all(game.DataDir());
   engine::LogCapture log;
   EnterAt({-40, 0});
+  // The write leaves the frame; its failure is told once it is over, and AfterSave never runs.
+  engine::BackgroundWriter::Shared().Drain();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Cannot write the save file"));
+  game.World().RunFrame(k60);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "CheckPoint \"Counting\": the game was not saved"));
+  EXPECT_TRUE(GameInstance::Instance()->SavePending()) << "the file is older than the record";
   EXPECT_EQ(counting.before, 1);
   EXPECT_EQ(counting.after, 0);
   EXPECT_TRUE(Near(GameInstance::Instance()->GameSave()->CurrentValue()->savedPosition, {-40, 0, 0}));
@@ -164,8 +173,30 @@ TEST_F(CheckPointTest, ASaveThatCannotBeWrittenSkipsAfterSaveKeepsTheRecordAndTh
   std::filesystem::create_directories(game.DataDir());
   EnterAt({0, -30});  // out
   EnterAt({-40, 0});  // and in again
-  EXPECT_EQ(counting.after, 1);
   EXPECT_TRUE(Saved());
+  game.World().RunFrame(k60);
+  EXPECT_EQ(counting.after, 1);
+  EXPECT_FALSE(GameInstance::Instance()->SavePending());
+}
+
+// While the saves stay in memory (the menu's demo) a checkpoint has no disk to wait for: AfterSave
+// runs at once, no file is written and nothing is reported.
+TEST_F(CheckPointTest, ASaveKeptInMemoryRunsAfterSaveWithoutAFile) {
+  engine::TypeRegistry::Get().Component<CountingCheckPoint>("CountingCheckPoint");
+  engine::GameObject& zone = game.World().CreateObject("Counting");
+  zone.GetTransform().SetPosition({-40, 0, 0});
+  zone.AddComponent<engine::BoxCollider2D>().SetSize({4, 4});
+  zone.GetComponent<engine::BoxCollider2D>()->SetIsTrigger(true);
+  auto& counting = zone.AddComponent<CountingCheckPoint>();
+  counting.doPull = false;
+  std::filesystem::remove(SaveFile());
+  engine::Paths::SetPersistentDataInMemory(true);
+  engine::LogCapture log;
+  EnterAt({-40, 0});
+  engine::Paths::SetPersistentDataInMemory(false);
+  EXPECT_EQ(counting.after, 1);
+  EXPECT_FALSE(Saved());
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 }
 
 TEST_F(CheckPointTest, ACharacterGoneDuringThePullEndsItWithoutASaveOrAnError) {
