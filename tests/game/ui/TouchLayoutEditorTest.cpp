@@ -102,6 +102,13 @@ TEST_F(TouchLayoutEditorTest, AFingerDragsAButtonThatStaysOnScreenAndIsKeptUntil
 
 TEST_F(TouchLayoutEditorTest, EachScreenShapeKeepsItsOwnLayout) {
   engine::Vec2 arrangedInLandscape;
+  // Each world keeps its preferences in a folder of its own: the same landscape place is stored in
+  // both, and only the landscape screen takes it.
+  auto storeLandscapePlace = [&arrangedInLandscape] {
+    engine::Preferences::SetInts(
+        {{"TouchLayout.Landscape.EngineButton.X", static_cast<int>(arrangedInLandscape.x)},
+         {"TouchLayout.Landscape.EngineButton.Y", static_cast<int>(arrangedInLandscape.y)}});
+  };
   {
     GameWorld phone(1080, 2400);
     GameSettings::SetSkipStoryPages(true);
@@ -109,13 +116,12 @@ TEST_F(TouchLayoutEditorTest, EachScreenShapeKeepsItsOwnLayout) {
     // The level's own place, as its template has it before the HUD starts.
     const engine::Vec2 designed = Rect(phone, "EngineButton").offset;
     arrangedInLandscape = designed + engine::Vec2{200, 150};
-    engine::Preferences::SetInts(
-        {{"TouchLayout.Landscape.EngineButton.X", static_cast<int>(arrangedInLandscape.x)},
-         {"TouchLayout.Landscape.EngineButton.Y", static_cast<int>(arrangedInLandscape.y)}});
+    storeLandscapePlace();
     phone.RunFrames(5);
     EXPECT_EQ(Rect(phone, "EngineButton").offset, designed) << "as the level has it";
   }
   GameWorld desktop;
+  storeLandscapePlace();
   Open(desktop);
   EXPECT_EQ(Rect(desktop, "EngineButton").offset, arrangedInLandscape) << "landscape keeps its own";
   engine::Preferences::DeleteKeysStartingWith("TouchLayout.");
