@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test in the release build (gcc) and the
-# sanitizer build (clang, AddressSanitizer + UBSan), with warnings as errors, and runs each fuzz
-# harness of the sanitizer build for a while. Exits non-zero when any step fails.
+# sanitizer build (clang, AddressSanitizer + UBSan), with warnings as errors; in the release build
+# it also checks that the game's content files are in the canonical layout and runs each test
+# program whole once; it runs each fuzz harness of the sanitizer build for a while. Exits non-zero
+# when any step fails.
 # NOZZLE_JOBS=N limits the parallel jobs (default: every core).
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
@@ -51,6 +53,27 @@ run_fuzzers() {
   return "$result"
 }
 
+# Runs every test program of build/$1 whole, $jobs at a time: CTest gives each test a process of
+# its own, so this is where a test that leaves process-wide state behind for the next one shows.
+run_whole_programs() {
+  local list="build/$1/tests/test-programs.txt"
+  local logs="$PWD/build/$1/tests/whole"
+  rm -rf "$logs"
+  mkdir -p "$logs"
+  [[ -s "$list" ]] || { echo "whole programs: no list $list"; return 1; }
+  # Each prints its name when it fails; the failed names are what xargs's status cannot tell.
+  xargs -P "$jobs" -I{} sh -c 'cd "$(dirname "$1")" && "$1" >"$2/$(basename "$1").log" 2>&1 ||
+      echo "$(basename "$1")"' _ {} "$logs" <"$list" >"$logs/failed"
+  if [[ -s "$logs/failed" ]]; then
+    while read -r name; do
+      echo "whole program $name FAILED; its failures (log $logs/$name.log):"
+      grep -E '^\[  FAILED  \]|Failure$' "$logs/$name.log" | head -n 40
+    done <"$logs/failed"
+    return 1
+  fi
+  echo "whole programs: $(wc -l <"$list") passed"
+}
+
 summary=()
 failed=0
 echo "== AppStream metadata"
@@ -74,6 +97,24 @@ for preset in release debug-asan; do
   else
     summary+=("$preset: tests FAILED")
     failed=1
+  fi
+  if [[ "$preset" == release ]]; then
+    echo "== $preset: content files in the canonical layout"
+    # Every JSON file of the game's assets, as `nozzle-content format` writes it.
+    if find assets -name '*.json' -print0 | xargs -0 build/release/tools/content/nozzle-content format --check |
+      grep -v '^\[info\]'; [[ "${PIPESTATUS[1]}" == 0 ]]; then
+      summary+=("content layout checked")
+    else
+      summary+=("content layout FAILED (run nozzle-content format on the files named)")
+      failed=1
+    fi
+    echo "== $preset: each test program whole"
+    if run_whole_programs "$preset"; then
+      summary+=("$preset: whole test programs passed")
+    else
+      summary+=("$preset: whole test programs FAILED")
+      failed=1
+    fi
   fi
   if [[ "$preset" == debug-asan ]]; then
     echo "== $preset: fuzz harnesses, ${fuzz_seconds} s each"

@@ -27,6 +27,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/BackgroundWriter.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/FolderLock.h"
 #include "engine/platform/Log.h"
@@ -112,7 +113,8 @@ int Program::Run() {
   // The settings screen's choice, unless the command line asked for fullscreen anyway.
   options_.fullscreen = options_.fullscreen || GameSettings::Fullscreen();
   // F11 and Alt+Enter change the setting too, so the next start opens as the player left it.
-  (void)engine::Window::FullscreenChanged().Add([](bool on) { GameSettings::SetFullscreen(on); });
+  const engine::EventConnection fullscreenSetting =
+      engine::Window::FullscreenChanged().Connect([](bool on) { GameSettings::SetFullscreen(on); });
 
   int exitCode = 0;
   {
@@ -194,6 +196,8 @@ int Program::Run() {
       if (!options_.screenshot.empty() && renderer && renderer->ScreenshotsWritten() == 0) exitCode = 1;
     }
   }
+  // A checkpoint's save may still be on its way to the disk: the game ends once it is there.
+  engine::BackgroundWriter::Shared().Drain();
   ShutDownBackends();
   return exitCode;
 }

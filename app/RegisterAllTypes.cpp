@@ -16,26 +16,21 @@
 #include "game/ui/GamePlayUiTypes.h"
 #include "game/ui/ScreenTypes.h"
 
-// Every module's type registration, engine modules first, then the game's. A module that adds
-// components or data assets adds its Register...Types() call to this list (and its header above).
+std::span<const TypeRegistration> ProgramTypeRegistrations() {
+  static constexpr TypeRegistration kRegistrations[] = {
+      engine::RegisterCoreTypes, engine::RegisterPhysicsTypes, engine::RegisterAudioTypes,
+      engine::RegisterRenderTypes, engine::RegisterUiTypes, RegisterSaveTypes, RegisterGameCoreTypes,
+      RegisterPlayerTypes, RegisterCameraTypes, RegisterGamePlayUiTypes, RegisterLevelTypes,
+      RegisterScreenTypes, RegisterEffectTypes, RegisterPilotTypes,
+  };
+  return kRegistrations;
+}
+
 bool RegisterAllTypes() {
   // Tests make several worlds in one process; the types are registered once.
   static bool registered = false;
   if (registered) return engine::TypeRegistry::Get().Errors().empty();
   registered = true;
-  engine::RegisterCoreTypes();
-  engine::RegisterPhysicsTypes();
-  engine::RegisterAudioTypes();
-  engine::RegisterRenderTypes();
-  engine::RegisterUiTypes();
-  RegisterSaveTypes();
-  RegisterGameCoreTypes();
-  RegisterPlayerTypes();
-  RegisterCameraTypes();
-  RegisterGamePlayUiTypes();
-  RegisterLevelTypes();
-  RegisterScreenTypes();
-  RegisterEffectTypes();
-  RegisterPilotTypes();
+  for (TypeRegistration registration : ProgramTypeRegistrations()) registration();
   return engine::TypeRegistry::Get().Errors().empty();
 }

@@ -4,12 +4,15 @@
 //             ratio <= 1.5; "ratio_parse_only" leaves the free out)
 //   reload:   loading the same scene over itself, against a plain load (target ratio <= 2)
 //   teardown: destroying every object of a 1,000- and an 8,000-object scene, after one step and
-//             before any; "per_object_us" must stay flat (the 8,000 case's "ratio" is its median
-//             cost per object over the 1,000 case's, measured alternately with it)
-//   churn:    10 spawns and 10 destroys per frame among 2,500 and 10,000 objects; the frame cost
-//             must stay flat (the 10,000 case's "ratio" over the 2,500 case's)
+//             before any; the growth of "per_object_us" from 1,000 to 8,000 ("ratio", measured
+//             alternately with the 1,000 case) within 1.3 times raw Box2D DestroyBody's own growth
+//             over the same bodies ("floor_ratio"; "ratio_to_floor" the one over the other)
+//   churn:    what 10 spawns and 10 destroys of objects with a collider and a sprite add to a
+//             frame among 1,000 and 10,000 such objects must stay flat (the 10,000 case's
+//             "ratio" over the 1,000 case's, target <= 1.2)
 //   build/release/bench/bench_scene_lifecycle
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,12 +27,15 @@
 
 #include "app/RegisterAllTypes.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/data/Assets.h"
 #include "engine/data/ProjectSettings.h"
 #include "engine/data/SceneFileSource.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Paths.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace {
 
@@ -186,22 +192,70 @@ double Median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// The floor: the same scene's bodies built straight on Box2D (a static body with its box for each
+// collider, a dynamic one with its circle for each Rigidbody2D, as WriteScene lays them out), each
+// destroyed with b2World::DestroyBody, then the world. Per object of the scene, as the engine's.
+double RawTeardownPerObject(int count, bool stepped) {
+  auto world = std::make_unique<b2World>(b2Vec2(0, -9.81f));
+  std::vector<b2Body*> bodies;
+  for (int i = 0; i < count; ++i) {
+    const bool dynamic = i % 4 == 3 && i % 40 == 3;
+    if (i % 4 == 0 || (i % 4 == 3 && !dynamic)) continue;  // a sprite alone
+    b2BodyDef def;
+    def.type = dynamic ? b2_dynamicBody : b2_staticBody;
+    def.position.Set(static_cast<float>(i % 100), static_cast<float>(i / 100));
+    def.angle = static_cast<float>(i % 90) * b2_pi / 180;
+    b2Body* body = world->CreateBody(&def);
+    b2PolygonShape box;
+    b2CircleShape circle;
+    b2FixtureDef fixture;
+    if (dynamic) {
+      circle.m_radius = 0.5f;
+      fixture.shape = &circle;
+    } else {
+      const float half = i % 4 == 1 ? 0.5f : 1.0f;
+      box.SetAsBox(half, half);
+      fixture.shape = &box;
+      fixture.isSensor = i % 4 == 2;
+    }
+    fixture.density = 1;
+    body->CreateFixture(&fixture);
+    bodies.push_back(body);
+  }
+  if (stepped) world->Step(0.02f, 8, 3);
+  const auto t0 = Clock::now();
+  for (b2Body* body : bodies) world->DestroyBody(body);
+  world.reset();
+  return Seconds(Clock::now() - t0) / count;
+}
+
 // Each iteration tears down one scene of `count` objects and, right after it, as many objects in
-// scenes of 1,000, so both sizes see the same moments of a shared machine; the figures are
-// medians over the iterations.
+// scenes of 1,000, so both sizes see the same moments of a shared machine; the same for the raw
+// Box2D floor. The figures are medians over the iterations; "ratio" is the growth of the cost per
+// object from 1,000 to `count`, "floor_ratio" Box2D's own growth, "ratio_to_floor" the one over the
+// other (target <= 1.3).
 void Teardown(benchmark::State& state, bool stepped) {
   EnsureSetUp();
   const int count = static_cast<int>(state.range(0));
-  std::vector<double> perObject, small;
+  std::vector<double> perObject, small, raw, rawSmall;
   for (auto _ : state) {
     const double p = TeardownPerObject(count, 1, stepped);
     perObject.push_back(p);
     state.SetIterationTime(p * count);
     small.push_back(TeardownPerObject(1000, std::max(1, count / 1000), stepped));
+    raw.push_back(RawTeardownPerObject(count, stepped));
+    double r = 0;
+    for (int k = 0; k < std::max(1, count / 1000); ++k) r += RawTeardownPerObject(1000, stepped);
+    rawSmall.push_back(r / std::max(1, count / 1000));
   }
+  const double growth = Median(perObject) / Median(small);
+  const double floorGrowth = Median(raw) / Median(rawSmall);
   state.counters["per_object_us"] = Median(perObject) * 1e6;
-  state.counters["ratio"] = Median(perObject) / Median(small);  // against 1,000 objects
-  state.counters["target"] = 1.0;
+  state.counters["floor_per_object_us"] = Median(raw) * 1e6;
+  state.counters["ratio"] = growth;  // against 1,000 objects
+  state.counters["floor_ratio"] = floorGrowth;
+  state.counters["ratio_to_floor"] = growth / floorGrowth;
+  state.counters["target"] = 1.3;
 }
 void BM_Teardown(benchmark::State& state) { Teardown(state, true); }
 void BM_TeardownBeforeFirstStep(benchmark::State& state) { Teardown(state, false); }
@@ -213,41 +267,79 @@ BENCHMARK(BM_TeardownBeforeFirstStep)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(9);
 
-// Frames of 10 spawns (a sprite object each) and 10 destroys among `count` live objects.
-double ChurnFrameSeconds(int count, int frames) {
-  auto world = NewWorld();
-  std::vector<engine::GameObject*> live;
-  for (int i = 0; i < count; ++i) live.push_back(&world->CreateObject("Object"));
-  world->RunFrame(0);
-  size_t next = 0;
-  const auto t0 = Clock::now();
-  for (int f = 0; f < frames; ++f) {
-    for (int i = 0; i < 10; ++i) {
-      world->Destroy(*live[next]);
-      engine::GameObject& o = world->CreateObject("Spawned");
-      o.GetTransform().SetPosition({static_cast<float>(i), 0, 0});
-      live[next] = &o;
-      next = (next + 97) % live.size();
-    }
-    world->RunFrame(1.0f / 60.0f);
-  }
-  return Seconds(Clock::now() - t0) / frames;
+// An object as a level is made of: a sprite and a box collider (on a static body of its own).
+engine::GameObject& MakeSpriteWithCollider(engine::World& world, const char* name, float x, float y) {
+  engine::GameObject& o = world.CreateObject(name);
+  o.GetTransform().SetPosition({x, y, 0});
+  o.AddComponent<engine::BoxCollider2D>();
+  o.AddComponent<engine::SpriteRenderer>();
+  return o;
 }
 
+// What 10 spawns and 10 destroys add to a frame among `count` live objects, each with a collider
+// and a sprite: frames with them alternate with frames without in the same world, each frame one
+// physics step (a frame's own work, Box2D's pass over every body included, grows with the scene;
+// the churn must not).
+struct ChurnCost {
+  double churnFrame = 0;  // seconds
+  double quietFrame = 0;
+  [[nodiscard]] double Added() const { return churnFrame - quietFrame; }
+};
+// Out of line, so an instruction count can be taken of each alone (callgrind's --toggle-collect).
+[[gnu::noinline]] void ChurnFrame(engine::World& world, std::vector<engine::GameObject*>& live,
+                                  size_t& next) {
+  for (int i = 0; i < 10; ++i) {
+    // In the place of the one that goes, so the scene keeps its layout (and Box2D its pairs).
+    const engine::Vec3 at = live[next]->GetTransform().Position();
+    world.Destroy(*live[next]);
+    live[next] = &MakeSpriteWithCollider(world, "Spawned", at.x, at.y);
+    next = (next + 97) % live.size();
+  }
+  world.RunFrame(engine::Time::FixedDeltaTime());
+}
+[[gnu::noinline]] void QuietFrame(engine::World& world) { world.RunFrame(engine::Time::FixedDeltaTime()); }
+
+ChurnCost MeasureChurn(int count, int frames) {
+  auto world = NewWorld();
+  std::vector<engine::GameObject*> live;
+  for (int i = 0; i < count; ++i)
+    live.push_back(&MakeSpriteWithCollider(*world, "Object", static_cast<float>(2 * (i % 100)),
+                                           static_cast<float>(2 * (i / 100))));
+  // Running, as a level is: Box2D has paired the new shapes, which its first step does for all.
+  for (int f = 0; f < 3; ++f) world->RunFrame(engine::Time::FixedDeltaTime());
+  size_t next = 0;
+  Clock::duration churn{}, quiet{};
+  for (int f = 0; f < frames; ++f) {
+    const auto t0 = Clock::now();
+    ChurnFrame(*world, live, next);
+    const auto t1 = Clock::now();
+    QuietFrame(*world);
+    churn += t1 - t0;
+    quiet += Clock::now() - t1;
+  }
+  return {Seconds(churn) / frames, Seconds(quiet) / frames};
+}
+
+// Each iteration measures among `count` objects and, right after, among 1,000, so both see the
+// same moments of a shared machine; the figures are medians over the iterations.
 void BM_Churn(benchmark::State& state) {
   EnsureSetUp();
   const int count = static_cast<int>(state.range(0));
-  double frame = 0;
+  std::vector<double> added, small, quiet;
   for (auto _ : state) {
-    frame = ChurnFrameSeconds(count, 200);
-    state.SetIterationTime(frame);
+    const ChurnCost cost = MeasureChurn(count, 200);
+    added.push_back(cost.Added());
+    quiet.push_back(cost.quietFrame);
+    state.SetIterationTime(cost.churnFrame);
+    small.push_back(MeasureChurn(1000, 200).Added());
   }
-  const double small = ChurnFrameSeconds(2500, 200);
-  state.counters["frame_us"] = frame * 1e6;
-  state.counters["ratio"] = frame / small;  // against 2,500 objects, measured now
-  state.counters["target"] = 1.0;
+  state.counters["added_us"] = Median(added) * 1e6;
+  state.counters["quiet_frame_us"] = Median(quiet) * 1e6;
+  state.counters["floor_added_us"] = Median(small) * 1e6;
+  state.counters["ratio"] = Median(added) / Median(small);  // against 1,000 objects
+  state.counters["target"] = 1.2;
 }
-BENCHMARK(BM_Churn)->Arg(2500)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
+BENCHMARK(BM_Churn)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(7);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -36,7 +36,8 @@ class FuzzTarget final : public engine::Component {
   engine::FloatCurve curve;
   engine::Ref<engine::GameObject> other;
   std::vector<engine::Ref<engine::GameObject>> others;
-  engine::EditorEvent<float> onValue;
+  engine::EditorEvent<FuzzTarget, float> onValue;
+  void SendValue(float value) { onValue.Invoke(value); }
   void SetSpeed(float s) { speed = s; }
   void Reflect(engine::FieldVisitor& v) override {
     v("speed", speed);
@@ -95,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (engine::SceneLoader::BuildSceneFromText(text, "fuzz.json", created, error)) {
     world.WakeObjects(created);
     for (engine::GameObject* o : created)
-      if (auto* t = o->GetComponent<FuzzTarget>()) t->onValue.Invoke(1.0f);
+      if (auto* t = o->GetComponent<FuzzTarget>()) t->SendValue(1.0f);
     // Two frames: starts, fixed steps with contacts and triggers, updates and a render.
     world.RunFrame(1.0f / 30.0f);
     world.RunFrame(1.0f / 30.0f);

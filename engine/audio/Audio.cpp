@@ -1,9 +1,11 @@
 #include "engine/audio/Audio.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/MixerAudioBackend.h"
@@ -68,8 +70,26 @@ Audio::Audio(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend
   gCurrent = this;
 }
 
+Audio::Audio(std::unique_ptr<AudioBackend> standIn, std::future<Opening> device) : Audio(std::move(standIn)) {
+  device_ = std::move(device);
+}
+
 Audio::~Audio() {
+  // The device's backend is closed here, on the main thread, like every other backend.
+  if (device_.valid()) device_.wait();
+  device_ = {};
   if (gCurrent == this) gCurrent = previous_;
+}
+
+void Audio::TakeDevice() {
+  if (!device_.valid() || device_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  Opening opened = device_.get();
+  if (!opened.backend) {
+    Log::Warning("Audio: no sound device (" + opened.error + "); the game runs without sound");
+    return;
+  }
+  const std::unique_ptr<AudioBackend> old = std::exchange(backend_, std::move(opened.backend));
+  AudioSource::ReplayOnCurrentBackend(*old);
 }
 
 std::unique_ptr<Audio> Audio::Create(std::string_view sectionJson, bool headless, std::string_view fileName) {
@@ -78,18 +98,32 @@ std::unique_ptr<Audio> Audio::Create(std::string_view sectionJson, bool headless
     Log::Info("Audio: headless run; sounds are recorded, not played");
     return std::make_unique<Audio>(std::make_unique<SilentAudioBackend>());
   }
-  std::string error;
-  std::unique_ptr<AudioBackend> mixer = MixerAudioBackend::Open(settings, error);
-  if (!mixer) {
-    Log::Warning("Audio: no sound device (" + error + "); the game runs without sound");
+  // A muted run plays nothing, so the sound device is not opened (nor its thread started).
+  if (gMuted) {
+    Log::Info("Audio: muted run; the sound device is left closed");
     return std::make_unique<Audio>(std::make_unique<SilentAudioBackend>());
   }
-  return std::make_unique<Audio>(std::move(mixer));
+  if (!MixerAudioBackend::MaySoundDeviceExist()) {
+    Log::Info("Audio: no sound device on this machine; the game runs without sound");
+    return std::make_unique<Audio>(std::make_unique<SilentAudioBackend>());
+  }
+  // Opening SDL's audio can take a while (and when no device answers, closing it again waits for
+  // SDL's device-watching thread), so it happens beside the game's start rather than before it.
+  std::future<Opening> device = std::async(std::launch::async, [settings] {
+    Opening opened;
+    opened.backend = MixerAudioBackend::Open(settings, opened.error);
+    MixerAudioBackend::ReleaseThreadData();
+    return opened;
+  });
+  return std::make_unique<Audio>(std::make_unique<SilentAudioBackend>(), std::move(device));
 }
 
 SilentAudioBackend* Audio::Silent() { return dynamic_cast<SilentAudioBackend*>(backend_.get()); }
 
-void Audio::AfterRoutines(float /*delta*/, float unscaledDelta) { backend_->Update(unscaledDelta); }
+void Audio::AfterRoutines(float /*delta*/, float unscaledDelta) {
+  TakeDevice();
+  backend_->Update(unscaledDelta);
+}
 
 Audio* Audio::Current() { return gCurrent; }
 

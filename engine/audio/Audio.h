@@ -3,7 +3,9 @@
 // pans one-shots at world points. Make one per run with Create (SDL_mixer, or silent when headless
 // or without a sound device) and add it to the World; tests may hand it a backend of their own.
 // Main thread only.
+#include <future>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/audio/AudioBackend.h"
@@ -18,18 +20,31 @@ class SilentAudioBackend;
 class Audio final : public Subsystem {
  public:
   explicit Audio(std::unique_ptr<AudioBackend> backend);
+  // Plays through `standIn` until `device` is ready, then through the device's backend (a null one,
+  // with the reason in `error`, leaves the stand-in in place): what the game's sources play on the
+  // stand-in then plays again on the device (AudioSource::ReplayOnCurrentBackend). Checked once
+  // per frame; the destructor waits for `device`.
+  struct Opening {
+    std::unique_ptr<AudioBackend> backend;
+    std::string error;
+  };
+  Audio(std::unique_ptr<AudioBackend> standIn, std::future<Opening> device);
   ~Audio() override;
   Audio(const Audio&) = delete;
   Audio& operator=(const Audio&) = delete;
 
   // The subsystem for a run. `sectionJson` is project.json's "audio" section ("" for defaults):
-  // {"channels": 64, "frequency": 48000, "chunkSize": 1024}. Headless runs, and runs where no
-  // sound device opens, get the silent backend and one information line; a bad section is an
-  // error line and the defaults.
+  // {"channels": 64, "frequency": 48000, "chunkSize": 1024}. Headless runs and muted runs (SetMuted
+  // before this call) get the silent backend and one information line; a bad section is an error
+  // line and the defaults. Otherwise the sound device opens on a thread of its own, so the first
+  // frames need not wait for it: they play silently, and a run where no device opens stays with
+  // the silent backend, with one warning line.
   [[nodiscard]] static std::unique_ptr<Audio> Create(std::string_view sectionJson, bool headless,
                                                      std::string_view fileName = "project.json");
 
   [[nodiscard]] AudioBackend& Backend() { return *backend_; }
+  // True until the sound device given to the constructor is ready (or failed).
+  [[nodiscard]] bool DeviceOpening() const { return device_.valid(); }
   // The backend when it is the silent one (tests read its record), else null.
   [[nodiscard]] SilentAudioBackend* Silent();
 
@@ -66,7 +81,11 @@ class Audio final : public Subsystem {
   [[nodiscard]] static float PanOf(Vec3 worldPoint);
 
  private:
+  // Takes the device's backend once it is ready.
+  void TakeDevice();
+
   std::unique_ptr<AudioBackend> backend_;
+  std::future<Opening> device_;
   Audio* previous_ = nullptr;
 };
 

@@ -31,6 +31,18 @@ void AudioSource::ApplyVolumeFactors() {
     if (source->voice_) Audio::CurrentBackend().SetVolume(source->voice_, source->Scaled(source->volume_));
 }
 
+void AudioSource::ReplayOnCurrentBackend(const AudioBackend& old) {
+  for (AudioSource* source : gLiveSources) {
+    if (!source->voice_ || !old.IsPlaying(source->voice_) || !source->clip_ || !source->clip_->IsLoaded()) {
+      source->voice_ = 0;
+      continue;
+    }
+    source->voice_ = Audio::CurrentBackend().Play(
+        *source->clip_,
+        {AudioAction::Play, source->sourceId_, source->Scaled(source->volume_), 0, source->loop_});
+  }
+}
+
 float AudioSource::Scaled(float volume) const { return volume * Audio::VolumeFactor(music_); }
 
 void AudioSource::SetMusic(bool music) {

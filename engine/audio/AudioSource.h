@@ -71,6 +71,10 @@ class AudioSource final : public Component {
   // Sets the playing clip of every source to its volume times the current factor (Audio calls
   // this when the music or effects volume changes).
   static void ApplyVolumeFactors();
+  // The current backend replaced `old` (the sound device opened after the game started): each
+  // source whose own clip still plays on `old` plays it again from its start on the current one.
+  // One-shots are not carried over.
+  static void ReplayOnCurrentBackend(const AudioBackend& old);
 
  protected:
   void OnEnable() override;

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/platform/Log.h"
@@ -47,6 +50,26 @@ void QuietenAlsa() {
 }
 
 }  // namespace
+
+bool MixerAudioBackend::MaySoundDeviceExist() {
+  for (const char* name : {"SDL_AUDIODRIVER", "PULSE_SERVER", "PIPEWIRE_REMOTE", "AUDIODEV"})
+    if (const char* value = std::getenv(name); value && *value) return true;
+  std::error_code ec;
+  if (std::filesystem::exists("/dev/dsp", ec)) return true;
+  for (std::filesystem::directory_iterator it("/dev/snd", ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.starts_with("pcm") && name.ends_with("p")) return true;  // a playback device
+  }
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+    const std::filesystem::path dir(runtime);
+    if (std::filesystem::exists(dir / "pulse" / "native", ec) ||
+        std::filesystem::exists(dir / "pipewire-0", ec))
+      return true;
+  }
+  return false;
+}
+
+void MixerAudioBackend::ReleaseThreadData() { SDL_TLSCleanup(); }
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(const MixerSettings& settings, std::string& error,
                                                            bool allowDummyDriver) {

@@ -29,6 +29,15 @@ class MixerAudioBackend final : public AudioBackend {
                                                                bool allowDummyDriver = false);
   ~MixerAudioBackend() override;
 
+  // False when this machine plainly has no sound output for SDL to open: no ALSA playback device
+  // (/dev/snd/pcm*C*p), no OSS device, no PulseAudio or PipeWire socket and no server or driver
+  // named in the environment. Opening SDL's audio there only costs time (its device watcher is
+  // waited for when it closes again); when in doubt this says true.
+  [[nodiscard]] static bool MaySoundDeviceExist();
+  // SDL keeps data of its own (its error text) for each thread that calls it; a thread SDL did not
+  // start, that called Open, frees it with this before it ends.
+  static void ReleaseThreadData();
+
   [[nodiscard]] const char* Name() const override { return "SDL_mixer"; }
   void Prepare(const AudioClip& clip) override;
   VoiceId Play(const AudioClip& clip, const PlayRequest& request) override;

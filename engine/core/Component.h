@@ -109,6 +109,8 @@ class Component : public Object {
   size_t worldIndex_ = SIZE_MAX;
   size_t addedIndex_ = SIZE_MAX;
   size_t startIndex_ = SIZE_MAX;
+  size_t passIndex_[4] = {SIZE_MAX, SIZE_MAX, SIZE_MAX, SIZE_MAX};  // its slot in each of World's passes
+  size_t typeIndexSlot_ = SIZE_MAX;  // in the World's ComponentIndex, among its type's
   std::vector<RoutineSlot> routines_;
   RoutineId nextRoutineId_ = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
-// EditorEvent<Args...>: an Event that also carries designer bindings loaded from data. Each binding
+// EditorEvent<Owner, Args...>: an Event that also carries designer bindings loaded from data; only
+// the owner type raises it. Each binding
 // names a target object, a component type on it, a registered bindable method and at most one
 // constant argument; without a constant, a method that takes the event's argument receives it.
 //   "boundEvent": [ {"object": "Lighting", "component": "ChangeLightingHelper",
@@ -59,20 +60,29 @@ class EditorEventBase {
   mutable std::vector<std::vector<EventBinding>> retired_;  // lists replaced while being called
 };
 
-template <class... Args>
+template <class Owner, class... Args>
 class EditorEvent final : public EditorEventBase {
   static_assert(sizeof...(Args) <= 1, "designer events take at most one argument");
+  friend Owner;
 
  public:
+  using Listener = typename Event<EditorEvent, Args...>::Listener;
   // Code listeners, called after the designer bindings.
-  Event<Args...>& Listeners() { return listeners_; }
-  ListenerToken AddListener(typename Event<Args...>::Listener l) { return listeners_.Add(std::move(l)); }
+  Event<EditorEvent, Args...>& Listeners() { return listeners_; }
+  ListenerToken AddListener(Listener l) { return listeners_.Add(std::move(l)); }
   // A code listener that ends with `owner` (see Event).
-  ListenerToken AddListener(const Object* owner, typename Event<Args...>::Listener l) {
-    return listeners_.Add(owner, std::move(l));
-  }
+  ListenerToken AddListener(const Object* owner, Listener l) { return listeners_.Add(owner, std::move(l)); }
   bool RemoveListener(ListenerToken t) { return listeners_.Remove(t); }
 
+  [[nodiscard]] BindArgKind ArgKind() const override {
+    if constexpr (sizeof...(Args) == 0) {
+      return BindArgKind::None;
+    } else {
+      return detail::KindOf<Args...>();
+    }
+  }
+
+ private:
   void Invoke(Args... args) {
     if (HasBindings()) {
       if constexpr (sizeof...(Args) == 0) {
@@ -83,15 +93,6 @@ class EditorEvent final : public EditorEventBase {
     }
     listeners_.Invoke(args...);
   }
-  [[nodiscard]] BindArgKind ArgKind() const override {
-    if constexpr (sizeof...(Args) == 0) {
-      return BindArgKind::None;
-    } else {
-      return detail::KindOf<Args...>();
-    }
-  }
-
- private:
   template <class A>
   static BindValue ToBindValue(A& a) {
     using D = std::remove_cvref_t<A>;
@@ -103,7 +104,7 @@ class EditorEvent final : public EditorEventBase {
       return BindValue(a);
     }
   }
-  Event<Args...> listeners_;
+  Event<EditorEvent, Args...> listeners_;
 };
 
 }  // namespace engine

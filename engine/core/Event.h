@@ -1,10 +1,14 @@
 #pragma once
-// Event<Args...>: listeners called synchronously in the order they were added.
+// Event<Owner, Args...>: listeners called synchronously in the order they were added. Anyone may
+// listen; only the owner type raises (Invoke is private to it), so what an event announces is
+// what its owner did.
 //
 // A listener may name its owner (a game object or a component). From the moment the owner is
 // destroyed the listener is never called again; it is dropped at the next raise (or when the list
 // next has to grow), so a component that forgets to unsubscribe cannot be called after it is gone:
 //   GameController::Instance()->tokenCountChanged.Add(this, [this](int d) { Show(d); });
+// A holder that is not an object listens through a connection that removes the listener when it
+// goes (see EventConnection).
 //
 // Listeners may be added or removed while the event is being raised, also from inside a listener
 // and by a nested raise: one removed then is not called again (not even later in the same raise);
@@ -13,17 +17,19 @@
 // runs (changes made then are applied when the outermost raise ends).
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "engine/core/EventConnection.h"
 #include "engine/core/Object.h"
 
 namespace engine {
 
-using ListenerToken = uint64_t;
-
-template <class... Args>
+template <class Owner, class... Args>
 class Event {
+  friend Owner;
+
  public:
   using Listener = std::function<void(Args...)>;
 
@@ -40,6 +46,13 @@ class Event {
     if (depth_ == 0 && into.size() == into.capacity()) DropDead();
     into.push_back({++lastToken_, owner ? owner->GetHandle() : Handle{}, std::move(listener), false});
     return lastToken_;
+  }
+
+  // A listener that lives as long as the connection returned (or the event, if that goes first).
+  [[nodiscard]] EventConnection Connect(Listener listener) {
+    if (!remover_)
+      remover_ = std::make_shared<const EventConnection::Remover>([this](ListenerToken t) { Remove(t); });
+    return EventConnection(remover_, Add(std::move(listener)));
   }
 
   // False when the token names no listener (already removed, or dropped with its owner).
@@ -82,6 +95,7 @@ class Event {
     return n;
   }
 
+ private:
   // Calls every listener present when the raise began, in order.
   void Invoke(Args... args) {
     ++depth_;
@@ -100,7 +114,6 @@ class Event {
     if (--depth_ == 0) Compact();
   }
 
- private:
   struct Entry {
     ListenerToken token;
     Handle owner;  // generation 0: no owner
@@ -125,6 +138,7 @@ class Event {
   std::vector<Entry> added_;  // added during a raise; joined when the outermost raise ends
   ListenerToken lastToken_ = 0;
   int depth_ = 0;
+  std::shared_ptr<const EventConnection::Remover> remover_;  // made by the first Connect
 };
 
 }  // namespace engine

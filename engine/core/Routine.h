@@ -23,6 +23,14 @@ struct RoutinePromise {
   float waitSeconds = 0;                        // remaining wait before the next resume
   bool waitUnscaled = false;
 
+  RoutinePromise() = default;
+  RoutinePromise(const RoutinePromise&) = delete;
+  RoutinePromise& operator=(const RoutinePromise&) = delete;
+  // A routine ended (stopped, or its owner gone) while it awaits a nested one takes that with it.
+  ~RoutinePromise() {
+    if (child) child.destroy();
+  }
+
   Routine get_return_object();
   std::suspend_always initial_suspend() noexcept { return {}; }
   std::suspend_always final_suspend() noexcept { return {}; }

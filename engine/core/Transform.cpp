@@ -74,6 +74,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     if (it != siblings.rend()) siblings.erase(std::next(it).base());
   }
   parent_ = parent;
+  ++hierarchyVersion_;
   if (parent_) parent_->children_.push_back(this);
   if (keepWorld) {
     SetPosition(pos);

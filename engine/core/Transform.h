@@ -57,6 +57,9 @@ class Transform final : public Component {
 
   // Counts every change of this pose or of an ancestor's; physics uses it to notice code moves.
   [[nodiscard]] uint64_t PoseVersion() const { return parent_ ? ChainVersion() : localVersion_; }
+  // Counts every change of parent of any Transform, so a cache of what lies up a chain of
+  // parents (a collider's body) can tell when to look again.
+  [[nodiscard]] static uint64_t HierarchyVersion() { return hierarchyVersion_; }
 
  private:
   [[nodiscard]] uint64_t ChainVersion() const;
@@ -69,6 +72,7 @@ class Transform final : public Component {
   Transform* parent_ = nullptr;
   uint64_t localVersion_ = 0;
   std::vector<Transform*> children_;
+  static inline uint64_t hierarchyVersion_ = 0;
 };
 
 }  // namespace engine

@@ -30,6 +30,17 @@ bool World::Before(const Component* a, const Component* b) {
   return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
 }
 
+bool World::IsFound(const Component& c, bool includeInactive) {
+  const GameObject& o = *c.gameObject_;
+  return !c.destroyPending_ && !o.destroyPending_ && (includeInactive || o.ActiveInHierarchy());
+}
+
+// An object's Transform has sequence 0 and comes first in it; its other components join in sequence.
+bool World::InObjectOrder(const Component* a, const Component* b) {
+  const size_t oa = a->gameObject_->worldIndex_, ob = b->gameObject_->worldIndex_;
+  return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
+}
+
 World::World() : previous_(current_) {
   current_ = this;
   Time::Reset();
@@ -50,12 +61,14 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
   objects_.push_back(std::unique_ptr<GameObject>(new GameObject(std::move(name))));
   GameObject& o = *objects_.back();
   o.worldIndex_ = objects_.size() - 1;
+  IndexByType(o.GetTransform());
   if (parent) o.GetTransform().SetParent(parent, false);
   return o;
 }
 
 void World::RegisterComponent(Component& c) {
   c.sequence_ = ++nextSequence_;
+  IndexByType(c);
   c.addedIndex_ = added_.size();
   added_.push_back(&c);
 }
@@ -129,30 +142,71 @@ void World::SortForExecution(std::vector<Component*>& list) {
   for (Component* c : bySequence) list[groupOf(c)->start++] = c;
 }
 
+namespace {
+
+// Puts `added` (in the order of `before`) into `list` (in that order too, with null holes),
+// touching only the part of the list that follows the place of the first newcomer: a spawn among
+// many objects is merged in time linear in that part, which for components of the usual execution
+// order is the newcomers alone. The holes of that part go; returns where it starts and how many
+// holes went.
+std::pair<size_t, size_t> MergeIntoTail(std::vector<Component*>& list, const std::vector<Component*>& added,
+                                        bool (*before)(const Component*, const Component*)) {
+  size_t from = list.size();
+  while (from > 0 && (!list[from - 1] || before(added.front(), list[from - 1]))) --from;
+  const auto tail = list.begin() + static_cast<std::ptrdiff_t>(from);
+  const size_t holes = static_cast<size_t>(std::count(tail, list.end(), nullptr));
+  list.erase(std::remove(tail, list.end(), nullptr), list.end());
+  const auto mid = static_cast<std::ptrdiff_t>(list.size());
+  list.insert(list.end(), added.begin(), added.end());
+  std::inplace_merge(list.begin() + static_cast<std::ptrdiff_t>(from), list.begin() + mid, list.end(),
+                     before);
+  return {from, holes};
+}
+
+}  // namespace
+
 void World::MergeAdded() {
   std::erase(added_, nullptr);
   if (added_.empty()) return;
-  if (componentHoles_ > 0) CompactComponents();
   // Before is a total order (sequences are unique), so ordering the newcomers and merging them in
-  // gives what a full sort would, in linear time.
+  // gives what a full sort would.
   SortForExecution(added_);
-  const auto mid = static_cast<std::ptrdiff_t>(components_.size());
-  const size_t firstMoved = static_cast<size_t>(
-      std::upper_bound(components_.begin(), components_.end(), added_.front(), &World::Before) -
-      components_.begin());
-  components_.insert(components_.end(), added_.begin(), added_.end());
+  const auto [from, holes] = MergeIntoTail(components_, added_, &World::Before);
+  componentHoles_ -= holes;
+  for (size_t i = from; i < components_.size(); ++i) components_[i]->worldIndex_ = i;
+  MergeIntoPass(fixedUpdates_, [](const Component* c) { return !c->noFixedUpdate_; });
+  MergeIntoPass(updates_, [](const Component* c) { return !c->noUpdate_; });
+  MergeIntoPass(lateUpdates_, [](const Component* c) { return !c->noLateUpdate_; });
+  MergeIntoPass(routineOwners_, [](const Component* c) { return !c->routines_.empty(); });
   for (Component* c : added_) c->addedIndex_ = SIZE_MAX;
   added_.clear();
-  std::inplace_merge(components_.begin(), components_.begin() + mid, components_.end(), &World::Before);
-  for (size_t i = firstMoved; i < components_.size(); ++i) components_[i]->worldIndex_ = i;
-  ++componentsVersion_;
+}
+
+template <class Takes>
+void World::MergeIntoPass(HookPass& pass, Takes takes) {
+  if (pass.stale) return;  // gathered whole at its next run
+  std::vector<Component*>& joining = joiningScratch_;
+  joining.clear();
+  for (Component* c : added_)
+    if (takes(c)) joining.push_back(c);
+  if (joining.empty()) return;
+  const size_t from = MergeIntoTail(pass.list, joining, &World::Before).first;
+  for (size_t i = from; i < pass.list.size(); ++i) pass.list[i]->passIndex_[pass.slot] = i;
+}
+
+void World::IndexByType(Component& c) {
+  if (c.typeIndexSlot_ == SIZE_MAX) c.typeIndexSlot_ = componentsByType_.Add(c, typeid(c));
 }
 
 void World::RemoveFromComponentLists(Component& c) {
+  if (c.typeIndexSlot_ != SIZE_MAX) {
+    if (Component* moved = componentsByType_.Remove(typeid(c), c.typeIndexSlot_))
+      moved->typeIndexSlot_ = c.typeIndexSlot_;
+    c.typeIndexSlot_ = SIZE_MAX;
+  }
   if (c.worldIndex_ < components_.size() && components_[c.worldIndex_] == &c) {
     components_[c.worldIndex_] = nullptr;
     ++componentHoles_;
-    ++componentsVersion_;
   }
   c.worldIndex_ = SIZE_MAX;
   // Both queues skip the holes when they are next read.
@@ -161,6 +215,11 @@ void World::RemoveFromComponentLists(Component& c) {
   if (c.startIndex_ < pendingStart_.size() && pendingStart_[c.startIndex_] == &c)
     pendingStart_[c.startIndex_] = nullptr;
   c.startIndex_ = SIZE_MAX;
+  for (HookPass* pass : {&fixedUpdates_, &updates_, &lateUpdates_, &routineOwners_}) {
+    size_t& at = c.passIndex_[pass->slot];
+    if (at < pass->list.size() && pass->list[at] == &c) pass->list[at] = nullptr;
+    at = SIZE_MAX;
+  }
 }
 
 void World::RemoveFromObjectList(GameObject& o) {
@@ -175,7 +234,6 @@ void World::CompactComponents() {
   std::erase(components_, nullptr);
   for (size_t i = 0; i < components_.size(); ++i) components_[i]->worldIndex_ = i;
   componentHoles_ = 0;
-  ++componentsVersion_;
 }
 
 void World::CompactObjects() {
@@ -206,24 +264,43 @@ namespace {
 bool Runs(const Component* c) { return c && c->Enabled() && !c->GetGameObject().IsDestroyPending(); }
 }  // namespace
 
+template <class Takes>
+void World::Gather(HookPass& pass, Takes takes) {
+  pass.list.clear();
+  for (Component* c : components_) {
+    if (!c || !takes(c)) continue;
+    c->passIndex_[pass.slot] = pass.list.size();
+    pass.list.push_back(c);
+  }
+  pass.stale = false;
+}
+
+void World::CompactPass(HookPass& pass, size_t holes) {
+  if (holes == 0 || holes * 8 < pass.list.size()) return;
+  std::erase(pass.list, nullptr);
+  for (size_t i = 0; i < pass.list.size(); ++i) pass.list[i]->passIndex_[pass.slot] = i;
+}
+
 template <void (Component::*Hook)(), bool Component::*Lacks>
 void World::RunPass(HookPass& pass) {
-  // The pass goes over the components that have the hook; the list is made again when the
-  // components change or some were found to lack it. Hooks cannot change components_ meanwhile
-  // (additions wait in added_, destroys for the end of the frame).
-  if (pass.builtFor != componentsVersion_ || pass.stale) {
-    pass.list.clear();
-    for (Component* c : components_)
-      if (c && !(c->*Lacks)) pass.list.push_back(c);
-    pass.builtFor = componentsVersion_;
-    pass.stale = false;
-  }
+  // Hooks cannot change components_ meanwhile (additions wait in added_, destroys for the end of
+  // the frame), so the list holds still under the loop.
+  if (pass.stale) Gather(pass, [](const Component* c) { return !(c->*Lacks); });
+  size_t holes = 0;
   for (size_t i = 0; i < pass.list.size(); ++i) {
     Component* c = pass.list[i];
+    if (!c) {
+      ++holes;
+      continue;
+    }
     if (!Runs(c) || !c->enableCalled_ || !c->started_ || c->destroyPending_) continue;
     (c->*Hook)();
-    if (c->*Lacks) pass.stale = true;
+    if (c->*Lacks) {
+      pass.list[i] = nullptr;
+      c->passIndex_[pass.slot] = SIZE_MAX;
+    }
   }
+  CompactPass(pass, holes);
 }
 
 void World::FixedUpdatePass() { RunPass<&Component::FixedUpdate, &Component::noFixedUpdate_>(fixedUpdates_); }
@@ -232,26 +309,28 @@ void World::LateUpdatePass() { RunPass<&Component::LateUpdate, &Component::noLat
 
 void World::RoutinePass(float delta, float unscaledDelta) {
   // Over the components that had routines when last gathered: StartRoutine marks the list stale,
-  // and one whose routines have all ended is dropped at the next gathering.
+  // and one whose routines have all ended leaves a hole.
   HookPass& pass = routineOwners_;
-  if (pass.builtFor != componentsVersion_ || pass.stale) {
-    pass.list.clear();
-    for (Component* c : components_)
-      if (c && !c->routines_.empty()) pass.list.push_back(c);
-    pass.builtFor = componentsVersion_;
-    pass.stale = false;
-  }
+  if (pass.stale) Gather(pass, [](const Component* c) { return !c->routines_.empty(); });
   const uint64_t frame = TimeState::Get().frame;
+  size_t holes = 0;
   for (size_t i = 0; i < pass.list.size(); ++i) {
     Component* c = pass.list[i];
+    if (!c) {
+      ++holes;
+      continue;
+    }
     if (c->routines_.empty()) {
-      pass.stale = true;
+      pass.list[i] = nullptr;
+      c->passIndex_[pass.slot] = SIZE_MAX;
+      ++holes;
       continue;
     }
     if (c->destroyPending_ || c->gameObject_->destroyPending_ || !c->gameObject_->ActiveInHierarchy())
       continue;
     c->StepRoutines(delta, unscaledDelta, frame);
   }
+  CompactPass(pass, holes);
 }
 
 void World::RunFrame(float unscaledDelta) {

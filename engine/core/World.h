@@ -1,6 +1,7 @@
 #pragma once
 // The World owns every game object, runs the frame loop and loads scenes. One World is current at
 // a time (the program's, or a test's); the free functions below act on it.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/ComponentIndex.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneSource.h"
 #include "engine/core/Subsystem.h"
@@ -48,22 +50,24 @@ class World final {
   [[nodiscard]] GameObject* FindWithTag(std::string_view tag) const;  // active objects only
   [[nodiscard]] std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
   [[nodiscard]] GameObject* FindByPath(std::string_view path) const;  // "Root/Child", any state
+  // The first live T in the world's object order (objects in creation order, each object's
+  // components in its order), or null. Inactive objects count only with `includeInactive`.
   template <class T>
   [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const {
-    for (const auto& o : objects_) {
-      if (!o || o->destroyPending_ || (!includeInactive && !o->ActiveInHierarchy())) continue;
-      if (auto* c = o->GetComponent<T>()) return c;
-    }
-    return nullptr;
+    Component* first = nullptr;
+    componentsByType_.ForEach<T>([&](Component& c) {
+      if (IsFound(c, includeInactive) && (!first || InObjectOrder(&c, first))) first = &c;
+    });
+    return static_cast<T*>(first);
   }
+  // Every live T in the same order. Costs as many steps as there are T's, not components.
   template <class T>
   [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (const auto& o : objects_) {
-      if (!o || o->destroyPending_ || (!includeInactive && !o->ActiveInHierarchy())) continue;
-      for (const auto& c : o->components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) out.push_back(t);
-    }
+    componentsByType_.ForEach<T>([&](Component& c) {
+      if (IsFound(c, includeInactive)) out.push_back(static_cast<T*>(&c));
+    });
+    std::sort(out.begin(), out.end(), [](const T* a, const T* b) { return InObjectOrder(a, b); });
     return out;
   }
   [[nodiscard]] std::vector<GameObject*> RootObjects() const;
@@ -73,7 +77,6 @@ class World final {
   // Where scenes come from: the loader of scene files in the program (engine/setup installs it),
   // or a test's own. Without one, every scene load fails with an error line.
   void SetSceneSource(std::unique_ptr<SceneSource> source) { sceneSource_ = std::move(source); }
-  [[nodiscard]] bool HasSceneSource() const { return sceneSource_ != nullptr; }
   // Loads the scene of that name at the end of this frame: every object not marked to survive is
   // destroyed, then the scene's objects are made and woken.
   void LoadScene(std::string name);
@@ -131,11 +134,22 @@ class World final {
   void WakeComponent(Component& c);
   void ProcessStarts();
   // The components of one per-frame hook (or with routines), as last gathered from components_.
+  // The components one pass calls, in execution order. A component that goes, or is found to lack
+  // the hook, leaves a hole (null) that the pass skips and compacts away once enough have gathered,
+  // so neither a destroy nor a spawn costs a pass more than its own entry; newcomers are merged in
+  // by MergeAdded. Each component knows its slot in every pass (Component::passIndex_[slot]).
   struct HookPass {
+    explicit HookPass(size_t passSlot) : slot(passSlot) {}
     std::vector<Component*> list;
-    uint64_t builtFor = UINT64_MAX;  // componentsVersion_ it was gathered at
-    bool stale = false;  // it may no longer match: a component lacks the hook, or a routine started
+    size_t slot;
+    bool stale = true;  // gathered again from components_ before the next run (a routine started)
   };
+  // Drops the holes of the pass once they are an eighth of it (each run walks it whole anyway).
+  static void CompactPass(HookPass& pass, size_t holes);
+  template <class Takes>
+  void Gather(HookPass& pass, Takes takes);
+  template <class Takes>
+  void MergeIntoPass(HookPass& pass, Takes takes);
   template <void (Component::*Hook)(), bool Component::*Lacks>
   void RunPass(HookPass& pass);
   void FixedUpdatePass();
@@ -155,11 +169,16 @@ class World final {
   // compacted once enough have gathered, so a destroy costs O(1) and the order stays. A component
   // leaves components_, added_ and pendingStart_ at once.
   void RemoveFromComponentLists(Component& c);
+  void IndexByType(Component& c);  // once per component
   void RemoveFromObjectList(GameObject& o);
   void CompactComponents();
   void CompactObjects();
   void Dispatch(GameObject& target, void (Component::*hook)(Collider2D&), Collider2D& other);
   static bool Before(const Component* a, const Component* b);
+  // What the type queries find: not going, and on an active object unless inactive ones count.
+  static bool IsFound(const Component& c, bool includeInactive);
+  // The order the type queries give: by object (creation order), then within the object.
+  static bool InObjectOrder(const Component* a, const Component* b);
   // Puts `list` in the order of Before. Linear for the lists the engine makes (a loaded tree, the
   // components added or woken since the last pass), whose creation sequences lie close together;
   // a list whose sequences are spread wide is sorted.
@@ -185,8 +204,10 @@ class World final {
   std::vector<Component*> components_;  // in execution order, then creation order
   std::vector<Component*> added_;       // joined since the last pass
   std::vector<Component*> pendingStart_;
-  std::vector<Component*> orderScratch_;  // SortForExecution's table, kept for the next call
-  std::vector<GameObject*> treeScratch_;  // DestroyNow's list of the tree, kept likewise
+  ComponentIndex componentsByType_;         // every component of every object, Transforms included
+  std::vector<Component*> orderScratch_;    // SortForExecution's table, kept for the next call
+  std::vector<Component*> joiningScratch_;  // MergeIntoPass's newcomers, kept likewise
+  std::vector<GameObject*> treeScratch_;    // DestroyNow's list of the tree, kept likewise
   std::vector<Handle> pendingDestroys_;
   std::vector<Handle> pendingComponentDestroys_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
@@ -194,9 +215,8 @@ class World final {
   std::string activeScene_;
   std::string pendingScene_;
   size_t componentHoles_ = 0;
-  uint64_t componentsVersion_ = 0;  // counts every change of components_
-  HookPass fixedUpdates_, updates_, lateUpdates_;
-  HookPass routineOwners_;  // components with routines
+  HookPass fixedUpdates_{0}, updates_{1}, lateUpdates_{2};
+  HookPass routineOwners_{3};  // components with routines
   size_t objectHoles_ = 0;
   uint64_t nextSequence_ = 0;
   double accumulator_ = 0;

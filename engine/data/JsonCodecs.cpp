@@ -10,6 +10,7 @@
 #include "engine/data/Assets.h"
 #include "engine/data/DataAsset.h"
 #include "engine/data/LayerMask.h"
+#include "engine/data/NearestKey.h"
 #include "engine/data/ProjectSettings.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/data/TemplateRef.h"
@@ -200,7 +201,8 @@ bool DecodeKeyframe(const Json& j, Keyframe& k, std::string& reason) {
     } else if (key == "outTangent") {
       ok = DecodeTangent(v, k.outTangent, reason);
     } else {
-      reason = "unknown key \"" + std::string(key) + "\"";
+      static constexpr std::string_view kKeys[] = {"time", "value", "inTangent", "outTangent"};
+      reason = "unknown key \"" + std::string(key) + "\"" + DidYouMean(key, kKeys);
       return false;
     }
     if (!ok) {
@@ -219,7 +221,8 @@ bool DecodeKeyframe(const Json& j, Keyframe& k, std::string& reason) {
 bool OnlyKeys(const Json& j, std::initializer_list<std::string_view> allowed, std::string& reason) {
   for (const JsonMember& item : j.Members()) {
     if (std::find(allowed.begin(), allowed.end(), item.key) == allowed.end()) {
-      reason = "unknown key \"" + std::string(item.key) + "\"";
+      reason = "unknown key \"" + std::string(item.key) + "\"" +
+               DidYouMean(item.key, std::span<const std::string_view>(allowed.begin(), allowed.size()));
       return false;
     }
   }

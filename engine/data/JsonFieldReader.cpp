@@ -6,6 +6,7 @@
 
 #include "engine/core/EditorEvent.h"
 #include "engine/data/JsonCodecs.h"
+#include "engine/data/NearestKey.h"
 #include "engine/platform/Files.h"
 
 namespace engine {
@@ -241,6 +242,7 @@ const JsonValue* JsonFieldReader::Member(std::string_view key) {
 
 const JsonValue* JsonFieldReader::Find(const FieldKey& key, std::string_view& name) {
   if (Failed() || !object_.IsObject()) return nullptr;
+  if (askedCount_ < kAskedKept) asked_[askedCount_++] = key.name;
   // The key and every alias present are claimed, also those a present key shadows.
   const JsonValue* found = Member(key.name);
   if (found) name = key.name;
@@ -265,7 +267,9 @@ void JsonFieldReader::CheckUnknownKeys(std::initializer_list<std::string_view> r
         claimedBeyond_.empty() ? (claimedBits_ & (uint64_t{1} << i)) != 0 : claimedBeyond_[i];
     if (claimed) continue;
     if (std::find(reserved.begin(), reserved.end(), members_[i].key) != reserved.end()) continue;
-    HardFail(members_[i].key, "unknown key");
+    std::vector<std::string_view> known(asked_.begin(), asked_.begin() + static_cast<std::ptrdiff_t>(askedCount_));
+    known.insert(known.end(), reserved.begin(), reserved.end());
+    HardFail(members_[i].key, "unknown key" + DidYouMean(members_[i].key, known));
     return;
   }
 }
@@ -381,7 +385,8 @@ bool JsonFieldReader::ReadRef(const JsonValue& j, std::string_view key, const Re
         return false;
       }
     } else {
-      reason = "unknown key \"" + std::string(k) + "\"";
+      static constexpr std::string_view kKeys[] = {"object", "component"};
+      reason = "unknown key \"" + std::string(k) + "\"" + DidYouMean(k, kKeys);
       return false;
     }
   }
@@ -479,7 +484,8 @@ void JsonFieldReader::Field(const FieldKey& key, EditorEventBase& event) {
       } else if (k == "arg") {
         ok = codec::Decode(v, bindings[i].arg, reason);
       } else {
-        Fail(itemKey + "." + std::string(k), "unknown key");
+        static constexpr std::string_view kKeys[] = {"object", "component", "method", "arg"};
+        Fail(itemKey + "." + std::string(k), "unknown key" + DidYouMean(k, kKeys));
         return;
       }
       if (!ok) {

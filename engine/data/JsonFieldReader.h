@@ -1,6 +1,7 @@
 #pragma once
 // Reads reflected fields from a parsed JSON object. Private to the data-reading sources (JsonIO,
 // SceneLoader, Assets, ProjectSettings); everything else goes through JsonIO.h.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -144,6 +145,11 @@ class JsonFieldReader final : public FieldVisitor {
   std::span<const JsonMember> members_;
   uint64_t claimedBits_ = 0;         // objects of up to 64 members
   std::vector<bool> claimedBeyond_;  // larger ones
+  // The field names asked for so far (string literals of the reflect functions), the first
+  // kAskedKept of them: what an unknown key's message suggests instead.
+  static constexpr size_t kAskedKept = 64;
+  std::array<std::string_view, kAskedKept> asked_{};
+  size_t askedCount_ = 0;
   std::string error_;
 };
 

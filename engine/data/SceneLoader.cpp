@@ -31,6 +31,7 @@
 #include "engine/core/World.h"
 #include "engine/data/Assets.h"
 #include "engine/data/JsonFieldReader.h"
+#include "engine/data/NearestKey.h"
 #include "engine/data/ProjectSettings.h"
 #include "engine/platform/Files.h"
 
@@ -96,8 +97,17 @@ class Builder {
   // the entry's JSON pointer in the file the build map records ("" when it is not recorded).
   GameObject* BuildEntry(const json& entry, Transform& parent, const std::string& parentPath, Scope& scope,
                          const std::string& pointer, std::string_view defaultName = "GameObject");
+  // The steps of BuildEntry: the entry's name, its object (made, or a template's instance), the
+  // object's own fields, its layer, its components and its children.
+  static std::string EntryName(const json& entry, std::string_view defaultName);
+  GameObject* MakeObject(const json& entry, Transform& parent, std::string name, const std::string& path,
+                         Scope& scope);
+  bool ReadObjectFields(const json& entry, GameObject& object, const std::string& path, Scope& scope);
+  bool ReadLayer(const json& layerJson, GameObject& object, const std::string& path, Scope& scope);
   bool ReadComponents(const json& list, GameObject& object, bool isInstance, const std::string& path,
                       Scope& scope, const std::string& pointer);
+  bool BuildChildren(const json& children, Transform& parent, const std::string& path, Scope& scope,
+                     const std::string& pointer);
   bool CheckTemplate(const json& root, const std::string& file);
   void Record(const std::string& pointer, Handle made) {
     if (map_ && !pointer.empty()) map_->made[pointer] = made;
@@ -126,9 +136,11 @@ class Builder {
 bool Builder::BuildScene(const json& root, const std::string& file) {
   if (!JsonFieldReader::CheckVersion(root, file, error_)) return false;
   for (const JsonMember& item : root.Members()) {
+    static constexpr std::string_view kKeys[] = {"version", "objects"};
     if (item.key != "version" && item.key != "objects")
       return Fail(JsonFieldReader::Where(file, "", item.key) + ": unknown key" +
-                  (item.key == "root" ? " (\"root\" belongs in a template; a scene lists \"objects\")" : ""));
+                  (item.key == "root" ? " (\"root\" belongs in a template; a scene lists \"objects\")"
+                                      : DidYouMean(item.key, kKeys)));
   }
   Scope scope(file);
   scope.sceneRoots = &staging_;
@@ -222,50 +234,65 @@ GameObject* Builder::BuildTemplate(std::string_view templatePath, Transform& par
 
 GameObject* Builder::BuildEntry(const json& entry, Transform& parent, const std::string& parentPath,
                                 Scope& scope, const std::string& pointer, std::string_view defaultName) {
-  const std::string& file = scope.file;
   if (!entry.IsObject()) {
-    Fail(JsonFieldReader::Where(file, parentPath, "") + ": expected an object entry, got " +
+    Fail(JsonFieldReader::Where(scope.file, parentPath, "") + ": expected an object entry, got " +
          JsonFieldReader::KindName(entry));
     return nullptr;
   }
+  std::string name = EntryName(entry, defaultName);
+  const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+  GameObject* object = MakeObject(entry, parent, std::move(name), path, scope);
+  if (!object) return nullptr;
+  Record(pointer, object->GetHandle());
+  if (created_.size() > kMaxObjects) {
+    Fail(JsonFieldReader::Where(scope.file, path, "") + ": more than " + std::to_string(kMaxObjects) +
+         " objects");
+    return nullptr;
+  }
+  if (!ReadObjectFields(entry, *object, path, scope)) return nullptr;
+  if (const json* it = entry.Find("layer"sv))
+    if (!ReadLayer(*it, *object, path, scope)) return nullptr;
+  if (const json* it = entry.Find("components"sv))
+    if (!ReadComponents(*it, *object, entry.Find("template"sv) != nullptr, path, scope, pointer)) return nullptr;
+  if (const json* it = entry.Find("children"sv))
+    if (!BuildChildren(*it, object->GetTransform(), path, scope, pointer)) return nullptr;
+  return object;
+}
+
+std::string Builder::EntryName(const json& entry, std::string_view defaultName) {
   // The path in messages uses the name the entry gives, else the template's, else the default.
   const json* nameIt = entry.Find("name"sv);
   const json* templateIt = entry.Find("template"sv);
-  std::string name(defaultName);
-  if (nameIt && nameIt->IsString())
-    name = nameIt->AsString();
-  else if (templateIt && templateIt->IsString())
-    name = LastSegment(templateIt->AsString());
-  const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+  if (nameIt && nameIt->IsString()) return std::string(nameIt->AsString());
+  if (templateIt && templateIt->IsString()) return LastSegment(templateIt->AsString());
+  return std::string(defaultName);
+}
 
-  GameObject* object = nullptr;
-  const bool isInstance = templateIt != nullptr;
-  if (isInstance) {
-    if (!templateIt->IsString()) {
-      Fail(JsonFieldReader::Where(file, path, "template") + ": expected a template path, got " +
-           JsonFieldReader::KindName(*templateIt));
-      return nullptr;
-    }
-    object = BuildTemplate(templateIt->AsString(), parent, JsonFieldReader::Where(file, path, "template"));
-    if (!object) return nullptr;
-  } else {
-    object = &World::Get().CreateObject(std::move(name), &parent);
+GameObject* Builder::MakeObject(const json& entry, Transform& parent, std::string name, const std::string& path,
+                                Scope& scope) {
+  const json* templateIt = entry.Find("template"sv);
+  if (!templateIt) {
+    GameObject* object = &World::Get().CreateObject(std::move(name), &parent);
     created_.push_back(object);
+    return object;
   }
-  Record(pointer, object->GetHandle());
-  if (created_.size() > kMaxObjects) {
-    Fail(JsonFieldReader::Where(file, path, "") + ": more than " + std::to_string(kMaxObjects) + " objects");
+  if (!templateIt->IsString()) {
+    Fail(JsonFieldReader::Where(scope.file, path, "template") + ": expected a template path, got " +
+         JsonFieldReader::KindName(*templateIt));
     return nullptr;
   }
+  return BuildTemplate(templateIt->AsString(), parent, JsonFieldReader::Where(scope.file, path, "template"));
+}
 
-  Transform& t = object->GetTransform();
+bool Builder::ReadObjectFields(const json& entry, GameObject& object, const std::string& path, Scope& scope) {
+  Transform& t = object.GetTransform();
   // One struct, so the reflect function holds a single reference and needs no heap of its own.
   struct {
     std::string name, tag;
     bool active, survive = false;
     Vec3 position, scale;
     Quat rotation;
-  } v{object->Name(),    object->Tag(),  object->ActiveSelf(), false,
+  } v{object.Name(),     object.Tag(),   object.ActiveSelf(), false,
       t.LocalPosition(), t.LocalScale(), t.LocalRotation()};
   const auto fields = [&v](FieldVisitor& visit) {
     visit("name", v.name);
@@ -278,60 +305,51 @@ GameObject* Builder::BuildEntry(const json& entry, Transform& parent, const std:
   };
   if (!JsonFieldReader::Read(entry, fields, scope.read, path, "",
                              {"layer", "template", "components", "children"}, error_))
-    return nullptr;
+    return false;
   // A misspelt tag would make FindWithTag miss the object without a word.
-  if (entry.Find("tag"sv) && !IsDeclaredTag(v.tag)) {
-    Fail(JsonFieldReader::Where(file, path, "tag") + ": \"" + v.tag + "\" is not a tag of project.json (" +
-         DeclaredTags() + ")");
-    return nullptr;
-  }
-  object->SetName(std::move(v.name));
-  object->SetTag(std::move(v.tag));
-  object->SetActive(v.active);  // under the inactive staging object: no hooks
+  if (entry.Find("tag"sv) && !IsDeclaredTag(v.tag))
+    return Fail(JsonFieldReader::Where(scope.file, path, "tag") + ": \"" + v.tag +
+                "\" is not a tag of project.json (" + DeclaredTags() + ")");
+  object.SetName(std::move(v.name));
+  object.SetTag(std::move(v.tag));
+  object.SetActive(v.active);  // under the inactive staging object: no hooks
   t.SetLocalPosition(v.position);
   t.SetLocalRotation(v.rotation);
   t.SetLocalScale(v.scale);
-  if (v.survive) survivors_.push_back(object->GetHandle());
+  if (v.survive) survivors_.push_back(object.GetHandle());
+  return true;
+}
 
-  if (const json* it = entry.Find("layer"sv)) {
-    int layer = -1;
-    if (it->IsString()) {
-      layer = ProjectSettings::Current().LayerIndex(it->AsStdString());
-      if (layer < 0) {
-        Fail(JsonFieldReader::Where(file, path, "layer") + ": unknown layer \"" + it->AsStdString() + "\"");
-        return nullptr;
-      }
-    } else if (it->IsIntegral()) {
-      // Negative numbers read as Integer, the rest as Unsigned.
-      if (!it->IsUnsigned() || it->AsUnsigned() > 31) {
-        Fail(JsonFieldReader::Where(file, path, "layer") + ": expected 0..31, got " + it->Dump());
-        return nullptr;
-      }
-      layer = static_cast<int>(it->AsUnsigned());
-    } else {
-      Fail(JsonFieldReader::Where(file, path, "layer") +
-           ": expected a layer number 0..31 or a layer name, got " +
-           (it->IsNumber() ? it->Dump() : std::string(JsonFieldReader::KindName(*it))));
-      return nullptr;
-    }
-    object->SetLayer(layer);
+bool Builder::ReadLayer(const json& layerJson, GameObject& object, const std::string& path, Scope& scope) {
+  // Spelt out only for a message.
+  const auto where = [&] { return JsonFieldReader::Where(scope.file, path, "layer"); };
+  int layer = -1;
+  if (layerJson.IsString()) {
+    layer = ProjectSettings::Current().LayerIndex(layerJson.AsStdString());
+    if (layer < 0) return Fail(where() + ": unknown layer \"" + layerJson.AsStdString() + "\"");
+  } else if (layerJson.IsIntegral()) {
+    // Negative numbers read as Integer, the rest as Unsigned.
+    if (!layerJson.IsUnsigned() || layerJson.AsUnsigned() > 31)
+      return Fail(where() + ": expected 0..31, got " + layerJson.Dump());
+    layer = static_cast<int>(layerJson.AsUnsigned());
+  } else {
+    return Fail(where() + ": expected a layer number 0..31 or a layer name, got " +
+                (layerJson.IsNumber() ? layerJson.Dump() : std::string(JsonFieldReader::KindName(layerJson))));
   }
+  object.SetLayer(layer);
+  return true;
+}
 
-  if (const json* it = entry.Find("components"sv))
-    if (!ReadComponents(*it, *object, isInstance, path, scope, pointer)) return nullptr;
-
-  if (const json* it = entry.Find("children"sv)) {
-    if (!it->IsArray()) {
-      Fail(JsonFieldReader::Where(file, path, "children") + ": expected an array, got " +
-           JsonFieldReader::KindName(*it));
-      return nullptr;
-    }
-    for (size_t i = 0; i < it->Size(); ++i)
-      if (!BuildEntry((*it)[i], t, path, scope,
-                      pointer.empty() ? "" : pointer + "/children/" + std::to_string(i)))
-        return nullptr;
-  }
-  return object;
+bool Builder::BuildChildren(const json& children, Transform& parent, const std::string& path, Scope& scope,
+                            const std::string& pointer) {
+  if (!children.IsArray())
+    return Fail(JsonFieldReader::Where(scope.file, path, "children") + ": expected an array, got " +
+                JsonFieldReader::KindName(children));
+  for (size_t i = 0; i < children.Size(); ++i)
+    if (!BuildEntry(children[i], parent, path, scope,
+                    pointer.empty() ? "" : pointer + "/children/" + std::to_string(i)))
+      return false;
+  return true;
 }
 
 bool Builder::ReadComponents(const json& list, GameObject& object, bool isInstance, const std::string& path,

@@ -351,6 +351,24 @@ void Editor::HandleKeys() {
   if (!camera) return;
   if (Input::GetKeyDown(kMinus)) camera->orthographicSize = std::min(camera->orthographicSize * 1.25f, 400.0f);
   if (Input::GetKeyDown(kEquals)) camera->orthographicSize = std::max(camera->orthographicSize / 1.25f, 1.0f);
+  // The wheel zooms about the pointer (what is under it stays there); a middle drag pans.
+  if (const float wheel = Input::MouseWheel(); wheel != 0) {
+    const Vec3 before = ToWorld(Input::PointerPosition());
+    camera->orthographicSize = std::clamp(camera->orthographicSize * std::pow(1.25f, -wheel), 1.0f, 400.0f);
+    const Vec3 after = ToWorld(Input::PointerPosition());
+    Transform& t = camera->GetTransform();
+    t.SetPosition(t.Position() + Vec3{before.x - after.x, before.y - after.y, 0});
+  }
+  if (Input::MouseMiddleHeld()) {
+    const Vec2 now = Input::PointerPosition();
+    if (middleDragging_) {
+      const Vec3 d = ToWorld(middleFrom_) - ToWorld(now);
+      Transform& t = camera->GetTransform();
+      t.SetPosition(t.Position() + Vec3{d.x, d.y, 0});
+    }
+    middleFrom_ = now;
+  }
+  middleDragging_ = Input::MouseMiddleHeld();
   const Vec2 arrows{static_cast<float>(Input::GetKeyDown(Key::Right)) - static_cast<float>(Input::GetKeyDown(Key::Left)),
                     static_cast<float>(Input::GetKeyDown(Key::Up)) - static_cast<float>(Input::GetKeyDown(Key::Down))};
   if (selection_.empty() || ctrl) {

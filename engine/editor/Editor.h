@@ -5,7 +5,8 @@
 // by the loader first and rebuilt into the world, so what is shown is always what the file says.
 //
 // Keys (the README's editor section lists them too):
-//   view     arrows pan (with nothing selected, or with Ctrl), - and = zoom, Home frames the start
+//   view     the wheel zooms about the pointer, a middle drag pans; arrows pan (with nothing
+//            selected, or with Ctrl), - and = zoom, Home frames the start
 //   select   click (the topmost object under the pointer), drag on empty space for a box, Tab for
 //            the next object under the pointer, Escape clears
 //   change   drag a selected object to move it, its round knob to turn it, its square knob to
@@ -151,6 +152,8 @@ class Editor final : public Subsystem {
   std::vector<std::pair<std::string, Vec3>> dragStart_;  // selected entries' world positions
   float dragStartAngle_ = 0;
   Vec3 dragStartScale_{1, 1, 1};
+  bool middleDragging_ = false;
+  Vec2 middleFrom_{};
   std::vector<std::string> tabHits_;
   size_t tabIndex_ = 0;
 

@@ -94,6 +94,32 @@ bool SplitEntryPointer(const std::string& pointer, std::string& array, size_t& i
 
 Json Vec3Json(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
 
+// The list that holds the entry at `entry`, with the entry's index in it; null (and `error`) when
+// there is no such entry.
+Json* ListOf(Json& doc, const std::string& entry, std::string& array, size_t& index, std::string& error) {
+  Json::json_pointer at;
+  if (!SplitEntryPointer(entry, array, index) || !PointerOf(array, at, error) || !doc.contains(at) ||
+      !doc[at].is_array() || index >= doc[at].size()) {
+    error = entry + ": no such entry";
+    return nullptr;
+  }
+  return &doc[at];
+}
+
+// Later entries first (and deeper ones before their parents), so the pointers of the others stay
+// valid while the list changes.
+std::vector<std::string> LastFirst(const std::vector<std::string>& entries) {
+  std::vector<std::string> order(entries.begin(), entries.end());
+  std::sort(order.begin(), order.end(), [](const std::string& a, const std::string& b) {
+    std::string aa, ba;
+    size_t ai = 0, bi = 0;
+    SplitEntryPointer(a, aa, ai);
+    SplitEntryPointer(b, ba, bi);
+    return aa == ba ? ai > bi : a.size() > b.size();
+  });
+  return order;
+}
+
 }  // namespace
 
 bool SceneDocument::Open(const std::string& sceneName, std::string_view newSceneText, std::string& error) {
@@ -197,25 +223,12 @@ bool SceneDocument::SetValues(const std::vector<std::pair<std::string, std::stri
 bool SceneDocument::Remove(const std::vector<std::string>& entries, std::string& error) {
   Json doc;
   if (!Parse(Text(), doc, error)) return false;
-  // Later entries first, so the pointers of the others stay valid.
-  std::vector<std::string> order(entries.begin(), entries.end());
-  std::sort(order.begin(), order.end(), [](const std::string& a, const std::string& b) {
-    std::string aa, ba;
-    size_t ai = 0, bi = 0;
-    SplitEntryPointer(a, aa, ai);
-    SplitEntryPointer(b, ba, bi);
-    return aa == ba ? ai > bi : a.size() > b.size();
-  });
-  for (const std::string& entry : order) {
+  for (const std::string& entry : LastFirst(entries)) {
     std::string array;
     size_t index = 0;
-    Json::json_pointer at;
-    if (!SplitEntryPointer(entry, array, index) || !PointerOf(array, at, error) || !doc.contains(at) ||
-        !doc[at].is_array() || index >= doc[at].size()) {
-      error = entry + ": no such entry";
-      return false;
-    }
-    doc[at].erase(index);
+    Json* list = ListOf(doc, entry, array, index, error);
+    if (!list) return false;
+    list->erase(index);
   }
   return Take(doc.dump(), error);
 }
@@ -225,25 +238,26 @@ bool SceneDocument::Duplicate(const std::vector<std::string>& entries, std::vect
   Json doc;
   if (!Parse(Text(), doc, error)) return false;
   copies.clear();
-  // Each copy goes right after its original; going from the last entry to the first keeps the
-  // earlier pointers valid.
-  std::vector<std::string> order(entries.rbegin(), entries.rend());
-  for (const std::string& entry : order) {
+  // Each copy goes right after its original, the last entry first; a copy put in before copies
+  // already made in the same list moves their pointers on by one.
+  for (const std::string& entry : LastFirst(entries)) {
     std::string array;
     size_t index = 0;
-    Json::json_pointer at;
-    if (!SplitEntryPointer(entry, array, index) || !PointerOf(array, at, error) || !doc.contains(at) ||
-        !doc[at].is_array() || index >= doc[at].size()) {
-      error = entry + ": no such entry";
-      return false;
-    }
-    Json& siblings = doc[at];
-    Json copy = siblings[index];
-    copy["name"] = UniqueName(siblings, EntryName(copy));
+    Json* list = ListOf(doc, entry, array, index, error);
+    if (!list) return false;
+    Json copy = (*list)[index];
+    copy["name"] = UniqueName(*list, EntryName(copy));
     RenewUniqueIds(copy, idType_, idField_);
-    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index) + 1, std::move(copy));
+    list->insert(list->begin() + static_cast<std::ptrdiff_t>(index) + 1, std::move(copy));
+    for (std::string& made : copies) {
+      std::string madeArray;
+      size_t madeIndex = 0;
+      if (SplitEntryPointer(made, madeArray, madeIndex) && madeArray == array && madeIndex > index)
+        made = array + "/" + std::to_string(madeIndex + 1);
+    }
     copies.push_back(array + "/" + std::to_string(index + 1));
   }
+  std::reverse(copies.begin(), copies.end());
   return Take(doc.dump(), error);
 }
 
@@ -271,7 +285,7 @@ bool SceneDocument::AddFromTemplate(const std::string& templatePath, Vec3 positi
 
 bool SceneDocument::Reparent(const std::string& entry, const std::string& newParent, Vec3 localPosition,
                              std::string& moved, std::string& error) {
-  if (!newParent.empty() && newParent.rfind(entry, 0) == 0) {
+  if (newParent == entry || newParent.rfind(entry + "/", 0) == 0) {
     error = "an object cannot go under itself";
     return false;
   }
@@ -279,14 +293,14 @@ bool SceneDocument::Reparent(const std::string& entry, const std::string& newPar
   if (!Parse(Text(), doc, error)) return false;
   std::string array;
   size_t index = 0;
-  Json::json_pointer from, parent;
-  if (!SplitEntryPointer(entry, array, index) || !PointerOf(array, from, error) || !doc.contains(from) ||
-      !doc[from].is_array() || index >= doc[from].size() || !PointerOf(newParent, parent, error) ||
-      (!newParent.empty() && !doc.contains(parent))) {
-    error = entry + ": no such entry";
+  Json* from = ListOf(doc, entry, array, index, error);
+  Json::json_pointer parent;
+  if (!from) return false;
+  if (!PointerOf(newParent, parent, error) || (!newParent.empty() && !doc.contains(parent))) {
+    error = newParent + ": no such entry";
     return false;
   }
-  Json item = doc[from][index];
+  Json item = (*from)[index];
   item["position"] = Vec3Json(localPosition);
   // The target's pointer is taken before the removal shifts it, and mended after.
   std::string target = newParent.empty() ? "/objects" : newParent + "/children";
@@ -295,7 +309,7 @@ bool SceneDocument::Reparent(const std::string& entry, const std::string& newPar
     const size_t i = std::stoul(target.substr(array.size() + 1, end - array.size() - 1));
     if (i > index) target = array + "/" + std::to_string(i - 1) + target.substr(end);
   }
-  doc[from].erase(index);
+  from->erase(index);
   Json::json_pointer to;
   if (!PointerOf(target, to, error)) return false;
   Json& list = doc[to];

@@ -31,6 +31,9 @@ struct Input::State {
   bool personPending = false;  // a device or script event since the last latch
   bool personActivity = false;
   bool inFrame = false;  // between BeginFrame and AfterRoutines: the frame's readers are to come
+  float wheelPending = 0;  // notches scrolled since the last latch
+  float wheel = 0;
+  bool middleHeld = false;
 
   // The button for a query; an unknown name warns once.
   InputButton QueryButton(std::string_view name) {
@@ -207,6 +210,8 @@ void Input::BeginFrame() {
   s.keyboard.Latch();
   s.pads.ClearPresses();
   s.pointers.Latch();
+  s.wheel = s.wheelPending;
+  s.wheelPending = 0;
   s.personActivity = s.personPending;
   s.personPending = false;
   s.scripted.RecordFrame(frame, Time::UnscaledDeltaTime(), s.buttons, s.keyboard, s.pointers);
@@ -267,8 +272,14 @@ void Input::HandleEvent(const SDL_Event& e) {
     case SDL_KEYUP:
       if (!e.key.repeat) s->keyboard.SetReal(static_cast<int>(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
       break;
+    case SDL_MOUSEWHEEL:
+      if (e.wheel.which != SDL_TOUCH_MOUSEID)
+        s->wheelPending += e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
+      break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_MIDDLE)
+        s->middleHeld = e.type == SDL_MOUSEBUTTONDOWN;
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
       const Vec2 p{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
       if (e.type == SDL_MOUSEBUTTONDOWN) {
@@ -355,6 +366,16 @@ bool Input::GetPointerUp() {
   const State* s = CurrentState();
   return s && s->pointers.Primary().up;
 }
+float Input::MouseWheel() {
+  const State* s = CurrentState();
+  return s ? s->wheel : 0;
+}
+
+bool Input::MouseMiddleHeld() {
+  const State* s = CurrentState();
+  return s && s->middleHeld;
+}
+
 Vec2 Input::PointerPosition() {
   const State* s = CurrentState();
   return s ? s->pointers.PrimaryPosition() : Vec2{};

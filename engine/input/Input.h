@@ -165,6 +165,10 @@ class Input final : public Subsystem {
   [[nodiscard]] static bool GetPointerUp();
   // Where the primary pointer is (or was last), else where the mouse last was.
   [[nodiscard]] static Vec2 PointerPosition();
+  // The mouse wheel's notches in this frame (away from the player positive), and whether the middle
+  // button is held: a designer's view controls (neither is in input scripts).
+  [[nodiscard]] static float MouseWheel();
+  [[nodiscard]] static bool MouseMiddleHeld();
 
   // True in a frame for which a device (key, mouse, touch, pad button) or a played script delivered
   // an event. HeadlessInput calls from code (the built-in pilot) do not count: this is a person at

@@ -278,6 +278,18 @@ Rigidbody2D* Collider2D::ResolveBody(const Rigidbody2D* skip) const {
   return nullptr;
 }
 
+uint64_t Collider2D::BodyLayoutVersion() {
+  return Transform::HierarchyVersion() + Rigidbody2D::censusVersion_;
+}
+
+Rigidbody2D* Collider2D::CurrentBody() {
+  const uint64_t layout = BodyLayoutVersion();
+  if (attachedFor_ == layout) return attached_.Get();
+  Rigidbody2D* rb = ResolveBody(nullptr);
+  if (rb == attached_.Get()) attachedFor_ = layout;  // still the one the shapes sit on
+  return rb;
+}
+
 Vec2 Collider2D::ToBodyFrame(Vec2 local, const Transform& frame) const {
   Vec3 p{local.x, local.y, 0};
   for (const Transform* t = &GetTransform(); t && t != &frame; t = t->Parent())
@@ -314,6 +326,7 @@ void Collider2D::MakeShapes(const Rigidbody2D* skip) {
   if (physics_->RefuseWhileLocked(GetGameObject().Name(), "make its shapes")) return;
   Rigidbody2D* rb = ResolveBody(skip);
   attached_ = rb;
+  attachedFor_ = skip ? UINT64_MAX : BodyLayoutVersion();
   b2Body* rbBody = rb ? rb->EnsureBody() : nullptr;
   const Transform& frame = rbBody ? rb->GetTransform() : GetTransform();
   ComputeMap(frame, map_);
@@ -451,7 +464,7 @@ void Collider2D::SyncFromTransform() {
     }
   }
   syncedVersion_ = version;
-  Rigidbody2D* rb = ResolveBody(nullptr);
+  Rigidbody2D* rb = CurrentBody();
   if (rb) syncedBodyVersion_ = rb->GetTransform().PoseVersion();
   if (rb != attached_.Get()) {
     // Moved under another body (or away from one).
@@ -475,10 +488,9 @@ void Collider2D::SyncFromTransform() {
     return;
   }
   if (p.x == ownPosition_.x && p.y == ownPosition_.y && angle == ownAngle_) return;
-  body_->SetTransform(b2Vec2(p.x, p.y), angle);
+  physics_->MoveStaticBody(*body_, {p.x, p.y}, angle);
   ownPosition_ = {p.x, p.y};
   ownAngle_ = angle;
-  physics_->WakeAround(*body_);
 }
 
 bool Collider2D::LocalBounds(Vec2& min, Vec2& max) const {

@@ -108,6 +108,11 @@ class Collider2D : public Component {
   void SyncFromTransform();
   void ForgetBox2D();
   [[nodiscard]] Rigidbody2D* ResolveBody(const Rigidbody2D* skip) const;
+  // What ResolveBody(nullptr) gives now: the body the shapes sit on while no Transform changed
+  // parent and no Rigidbody2D came or went since it was last found, else looked up again.
+  [[nodiscard]] Rigidbody2D* CurrentBody();
+  // Moves whenever the answer of ResolveBody may have changed (both counts only grow).
+  [[nodiscard]] static uint64_t BodyLayoutVersion();
   // Maps a point of this object's local space into the body's frame: the chain of local poses up
   // to the body's object, then that object's lossy scale.
   [[nodiscard]] Vec2 ToBodyFrame(Vec2 local, const Transform& frame) const;
@@ -134,6 +139,7 @@ class Collider2D : public Component {
 
   PhysicsWorld* physics_ = nullptr;
   Ref<Rigidbody2D> attached_;
+  uint64_t attachedFor_ = UINT64_MAX;  // BodyLayoutVersion() when attached_ was resolved without a skip
   bool warnedNoWorld_ = false;
   float map_[6] = {};  // body-frame images of (0,0), (1,0), (0,1) when the shapes were made
   Vec2 ownPosition_{};              // pose given to the own static body

@@ -44,6 +44,13 @@ size_t PairHash(uint64_t first, uint64_t second, size_t mask) {
   return static_cast<size_t>(h) & mask;
 }
 
+// The broad-phase box of a fixture's piece: b2Fixture hands out its proxy's own box by reference,
+// and that box is the first member of the proxy record that also holds the broad-phase id.
+const b2AABB& FatBox(const b2World& world, const b2Fixture& fixture, int32 child) {
+  const auto* proxy = reinterpret_cast<const b2FixtureProxy*>(&fixture.GetAABB(child));
+  return world.GetContactManager().m_broadPhase.GetFatAABB(proxy->proxyId);
+}
+
 // Collects the sleeping bodies whose shapes' boxes overlap a region; they are woken after the
 // query, outside Box2D's callback.
 class SleeperQuery final : public b2QueryCallback {
@@ -153,6 +160,45 @@ void PhysicsWorld::WakeAround(b2Body& body) {
   for (b2Body* sleeper : toWake_) sleeper->SetAwake(true);
 }
 
+void PhysicsWorld::MoveStaticBody(b2Body& body, Vec2 position, float angle) {
+  if (!mayHaveSleepers_ || sceneChanging_ || !body.IsEnabled()) {
+    body.SetTransform(b2Vec2(position.x, position.y), angle);
+    return;
+  }
+  fatBoxes_.clear();
+  for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
+    for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child)
+      fatBoxes_.push_back(FatBox(*world_, *f, child));
+  body.SetTransform(b2Vec2(position.x, position.y), angle);
+  // Box2D keeps a contact for every pair of broad-phase boxes that overlap, once a step has taken
+  // in the proxies made or moved since the last. When no proxy waits for that and the move left
+  // every box of this body where it was, the sleepers it may touch already share a contact with
+  // it: its contact list answers what a query of the whole tree would.
+  bool sameBoxes = newProxies_ == 0;
+  size_t i = 0;
+  for (b2Fixture* f = body.GetFixtureList(); f && sameBoxes; f = f->GetNext())
+    for (int32 child = 0; child < f->GetShape()->GetChildCount() && sameBoxes; ++child, ++i) {
+      const b2AABB& now = FatBox(*world_, *f, child);
+      sameBoxes = now.lowerBound == fatBoxes_[i].lowerBound && now.upperBound == fatBoxes_[i].upperBound;
+    }
+  if (!sameBoxes) {
+    WakeAround(body);
+    return;
+  }
+  for (b2ContactEdge* edge = body.GetContactList(); edge; edge = edge->next) {
+    b2Body* other = edge->other;
+    if (other->GetType() == b2_staticBody || other->IsAwake()) continue;
+    const b2Contact& c = *edge->contact;
+    const bool mineIsA = c.GetFixtureA()->GetBody() == &body;
+    const b2Fixture& mine = *(mineIsA ? c.GetFixtureA() : c.GetFixtureB());
+    const b2Fixture& theirs = *(mineIsA ? c.GetFixtureB() : c.GetFixtureA());
+    const int32 mineChild = mineIsA ? c.GetChildIndexA() : c.GetChildIndexB();
+    const int32 theirChild = mineIsA ? c.GetChildIndexB() : c.GetChildIndexA();
+    // The test the tree query makes: this piece's new box against the other's broad-phase box.
+    if (b2TestOverlap(mine.GetAABB(mineChild), FatBox(*world_, theirs, theirChild))) other->SetAwake(true);
+  }
+}
+
 void PhysicsWorld::BeforeSceneUnload() { sceneChanging_ = true; }
 
 void PhysicsWorld::AfterSceneLoad() {
@@ -205,7 +251,9 @@ void PhysicsWorld::TakeOutLeaving() {
 void PhysicsWorld::SyncFromTransforms(float fixedDelta) {
   // No hooks run here, so neither list changes under the loops (a collider that moves to a new
   // body may only append a body, after the body loop is done).
-  if (listHoles_ > 0) {
+  // Amortised: the loops skip holes, and each compaction follows at least an eighth as many
+  // removals as the lists hold, so a few destroys a frame among many shapes cost no full pass.
+  if (listHoles_ > 0 && listHoles_ * 8 >= bodies_.size() + colliders_.size() + watched_.size()) {
     Compact(bodies_, &Rigidbody2D::physicsIndex_);
     Compact(colliders_, &Collider2D::physicsIndex_);
     Compact(watched_, &Collider2D::watchIndex_);
@@ -239,8 +287,8 @@ void PhysicsWorld::RecordContact(Collider2D& a, Collider2D& b, bool begin) {
   }
 }
 
-// Registration by slot: unregistering leaves a hole, compacted before the next step, so the
-// order of the lists (and so of the step's pose syncs) is what it was.
+// Registration by slot: unregistering leaves a hole, compacted before a step once enough have
+// gathered, so the order of the lists (and so of the step's pose syncs) is what it was.
 template <class T>
 void PhysicsWorld::AddTo(std::vector<T*>& list, T& item, size_t T::*index) {
   if (item.*index < list.size() && list[item.*index] == &item) return;
@@ -494,8 +542,10 @@ void PhysicsWorld::SendStay(size_t i) {
     pairsGone_ = true;  // compacted away
     return;
   }
-  // Every overlap, a sleeper's too, has its stay every step: a side nobody listens on is skipped
-  // here.
+  // Box2D leaves a contact alone while no body of it is awake (a static body never is), and so do
+  // we: an overlap of sleepers has no stay until one wakes. A side nobody listens on is skipped.
+  const auto awake = [](const Collider2D& c) { return c.body_ && c.body_->IsAwake(); };
+  if (!awake(*a) && !awake(*b)) return;
   if (GameObject& o = a->GetGameObject(); o.MayHearTriggerStays()) world.SendTriggerStay(o, *b);
   // The first side may have ended the overlap (switched a collider off, say).
   if (pairs_[i].state != PairState::Touching) return;

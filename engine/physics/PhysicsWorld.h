@@ -39,6 +39,7 @@
 
 class b2World;
 class b2Body;
+struct b2AABB;
 
 namespace engine {
 
@@ -150,6 +151,8 @@ class PhysicsWorld final : public Subsystem {
   // or moves without a simulated body of its own wakes the bodies it may now touch. Nothing to do
   // when nothing sleeps, or while a whole scene is built (AfterSceneLoad wakes what survived).
   void WakeAround(b2Body& body);
+  // Moves a static body (a collider's own) and wakes what it may now touch, as WakeAround.
+  void MoveStaticBody(b2Body& body, Vec2 position, float angle);
   void BeforeSceneUnload() override;
   void AfterSceneLoad() override;
 
@@ -207,6 +210,7 @@ class PhysicsWorld final : public Subsystem {
   std::vector<PairSlot> pairTable_;
   size_t pairTableFilled_ = 0;  // slots in use or removed
   std::vector<b2Body*> toWake_;
+  std::vector<b2AABB> fatBoxes_;  // MoveStaticBody's boxes before the move
   // A simulated body slept after the last step (only a step puts bodies to sleep).
   bool mayHaveSleepers_ = false;
   bool sceneChanging_ = false;  // between BeforeSceneUnload and AfterSceneLoad

@@ -70,9 +70,12 @@ Quat TurnAboutZ(const b2Rot& q) {
 
 }  // namespace
 
+Rigidbody2D::Rigidbody2D() { ++censusVersion_; }
+
 Rigidbody2D::~Rigidbody2D() {
   // Normally OnDestroy has done this; here for a body made for a collider before this woke.
   if (body_) DestroyBody(false);
+  ++censusVersion_;
 }
 
 void Rigidbody2D::Reflect(FieldVisitor& v) {

@@ -48,7 +48,7 @@ inline std::span<const EnumName> EnumNames(RigidbodyType2D) {
 
 class Rigidbody2D final : public Component {
  public:
-  Rigidbody2D() = default;
+  Rigidbody2D();
   ~Rigidbody2D() override;
 
   [[nodiscard]] RigidbodyType2D BodyType() const { return bodyType_; }
@@ -123,6 +123,10 @@ class Rigidbody2D final : public Component {
  private:
   friend class PhysicsWorld;
   friend class Collider2D;
+
+  // Counts Rigidbody2D components made and freed: with Transform::HierarchyVersion, what tells a
+  // collider that the body up its parents may be another.
+  static inline uint64_t censusVersion_ = 0;
 
   // The Box2D body, made on first need (also by a collider woken before this component); null
   // without a PhysicsWorld.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <mutex>
 #include <string>
 
 #include "engine/platform/Utf8.h"
@@ -11,6 +12,8 @@ namespace {
 LogCapture* gCapture = nullptr;
 LogLevel gPrintLevel = LogLevel::Info;
 bool gPrinting = true;
+// Lines may come from another thread (a background write's warning).
+std::mutex gWriteMutex;
 
 const char* Prefix(LogLevel level) {
   switch (level) {
@@ -55,6 +58,7 @@ void Log::SetPrinting(bool on) { gPrinting = on; }
 
 void Log::Write(LogLevel level, std::string_view text) {
   const std::string line = Shortened(text);
+  const std::lock_guard lock(gWriteMutex);
   if (gCapture) gCapture->entries_.push_back({level, line});
   if (gPrinting && static_cast<int>(level) >= static_cast<int>(gPrintLevel)) {
     std::fprintf(stderr, "[%s] %.*s\n", Prefix(level), static_cast<int>(line.size()), line.data());

@@ -10,16 +10,16 @@ namespace {
 bool gInBackground = false;
 }  // namespace
 
-Event<>& AppLifecycle::WentToBackground() {
-  static Event<> event;
+Event<AppLifecycle>& AppLifecycle::WentToBackground() {
+  static Event<AppLifecycle> event;
   return event;
 }
-Event<>& AppLifecycle::CameToForeground() {
-  static Event<> event;
+Event<AppLifecycle>& AppLifecycle::CameToForeground() {
+  static Event<AppLifecycle> event;
   return event;
 }
-Event<>& AppLifecycle::LowMemory() {
-  static Event<> event;
+Event<AppLifecycle>& AppLifecycle::LowMemory() {
+  static Event<AppLifecycle> event;
   return event;
 }
 bool AppLifecycle::InBackground() { return gInBackground; }

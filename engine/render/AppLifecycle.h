@@ -15,11 +15,11 @@ class AppLifecycle final {
  public:
   // Raised once per trip to the background, at the first of SDL_APP_WILLENTERBACKGROUND and
   // SDL_APP_DIDENTERBACKGROUND, after the preferences were flushed.
-  [[nodiscard]] static Event<>& WentToBackground();
+  [[nodiscard]] static Event<AppLifecycle>& WentToBackground();
   // Raised at SDL_APP_DIDENTERFOREGROUND after a trip to the background.
-  [[nodiscard]] static Event<>& CameToForeground();
+  [[nodiscard]] static Event<AppLifecycle>& CameToForeground();
   // Raised at SDL_APP_LOWMEMORY: let go of whatever can be made again (cached copies).
-  [[nodiscard]] static Event<>& LowMemory();
+  [[nodiscard]] static Event<AppLifecycle>& LowMemory();
   [[nodiscard]] static bool InBackground();
 
   // Handles one polled SDL event; others are ignored. RenderBackend::PumpEvents calls it.

@@ -35,14 +35,13 @@ Renderer::Renderer(std::unique_ptr<RenderBackend> backend)
   // Events are pumped before the frame is drawn, so no batch is pending when the copies go.
   // The copies are only a speed-up, made again as sprites are drawn; the phone may end an app that
   // keeps its memory after the warning.
-  lowMemoryListener_ = AppLifecycle::LowMemory().Add([this] {
+  lowMemoryListener_ = AppLifecycle::LowMemory().Connect([this] {
     Log::Info("Low memory: " + std::to_string(batch_.DropPrepared()) + " prepared sprite copies let go");
   });
   ++gGeneration;
 }
 
 Renderer::~Renderer() {
-  AppLifecycle::LowMemory().Remove(lowMemoryListener_);
   if (!screenshotPath_.empty())
     Log::Error("Screenshot " + screenshotPath_ + " was not written: the run ended at frame " +
                std::to_string(Time::FrameCount()) + ", before frame " + std::to_string(screenshotFrame_));

@@ -78,9 +78,9 @@ class Renderer final : public Subsystem {
   void DrawGizmos(Camera& camera);
 
   std::unique_ptr<RenderBackend> backend_;
-  ListenerToken lowMemoryListener_ = 0;
   TextureCache textures_;
   GeometryBatch batch_;
+  EventConnection lowMemoryListener_;  // drops the batch's prepared copies; goes before the batch
   std::vector<WorldDrawable*> drawList_;
   uint64_t drawListVersion_ = UINT64_MAX;
   std::vector<RenderOverlay*> overlays_;

@@ -105,7 +105,7 @@ void WindowBackend::SetFullscreen(bool fullscreen) {
     Log::Warning(std::string("Fullscreen could not be changed: ") + SDL_GetError());
     return;
   }
-  Window::FullscreenChanged().Invoke(IsFullscreen());
+  Window::ReportFullscreen(IsFullscreen());
 }
 
 void WindowBackend::AdjustEvent(SDL_Event& event) {
@@ -133,15 +133,15 @@ void WindowBackend::OnEvent(const SDL_Event& event) {
 void WindowBackend::SetFocused(bool focused) {
   if (focused == focused_) return;
   focused_ = focused;
-  Window::FocusChanged().Invoke(focused);
+  Window::ReportFocus(focused);
 }
 
-Event<bool>& Window::FocusChanged() {
-  static Event<bool> event;
+Event<Window, bool>& Window::FocusChanged() {
+  static Event<Window, bool> event;
   return event;
 }
-Event<bool>& Window::FullscreenChanged() {
-  static Event<bool> event;
+Event<Window, bool>& Window::FullscreenChanged() {
+  static Event<Window, bool> event;
   return event;
 }
 bool Window::HasFocus() { return gOpen ? gOpen->HasFocus() : true; }

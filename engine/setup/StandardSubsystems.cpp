@@ -19,6 +19,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "engine/setup/FocusRecording.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UISettings.h"
 #include "engine/ui/UISystem.h"
@@ -66,12 +67,10 @@ StandardSubsystemState AttachStandardSubsystems(World& world, StandardSubsystemO
   if (state.window) input.OpenGamepads();
   if (options.inputScript)
     state.inputScriptError = input.Play(std::move(*options.inputScript),
-                                        [](bool focused) { Window::FocusChanged().Invoke(focused); });
+                                        [](bool focused) { Window::ReportFocus(focused); });
   if (options.recordInput) {
     input.StartRecording("recording", options.recordSeed);
-    Window::FocusChanged().Add([](bool focused) {
-      if (Input* current = Input::Current()) current->RecordFocus(focused);
-    });
+    world.AddSubsystem(std::make_unique<FocusRecording>());
   }
   // Physics: one Box2D world for every Rigidbody2D and collider; gravity from project.json.
   world.AddSubsystem(std::make_unique<PhysicsWorld>());

@@ -20,12 +20,11 @@ class UIButton final : public Component {
   // Takes the keyboard selection while nothing is selected and it can be reached: the button a
   // menu or panel offers first, so Return presses it before any Tab. The first shown wins.
   bool selectWhenShown = false;
-  EditorEvent<> onPointerDown;
-  EditorEvent<> onPointerUp;
-  EditorEvent<> onClick;
+  EditorEvent<UIButton> onPointerDown;
+  EditorEvent<UIButton> onPointerUp;
+  EditorEvent<UIButton> onClick;
 
-  // How many pointers hold it down now.
-  [[nodiscard]] int PressCount() const { return pressCount_; }
+  // Some pointer holds it down now.
   [[nodiscard]] bool IsPressed() const { return pressCount_ > 0; }
   // Chosen with the keyboard or a gamepad: drawn with a frame, clicked by the submit button.
   [[nodiscard]] bool IsSelected() const { return selected_; }

@@ -32,13 +32,13 @@ class GameController final : public engine::Component {
   [[nodiscard]] static GameController* Instance() { return instance.Get(); }
 
   // Raised once, as the last step of the level start, with Status() already Playing.
-  engine::Event<> initCharacterSpawned;
+  engine::Event<GameController> initCharacterSpawned;
   // New count − old count.
-  engine::Event<int32_t> tokenCountChanged;
+  engine::Event<GameController, int32_t> tokenCountChanged;
   // Old index, new index.
-  engine::Event<int32_t, int32_t> chapterChanged;
+  engine::Event<GameController, int32_t, int32_t> chapterChanged;
   // A character was stored: the first spawn and every switch.
-  engine::Event<> characterChanged;
+  engine::Event<GameController> characterChanged;
 
   [[nodiscard]] int32_t Token() const { return token; }
   // Equal values change nothing; otherwise tokenCountChanged(new − old).

@@ -16,7 +16,7 @@ void GameInstance::OnAwake() {
 }
 
 void GameInstance::OnWentToBackground() {
-  if (savePending_ && !SaveToFile())
+  if (SavePending() && !SaveToFile())
     engine::Log::Warning("The game is in the background with its last save unwritten");
 }
 
@@ -56,6 +56,21 @@ bool GameInstance::SaveToFile() {
     engine::Log::Error("GameInstance has no GameSave asset; nothing was saved");
     return false;
   }
+  lastWrite_.reset();
   savePending_ = !gameSave->Save();
   return !savePending_;
+}
+
+bool GameInstance::SavePending() const {
+  return savePending_ || (lastWrite_ && !(lastWrite_->Done() && lastWrite_->Wait().ok));
+}
+
+std::shared_ptr<const engine::BackgroundWriter::Pending> GameInstance::SaveToFileInBackground() {
+  if (!gameSave) {
+    engine::Log::Error("GameInstance has no GameSave asset; nothing was saved");
+    return nullptr;
+  }
+  lastWrite_ = gameSave->SaveInBackground();
+  savePending_ = !lastWrite_;
+  return lastWrite_;
 }

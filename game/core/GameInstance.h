@@ -4,6 +4,7 @@
 // leaving the chosen mode for the level controller. Every scene that can open first contains one;
 // it is never created on demand.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -31,8 +32,12 @@ class GameInstance final : public VantleUtils::SingletonBaseBehaviour<GameInstan
   void StartSavedGame();
   // Writes the record to the save file; false when nothing was written (logged by the save).
   [[nodiscard]] bool SaveToFile();
-  // Whether the last SaveToFile failed, so the file is older than the record in memory.
-  [[nodiscard]] bool SavePending() const { return savePending_; }
+  // SaveToFile without waiting for the disk (GameSave::SaveInBackground); null when nothing was
+  // queued (logged).
+  [[nodiscard]] std::shared_ptr<const engine::BackgroundWriter::Pending> SaveToFileInBackground();
+  // Whether the last save failed or is still on its way, so the file is older than the record in
+  // memory.
+  [[nodiscard]] bool SavePending() const;
 
   // This run's deaths and played seconds (game time), shown at the end. They live as long as the
   // game instance, through every restart from a flag, and start again with a new game.
@@ -59,4 +64,5 @@ class GameInstance final : public VantleUtils::SingletonBaseBehaviour<GameInstan
   int32_t runDeaths_ = 0;
   float runSeconds_ = 0;
   bool savePending_ = false;
+  std::shared_ptr<const engine::BackgroundWriter::Pending> lastWrite_;  // the last save in the background
 };

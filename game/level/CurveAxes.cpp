@@ -12,10 +12,13 @@ float AdvanceAxis(float& timer, float period, float deltaTime, const engine::Flo
 
 }  // namespace
 
-engine::Vec3 AdvanceCurveAxes(engine::Vec3& timer, engine::Vec3 period, float deltaTime,
-                              const engine::FloatCurve& curveX, const engine::FloatCurve& curveY,
-                              const engine::FloatCurve& curveZ) {
-  return {AdvanceAxis(timer.x, period.x, deltaTime, curveX),
-          AdvanceAxis(timer.y, period.y, deltaTime, curveY),
+engine::Vec3 CurveAxes::Advance(engine::Vec3 period, float deltaTime) {
+  return {AdvanceAxis(timer.x, period.x, deltaTime, curveX), AdvanceAxis(timer.y, period.y, deltaTime, curveY),
           AdvanceAxis(timer.z, period.z, deltaTime, curveZ)};
+}
+
+void CurveAxes::Reflect(engine::FieldVisitor& v) {
+  v("curveX", curveX);
+  v("curveY", curveY);
+  v("curveZ", curveZ);
 }

@@ -21,7 +21,7 @@ class MovePath final : public engine::Component {
   engine::Ref<engine::GameObject> autoMovingObject;
   std::vector<engine::Ref<engine::Transform>> paths;
   // Held for designers; nothing raises it yet.
-  engine::EditorEvent<> onPathFinished;
+  engine::EditorEvent<MovePath> onPathFinished;
   bool autoTurning = true;
   int32_t steps = 100;
   bool looping = true;

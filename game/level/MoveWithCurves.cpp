@@ -4,7 +4,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Random.h"
-#include "game/level/CurveAxes.h"
 
 void MoveWithCurves::Start() { ResetMovement(); }
 
@@ -12,14 +11,15 @@ void MoveWithCurves::FixedUpdate() { UpdatePosition(engine::Time::FixedDeltaTime
 
 void MoveWithCurves::ResetMovement() {
   startLocalPosition = GetTransform().LocalPosition();
-  timer = initialTime;
+  engine::Vec3 timer = initialTime;
   if (randomInitialTime.x) timer.x = engine::Random::Range(0.0f, movePeriod.x);
   if (randomInitialTime.y) timer.y = engine::Random::Range(0.0f, movePeriod.y);
   if (randomInitialTime.z) timer.z = engine::Random::Range(0.0f, movePeriod.z);
+  axes.SetTimer(timer);
 }
 
 void MoveWithCurves::UpdatePosition(float deltaTime) {
-  const engine::Vec3 v = AdvanceCurveAxes(timer, movePeriod, deltaTime, curveX, curveY, curveZ);
+  const engine::Vec3 v = axes.Advance(movePeriod, deltaTime);
   GetTransform().SetLocalPosition(
       startLocalPosition + engine::Vec3{v.x * moveMagnitude.x, v.y * moveMagnitude.y, v.z * moveMagnitude.z});
 }
@@ -27,9 +27,7 @@ void MoveWithCurves::UpdatePosition(float deltaTime) {
 void MoveWithCurves::Reflect(engine::FieldVisitor& v) {
   v("moveMagnitude", moveMagnitude);
   v("movePeriod", movePeriod);
-  v("curveX", curveX);
-  v("curveY", curveY);
-  v("curveZ", curveZ);
+  axes.Reflect(v);
   v("initialTime", initialTime);
   v("randomInitialTime", randomInitialTime);
 }

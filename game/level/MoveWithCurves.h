@@ -3,16 +3,14 @@
 // its own period, scaled by its magnitude. Advances in the physics step.
 #include "engine/core/Component.h"
 #include "engine/math/Bool3.h"
-#include "engine/math/FloatCurve.h"
 #include "engine/math/Vec.h"
+#include "game/level/CurveAxes.h"
 
 class MoveWithCurves final : public engine::Component {
  public:
   engine::Vec3 moveMagnitude{};
   engine::Vec3 movePeriod{1, 1, 1};
-  engine::FloatCurve curveX = engine::FloatCurve::Constant(0, 1, 0);
-  engine::FloatCurve curveY = engine::FloatCurve::Constant(0, 1, 0);
-  engine::FloatCurve curveZ = engine::FloatCurve::Constant(0, 1, 0);
+  CurveAxes axes;
   engine::Vec3 initialTime{};
   engine::Bool3 randomInitialTime{};
 
@@ -27,6 +25,5 @@ class MoveWithCurves final : public engine::Component {
   void UpdatePosition(float deltaTime);
 
  private:
-  engine::Vec3 timer{};
   engine::Vec3 startLocalPosition{};
 };

@@ -3,7 +3,6 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "game/level/CurveAxes.h"
 
 void RotateWithCurves::Start() { ResetMovement(); }
 
@@ -11,11 +10,11 @@ void RotateWithCurves::FixedUpdate() { UpdatePosition(engine::Time::FixedDeltaTi
 
 void RotateWithCurves::ResetMovement() {
   startRotation = GetTransform().LocalRotation();
-  timer = initialTime;
+  axes.SetTimer(initialTime);
 }
 
 void RotateWithCurves::UpdatePosition(float deltaTime) {
-  const engine::Vec3 v = AdvanceCurveAxes(timer, rotatePeriod, deltaTime, curveX, curveY, curveZ);
+  const engine::Vec3 v = axes.Advance(rotatePeriod, deltaTime);
   // Euler turns about z, then x, then y, applied in the object's own frame.
   const engine::Quat q = engine::Quat::Euler(v.x * rotateMagnitudeAngle.x, v.y * rotateMagnitudeAngle.y,
                                              v.z * rotateMagnitudeAngle.z);
@@ -25,8 +24,6 @@ void RotateWithCurves::UpdatePosition(float deltaTime) {
 void RotateWithCurves::Reflect(engine::FieldVisitor& v) {
   v("rotateMagnitudeAngle", rotateMagnitudeAngle);
   v("rotatePeriod", rotatePeriod);
-  v("curveX", curveX);
-  v("curveY", curveY);
-  v("curveZ", curveZ);
+  axes.Reflect(v);
   v("initialTime", initialTime);
 }

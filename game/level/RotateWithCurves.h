@@ -2,17 +2,15 @@
 // Sways an object around the local rotation it had at reset: each axis turns by its own curve over
 // its own period, scaled by its magnitude in degrees. Advances in the physics step.
 #include "engine/core/Component.h"
-#include "engine/math/FloatCurve.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec.h"
+#include "game/level/CurveAxes.h"
 
 class RotateWithCurves final : public engine::Component {
  public:
   engine::Vec3 rotateMagnitudeAngle{};
   engine::Vec3 rotatePeriod{1, 1, 1};
-  engine::FloatCurve curveX = engine::FloatCurve::Constant(0, 1, 0);
-  engine::FloatCurve curveY = engine::FloatCurve::Constant(0, 1, 0);
-  engine::FloatCurve curveZ = engine::FloatCurve::Constant(0, 1, 0);
+  CurveAxes axes;
   engine::Vec3 initialTime{};
 
   // Takes the current local rotation as the rest pose and sets the timers.
@@ -26,6 +24,5 @@ class RotateWithCurves final : public engine::Component {
   void UpdatePosition(float deltaTime);
 
  private:
-  engine::Vec3 timer{};
   engine::Quat startRotation{};
 };

@@ -4,5 +4,6 @@
 #include "engine/physics/Collider2D.h"
 
 namespace VantleUtils {
-using TriggerEvent2D = engine::EditorEvent<engine::Collider2D&>;
+class LayerTrigger2D;
+using TriggerEvent2D = engine::EditorEvent<LayerTrigger2D, engine::Collider2D&>;
 }

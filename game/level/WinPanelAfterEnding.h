@@ -21,7 +21,6 @@ class WinPanelAfterEnding final : public engine::Component {
   std::string badTitle = "The lamp only flickers";
 
   void Arm();
-  [[nodiscard]] bool IsArmed() const { return armed_; }
 
   void Reflect(engine::FieldVisitor& v) override;
 

@@ -531,6 +531,15 @@ int Pilot::PlaceOnRoute(engine::Vec2 p) const {
 
 // The death zone a person set on dying would make for: the nearest still one (water, not a
 // swinging blade) ahead of the character, else the nearest behind it.
+bool Pilot::NearDeathZone(engine::Vec2 p, float reach) {
+  for (const DeathTrigger* zone : engine::World::Get().FindObjectsOfType<DeathTrigger>()) {
+    const engine::Collider2D* area = zone->GetComponent<engine::Collider2D>();
+    if (!area || area->AttachedRigidbody()) continue;
+    if (std::fabs(zone->GetTransform().Position().x - p.x) < reach) return true;
+  }
+  return false;
+}
+
 std::optional<engine::Vec2> Pilot::NextDeathZone(engine::Vec2 p) {
   std::optional<engine::Vec2> ahead, behind;
   for (const DeathTrigger* zone : engine::World::Get().FindObjectsOfType<DeathTrigger>()) {
@@ -543,22 +552,70 @@ std::optional<engine::Vec2> Pilot::NextDeathZone(engine::Vec2 p) {
   return ahead ? ahead : behind;
 }
 
-bool Pilot::NearDeathZone(engine::Vec2 p, float reach) {
-  for (const DeathTrigger* zone : engine::World::Get().FindObjectsOfType<DeathTrigger>()) {
-    const engine::Collider2D* area = zone->GetComponent<engine::Collider2D>();
-    if (!area || area->AttachedRigidbody()) continue;
-    if (std::fabs(zone->GetTransform().Position().x - p.x) < reach) return true;
-  }
-  return false;
-}
-
 void Pilot::Fly(PlayerCharacter& character) {
   engine::Rigidbody2D* body = character.GetGameObject().GetComponent<engine::Rigidbody2D>();
   const CharacterInput* input = character.GetGameObject().GetComponent<CharacterInput>();
   if (!body || !input) return;
   const engine::Vec2 p = body->WorldCenterOfMass();
   const engine::Vec2 v = body->Velocity();
+  TakeCharacter(character, p);
 
+  const Waypoint& target = waypoints_[static_cast<size_t>(index_)];
+  bool plunge = false;
+  engine::Vec2 goal = DiveGoal(character, p, v, plunge);
+  const bool diving = goal.x != target.position.x || goal.y != target.position.y;
+  switch (FollowRoute(character, p, diving, goal)) {
+    case RouteStep::NextWaypoint:
+      NextWaypoint();
+      return Fly(character);
+    case RouteStep::Finished:
+      return;
+    case RouteStep::Fly:
+      break;
+  }
+
+  // The velocity wanted: toward the goal, slowing on the way in.
+  const engine::Vec2 toGoal = goal - p;
+  const float goalDistance = toGoal.Length();
+  const float speed = std::min(kCruiseSpeed, kApproachGain * goalDistance);
+  engine::Vec2 wanted = goalDistance > 1e-4f ? toGoal * (speed / goalDistance) : engine::Vec2{};
+
+  // Held weightless, the craft is being drawn onto a checkpoint: a person waits for the pull,
+  // which sets the craft's pose each step and so cuts a pair of shots in half (a spin left over).
+  if (body->GravityScale() == 0.0f) {
+    ReleaseAll();
+    return;
+  }
+  const ShotPlan plan = PlanShots(character, *input, *body, p);
+  if (plan.count == 0) return;
+  // A craft flown by pairs of shots (two engines turning it opposite ways) holds its height on its
+  // own account: on a long level leg the slope alone asks for almost no climb, and it sags into
+  // what it passes over.
+  const bool pairs = plan.count == 2 && plan.shots[0].dw * plan.shots[1].dw < 0;
+  // It sinks slower than it climbs: a pair brakes a fall only every shot period.
+  if (pairs) wanted.y = std::clamp(kApproachGain * toGoal.y, -kPairSinkSpeed, kCruiseSpeed);
+
+  // What the next shot period should change: the velocity error (through the PID loops) plus
+  // what gravity takes away meanwhile. The error is that of the velocity the craft will have when
+  // a press made now lands: gravity goes on pulling until then (a tenth of a second at 20 frames a
+  // second, enough to sink a two-engine craft into the sea between pairs).
+  const engine::Vec2 gravity = engine::ProjectSettings::Current().gravity * body->GravityScale();
+  const float dt = std::max(FrameSeconds(), 1e-4f);
+  const engine::Vec2 vAtShot = v + gravity * PressLatency();
+  const engine::Vec2 need{pidX_.Step(wanted.x, vAtShot.x, dt), pidY_.Step(wanted.y, vAtShot.y, dt)};
+  const Aim aim{need, need - gravity * plan.period, body->Rotation(), body->AngularVelocity()};
+
+  const std::vector<std::string>& buttons = input->ShootButtons();
+  if (pairs) {
+    FlyByPairs(character, buttons, plan, *body, p, v, aim);
+  } else if (plan.count == 1) {
+    FlyOneEngine(buttons, plan, p, v, goal, plunge, aim, gravity.y);
+  } else {
+    FlyBestSet(buttons, plan, v, aim);
+  }
+}
+
+void Pilot::TakeCharacter(PlayerCharacter& character, engine::Vec2 p) {
   if (!(lastCharacter_ == engine::Ref<PlayerCharacter>(character))) {
     // A switch to another character: its buttons may differ, so nothing stays held.
     ReleaseAll();
@@ -572,43 +629,44 @@ void Pilot::Fly(PlayerCharacter& character) {
     furthest_ = std::max(furthest_, index_);
     holdStarted_ = -1;
   }
+}
 
-  const Waypoint& target = waypoints_[static_cast<size_t>(index_)];
-  engine::Vec2 goal = target.position;
-  bool plunge = false;  // the last part of a dive: a plain fall into the zone
+engine::Vec2 Pilot::DiveGoal(const PlayerCharacter& character, engine::Vec2 p, engine::Vec2 v, bool& plunge) {
+  const engine::Vec2 route = waypoints_[static_cast<size_t>(index_)].position;
   // One dive per run: any death counts as it.
   if (deaths_ > 0) dived_ = true;
-  if (settings_.diveAfterOrder >= 0 && !dived_ && index_ > 0 &&
-      waypoints_[static_cast<size_t>(index_ - 1)].order >= settings_.diveAfterOrder) {
-    // A one-engine craft carried past its zone cannot turn back: the next one ahead, then.
-    const bool overshot = diveZone_ && character.Engines().size() == 1 && p.x > diveZone_->x + kDiveReach;
-    if (!diveZone_ || overshot) diveZone_ = NextDeathZone(p);
-    if (!diveZone_) {
-      dived_ = true;
-    } else if (std::fabs(diveZone_->x - p.x) <= kDiveReach) {
-      // The route is flown until the zone is near (a beeline from afar runs into what lies
-      // between); then over the zone, and straight down into it, as a person aiming for it would.
-      // It lets go a little before the zone, by its speed forward, as it still drifts on falling.
-      const engine::Vec2 zone = *diveZone_;
-      const float drift = std::max(v.x, 0.0f) * kDiveDriftSeconds;
-      // Once let go it stays off while it falls: a quick craft's drift carries it past the window
-      // in which letting go begins, and firing again there would carry it over the zone.
-      plunge = std::fabs(p.x + drift - zone.x) <= 1.0f || (plunging_ && v.y < 0);
-      plunging_ = plunge;
-      goal = plunge ? zone : engine::Vec2{zone.x, zone.y + 5.0f};
-    }
+  if (settings_.diveAfterOrder < 0 || dived_ || index_ <= 0 ||
+      waypoints_[static_cast<size_t>(index_ - 1)].order < settings_.diveAfterOrder)
+    return route;
+  // A one-engine craft carried past its zone cannot turn back: the next one ahead, then.
+  const bool overshot = diveZone_ && character.Engines().size() == 1 && p.x > diveZone_->x + kDiveReach;
+  if (!diveZone_ || overshot) diveZone_ = NextDeathZone(p);
+  if (!diveZone_) {
+    dived_ = true;
+    return route;
   }
-  const bool diving = goal.x != target.position.x || goal.y != target.position.y;
+  if (std::fabs(diveZone_->x - p.x) > kDiveReach) return route;
+  // The route is flown until the zone is near (a beeline from afar runs into what lies between);
+  // then over the zone, and straight down into it, as a person aiming for it would. It lets go a
+  // little before the zone, by its speed forward, as it still drifts on falling.
+  const engine::Vec2 zone = *diveZone_;
+  const float drift = std::max(v.x, 0.0f) * kDiveDriftSeconds;
+  // Once let go it stays off while it falls: a quick craft's drift carries it past the window in
+  // which letting go begins, and firing again there would carry it over the zone.
+  plunge = std::fabs(p.x + drift - zone.x) <= 1.0f || (plunging_ && v.y < 0);
+  plunging_ = plunge;
+  return plunge ? zone : engine::Vec2{zone.x, zone.y + 5.0f};
+}
 
+Pilot::RouteStep Pilot::FollowRoute(const PlayerCharacter& character, engine::Vec2 p, bool diving,
+                                    engine::Vec2& goal) {
+  const Waypoint& target = waypoints_[static_cast<size_t>(index_)];
   const float distance = (target.position - p).Length();
   // A one-engine craft only ever pushes forward: a waypoint it has flown past stays behind it, so
   // it goes on to the next (a spark missed there stays missed).
   const bool passed =
       !diving && !target.end && character.Engines().size() == 1 && p.x > target.position.x + target.radius;
-  if (passed) {
-    NextWaypoint();
-    return Fly(character);
-  }
+  if (passed) return RouteStep::NextWaypoint;
   // Near a spark that is still there, go for the spark itself: passing its waypoint's circle does
   // not always touch it.
   const CollectableToken* spark = target.spark.Get();
@@ -617,16 +675,12 @@ void Pilot::Fly(PlayerCharacter& character) {
   if (!diving && !sparkLeft && distance <= target.radius) {
     if (holdStarted_ < 0) holdStarted_ = gameSeconds_;
     if (gameSeconds_ - holdStarted_ >= target.holdSeconds) {
-      if (target.end) {
-        // A level with an ending of its own ends when that has run (the win panel, above): until
-        // then the craft keeps to the end waypoint.
-        if (!levelHasEnding_) {
-          Finish(Outcome::ReachedEnd, "reached the end");
-          return;
-        }
-      } else {
-        NextWaypoint();
-        return Fly(character);
+      if (!target.end) return RouteStep::NextWaypoint;
+      // A level with an ending of its own ends when that has run (the win panel, above): until
+      // then the craft keeps to the end waypoint.
+      if (!levelHasEnding_) {
+        Finish(Outcome::ReachedEnd, "reached the end");
+        return RouteStep::Finished;
       }
     }
   }
@@ -635,40 +689,20 @@ void Pilot::Fly(PlayerCharacter& character) {
     std::snprintf(where, sizeof where, "stuck before waypoint %d \"%s\" at (%.1f, %.1f)", target.order,
                   target.name.c_str(), static_cast<double>(p.x), static_cast<double>(p.y));
     Finish(Outcome::Stuck, where);
-    return;
+    return RouteStep::Finished;
   }
+  return RouteStep::Fly;
+}
 
-  // The velocity wanted: toward the goal, slowing on the way in.
-  const engine::Vec2 toGoal = goal - p;
-  const float goalDistance = toGoal.Length();
-  const float speed = std::min(kCruiseSpeed, kApproachGain * goalDistance);
-  engine::Vec2 wanted = goalDistance > 1e-4f ? toGoal * (speed / goalDistance) : engine::Vec2{};
-
+Pilot::ShotPlan Pilot::PlanShots(const PlayerCharacter& character, const CharacterInput& input,
+                                 const engine::Rigidbody2D& body, engine::Vec2 p) {
   const float step = engine::Time::FixedDeltaTime();
-  const engine::Vec2 gravity = engine::ProjectSettings::Current().gravity * body->GravityScale();
-  const float mass = std::max(body->Mass(), 1e-4f);
-  const float inertia = body->Inertia();
-
-  // Held weightless, the craft is being drawn onto a checkpoint: a person waits for the pull,
-  // which sets the craft's pose each step and so cuts a pair of shots in half (a spin left over).
-  if (body->GravityScale() == 0.0f) {
-    ReleaseAll();
-    return;
-  }
-
-  // Per engine: the velocity and spin one shot adds, and how often it can fire.
+  const float mass = std::max(body.Mass(), 1e-4f);
+  const float inertia = body.Inertia();
   const auto& engines = character.Engines();
-  const auto& buttons = input->ShootButtons();
-  const size_t count = std::min<size_t>(std::min<size_t>(engines.size(), buttons.size()), 4);
-  struct Shot {
-    engine::Vec2 dv;
-    float dw = 0;
-    float period = 0;
-  };
-  Shot shots[4];
-  float period = 0.3f;
-  engine::Vec2 thrustBody{0, 0};
-  for (size_t i = 0; i < count; ++i) {
+  ShotPlan plan;
+  plan.count = std::min<size_t>(std::min<size_t>(engines.size(), input.ShootButtons().size()), 4);
+  for (size_t i = 0; i < plan.count; ++i) {
     const EngineController* e = engines[i].Get();
     if (!e || !e->ForceTransform() || !e->engineData) continue;
     const engine::Transform& nozzle = *e->ForceTransform();
@@ -677,86 +711,78 @@ void Pilot::Fly(PlayerCharacter& character) {
     if (len > 1e-5f) d = d * (1.0f / len);
     const engine::Vec2 force = d * (e->engineData->shootStrength * step);
     const engine::Vec2 r = Xy(nozzle.Position()) - p;
-    shots[i].dv = force * (step / mass);
-    shots[i].dw = inertia > 0 ? (r.x * force.y - r.y * force.x) * step / inertia * kDegrees : 0;
-    shots[i].period = static_cast<float>(e->engineData->minFixedUpdateBetweenShoots + 1) * step;
-    period = shots[i].period;
-    thrustBody = thrustBody + d;
+    Shot& shot = plan.shots[i];
+    shot.dv = force * (step / mass);
+    shot.dw = inertia > 0 ? (r.x * force.y - r.y * force.x) * step / inertia * kDegrees : 0;
+    shot.period = static_cast<float>(e->engineData->minFixedUpdateBetweenShoots + 1) * step;
+    plan.period = shot.period;
+    plan.thrustBody = plan.thrustBody + d;
   }
-  if (count == 0) return;
-  // A craft flown by pairs of shots (two engines turning it opposite ways) holds its height on its
-  // own account: on a long level leg the slope alone asks for almost no climb, and it sags into
-  // what it passes over.
-  const bool pairs = count == 2 && shots[0].dw * shots[1].dw < 0;
-  // It sinks slower than it climbs: a pair brakes a fall only every shot period.
-  if (pairs) wanted.y = std::clamp(kApproachGain * toGoal.y, -kPairSinkSpeed, kCruiseSpeed);
+  return plan;
+}
 
-  // What the next shot period should change: the velocity error (through the PID loops) plus
-  // what gravity takes away meanwhile. The error is that of the velocity the craft will have when
-  // a press made now lands: gravity goes on pulling until then (a tenth of a second at 20 frames a
-  // second, enough to sink a two-engine craft into the sea between pairs).
-  const float dt = std::max(FrameSeconds(), 1e-4f);
-  const engine::Vec2 vAtShot = v + gravity * PressLatency();
-  const engine::Vec2 need{pidX_.Step(wanted.x, vAtShot.x, dt), pidY_.Step(wanted.y, vAtShot.y, dt)};
-  const engine::Vec2 deficit = need - gravity * period;
+// Two engines that turn the craft opposite ways: fly by pairs of shots. A pair adds no spin; the
+// gap between its two shots turns the craft, lead engine first, toward the lean wanted.
+void Pilot::FlyByPairs(const PlayerCharacter& character, const std::vector<std::string>& buttons,
+                       const ShotPlan& plan, const engine::Rigidbody2D& body, engine::Vec2 p, engine::Vec2 v,
+                       const Aim& aim) {
+  const auto& engines = character.Engines();
+  // Taking off, pairs push straight up until the craft is clear of where it rested: a lean near
+  // the ground spends the push sideways and lands the craft on one corner, which tips it. At
+  // rest means slow for a moment running (a hover passes through zero speed in an instant).
+  const bool still = v.Length() < kRestSpeed && std::fabs(aim.spin) < 10.0f;
+  if (!still) {
+    stillSince_ = -1;
+  } else if (stillSince_ < 0) {
+    stillSince_ = gameSeconds_;
+  }
+  if (still && gameSeconds_ - stillSince_ >= kRestSeconds) MarkRest(p);
+  // A pair leaves the tilt where the drag would let it settle; bumps and lone shots move that.
+  // Settling past what one shot's spin undoes by half (on its side, or heading there after a
+  // knock), a lone shot of the engine that turns it back brings it nearer upright.
+  const float drag = body.AngularDrag();
+  const float dw0 = plan.shots[0].dw;
+  if (pairStarted_ < 0 && drag > kMinDrag) {
+    const float settle = WrapDegrees(aim.angle + aim.spin / drag);
+    if (std::fabs(settle) > std::max(kSettleLimit, 0.5f * std::fabs(dw0) / drag)) {
+      RightItself(buttons, dw0, settle, *engines[0], *engines[1]);
+      return;
+    }
+  }
+  const bool takingOff = gameSeconds_ - restedAt_ < kTakeOffSeconds && p.y < restY_ + kTakeOffClimb;
+  const float pairLean = takingOff ? 0.0f : std::clamp(-kLeanPerSpeed * aim.need.x, -kMaxLean, kMaxLean);
+  FlyPairs(buttons, dw0, plan.shots[0].dv + plan.shots[1].dv, aim.need, aim.angle, aim.spin, drag, pairLean,
+           *engines[0], *engines[1]);
+}
 
+void Pilot::FlyOneEngine(const std::vector<std::string>& buttons, const ShotPlan& plan, engine::Vec2 p,
+                         engine::Vec2 v, engine::Vec2 goal, bool plunge, const Aim& aim, float gravityY) {
+  const engine::Vec2 from = index_ > 0 ? waypoints_[static_cast<size_t>(index_ - 1)].position : p;
+  // Over water, landing to right itself is no way out: it flies on leaning back.
+  // Past the middle of a pool it is still over water: the zone behind counts as much as one ahead.
+  const bool overDeath = NearDeathZone(p, kOverDeathReach);
+  bool fire = !plunge && FireSingle(p, v, from, goal, plan.shots[0].dv, WrapDegrees(aim.angle), plan.period,
+                                    gravityY, overDeath ? kSingleMaxTilt : kSingleMaxBackTilt);
+  // Wedged on its back against a slope it does not roll upright by itself: a shot shakes it loose.
+  if (!fire && !plunge && v.Length() < 0.2f && std::fabs(aim.spin) < 20.0f) {
+    fire = gameSeconds_ - idleSince_ > kNudgeSeconds;
+  } else {
+    idleSince_ = gameSeconds_;
+  }
+  SetHeld(buttons[0], fire);
+}
+
+// Tries every set of engines and keeps the one that leaves the least error.
+void Pilot::FlyBestSet(const std::vector<std::string>& buttons, const ShotPlan& plan, engine::Vec2 v,
+                       const Aim& aim) {
   // The turn wanted: the engines' joint thrust along the deficit, leaning no more than kMaxLean.
-  const float angle = body->Rotation();
-  const float thrustAngle = std::atan2(-thrustBody.x, thrustBody.y) * kDegrees;  // from body up
+  const float thrustAngle = std::atan2(-plan.thrustBody.x, plan.thrustBody.y) * kDegrees;  // from body up
   const float leanWanted =
-      std::clamp(std::atan2(-deficit.x, std::max(deficit.y, 0.5f)) * kDegrees, -kMaxLean, kMaxLean);
+      std::clamp(std::atan2(-aim.deficit.x, std::max(aim.deficit.y, 0.5f)) * kDegrees, -kMaxLean, kMaxLean);
   const float turnWanted = leanWanted - thrustAngle;
-  const float spin = body->AngularVelocity();
-
-  // Two engines that turn the craft opposite ways: fly by pairs of shots. A pair adds no spin; the
-  // gap between its two shots turns the craft, lead engine first, toward the lean wanted.
-  if (pairs) {
-    // Taking off, pairs push straight up until the craft is clear of where it rested: a lean near
-    // the ground spends the push sideways and lands the craft on one corner, which tips it. At
-    // rest means slow for a moment running (a hover passes through zero speed in an instant).
-    const bool still = v.Length() < kRestSpeed && std::fabs(spin) < 10.0f;
-    if (!still) {
-      stillSince_ = -1;
-    } else if (stillSince_ < 0) {
-      stillSince_ = gameSeconds_;
-    }
-    if (still && gameSeconds_ - stillSince_ >= kRestSeconds) MarkRest(p);
-    // A pair leaves the tilt where the drag would let it settle; bumps and lone shots move that.
-    // Settling past what one shot's spin undoes by half (on its side, or heading there after a
-    // knock), a lone shot of the engine that turns it back brings it nearer upright.
-    const float drag = body->AngularDrag();
-    if (pairStarted_ < 0 && drag > kMinDrag) {
-      const float settle = WrapDegrees(angle + spin / drag);
-      if (std::fabs(settle) > std::max(kSettleLimit, 0.5f * std::fabs(shots[0].dw) / drag)) {
-        RightItself(buttons, shots[0].dw, settle, *engines[0], *engines[1]);
-        return;
-      }
-    }
-    const bool takingOff = gameSeconds_ - restedAt_ < kTakeOffSeconds && p.y < restY_ + kTakeOffClimb;
-    const float pairLean = takingOff ? 0.0f : std::clamp(-kLeanPerSpeed * need.x, -kMaxLean, kMaxLean);
-    FlyPairs(buttons, shots[0].dw, shots[0].dv + shots[1].dv, need, angle, spin, drag, pairLean, *engines[0],
-             *engines[1]);
-    return;
-  }
-
-  if (count == 1) {
-    const engine::Vec2 from = index_ > 0 ? waypoints_[static_cast<size_t>(index_ - 1)].position : p;
-    // Over water, landing to right itself is no way out: it flies on leaning back.
-    // Past the middle of a pool it is still over water: the zone behind counts as much as one ahead.
-    const bool overDeath = NearDeathZone(p, kOverDeathReach);
-    bool fire = !plunge && FireSingle(p, v, from, goal, shots[0].dv, WrapDegrees(angle), period, gravity.y,
-                                      overDeath ? kSingleMaxTilt : kSingleMaxBackTilt);
-    // Wedged on its back against a slope it does not roll upright by itself: a shot shakes it loose.
-    if (!fire && !plunge && v.Length() < 0.2f && std::fabs(spin) < 20.0f) {
-      fire = gameSeconds_ - idleSince_ > kNudgeSeconds;
-    } else {
-      idleSince_ = gameSeconds_;
-    }
-    SetHeld(buttons[0], fire);
-    return;
-  }
-
-  // Try every set of engines and keep the one that leaves the least error.
+  const float angle = aim.angle;
+  const float spin = aim.spin;
+  const size_t count = plan.count;
   float bestCost = 1e30f;
   unsigned bestSet = 0;
   for (unsigned set = 0; set < (1u << count); ++set) {
@@ -764,10 +790,10 @@ void Pilot::Fly(PlayerCharacter& character) {
     float dw = 0;
     for (size_t i = 0; i < count; ++i) {
       if (!(set & (1u << i))) continue;
-      dv = dv + shots[i].dv;
-      dw += shots[i].dw;
+      dv = dv + plan.shots[i].dv;
+      dw += plan.shots[i].dw;
     }
-    const engine::Vec2 left = deficit - dv;
+    const engine::Vec2 left = aim.deficit - dv;
     // A craft that lands tipped past its side stays on its back: no set may leave it heading
     // there, unless the set turns it back toward upright.
     const float tiltNow = WrapDegrees(angle + spin * kTiltHorizon);

@@ -21,6 +21,11 @@
 #include "engine/math/Vec.h"
 #include "game/utils/PIDController.h"
 
+namespace engine {
+class Rigidbody2D;
+}  // namespace engine
+
+class CharacterInput;
 class CollectableToken;
 class EngineController;
 class GamePlayUI;
@@ -64,8 +69,6 @@ class Pilot final : public engine::Subsystem {
   [[nodiscard]] const std::string& Line() const { return line_; }
   [[nodiscard]] int Deaths() const { return deaths_; }
   [[nodiscard]] double GameSeconds() const { return gameSeconds_; }
-  // Index into the visiting order of the waypoint being flown to.
-  [[nodiscard]] int WaypointIndex() const { return index_; }
 
   // The menu's demo: after kDemoIdleSeconds in a menu scene (one with a MenuUI) with no input, the
   // pilot starts a new game and flies it; any input, or the end of its run, brings the menu back.
@@ -75,7 +78,6 @@ class Pilot final : public engine::Subsystem {
   void EnableMenuDemo(bool enabled) { demoEnabled_ = enabled; }
   // How the demo's pilot flies (the soak dives once per demo, say).
   void SetDemoSettings(const Settings& settings) { demoSettings_ = settings; }
-  [[nodiscard]] bool DemoRunning() const { return demo_; }
 
   void BeginFrame() override;
   void AfterSceneLoad() override;
@@ -110,7 +112,46 @@ class Pilot final : public engine::Subsystem {
   [[nodiscard]] int PlaceOnRoute(engine::Vec2 p) const;
   void MarkRest(engine::Vec2 p);
   void NextWaypoint();
+  // One frame of flight: take the character, pick the goal, follow the route, then fire the
+  // engines by the craft's kind (a pair of opposed engines, one engine, or the best set).
   void Fly(PlayerCharacter& character);
+  // What one shot of an engine adds to the velocity and spin, and how often it can fire.
+  struct Shot {
+    engine::Vec2 dv;
+    float dw = 0;
+    float period = 0;
+  };
+  struct ShotPlan {
+    Shot shots[4];
+    size_t count = 0;  // engines with a button, at most 4
+    float period = 0.3f;
+    engine::Vec2 thrustBody{0, 0};  // the engines' joint push direction, in the body's frame
+  };
+  // What the next shot period should change, and the craft's pose then.
+  struct Aim {
+    engine::Vec2 need;     // velocity change asked for by the PID loops
+    engine::Vec2 deficit;  // need plus what gravity takes away over a shot period
+    float angle = 0;
+    float spin = 0;
+  };
+  enum class RouteStep { Fly, NextWaypoint, Finished };
+  void TakeCharacter(PlayerCharacter& character, engine::Vec2 p);
+  // The current waypoint, or the death zone the dive asked for aims at; `plunge` is set for the
+  // dive's last part, a plain fall into the zone.
+  [[nodiscard]] engine::Vec2 DiveGoal(const PlayerCharacter& character, engine::Vec2 p, engine::Vec2 v,
+                                      bool& plunge);
+  // Passing, holding at and ending on waypoints, and giving up when stuck; near a spark `goal`
+  // becomes the spark.
+  [[nodiscard]] RouteStep FollowRoute(const PlayerCharacter& character, engine::Vec2 p, bool diving,
+                                      engine::Vec2& goal);
+  [[nodiscard]] static ShotPlan PlanShots(const PlayerCharacter& character, const CharacterInput& input,
+                                          const engine::Rigidbody2D& body, engine::Vec2 p);
+  void FlyByPairs(const PlayerCharacter& character, const std::vector<std::string>& buttons,
+                  const ShotPlan& plan, const engine::Rigidbody2D& body, engine::Vec2 p, engine::Vec2 v,
+                  const Aim& aim);
+  void FlyOneEngine(const std::vector<std::string>& buttons, const ShotPlan& plan, engine::Vec2 p,
+                    engine::Vec2 v, engine::Vec2 goal, bool plunge, const Aim& aim, float gravityY);
+  void FlyBestSet(const std::vector<std::string>& buttons, const ShotPlan& plan, engine::Vec2 v, const Aim& aim);
   void FlyPairs(const std::vector<std::string>& buttons, float dw0, engine::Vec2 pairDv, engine::Vec2 need,
                 float angle, float spin, float drag, float leanWanted, const EngineController& e0,
                 const EngineController& e1);

@@ -20,8 +20,8 @@ class EngineController final : public engine::Component {
   engine::AssetRef<EngineData> engineData;
   // Raised after every shot with the force that was applied.
   ShootEvent onShootOnce;
-  engine::EditorEvent<> onKeepShootStart;
-  engine::EditorEvent<> onKeepShootStop;
+  engine::EditorEvent<EngineController> onKeepShootStart;
+  engine::EditorEvent<EngineController> onKeepShootStop;
 
   // The nozzle: the force acts at its world position along its local up axis.
   [[nodiscard]] engine::Transform* ForceTransform() const { return forceTransform.Get(); }

@@ -3,4 +3,5 @@
 #include "engine/core/EditorEvent.h"
 #include "engine/math/Vec.h"
 
-using ShootEvent = engine::EditorEvent<engine::Vec2>;
+class EngineController;
+using ShootEvent = engine::EditorEvent<EngineController, engine::Vec2>;

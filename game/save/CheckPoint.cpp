@@ -101,22 +101,29 @@ void CheckPoint::Reflect(engine::FieldVisitor& v) {
 }
 
 bool CheckPoint::Save() {
+  const auto write = SaveInBackground();
+  return write && write->Wait().ok;
+}
+
+std::shared_ptr<const engine::BackgroundWriter::Pending> CheckPoint::SaveInBackground() {
   GameInstance* game = GameInstance::Instance();
   if (!game || !game->GameSave()) {
     engine::Log::Error("CheckPoint \"" + GetGameObject().Name() +
                        "\": no game instance with a save; nothing saved");
-    return false;
+    return nullptr;
   }
   game->GameSave()->UpdateSavedData(*this);
-  return game->SaveToFile();
+  return game->SaveToFileInBackground();
 }
 
-void CheckPoint::SaveNow() {
+engine::Routine CheckPoint::SaveAndConfirm() {
   BeforeSave();
-  if (!Save()) {
+  const auto write = SaveInBackground();
+  while (write && !write->Done()) co_await engine::NextFrame{};
+  if (!write || !write->Wait().ok) {
     // The record in memory keeps the progress; the next checkpoint tries the file again.
     engine::Log::Error("CheckPoint \"" + GetGameObject().Name() + "\": the game was not saved");
-    return;
+    co_return;
   }
   AfterSave();
 }
@@ -132,43 +139,47 @@ engine::Routine CheckPoint::PullCharacter(PlayerCharacter& pulled) {
   const engine::Ref<PlayerCharacter> character = &pulled;
   const engine::Ref<engine::Rigidbody2D> body = pulled.GetComponent<engine::Rigidbody2D>();
   if (!doPull) {
-    SaveNow();
+    co_await SaveAndConfirm();
     co_return;
   }
   if (!body) co_return;
-  const WeightlessHold hold(*body);
-  // A player who fires during the pull has taken the keeper back: weightless and pulled at 2 units
-  // a second it would otherwise be carried off by every shot and never arrive. The flag is reached
-  // all the same, and the save holds the checkpoint's pose, never the keeper's, so it saves at once.
-  // Anything else that keeps the keeper from arriving meets the same end after kLongestPull.
-  const ShotWatch shots(pulled);
-  float pulledFor = 0;
-  while (!shots.Fired() && pulledFor < kLongestPull) {
-    // A character switched or destroyed meanwhile is not this pull's any more.
-    GameController* controller = GameController::Instance();
-    if (!character || !body || !controller || controller->PlayerCharacter() != character.Get()) co_return;
-    engine::Transform& from = character->GetTransform();
-    const engine::Vec3 target = GetTransform().Position();
-    const engine::Quat targetRotation = GetTransform().Rotation();
-    const engine::Vec3 at = from.Position();
-    const engine::Vec2 gap{target.x - at.x, target.y - at.y};
-    const float angle = AngleBetween(from.Rotation(), targetRotation);
-    if (gap.Length() <= Threshold && angle <= Threshold) break;
+  {
+    // Weightless for the pull alone: the wait for the disk after it is the character's own time.
+    const WeightlessHold hold(*body);
+    // A player who fires during the pull has taken the keeper back: weightless and pulled at 2
+    // units a second it would otherwise be carried off by every shot and never arrive. The flag is
+    // reached all the same, and the save holds the checkpoint's pose, never the keeper's, so it
+    // saves at once. Anything else that keeps the keeper from arriving meets the same end after
+    // kLongestPull.
+    const ShotWatch shots(pulled);
+    float pulledFor = 0;
+    while (!shots.Fired() && pulledFor < kLongestPull) {
+      // A character switched or destroyed meanwhile is not this pull's any more.
+      GameController* controller = GameController::Instance();
+      if (!character || !body || !controller || controller->PlayerCharacter() != character.Get()) co_return;
+      engine::Transform& from = character->GetTransform();
+      const engine::Vec3 target = GetTransform().Position();
+      const engine::Quat targetRotation = GetTransform().Rotation();
+      const engine::Vec3 at = from.Position();
+      const engine::Vec2 gap{target.x - at.x, target.y - at.y};
+      const float angle = AngleBetween(from.Rotation(), targetRotation);
+      if (gap.Length() <= Threshold && angle <= Threshold) break;
 
-    const float dt = engine::Time::DeltaTime();
-    pulledFor += dt;
-    body->SetVelocity(body->Velocity() * 0.95f);
-    const float reach = pullSpeedP * dt;
-    const engine::Vec2 step = gap.Length() <= reach ? gap : gap.Normalized() * reach;
-    from.SetPosition({at.x + step.x, at.y + step.y, 0});
-    body->SetAngularVelocity(body->AngularVelocity() * 0.95f);
-    from.SetRotation(angle == 0 ? targetRotation
-                                : engine::Quat::Slerp(from.Rotation(), targetRotation,
-                                                      std::min(1.0f, pullSpeedR * dt / angle)));
-    co_await engine::NextFrame{};
+      const float dt = engine::Time::DeltaTime();
+      pulledFor += dt;
+      body->SetVelocity(body->Velocity() * 0.95f);
+      const float reach = pullSpeedP * dt;
+      const engine::Vec2 step = gap.Length() <= reach ? gap : gap.Normalized() * reach;
+      from.SetPosition({at.x + step.x, at.y + step.y, 0});
+      body->SetAngularVelocity(body->AngularVelocity() * 0.95f);
+      from.SetRotation(angle == 0 ? targetRotation
+                                  : engine::Quat::Slerp(from.Rotation(), targetRotation,
+                                                        std::min(1.0f, pullSpeedR * dt / angle)));
+      co_await engine::NextFrame{};
+    }
   }
   // Still this pull's character? A switch or a destruction during the last frame ends it unsaved.
   GameController* controller = GameController::Instance();
   if (!character || !controller || controller->PlayerCharacter() != character.Get()) co_return;
-  SaveNow();
+  co_await SaveAndConfirm();
 }

@@ -5,9 +5,12 @@
 // save file. A pull that a shot of the keeper's engines interrupts, or that has not arrived after
 // kLongestPull seconds, saves at once and gives the keeper back its weight. Every entry starts a
 // pull of its own, and entering again saves again.
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
+#include "engine/platform/BackgroundWriter.h"
 
 class PlayerCharacter;
 
@@ -39,5 +42,9 @@ class CheckPoint : public engine::Component {
 
  private:
   engine::Routine PullCharacter(PlayerCharacter& character);
-  void SaveNow();
+  // Save's work without the wait: the record filled and its write queued (null when nothing was).
+  [[nodiscard]] std::shared_ptr<const engine::BackgroundWriter::Pending> SaveInBackground();
+  // BeforeSave, the save, and AfterSave once the bytes are safe on disk: the write leaves the
+  // frame, and this waits for it frame by frame.
+  engine::Routine SaveAndConfirm();
 };

@@ -13,7 +13,7 @@
 class SaveEventObject : public engine::Component {
  public:
   std::string overrideEventID;
-  engine::EditorEvent<> onLoadOccurred;
+  engine::EditorEvent<SaveEventObject> onLoadOccurred;
 
   // "" when neither the override nor a UniqueIDComponent gives one.
   [[nodiscard]] std::string EventID();

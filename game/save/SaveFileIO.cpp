@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <utility>
 #include <vector>
 
 #include "engine/core/EditorEvent.h"
@@ -114,10 +115,21 @@ std::string SaveFileIO::RootPath(SaveFilePathType type) {
 
 bool SaveFileIO::Exists(const std::string& path) { return engine::Files::Exists(path); }
 
+namespace {
+SaveFileIO::BackgroundWrites* gBackgroundWrites = nullptr;
+}  // namespace
+
+SaveFileIO::BackgroundWrites::BackgroundWrites() : outer_(gBackgroundWrites) { gBackgroundWrites = this; }
+SaveFileIO::BackgroundWrites::~BackgroundWrites() { gBackgroundWrites = outer_; }
+
 bool SaveFileIO::Write(const std::string& path, std::string_view content) {
-  const engine::WriteResult result = engine::Files::WriteAll(path, content);
-  if (!result.ok) engine::Log::Error("Cannot write the save file " + path + ": " + result.error);
-  return result.ok;
+  auto pending = engine::BackgroundWriter::Shared().Write(path, std::string(content),
+                                                          "Cannot write the save file " + path);
+  if (gBackgroundWrites) {
+    gBackgroundWrites->pending_ = std::move(pending);
+    return true;
+  }
+  return pending->Wait().ok;
 }
 
 size_t SaveFileIO::ReplaceNonFinite(const engine::ReflectFn& reflect) {

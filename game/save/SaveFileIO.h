@@ -1,11 +1,13 @@
 #pragma once
 // The untemplated work behind the save-file assets: root folders, whole-file replacement and the
 // JSON and binary layouts of a reflected record. Kept here so the templates stay light.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/data/JsonIO.h"
+#include "engine/platform/BackgroundWriter.h"
 #include "game/save/SaveFilePathType.h"
 
 class SaveFileIO final {
@@ -17,8 +19,27 @@ class SaveFileIO final {
 
   // Replaces the file whole: a temporary file beside it is written, flushed and renamed over it,
   // so a failed write leaves the old file as it was. On failure an error line names the path and
-  // the system's reason, and false is returned. The folder is not created.
+  // the system's reason, and false is returned. The folder is not created. The write is made on
+  // the process's background writer, in order with every other save, and waited for; within a
+  // BackgroundWrites scope it is only queued (true), and the scope holds its Pending.
   [[nodiscard]] static bool Write(const std::string& path, std::string_view content);
+  // While one lives (on the main thread), Write queues and returns at once.
+  class BackgroundWrites final {
+   public:
+    BackgroundWrites();
+    ~BackgroundWrites();
+    BackgroundWrites(const BackgroundWrites&) = delete;
+    BackgroundWrites& operator=(const BackgroundWrites&) = delete;
+    // The last write queued in this scope, or null.
+    [[nodiscard]] std::shared_ptr<const engine::BackgroundWriter::Pending> Pending() const {
+      return pending_;
+    }
+
+   private:
+    friend class SaveFileIO;
+    std::shared_ptr<const engine::BackgroundWriter::Pending> pending_;
+    BackgroundWrites* outer_;
+  };
 
   // Sets every float and double that is not finite to 0, so the written file holds plain numbers
   // and reads back. Returns how many were replaced.

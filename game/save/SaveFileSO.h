@@ -2,6 +2,7 @@
 // A data asset that owns one record of type T: the record in memory (CurrentValue), a
 // designer-set default and the place of the file that keeps the record on the device. The file
 // formats are the subclasses' (SaveFileSOJson, SaveFileSOBinary).
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -42,12 +43,28 @@ class SaveFileSO : public engine::DataAsset {
     return SaveImplementation(fullPath, *currentValue_);
   }
 
+  // Save() without waiting for the disk: the write is queued on the process's background writer,
+  // in order with every other save. The Pending tells when the bytes are safe and how it went (a
+  // failure is logged when it is over); null, with the reason logged, when nothing was queued.
+  [[nodiscard]] std::shared_ptr<const engine::BackgroundWriter::Pending> SaveInBackground() {
+    const SaveFileIO::BackgroundWrites background;
+    if (!Save()) return nullptr;
+    if (auto pending = background.Pending()) return pending;
+    return engine::BackgroundWriter::AlreadyDone(GetFullFilePath());  // kept in memory: no disk to wait for
+  }
+
   // CurrentValue becomes the record read from the file, or a fresh copy of the default when the
   // file is missing or unreadable. Never fails.
-  void Load() { currentValue_ = LoadImplementation(GetFullFilePath(), defaultValue_); }
+  void Load() {
+    engine::BackgroundWriter::Shared().Drain();  // a save still on its way is what the file holds
+    currentValue_ = LoadImplementation(GetFullFilePath(), defaultValue_);
+  }
 
   // Whether the file holds a readable record. Logs nothing and leaves CurrentValue alone.
-  [[nodiscard]] bool CheckValidSave() const { return CheckValidSaveImplementation(GetFullFilePath()); }
+  [[nodiscard]] bool CheckValidSave() const {
+    engine::BackgroundWriter::Shared().Drain();
+    return CheckValidSaveImplementation(GetFullFilePath());
+  }
 
   void Reflect(engine::FieldVisitor& v) override {
     v("pathType", pathType);

@@ -46,7 +46,7 @@ bool UniqueIDComponent::RegeneratesClashingIDs() {
   return RegenerateOverride().value_or(engine::Application::IsEditor());
 }
 
-void UniqueIDComponent::SetRegeneratesClashingIDs(bool regenerate) { RegenerateOverride() = regenerate; }
+void UniqueIDComponent::SetRegeneratesClashingIDs(std::optional<bool> regenerate) { RegenerateOverride() = regenerate; }
 
 UniqueIDComponent* UniqueIDComponent::Find(std::string_view id) {
   auto it = IDToObj().find(std::string(id));

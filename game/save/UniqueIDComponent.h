@@ -6,6 +6,7 @@
 // content tool), an empty ID or one that another live object already holds (a copied object) gets a
 // new one. While the game plays, a stored ID is never changed: a clash is a warning naming both
 // objects, so a save keeps matching its objects after every restart and reload.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,9 +21,9 @@ class UniqueIDComponent final : public engine::Component {
   // another live component holds it.
   static void RegisterOrGenerateUniqueID(UniqueIDComponent& component);
   // Whether clashing IDs are replaced: on in the editor and for the content tool, which turns it on
-  // before it reads level files.
+  // before it reads level files. std::nullopt follows the editor flag again.
   [[nodiscard]] static bool RegeneratesClashingIDs();
-  static void SetRegeneratesClashingIDs(bool regenerate);
+  static void SetRegeneratesClashingIDs(std::optional<bool> regenerate);
   // The registered holder of `id`, or null when none or it has been destroyed.
   [[nodiscard]] static UniqueIDComponent* Find(std::string_view id);
 

@@ -18,7 +18,7 @@ class GameEndingUIShowing final : public engine::Component {
 
   // Raised by StartEnding when the good ending is chosen, before its pages (the level's own
   // lighthouse lights up).
-  engine::EditorEvent<> onGoodEnding;
+  engine::EditorEvent<GameEndingUIShowing> onGoodEnding;
 
   void Reflect(engine::FieldVisitor& v) override;
 

@@ -11,7 +11,7 @@
 void RegisterGamePlayUiTypes() {
   auto& registry = engine::TypeRegistry::Get();
   registry.Component<CursorAutoHide>("CursorAutoHide");
-  registry.Component<TouchButtonStyle>("TouchButtonStyle");
+  registry.Component<TouchButtonStyle>("TouchButtonStyle").Order(TouchButtonStyle::kExecutionOrder);
   registry.Component<TouchLayoutEditor>("TouchLayoutEditor")
       .Method("Begin", &TouchLayoutEditor::Begin)
       .Method("Done", &TouchLayoutEditor::Done)

@@ -42,7 +42,7 @@ class PagedFadingUI final : public engine::Component {
   [[nodiscard]] bool IsShowing() const { return isShowing_; }
 
   // Raised when a sequence finishes.
-  engine::Event<> onShowingDone;
+  engine::Event<PagedFadingUI> onShowingDone;
 
   float backgroundInTime = 1;
   float backgroundOutTime = 1;

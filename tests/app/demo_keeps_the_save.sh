@@ -54,15 +54,17 @@ check "$data" "--frames ending during the demo" with-save
 for kind in with-save no-save; do
   data="$dir/kill-$kind"
   folder "$data" "$kind"
-  "$nozzle" --headless --scene dev/DevPilotMenu --input "$dir/idle.txt" --data-dir "$data" >"$data.log" 2>&1 &
+  # Frame 400 is past the demo's first checkpoints (see the --frames run); its state dump, written
+  # outside the data folder, says the run got there, and the frame count keeps it running on.
+  reached="State dump of frame 400 written"
+  "$nozzle" --headless --scene dev/DevPilotMenu --input "$dir/idle.txt" --data-dir "$data" --frames 1000000 \
+    --at-frame 400 --dump "$data.dump.json" >"$data.log" 2>&1 &
   pid=$!
-  for _ in $(seq 1 3000); do
-    grep -q "Pilot: engaged" "$data.log" 2>/dev/null && break
+  until grep -q "$reached" "$data.log" 2>/dev/null; do
+    kill -0 "$pid" 2>/dev/null || fail "kill ($kind): the run ended before frame 400: $(cat "$data.log")"
     sleep 0.01
   done
   grep -q "Pilot: engaged" "$data.log" || { kill -9 "$pid"; fail "kill ($kind): the demo did not start: $(cat "$data.log")"; }
-  # Some flight (and its checkpoints) before the kill.
-  sleep 0.3
   kill -9 "$pid"
   wait "$pid" 2>/dev/null
   check "$data" "SIGKILL during the demo ($kind)" "$kind"

@@ -30,6 +30,7 @@ class GameWorld final {
 
  private:
   void SetUp(const std::string& assetsRoot, int width, int height);
+  static void ForgetProcessState();
 
   std::string dataDir_;
   std::unique_ptr<engine::World> world_;

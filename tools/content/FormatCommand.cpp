@@ -1,4 +1,5 @@
-// format: rewrites data files in the canonical layout, each replaced atomically.
+// format: rewrites data files in the canonical layout, each replaced atomically; with --check it
+// only names the files that are not in it (for CI), and writes nothing.
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <memory>
@@ -29,7 +30,7 @@ bool Canonical(const std::string& file, const std::string& text, std::string& ou
   return engine::FormatJsonText(text, file, out, error);
 }
 
-int RunFormat(const std::vector<std::string>& files) {
+int RunFormat(const std::vector<std::string>& files, bool check) {
   ContentSession session;
   if (!session.Ok()) {
     for (const std::string& e : session.SetUpErrors()) std::cout << e << '\n';
@@ -45,17 +46,22 @@ int RunFormat(const std::vector<std::string>& files) {
       continue;
     }
     if (out == *text) continue;
+    ++changed;
+    if (check) {
+      std::cout << file << ": not in the canonical layout (nozzle-content format " << file << " rewrites it)\n";
+      continue;
+    }
     if (const engine::WriteResult written = engine::Files::WriteAll(file, out); !written) {
       std::cout << file << ": not written: " << written.error << '\n';
+      --changed;
       ++failed;
       continue;
     }
     std::cout << "formatted " << file << '\n';
-    ++changed;
   }
-  std::cout << "nozzle-content format: " << files.size() << " files, " << changed << " rewritten, " << failed
-            << " failed\n";
-  return failed == 0 ? 0 : 1;
+  std::cout << "nozzle-content format: " << files.size() << " files, " << changed
+            << (check ? " not in the canonical layout, " : " rewritten, ") << failed << " failed\n";
+  return failed == 0 && !(check && changed > 0) ? 0 : 1;
 }
 
 }  // namespace
@@ -64,6 +70,8 @@ void AddFormatCommand(CLI::App& cli, CommandRun& run) {
   CLI::App* format =
       cli.add_subcommand("format", "Rewrite FILE... in the canonical layout (each file atomically)");
   auto files = std::make_shared<std::vector<std::string>>();
+  auto check = std::make_shared<bool>(false);
   format->add_option("FILE", *files, "Scene, template, data asset or other JSON file")->required();
-  format->callback([&run, files] { run = [files] { return RunFormat(*files); }; });
+  format->add_flag("--check", *check, "Write nothing; name each file not in the canonical layout and exit 1 if any");
+  format->callback([&run, files, check] { run = [files, check] { return RunFormat(*files, *check); }; });
 }

@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -296,21 +299,90 @@ TEST_F(AudioTest, SourceAndClipComeFromData) {
   EXPECT_EQ(silent->Records().back().action, AudioAction::Play);
 }
 
-TEST(AudioCreate, HeadlessOrWithoutADeviceIsSilentWithOneLine) {
+// The frames go on while the sound device opens beside them; this waits for its answer.
+void AwaitDevice(Audio& audio) {
+  for (int i = 0; i < 500 && audio.DeviceOpening(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    audio.AfterRoutines(0, 0);
+  }
+  ASSERT_FALSE(audio.DeviceOpening()) << "the sound device gave no answer in 5 s";
+}
+
+TEST(AudioCreate, HeadlessMutedOrWithoutADeviceIsSilentWithOneLine) {
   {
     LogCapture log;
     auto audio = Audio::Create("", true);
     EXPECT_NE(audio->Silent(), nullptr);
+    EXPECT_FALSE(audio->DeviceOpening());
     EXPECT_EQ(log.Entries().size(), 1u);
   }
   {
-    // SDL's dummy driver stands for a machine without a sound card.
+    // A muted run does not even try the device (SDL_AUDIODRIVER would have it tried).
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Audio::SetMuted(true);
+    LogCapture log;
+    auto audio = Audio::Create("", false);
+    Audio::SetMuted(false);
+    EXPECT_NE(audio->Silent(), nullptr);
+    EXPECT_FALSE(audio->DeviceOpening());
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "muted"));
+  }
+  {
+    // SDL's dummy driver stands for a machine without a sound card: the game starts silent at
+    // once, and stays so once the device has said no, with one line.
     LogCapture log;
     auto audio = Audio::Create(R"({"channels": 40})", false);
     EXPECT_NE(audio->Silent(), nullptr);
+    AwaitDevice(*audio);
+    EXPECT_NE(audio->Silent(), nullptr);
     EXPECT_EQ(log.Entries().size(), 1u);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "no sound device"));
+  }
+  unsetenv("SDL_AUDIODRIVER");
+}
+
+// What the game started before the device was ready goes on there: its sources' own clips play
+// again from their start on the device (one-shots are let go); a device that fails keeps them on
+// the stand-in.
+TEST_F(AudioTest, SourcesPlayingBeforeTheDeviceOpensGoOnThere) {
+  for (const bool opens : {true, false}) {
+    SCOPED_TRACE(opens);
+    World later;
+    std::promise<Audio::Opening> promise;
+    Audio& pending = later.AddSubsystem(
+        std::make_unique<Audio>(std::make_unique<SilentAudioBackend>(), promise.get_future()));
+    SilentAudioBackend* standIn = pending.Silent();
+    auto& music = later.CreateObject("Music").AddComponent<AudioSource>();
+    music.SetClip(theme);
+    music.SetLoop(true);
+    music.Play();
+    auto& quiet = later.CreateObject("Quiet").AddComponent<AudioSource>();
+    quiet.SetClip(shot);
+    quiet.Play();
+    quiet.Stop();
+    music.PlayOneShot(shot.get());
+    later.RunFrame(kFrame);
+    EXPECT_TRUE(pending.DeviceOpening());
+
+    auto device = std::make_unique<SilentAudioBackend>();
+    SilentAudioBackend* heard = device.get();
+    LogCapture log;
+    promise.set_value(opens ? Audio::Opening{std::move(device), ""} : Audio::Opening{nullptr, "no card"});
+    later.RunFrame(kFrame);
+    EXPECT_FALSE(pending.DeviceOpening());
+    EXPECT_TRUE(music.IsPlaying());
+    EXPECT_FALSE(quiet.IsPlaying());
+    if (opens) {
+      EXPECT_EQ(&pending.Backend(), heard);
+      ASSERT_EQ(heard->Records().size(), 1u) << "the looping theme alone";
+      EXPECT_EQ(heard->Records()[0].clip, "audio/Theme.wav");
+      EXPECT_TRUE(heard->Records()[0].looping);
+      music.Stop();
+      EXPECT_EQ(heard->PlayingCount(), 0u);
+    } else {
+      EXPECT_EQ(pending.Silent(), standIn);
+      EXPECT_TRUE(log.Contains(LogLevel::Warning, "no sound device (no card)"));
+    }
   }
 }
 
@@ -342,6 +414,7 @@ TEST(AudioCreate, AlsaWithoutACardAddsNoChatterOfItsOwn) {
   LogCapture log;
   testing::internal::CaptureStderr();
   auto audio = Audio::Create("", false);
+  AwaitDevice(*audio);
   const std::string terminal = testing::internal::GetCapturedStderr();
   EXPECT_EQ(terminal.find("ALSA lib"), std::string::npos) << terminal;
   EXPECT_LE(log.Entries().size(), 1u) << "at most our line that there is no sound device";

@@ -106,6 +106,11 @@ TEST_F(SceneDocumentTest, ACopyGetsANameAndAnIdOfItsOwnRightAfterItsOriginal) {
   // A second copy of the original takes the next free name.
   ASSERT_TRUE(doc.Duplicate({"/objects/0"}, copies, error)) << error;
   EXPECT_EQ(doc.Value("/objects/1/name"), "\"Box (3)\"");
+  // Several at once, in any order: each copy's pointer names the copy (Box, its two copies, Other).
+  ASSERT_TRUE(doc.Duplicate({"/objects/3", "/objects/0"}, copies, error)) << error;
+  ASSERT_EQ(copies.size(), 2u);
+  EXPECT_EQ(doc.Value(copies[0] + "/name"), "\"Box (4)\"");
+  EXPECT_EQ(doc.Value(copies[1] + "/name"), "\"Other (2)\"");
 }
 
 TEST_F(SceneDocumentTest, TemplatesAddedAtAPlaceCarryTheirOwnIdAndReparentingMovesTheEntry) {

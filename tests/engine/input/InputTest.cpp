@@ -156,6 +156,31 @@ TEST_F(InputTest, ScriptedPressesLastTheirFrameCount) {
   EXPECT_EQ(log.Count(LogLevel::Error), 2u);
 }
 
+// The editor's view controls: the wheel's notches count in the frame after them only (flipped
+// wheels read the same way), the middle button is held from its down to its up.
+TEST_F(InputTest, WheelNotchesCountForOneFrameAndTheMiddleButtonIsHeldUntilReleased) {
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.preciseY = 1;
+  Input::HandleEvent(wheel);
+  wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  wheel.wheel.preciseY = -2;
+  Input::HandleEvent(wheel);
+  SDL_Event middle = Mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
+  middle.button.button = SDL_BUTTON_MIDDLE;
+  Input::HandleEvent(middle);
+  input.BeginFrame();
+  EXPECT_FLOAT_EQ(Input::MouseWheel(), 3);
+  EXPECT_TRUE(Input::MouseMiddleHeld());
+  EXPECT_FALSE(Input::GetPointer()) << "the middle button is not the primary pointer";
+  input.BeginFrame();
+  EXPECT_FLOAT_EQ(Input::MouseWheel(), 0);
+  middle.type = SDL_MOUSEBUTTONUP;
+  Input::HandleEvent(middle);
+  input.BeginFrame();
+  EXPECT_FALSE(Input::MouseMiddleHeld());
+}
+
 TEST_F(InputTest, KeysAndEitherModifier) {
   ASSERT_TRUE(HeadlessInput::PressKey(Key::Escape));
   Input::HandleEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_RALT));

@@ -3,25 +3,13 @@
 
 #include "app/RegisterAllTypes.h"
 #include "engine/audio/Audio.h"
-#include "engine/audio/AudioTypes.h"
-#include "engine/core/CoreTypes.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Log.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UISystem.h"
-#include "engine/ui/UiTypes.h"
-#include "game/camera/CameraTypes.h"
-#include "game/core/GameCoreTypes.h"
-#include "game/level/LevelTypes.h"
-#include "game/player/PlayerTypes.h"
-#include "game/save/SaveTypes.h"
-#include "game/ui/GamePlayUiTypes.h"
-#include "game/ui/ScreenTypes.h"
 #include "tests/support/GameWorld.h"
 
 TEST(GameWorldTest, HasEveryStandardSubsystemAndRunsTheGameScenesWithoutErrors) {
@@ -47,18 +35,7 @@ TEST(GameWorldTest, EveryTypeNameIsTakenOnceAndModulesMayRegisterAgain) {
   engine::LogCapture log;
   EXPECT_TRUE(RegisterAllTypes());
   // Tests call a module's registration directly after the program's; that changes nothing.
-  engine::RegisterCoreTypes();
-  engine::RegisterPhysicsTypes();
-  engine::RegisterAudioTypes();
-  engine::RegisterRenderTypes();
-  engine::RegisterUiTypes();
-  RegisterSaveTypes();
-  RegisterGameCoreTypes();
-  RegisterPlayerTypes();
-  RegisterCameraTypes();
-  RegisterGamePlayUiTypes();
-  RegisterLevelTypes();
-  RegisterScreenTypes();
+  for (TypeRegistration registration : ProgramTypeRegistrations()) registration();
   EXPECT_TRUE(engine::TypeRegistry::Get().Errors().empty());
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 }

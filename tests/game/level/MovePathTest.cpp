@@ -86,13 +86,23 @@ TEST_F(MovePathTest, ProgressRunsOnceToTheEndWithoutLoopingForAPlainObjectAndAKi
   }
 }
 
-TEST_F(MovePathTest, LoopingRearmsTheTimerAfterTheLastPoint) {
-  MovePath& path = Mover(kStraight, PathMode::Bezier, 4, true);
-  for (int k = 0; k < 8; ++k) Frame();
-  EXPECT_TRUE(Near(Position(), {3, 0, 0}));
-  EXPECT_FLOAT_EQ(path.moveTimer, 4);
-  Frame();
-  EXPECT_TRUE(Near(Position(), {0.375f, 0, 0}));
+// 0.5 s frames end the 4 s traversal exactly; 1.5 s frames end it 0.5 s beyond, and that overshoot
+// is dropped: the next traversal starts from the whole move time again.
+TEST_F(MovePathTest, LoopingRearmsTheTimerAfterTheLastPointDroppingTheOvershoot) {
+  struct Case {
+    float frame;
+    int framesToTheEnd;
+    float xAfterTheNext;  // 3 x (the frame / 4 s)
+  };
+  for (const Case c : {Case{0.5f, 8, 0.375f}, Case{1.5f, 3, 1.125f}}) {
+    SCOPED_TRACE(c.frame);
+    MovePath& path = Mover(kStraight, PathMode::Bezier, 4, true);
+    for (int k = 0; k < c.framesToTheEnd; ++k) Frame(c.frame);
+    EXPECT_TRUE(Near(Position(), {3, 0, 0})) << "on the last point";
+    EXPECT_FLOAT_EQ(path.moveTimer, 4);
+    Frame(c.frame);
+    EXPECT_TRUE(Near(Position(), {c.xAfterTheNext, 0, 0}));
+  }
 }
 
 TEST_F(MovePathTest, SpeedFactorScalesTimeZeroFreezesNegativeGoesBackAndHolds) {
@@ -155,6 +165,24 @@ TEST_F(MovePathTest, TurningFollowsTheFrameComposedWithTheDirection) {
   moved->GetTransform().SetLocalRotation(Quat::FromZ(5));
   Frame();
   EXPECT_EQ(moved->GetTransform().LocalRotation(), Quat::FromZ(5));
+}
+
+// Under a moved, turned parent: the object stands on the path in world space, its turn is the
+// frame's in the parent's space, composed with the direction object's world rotation.
+TEST_F(MovePathTest, UnderAParentThePositionIsTheWorldsAndTheTurnIsInTheParentsSpace) {
+  MovePath& path = Mover(kStraight, PathMode::Bezier, 4);
+  path.autoTurning = true;
+  engine::GameObject& parent = engine::CreateObject("Parent");
+  parent.GetTransform().SetPositionAndRotation({5, 5, 0}, Quat::FromZ(90));
+  moved->GetTransform().SetParent(&parent.GetTransform(), true);
+  engine::GameObject& turned = engine::CreateObject("Turned");
+  turned.GetTransform().SetRotation(Quat::FromZ(20));
+  engine::GameObject& dir = engine::CreateObject("Dir", &turned.GetTransform());
+  dir.GetTransform().SetLocalRotation(Quat::FromZ(10));
+  path.moveTransformDir = &dir.GetTransform();
+  Frame();
+  EXPECT_TRUE(Near(Position(), {0.375f, 0, 0}));
+  EXPECT_TRUE(SameRotation(moved->GetTransform().LocalRotation(), Quat{-0.5f, 0.5f, 0.5f, 0.5f} * Quat::FromZ(30)));
 }
 
 TEST_F(MovePathTest, RotationsFromCurveFramesAreSetAtUnitLength) {

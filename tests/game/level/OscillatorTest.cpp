@@ -26,7 +26,7 @@ class OscillatorTest : public ::testing::Test {
     engine::GameObject& o = engine::CreateObject(name);
     o.GetTransform().SetLocalPosition(kRest);
     auto& move = o.AddComponent<MoveWithCurves>();
-    move.curveX = FloatCurve::Linear(0, 1, 1, 0);
+    move.axes.curveX = FloatCurve::Linear(0, 1, 1, 0);
     move.movePeriod = {2, 1, 1};
     move.moveMagnitude = {3, 0, 0};
     return move;
@@ -97,12 +97,12 @@ TEST_F(OscillatorTest, ResetInMidSwingMakesTheCurrentPoseTheRest) {
 
 TEST_F(OscillatorTest, AZeroPeriodAxisContributesNothing) {
   MoveWithCurves& move = Bobber();
-  move.curveY = FloatCurve::Linear(0, 1, 1, 0);
+  move.axes.curveY = FloatCurve::Linear(0, 1, 1, 0);
   move.moveMagnitude.y = 4;
   move.movePeriod.y = 0;
   engine::GameObject& o = engine::CreateObject("Swing");
   auto& rotate = o.AddComponent<RotateWithCurves>();
-  rotate.curveZ = FloatCurve::Linear(0, 1, 1, 0);
+  rotate.axes.curveZ = FloatCurve::Linear(0, 1, 1, 0);
   rotate.rotateMagnitudeAngle = {45, 0, 90};
   rotate.rotatePeriod = {0, 1, 2};
   Steps(50);
@@ -117,8 +117,8 @@ TEST_F(OscillatorTest, RotationTurnsFromTheRestRotationInTheObjectsFrame) {
   engine::GameObject& o = engine::CreateObject("Swing");
   o.GetTransform().SetLocalRotation(Quat::FromZ(30));
   auto& rotate = o.AddComponent<RotateWithCurves>();
-  rotate.curveZ = FloatCurve::Linear(0, 1, 1, 0);
-  rotate.curveX = FloatCurve::Linear(0, 1, 1, 0);
+  rotate.axes.curveZ = FloatCurve::Linear(0, 1, 1, 0);
+  rotate.axes.curveX = FloatCurve::Linear(0, 1, 1, 0);
   rotate.rotateMagnitudeAngle = {0, 0, 40};
   rotate.rotatePeriod = {1, 1, 2};
   Steps(50);  // z value 0.5: 20 degrees on top of the 30
@@ -128,6 +128,28 @@ TEST_F(OscillatorTest, RotationTurnsFromTheRestRotationInTheObjectsFrame) {
   Steps(25);                                  // x timer 0.5 of 1, z timer 1.5 of 2
   const Quat expected = Quat::FromZ(30) * Quat::Euler(10 * 0.5f, 0, 40 * 0.25f);
   EXPECT_TRUE(SameRotation(o.GetTransform().LocalRotation(), expected, 1e-4f));
+}
+
+// On a parent that moves and turns after the rest pose was taken (a swinging lamp on a moving
+// platform): the swing and the turn are the parent's own, so they go along with it.
+TEST_F(OscillatorTest, UnderAMovingParentTheSwingAndTheTurnGoAlong) {
+  engine::GameObject& parent = engine::CreateObject("Parent");
+  parent.GetTransform().SetPositionAndRotation({100, 0, 0}, Quat::FromZ(90));
+  MoveWithCurves& move = Bobber();
+  engine::Transform& t = move.GetTransform();
+  t.SetParent(&parent.GetTransform(), false);  // kRest is its local position
+  t.SetLocalRotation(Quat::FromZ(30));
+  auto& rotate = move.GetGameObject().AddComponent<RotateWithCurves>();
+  rotate.axes.curveZ = FloatCurve::Linear(0, 1, 1, 0);
+  rotate.rotateMagnitudeAngle = {0, 0, 40};
+  rotate.rotatePeriod = {1, 1, 2};
+  Steps(1);  // both took their rest pose
+  parent.GetTransform().SetPositionAndRotation({50, 10, 0}, Quat::FromZ(180));
+  Steps(49);  // 50 steps: 1.5 along x, 20 degrees on top of the 30
+  EXPECT_TRUE(Near(t.LocalPosition(), {11.5f, 2, 0}));
+  EXPECT_TRUE(Near(t.Position(), {50 - 11.5f, 10 - 2, 0}));
+  EXPECT_TRUE(SameRotation(t.LocalRotation(), Quat::FromZ(50), 1e-4f));
+  EXPECT_TRUE(SameRotation(t.Rotation(), Quat::FromZ(230), 1e-4f));
 }
 
 }  // namespace

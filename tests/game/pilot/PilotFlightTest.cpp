@@ -16,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/BackgroundWriter.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -102,6 +103,7 @@ TEST_P(PilotContinueTest, ContinueAfterTheSecondCheckpointGivesTheStateOfTheRunT
     // The character was drawn onto the checkpoint before it saved.
     EXPECT_NEAR(atSave.position.x, Record().savedPosition.x, 0.1f);
     const std::string saveFile = GameInstance::Instance()->GameSave()->GetFullFilePath();
+    engine::BackgroundWriter::Shared().Drain();  // the bytes of the checkpoint's save are on disk
     ASSERT_TRUE(std::filesystem::exists(saveFile));
     // Kept in memory, not in a shared temp folder: the cases of this table may run side by side.
     std::ifstream in(saveFile, std::ios::binary);
@@ -165,11 +167,11 @@ TEST_P(PilotPauseTest, ThePanelIsClosedWithTheKeyboardAndTheRunReachesTheEnd) {
   for (int frame = 0; frame < 60 * 120 && pilot.Engaged(); ++frame) {
     if (frame == GetParam().focusLostAt) {
       ASSERT_FALSE(GamePlayUI::Instance()->pausePanelRef->ActiveInHierarchy());
-      engine::Window::FocusChanged().Invoke(false);
+      engine::Window::ReportFocus(false);
     }
     // Back a moment later: the game stays paused until Continue.
     if (GetParam().focusLostAt >= 0 && frame == GetParam().focusLostAt + 20)
-      engine::Window::FocusChanged().Invoke(true);
+      engine::Window::ReportFocus(true);
     game.RunFrames(1);
     const GamePlayUI* hud = GamePlayUI::Instance();
     ASSERT_TRUE(hud && hud->pausePanelRef);

@@ -174,18 +174,24 @@ TEST_F(FloorTest, ADestroyedBodyLeavesTheListAtTheNextStepWithoutOnExit) {
 
 TEST_F(FloorTest, ADestroyedFloorRestoresItsBodiesAndFreesThemForAnother) {
   FloorBasic& a = Floor("A", 0, kIce);
-  Floor("B", 3, kMud);
+  FloorBasic& b = Floor("B", 3, kMud);
   PhysicObject& box = Body("Box", -1);
   PhysicObject& other = Body("Other", 1.5f);  // on both, claimed by A (A steps first)
+  PhysicObject& late = Body("Late", 4.5f);    // on B alone, claimed by B
+  Step(2);
+  MoveTo(late, 1.5f);  // now A lists it too, but B keeps the claim
   Step(2);
   ASSERT_EQ(DragsOf(other), kIce);
+  ASSERT_EQ(late.CurrentFloor(), &b);
   std::shared_ptr<engine::DataAsset> iceData = a.floorData.Slot();
 
   engine::Destroy(a.GetGameObject());
   Step();
   EXPECT_EQ(DragsOf(box), kDefault);
   EXPECT_EQ(box.CurrentFloor(), nullptr);
-  EXPECT_EQ(static_cast<CountingFloor&>(*iceData).exits, 2);
+  EXPECT_EQ(static_cast<CountingFloor&>(*iceData).exits, 2) << "only the bodies it claimed";
+  EXPECT_EQ(DragsOf(late), kMud) << "a body another floor claims keeps that floor's drags";
+  EXPECT_EQ(late.CurrentFloor(), &b);
   Step();
   EXPECT_EQ(DragsOf(other), kMud);
 }

@@ -16,8 +16,10 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/BackgroundWriter.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Paths.h"
 #include "game/core/GameController.h"
 #include "game/core/GameInstance.h"
 #include "game/player/PlayerCharacter.h"
@@ -57,7 +59,9 @@ class CheckPointTest : public ::testing::Test {
     game.World().RunFrame(engine::Time::FixedDeltaTime());
   }
   [[nodiscard]] std::string SaveFile() const { return game.DataDir() + "/GameSave.json"; }
+  // The file as it is once the saves asked so far are on disk.
   [[nodiscard]] std::optional<GameSaveData> Saved() const {
+    engine::BackgroundWriter::Shared().Drain();
     const auto text = engine::Files::ReadAll(SaveFile());
     if (!text) return std::nullopt;
     GameSaveData record;
@@ -65,6 +69,8 @@ class CheckPointTest : public ::testing::Test {
     EXPECT_TRUE(engine::ReadJson(*text, record, {.strict = false}, error)) << error;
     return record;
   }
+  // Degrees between the character's turn and the checkpoint's 30.
+  [[nodiscard]] float TurnLeft() { return std::fabs(Character().GetTransform().Rotation().ZDegrees() - 30); }
   [[nodiscard]] float Gap() {
     const engine::Vec3 a = Character().GetTransform().Position();
     return std::hypot(a.x - 20, a.y - 5);
@@ -72,6 +78,7 @@ class CheckPointTest : public ::testing::Test {
 
   GameWorld game{NOZZLE_TEST_FIXTURES "/level"};
   CheckPoint* checkPoint = nullptr;
+  static constexpr float pullSpeedP = 2, pullSpeedR = 180;  // the checkpoint's defaults
 };
 
 TEST_F(CheckPointTest, WithoutPullTheEntrySavesTheCheckpointsPoseWhereverTheCharacterIs) {
@@ -97,6 +104,8 @@ TEST_F(CheckPointTest, ACharacterArrivingOnThePoseIsSavedInTheFirstStep) {
 TEST_F(CheckPointTest, EachPullingFrameMovesAThirtiethOfAUnitAndDampsTheVelocityBy095) {
   EnterAt({18, 5}, 30);
   ASSERT_FALSE(Saved());
+  // The first pull is made inside the entry, with the physics step's delta.
+  EXPECT_NEAR(2 - Gap(), pullSpeedP * engine::Time::FixedDeltaTime(), 1e-4f) << "pulled in the entry";
   EXPECT_EQ(Body().GravityScale(), 0.0f) << "held weightless while pulled";
   float gap = Gap();
   for (int i = 0; i < 10; ++i) {
@@ -112,6 +121,26 @@ TEST_F(CheckPointTest, EachPullingFrameMovesAThirtiethOfAUnitAndDampsTheVelocity
     EXPECT_NEAR(Body().Velocity().y, 0.6f * std::pow(0.95f, static_cast<float>(i)), 1e-5f);
     EXPECT_NEAR(Body().AngularVelocity(), 40 * std::pow(0.95f, static_cast<float>(i)), 1e-3f);
   }
+}
+
+// On the spot but turned 90 degrees away: each pulling frame turns it pullSpeedR x delta degrees,
+// the first inside the entry, and it is saved once the turn is within the threshold.
+TEST_F(CheckPointTest, EachPullingFrameTurnsThreeDegreesUntilTheCheckpointsRotation) {
+  EnterAt({20, 5}, 120);
+  EXPECT_NEAR(TurnLeft(), 90 - pullSpeedR * engine::Time::FixedDeltaTime(), 1e-3f) << "turned in the entry";
+  float left = TurnLeft();
+  int frames = 0;
+  while (!Saved() && frames < 100) {
+    game.World().RunFrame(k60);
+    ++frames;
+    if (left > pullSpeedR * k60) {
+      EXPECT_NEAR(left - TurnLeft(), pullSpeedR * k60, 1e-3f) << "frame " << frames;
+    }
+    left = TurnLeft();
+  }
+  // 86.4 degrees at 3 a frame: 29 pulling frames, then the arrival test of the 30th saves.
+  EXPECT_EQ(frames, 30);
+  EXPECT_LT(TurnLeft(), CheckPoint::Threshold);
 }
 
 TEST_F(CheckPointTest, APullFromBelowArrivesAndSavesAt30And60FramesPerSecond) {
@@ -156,7 +185,12 @@ TEST_F(CheckPointTest, ASaveThatCannotBeWrittenSkipsAfterSaveKeepsTheRecordAndTh
   std::filesystem::remove_all(game.DataDir());
   engine::LogCapture log;
   EnterAt({-40, 0});
+  // The write leaves the frame; its failure is told once it is over, and AfterSave never runs.
+  engine::BackgroundWriter::Shared().Drain();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Cannot write the save file"));
+  game.World().RunFrame(k60);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "CheckPoint \"Counting\": the game was not saved"));
+  EXPECT_TRUE(GameInstance::Instance()->SavePending()) << "the file is older than the record";
   EXPECT_EQ(counting.before, 1);
   EXPECT_EQ(counting.after, 0);
   EXPECT_TRUE(Near(GameInstance::Instance()->GameSave()->CurrentValue()->savedPosition, {-40, 0, 0}));
@@ -164,8 +198,30 @@ TEST_F(CheckPointTest, ASaveThatCannotBeWrittenSkipsAfterSaveKeepsTheRecordAndTh
   std::filesystem::create_directories(game.DataDir());
   EnterAt({0, -30});  // out
   EnterAt({-40, 0});  // and in again
-  EXPECT_EQ(counting.after, 1);
   EXPECT_TRUE(Saved());
+  game.World().RunFrame(k60);
+  EXPECT_EQ(counting.after, 1);
+  EXPECT_FALSE(GameInstance::Instance()->SavePending());
+}
+
+// While the saves stay in memory (the menu's demo) a checkpoint has no disk to wait for: AfterSave
+// runs at once, no file is written and nothing is reported.
+TEST_F(CheckPointTest, ASaveKeptInMemoryRunsAfterSaveWithoutAFile) {
+  engine::TypeRegistry::Get().Component<CountingCheckPoint>("CountingCheckPoint");
+  engine::GameObject& zone = game.World().CreateObject("Counting");
+  zone.GetTransform().SetPosition({-40, 0, 0});
+  zone.AddComponent<engine::BoxCollider2D>().SetSize({4, 4});
+  zone.GetComponent<engine::BoxCollider2D>()->SetIsTrigger(true);
+  auto& counting = zone.AddComponent<CountingCheckPoint>();
+  counting.doPull = false;
+  std::filesystem::remove(SaveFile());
+  engine::Paths::SetPersistentDataInMemory(true);
+  engine::LogCapture log;
+  EnterAt({-40, 0});
+  engine::Paths::SetPersistentDataInMemory(false);
+  EXPECT_EQ(counting.after, 1);
+  EXPECT_FALSE(Saved());
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 }
 
 TEST_F(CheckPointTest, ACharacterGoneDuringThePullEndsItWithoutASaveOrAnError) {

@@ -1,4 +1,5 @@
-// The ending chosen at the token threshold, with the character taken out of the world.
+// The ending chosen at the token threshold, with the character taken out of the world, in the small
+// fixture level (tests/fixtures/level): a controller and a character are all the ending needs.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,8 +18,8 @@
 TEST(GameEndingTest, FiveTokensGiveTheBadEndingSixTheGoodOneAndTheCharacterLeavesTheWorld) {
   for (const auto& [tokens, expected] : {std::pair{5, "Flickering"}, std::pair{6, "Relit"}}) {
     SCOPED_TRACE(tokens);
-    GameWorld game;
-    ASSERT_TRUE(game.LoadScene("MainLevel01"));
+    GameWorld game{NOZZLE_TEST_FIXTURES "/level"};
+    ASSERT_TRUE(game.LoadScene("Level"));
     game.RunFrames(2);
     GameController* controller = GameController::Instance();
     ASSERT_NE(controller, nullptr);

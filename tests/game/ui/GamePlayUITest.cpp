@@ -154,17 +154,17 @@ TEST_F(GamePlayUITest, TimeRunsAgainWhenTheLevelUnloads) {
 }
 
 TEST_F(GamePlayUITest, LosingTheFocusWhilePlayingPausesAndComingBackDoesNotResume) {
-  engine::Window::FocusChanged().Invoke(false);
+  engine::Window::ReportFocus(false);
   EXPECT_TRUE(Shows("PausePanel"));
   EXPECT_EQ(engine::Time::TimeScale(), 0);
-  engine::Window::FocusChanged().Invoke(true);
+  engine::Window::ReportFocus(true);
   EXPECT_TRUE(Shows("PausePanel"));
   EXPECT_EQ(engine::Time::TimeScale(), 0);
 
   // Over the lose panel time stands still already; the pause panel does not cover it.
   hud->Continue();
   hud->ShowLosePanel();
-  engine::Window::FocusChanged().Invoke(false);
+  engine::Window::ReportFocus(false);
   EXPECT_FALSE(Shows("PausePanel"));
 }
 

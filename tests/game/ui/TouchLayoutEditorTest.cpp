@@ -55,28 +55,42 @@ TEST_F(TouchLayoutEditorTest, AFingerDragsAButtonThatStaysOnScreenAndIsKeptUntil
   const engine::Vec2 designed = fire->offset;
   const engine::Vec2 center = fire->ScreenRect().Center();
   const float scale = fire->ScreenRect().Size().x / fire->size.x;
+  const engine::Vec2 screen = game.World().GetSubsystem<engine::Renderer>()->ScreenSize();
+  // Toward the screen's middle from wherever the layout puts the button.
+  const engine::Vec2 middle = screen * 0.5f;
+  const engine::Vec2 inward{middle.x > center.x ? 1.0f : -1.0f, middle.y > center.y ? 1.0f : -1.0f};
+  const engine::Vec2 moved{300 * inward.x, 120 * inward.y};
   Play(game, At(1, "pointer 0 down 640 583") + At(2, "pointer 0 up"));  // the pause panel's Arrange
   ASSERT_TRUE(TouchLayoutEditor::Arranging());
 
-  Play(game, At(1, "pointer 1 down " + Point(center)) +
-                 At(2, "pointer 1 move " + Point(center - engine::Vec2{300, 120})) + At(3, "pointer 1 up"));
+  Play(game, At(1, "pointer 1 down " + Point(center)) + At(2, "pointer 1 move " + Point(center + moved)) +
+                 At(3, "pointer 1 up"));
   EXPECT_FALSE(engine::Input::GetButton("EngineAll")) << "the button was moved, not pressed";
-  EXPECT_NEAR(fire->offset.x, designed.x - 300 / scale, 1);
-  EXPECT_NEAR(fire->offset.y, designed.y + 120 / scale, 1) << "screen y down, reference y up";
+  EXPECT_FALSE(engine::Input::GetButton("Engine0")) << "the button was moved, not pressed";
+  EXPECT_NEAR(fire->ScreenRect().Center().x, center.x + moved.x, 1);
+  EXPECT_NEAR(fire->ScreenRect().Center().y, center.y + moved.y, 1);
+  EXPECT_NEAR(fire->offset.x, designed.x + moved.x / scale, 1);
+  EXPECT_NEAR(fire->offset.y, designed.y - moved.y / scale, 1) << "screen y down, reference y up";
   EXPECT_EQ(engine::Preferences::GetInt("TouchLayout.Landscape.EngineButton.X"), fire->offset.x);
+  EXPECT_EQ(engine::Preferences::GetInt("TouchLayout.Landscape.EngineButton.Y"), fire->offset.y);
 
-  // Far past the bottom right corner: it stops at the screen's edge, less the margin.
-  const engine::Vec2 now = fire->ScreenRect().Center();
-  Play(game,
-       At(1, "pointer 1 down " + Point(now)) + At(2, "pointer 1 move 5000 5000") + At(3, "pointer 1 up"));
-  const engine::Vec2 screen = game.World().GetSubsystem<engine::Renderer>()->ScreenSize();
-  EXPECT_NEAR(fire->ScreenRect().max.x, screen.x - 16 * scale, 1.5f);
-  EXPECT_NEAR(fire->ScreenRect().max.y, screen.y - 16 * scale, 1.5f);
+  // Far past each corner of the screen: it stops at the screen's edges, less the margin.
+  const float edge = 16 * scale;
+  const engine::Vec2 past = inward * 5000.0f;
+  for (const engine::Vec2 far : {center + past, center - past}) {
+    const engine::Vec2 now = fire->ScreenRect().Center();
+    Play(game, At(1, "pointer 1 down " + Point(now)) + At(2, "pointer 1 move " + Point(far)) + At(3, "pointer 1 up"));
+    const engine::UIRect r = fire->ScreenRect();
+    EXPECT_NEAR(far.x > now.x ? r.max.x : r.min.x, far.x > now.x ? screen.x - edge : edge, 1.5f);
+    EXPECT_NEAR(far.y > now.y ? r.max.y : r.min.y, far.y > now.y ? screen.y - edge : edge, 1.5f);
+    EXPECT_NEAR(r.Size().x, fire->size.x * scale, 0.5f) << "moved, not squeezed";
+  }
 
   game.World().FindByPath("GamePlayHUD")->GetComponent<TouchLayoutEditor>()->Done();
   EXPECT_FALSE(TouchLayoutEditor::Arranging());
   EXPECT_TRUE(game.World().FindByPath("GamePlayHUD/PausePanel")->ActiveInHierarchy());
   const engine::Vec2 arranged = fire->offset;
+  EXPECT_NE(arranged, designed);
 
   Open(game);  // the level again, with a new HUD
   fire = &Rect(game, "EngineButton");
@@ -87,11 +101,29 @@ TEST_F(TouchLayoutEditorTest, AFingerDragsAButtonThatStaysOnScreenAndIsKeptUntil
 }
 
 TEST_F(TouchLayoutEditorTest, EachScreenShapeKeepsItsOwnLayout) {
-  engine::Preferences::SetInts(
-      {{"TouchLayout.Landscape.EngineButton.X", -400}, {"TouchLayout.Landscape.EngineButton.Y", 200}});
-  GameWorld phone(1080, 2400);
-  Open(phone);
-  EXPECT_EQ(Rect(phone, "EngineButton").offset, (engine::Vec2{-60, 60})) << "as the level has it";
+  engine::Vec2 arrangedInLandscape;
+  // Each world keeps its preferences in a folder of its own: the same landscape place is stored in
+  // both, and only the landscape screen takes it.
+  auto storeLandscapePlace = [&arrangedInLandscape] {
+    engine::Preferences::SetInts(
+        {{"TouchLayout.Landscape.EngineButton.X", static_cast<int>(arrangedInLandscape.x)},
+         {"TouchLayout.Landscape.EngineButton.Y", static_cast<int>(arrangedInLandscape.y)}});
+  };
+  {
+    GameWorld phone(1080, 2400);
+    GameSettings::SetSkipStoryPages(true);
+    ASSERT_TRUE(phone.LoadScene("MainLevel01"));
+    // The level's own place, as its template has it before the HUD starts.
+    const engine::Vec2 designed = Rect(phone, "EngineButton").offset;
+    arrangedInLandscape = designed + engine::Vec2{200, 150};
+    storeLandscapePlace();
+    phone.RunFrames(5);
+    EXPECT_EQ(Rect(phone, "EngineButton").offset, designed) << "as the level has it";
+  }
+  GameWorld desktop;
+  storeLandscapePlace();
+  Open(desktop);
+  EXPECT_EQ(Rect(desktop, "EngineButton").offset, arrangedInLandscape) << "landscape keeps its own";
   engine::Preferences::DeleteKeysStartingWith("TouchLayout.");
 }
 

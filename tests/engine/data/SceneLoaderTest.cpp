@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "data_types.h"
+#include "DataTestTypes.h"
 #include "engine/core/World.h"
 #include "engine/data/JsonIO.h"
 #include "engine/data/ProjectSettings.h"
@@ -112,7 +112,7 @@ TEST_F(DataScene, DesignerBindingsPassTheirConstantOrTheEventArgument) {
   auto* door = Find("Level/Door").GetComponent<Receiver>();
   ASSERT_TRUE(probe && lighting && door);
 
-  probe->onPoke.Invoke();
+  probe->Poke();
   EXPECT_EQ(lighting->value, 2.0f) << "a whole-number constant given to a float method";
   EXPECT_EQ(door->pings, 1);
 
@@ -121,16 +121,16 @@ TEST_F(DataScene, DesignerBindingsPassTheirConstantOrTheEventArgument) {
     EXPECT_EQ(lighting->label, "lit") << "designer bindings run before code listeners";
     listenerCalls += v == 0.75f ? 1 : 100;
   });
-  probe->onValue.Invoke(0.75f);
+  probe->SendValue(0.75f);
   EXPECT_EQ(lighting->value, 0.75f) << "no constant: the event's own argument";
   EXPECT_EQ(lighting->label, "lit");
   EXPECT_EQ(listenerCalls, 1);
 
-  probe->onHit.Invoke(door);
+  probe->Hit(door);
   EXPECT_EQ(lighting->taken, door);
 
   world.DestroyImmediate(Find("Level"));
-  probe->onPoke.Invoke();  // the Door binding's target is gone: skipped
+  probe->Poke();  // the Door binding's target is gone: skipped
   EXPECT_EQ(lighting->value, 2.0f);
 }
 
@@ -138,7 +138,7 @@ namespace {
 // Bound to an event, it replaces that event's bindings and only then reads its argument.
 class BindingEditor final : public Component {
  public:
-  EditorEvent<>* event = nullptr;
+  EditorEvent<Probe>* event = nullptr;
   std::string kept;
   void ClearThenKeep(const std::string& s) {
     event->Bindings().clear();
@@ -159,7 +159,7 @@ TEST_F(DataScene, BindingsFollowTheirTargetAndHandOnTheirConstantItself) {
   const std::string label = "a label longer than any small-string buffer";
   probe.onPoke.Bindings().push_back({Ref<GameObject>(&a), "Receiver", "SetLabel", label});
 
-  probe.onPoke.Invoke();
+  probe.Poke();
   auto* atA = a.GetComponent<Receiver>();
   EXPECT_EQ(atA->label, label);
   EXPECT_EQ(atA->labelGiven, &std::get<std::string>(probe.onPoke.Bindings()[0].arg)) << "not a copy";
@@ -168,11 +168,11 @@ TEST_F(DataScene, BindingsFollowTheirTargetAndHandOnTheirConstantItself) {
   world.Destroy(*atA);
   world.RunFrame(0);
   auto& newAtA = a.AddComponent<Receiver>();
-  probe.onPoke.Invoke();
+  probe.Poke();
   EXPECT_EQ(newAtA.label, label);
   // Pointed at another object, it calls that one's.
   probe.onPoke.Bindings()[0].target = &b;
-  probe.onPoke.Invoke();
+  probe.Poke();
   EXPECT_EQ(atB.label, label);
 
   // A bound method that replaces the list still reads its own argument safely.
@@ -181,7 +181,7 @@ TEST_F(DataScene, BindingsFollowTheirTargetAndHandOnTheirConstantItself) {
   probe.onPoke.Bindings() = {
       {Ref<GameObject>(&editor.GetGameObject()), "BindingEditor", "ClearThenKeep", label},
       {Ref<GameObject>(&a), "Receiver", "Ping", {}}};
-  probe.onPoke.Invoke();
+  probe.Poke();
   EXPECT_EQ(editor.kept, label);
   EXPECT_TRUE(probe.onPoke.Bindings().empty());
   EXPECT_EQ(newAtA.pings, 0) << "the list was emptied before its second binding";

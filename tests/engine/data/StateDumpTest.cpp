@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "data_types.h"
+#include "DataTestTypes.h"
 #include "engine/core/World.h"
 #include "engine/data/StateDump.h"
 

@@ -1,14 +1,17 @@
-// Hook order, Refs, routines and events of the engine core.
+// Hook order, Refs and routines of the engine core; hooks that ask to destroy objects at
+// once (which waits for the end of the frame), and destroys queued while a scene is being replaced.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/data/Assets.h"
+#include "engine/data/SceneFileSource.h"
 #include "engine/platform/Log.h"
 
 using namespace engine;
@@ -301,6 +304,75 @@ class Stepper final : public Component {
 };
 }  // namespace
 
+// Spawns and destroys in a running world: the newcomers join every pass in execution order and
+// the gone leave them, however the passes were gathered before.
+class Spawner final : public Component {
+ public:
+  Stepper* spawned = nullptr;
+
+ protected:
+  void Update() override {
+    if (spawned) return;
+    spawned = &CreateObject("Spawned").AddComponent<Stepper>();
+    spawned->StartRoutine(spawned->Count(3));
+  }
+};
+
+TEST_F(LifecycleTest, ObjectsMadeAndDestroyedInPlayJoinAndLeaveThePassesInOrder) {
+  GameObject& a = world.CreateObject("A");
+  a.AddComponent<Recorder>().tag = "a";
+  world.CreateObject("L").AddComponent<Late>().tag = "late";
+  world.RunFrame(0.02f);
+  Take();
+
+  GameObject& b = world.CreateObject("B");
+  b.AddComponent<Early>().tag = "early";
+  b.AddComponent<Recorder>().tag = "b";
+  Destroy(a);
+  world.RunFrame(0.02f);  // a's last frame: it goes at the end of it
+  Take();
+  world.RunFrame(0.02f);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"early.FixedUpdate", "b.FixedUpdate", "late.FixedUpdate",
+                                              "early.Update", "b.Update", "late.Update", "early.LateUpdate",
+                                              "b.LateUpdate", "late.LateUpdate"}));
+
+  // A routine started by an object made in an Update steps from the next frame on.
+  auto& spawner = world.CreateObject("S").AddComponent<Spawner>();
+  world.RunFrame(0.02f);
+  ASSERT_NE(spawner.spawned, nullptr);
+  EXPECT_EQ(spawner.spawned->steps, (std::vector<int>{0}));
+  world.RunFrame(0.02f);
+  world.RunFrame(0.02f);
+  EXPECT_EQ(spawner.spawned->steps, (std::vector<int>{0, 1, 2}));
+}
+
+// A routine that ends while it awaits a nested one (its object goes) ends the nested one too:
+// what that one holds is let go.
+class Nester final : public Component {
+ public:
+  struct Holding {
+    bool* released;
+    ~Holding() { *released = true; }
+  };
+  Routine Inner(bool& released) {
+    const Holding holding{&released};
+    while (true) co_await NextFrame{};
+  }
+  Routine Outer(bool& released) { co_await Inner(released); }
+};
+
+TEST_F(LifecycleTest, ARoutineThatEndsWhileItAwaitsANestedOneEndsThatToo) {
+  GameObject& o = world.CreateObject("A");
+  auto& nester = o.AddComponent<Nester>();
+  bool released = false;
+  nester.StartRoutine(nester.Outer(released));
+  world.RunFrame(0.02f);
+  EXPECT_FALSE(released);
+  Destroy(o);
+  world.RunFrame(0.02f);
+  EXPECT_TRUE(released);
+}
+
 TEST_F(LifecycleTest, RoutineFirstStepRunsInsideStartThenOncePerFrame) {
   GameObject& o = world.CreateObject("A");
   auto& s = o.AddComponent<Stepper>();
@@ -378,31 +450,189 @@ TEST_F(LifecycleTest, RoutineThatDestroysItsOwnObject) {
   EXPECT_EQ(world.ObjectCount(), 0u);
 }
 
-// ---- events ----
+namespace {
+// Each hook runs the action set for it, if any, then counts itself.
+class Hooked final : public Component {
+ public:
+  std::function<void(Hooked&)> onAwake, onEnable, onStart, onDestroy;
+  int starts = 0, destroys = 0;
 
-TEST(EventTest, ListenersInAddOrderAndRemovalDuringInvoke) {
-  Event<int> e;
-  std::vector<std::string> calls;
-  ListenerToken second = 0;
-  e.Add([&](int v) { calls.push_back("a" + std::to_string(v)); });
-  second = e.Add([&](int v) {
-    calls.push_back("b" + std::to_string(v));
-    e.Remove(second);  // removes itself mid-invoke
-  });
-  e.Add([&](int v) { calls.push_back("c" + std::to_string(v)); });
-  e.Invoke(1);
-  e.Invoke(2);
-  EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1", "c1", "a2", "c2"}));
-  EXPECT_FALSE(e.Remove(second));
-  EXPECT_EQ(e.Count(), 2u);
+ protected:
+  void Awake() override {
+    if (onAwake) onAwake(*this);
+  }
+  void OnEnable() override {
+    if (onEnable) onEnable(*this);
+  }
+  void Start() override {
+    ++starts;
+    if (onStart) onStart(*this);
+  }
+  void OnDestroy() override {
+    ++destroys;
+    if (onDestroy) onDestroy(*this);
+  }
+};
+
+// The usual refused singleton: a second instance takes its own object down in Awake.
+class OneOnly final : public Component {
+ public:
+  static inline int alive = 0;
+
+ protected:
+  void Awake() override {
+    if (alive > 0) {
+      World::Get().DestroyImmediate(GetGameObject());
+      return;
+    }
+    ++alive;
+    counted_ = true;
+  }
+  void OnDestroy() override {
+    if (counted_) --alive;
+  }
+
+ private:
+  bool counted_ = false;
+};
+
+// Takes the surviving "Keeper" down when its own object goes.
+class TakesDown final : public Component {
+ protected:
+  void OnDestroy() override {
+    if (GameObject* o = World::Get().FindByPath("Keeper")) World::Get().Destroy(*o);
+  }
+};
+
+class SurvivorMark final : public Component {
+ protected:
+  void Awake() override { GetGameObject().DontDestroyOnLoad(); }
+};
+
+class DestroyInHooksTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    OneOnly::alive = 0;
+    world.SetSceneSource(std::make_unique<SceneFileSource>());
+  }
+  World world;
+};
+}  // namespace
+
+// DestroyImmediate is the engine's own tool: from a hook it is refused with an error line and acts
+// as Destroy, so the object goes at the end of the frame.
+TEST_F(DestroyInHooksTest, SingletonRefusedInAwakeByDestroyImmediate) {
+  GameObject& first = world.CreateObject("First");
+  first.AddComponent<OneOnly>();
+  GameObject& second = world.CreateObject("Second");
+  Ref<GameObject> secondRef = second;
+  LogCapture log;
+  second.AddComponent<OneOnly>();
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+  EXPECT_TRUE(secondRef);
+  EXPECT_TRUE(second.IsDestroyPending());
+  world.RunFrame(0.016f);
+  EXPECT_FALSE(secondRef);
+  EXPECT_EQ(world.ObjectCount(), 1u);
+  EXPECT_EQ(OneOnly::alive, 1);
+
+  // The same when the second arrives with a tree woken as a whole.
+  GameObject& third = world.CreateObject("Third");
+  third.AddComponent(std::make_unique<OneOnly>(), false);
+  third.AddComponent(std::make_unique<Hooked>(), false);
+  world.WakeObjects({&third});
+  world.RunFrame(0.016f);
+  EXPECT_EQ(world.ObjectCount(), 1u);
 }
 
-TEST(EventTest, ListenerAddedDuringInvokeWaitsForTheNextOne) {
-  Event<> e;
-  int late = 0;
-  e.Add([&] { e.Add([&] { ++late; }); });
-  e.Invoke();
-  EXPECT_EQ(late, 0);
-  e.Invoke();
-  EXPECT_EQ(late, 1);
+TEST_F(DestroyInHooksTest, OnEnableThatDestroysItsObjectAtOnce) {
+  GameObject& a = world.CreateObject("A");
+  Hooked& h = a.AddComponent<Hooked>();
+  int starts = 0;
+  h.onEnable = [this](Hooked& self) { world.DestroyImmediate(self.GetGameObject()); };
+  h.onStart = [&starts](Hooked&) { ++starts; };
+  a.SetActive(false);
+  a.SetActive(true);
+  EXPECT_TRUE(a.IsDestroyPending());
+  world.RunFrame(0.016f);
+  EXPECT_EQ(starts, 0) << "no Start for an object that is going";
+  EXPECT_EQ(world.ObjectCount(), 0u);
+
+  // Through AddComponent on an active object: no dangling Start is queued.
+  GameObject& b = world.CreateObject("B");
+  auto made = std::make_unique<Hooked>();
+  made->onEnable = [this](Hooked& self) { world.DestroyImmediate(self.GetGameObject()); };
+  made->onStart = [&starts](Hooked&) { ++starts; };
+  b.AddComponent(std::move(made));
+  EXPECT_TRUE(b.IsDestroyPending());
+  world.RunFrame(0.016f);
+  EXPECT_EQ(starts, 0);
+  EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+TEST_F(DestroyInHooksTest, StartThatDestroysAnotherAwaitingStart) {
+  GameObject& a = world.CreateObject("A");
+  GameObject& b = world.CreateObject("B");
+  Hooked& ha = a.AddComponent<Hooked>();
+  Hooked& hb = b.AddComponent<Hooked>();
+  ha.onStart = [this, &b](Hooked&) { world.DestroyImmediate(b); };
+  (void)hb;
+  world.RunFrame(0.016f);
+  EXPECT_EQ(ha.starts, 1);
+  EXPECT_EQ(world.ObjectCount(), 1u);
+}
+
+TEST_F(DestroyInHooksTest, OnDestroyThatDestroysItsChildAtOnce) {
+  GameObject& parent = world.CreateObject("Parent");
+  GameObject& child = world.CreateObject("Child", &parent.GetTransform());
+  Hooked& hp = parent.AddComponent<Hooked>();
+  Hooked& hc = child.AddComponent<Hooked>();
+  int childDestroys = 0;
+  hc.onDestroy = [&childDestroys](Hooked&) { ++childDestroys; };
+  hp.onDestroy = [this, &child](Hooked&) { world.DestroyImmediate(child); };
+  world.RunFrame(0.016f);
+  world.DestroyImmediate(parent);
+  EXPECT_EQ(childDestroys, 1);
+  EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+TEST_F(DestroyInHooksTest, SurvivorDestroyedDuringUnloadIsStillDestroyed) {
+  Assets::SetRoot(std::string(NOZZLE_TEST_FIXTURES) + "/core");
+  TypeRegistry::Get().Component<SurvivorMark>("SurvivorProbe");
+  TypeRegistry::Get().Component<Hooked>("SceneProbe");
+  ASSERT_TRUE(world.LoadSceneNow("First"));
+  GameObject* scenery = world.FindByPath("Scenery");
+  ASSERT_NE(scenery, nullptr);
+  scenery->AddComponent<TakesDown>();
+  Ref<GameObject> keeper = world.FindByPath("Keeper");
+  ASSERT_TRUE(keeper);
+
+  world.LoadScene("Second");
+  world.RunFrame(0.016f);
+  world.RunFrame(0.016f);
+  EXPECT_FALSE(keeper) << "a destroy asked for during the unload must not be forgotten";
+  EXPECT_EQ(world.ObjectCount(), 1u);
+}
+
+TEST_F(DestroyInHooksTest, RoutineThatDestroysItsOwnObjectAtOnce) {
+  struct Demolisher final : public Component {
+    bool late = false;
+    Routine Run() {
+      if (late) co_await NextFrame{};
+      World::Get().DestroyImmediate(GetGameObject());
+      co_await NextFrame{};
+      ADD_FAILURE() << "must not run after its object is gone";
+    }
+  };
+  // In its first step, inside StartRoutine, and in a later step, inside the frame.
+  for (const bool late : {false, true}) {
+    GameObject& o = world.CreateObject("A");
+    Ref<GameObject> ref = o;
+    auto& d = o.AddComponent<Demolisher>();
+    d.late = late;
+    d.StartRoutine(d.Run());
+    for (int i = 0; i < 3; ++i) world.RunFrame(0.016f);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(world.ObjectCount(), 0u);
+  }
 }

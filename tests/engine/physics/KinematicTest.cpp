@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "physics_test_support.h"
+#include "PhysicsTestSupport.h"
 
 using namespace engine;
 using physics_test::PhysicsTest;

@@ -76,9 +76,12 @@ class Probe final : public Component {
   std::vector<Ref<GameObject>> others;
   AssetRef<TestTuning> tuning;
   AssetRef<OtherAsset> other;
-  EditorEvent<> onPoke;
-  EditorEvent<float> onValue;
-  EditorEvent<Receiver*> onHit;
+  EditorEvent<Probe> onPoke;
+  EditorEvent<Probe, float> onValue;
+  EditorEvent<Probe, Receiver*> onHit;
+  void Poke() { onPoke.Invoke(); }
+  void SendValue(float value) { onValue.Invoke(value); }
+  void Hit(Receiver* hit) { onHit.Invoke(hit); }
   ProbeMode mode = ProbeMode::Idle;
   LayerMask hits = LayerMask::Everything();
   TemplateRef spawn;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "data_types.h"
+#include "DataTestTypes.h"
 #include "engine/core/World.h"
 #include "engine/data/ProjectSettings.h"
 #include "engine/platform/Log.h"

@@ -9,7 +9,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/platform/Log.h"
-#include "physics_test_support.h"
+#include "PhysicsTestSupport.h"
 
 using namespace engine;
 using physics_test::PhysicsTest;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "data_types.h"
+#include "DataTestTypes.h"
 #include "engine/core/World.h"
 #include "engine/data/JsonIO.h"
 #include "engine/data/ProjectSettings.h"
@@ -307,7 +307,7 @@ TEST_F(FieldTypes, BaseTypeFieldsAndNamesAcceptADerivedComponent) {
                   error),
             nullptr)
       << error;
-  world.FindByPath("Button")->GetComponent<Probe>()->onPoke.Invoke();
+  world.FindByPath("Button")->GetComponent<Probe>()->Poke();
   EXPECT_EQ(world.FindByPath("Cam")->GetComponent<FollowCam>()->shakes, 2);
   for (GameObject* o : {world.FindByPath("Cam"), world.FindByPath("Button")}) world.DestroyImmediate(*o);
 

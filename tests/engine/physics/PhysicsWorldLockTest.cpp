@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/platform/Log.h"
-#include "physics_test_support.h"
+#include "PhysicsTestSupport.h"
 
 namespace engine {
 // Locks the world as a Box2D step does, to see what is refused then.

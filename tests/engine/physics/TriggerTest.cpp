@@ -1,5 +1,6 @@
 // Trigger phases: enter, stay and exit after the step, to both objects, one per collider pair;
-// exits for colliders switched off or destroyed inside; nothing at time scale 0.
+// exits for colliders switched off or destroyed inside; nothing at time scale 0; a hook that asks
+// to destroy its own object at once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +10,7 @@
 
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/platform/Log.h"
-#include "physics_test_support.h"
+#include "PhysicsTestSupport.h"
 
 using namespace engine;
 using physics_test::Heard;
@@ -34,6 +35,12 @@ class CountFixedUpdates final : public Component {
 
  protected:
   void FixedUpdate() override { ++count; }
+};
+
+// Comes after the probe, so the dispatch goes on past the hook that destroyed the zone.
+class LaterListener final : public Component {
+ protected:
+  void OnTriggerEnter(Collider2D&) override { ADD_FAILURE() << "its object was destroyed"; }
 };
 
 class TriggerTest : public PhysicsTest {};
@@ -336,6 +343,24 @@ TEST_F(TriggerTest, ZonesReachBodiesThatHaveFallenAsleep) {
   EXPECT_EQ(Phases("Hidden"), (PhaseList{"stay", "stay"}));
 }
 
+// As Box2D leaves a contact of sleepers alone, an overlap whose bodies all sleep has no stay; it
+// goes on (no exit, no new enter) and its stays come back once a body wakes.
+TEST_F(TriggerTest, AnOverlapOfSleepersHasNoStaysUntilABodyWakes) {
+  Rigidbody2D& sleeper = Body("Sleeper", {0, 0});
+  Zone("Zone", {0, 0}, {3, 3});
+  Steps(60);
+  ASSERT_TRUE(sleeper.IsSleeping());
+  Journal().clear();
+  Steps(5);
+  EXPECT_EQ(Phases("Zone"), PhaseList{});
+  EXPECT_EQ(Phases("Sleeper"), PhaseList{});
+  EXPECT_EQ(physics.TriggerOverlapCount(), 1u);
+  sleeper.WakeUp();
+  Steps(2);
+  EXPECT_EQ(Phases("Zone"), (PhaseList{"stay", "stay"}));
+  EXPECT_EQ(Phases("Sleeper"), (PhaseList{"stay", "stay"}));
+}
+
 TEST_F(TriggerTest, StaysReachAListenerThatJoinsOrIsSwitchedOnLater) {
   Zone("Zone", {0, 0}, {4, 4});
   // A visitor with nothing that listens, and one whose listener starts switched off.
@@ -387,4 +412,21 @@ TEST_F(TriggerTest, HundredsOfVisitorsOfOneZoneEachEnterStayAndExitOnce) {
     EXPECT_EQ(Phases(visitors[i]->GetGameObject().Name()),
               (PhaseList{"enter", "stay", "exit", "enter", "stay"}))
         << i;
+}
+
+// Destroying at once is refused inside a trigger hook (the zone goes at the end of the frame), and
+// the rest of that object hears nothing.
+TEST_F(TriggerTest, ZoneThatDestroysItselfAtOnceInItsEnter) {
+  BoxCollider2D& zone = Zone("Mine", {0, 0}, {2, 2});
+  GameObject& mine = zone.GetGameObject();
+  Ref<GameObject> mineRef = mine;
+  mine.AddComponent<LaterListener>();
+  mine.GetComponent<TriggerProbe>()->onHeard = [this, &mine](const char* phase, Collider2D&) {
+    if (std::string(phase) == "enter") world.DestroyImmediate(mine);
+  };
+  Rigidbody2D& visitor = Body("Visitor", {0, 0});
+  Ref<Rigidbody2D> visitorRef = visitor;
+  Steps(3);
+  EXPECT_FALSE(mineRef);
+  EXPECT_TRUE(visitorRef);
 }

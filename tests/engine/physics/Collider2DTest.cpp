@@ -19,7 +19,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/platform/Log.h"
-#include "physics_test_support.h"
+#include "PhysicsTestSupport.h"
 
 using namespace engine;
 using physics_test::Journal;
@@ -143,6 +143,43 @@ TEST_F(ColliderTest, CollidersMoveBetweenBodiesAsRigidbodiesComeAndGo) {
   const float y = craft.GetTransform().Position().y;
   Steps(5);
   EXPECT_EQ(craft.GetTransform().Position().y, y) << "no body: the craft stays put";
+}
+
+// A collider that code moves every step finds the body it sits on again only when the hierarchy
+// or the bodies changed: each change of parent is still followed at the next step.
+TEST_F(ColliderTest, AColliderMovedByCodeFollowsItsParentsOntoAndOffABody) {
+  Rigidbody2D& cart = Body("Cart", {0, 0});
+  GameObject& crate = Make("Crate", {5, 0});
+  auto& box = crate.AddComponent<BoxCollider2D>();
+  const auto slide = [&](int steps) {
+    for (int i = 0; i < steps; ++i) {
+      const Vec3 p = crate.GetTransform().Position();
+      crate.GetTransform().SetPosition({p.x + 0.01f, p.y, 0});
+      Steps(1);
+    }
+  };
+  slide(3);
+  EXPECT_EQ(box.AttachedRigidbody(), nullptr);
+  EXPECT_EQ(physics.BodyCount(), 2);
+
+  crate.GetTransform().SetParent(&cart.GetTransform());
+  slide(2);
+  EXPECT_EQ(box.AttachedRigidbody(), &cart) << "under the cart, on its body";
+  EXPECT_EQ(physics.BodyCount(), 1);
+
+  crate.GetTransform().SetParent(nullptr);
+  slide(2);
+  EXPECT_EQ(box.AttachedRigidbody(), nullptr) << "a static body of its own again";
+  EXPECT_EQ(physics.BodyCount(), 2);
+
+  // A body added to the crate itself, and taken away again.
+  auto& own = crate.AddComponent<Rigidbody2D>();
+  slide(1);
+  EXPECT_EQ(box.AttachedRigidbody(), &own);
+  Destroy(own);
+  slide(2);
+  EXPECT_EQ(box.AttachedRigidbody(), nullptr);
+  EXPECT_TRUE(box.HasShape());
 }
 
 TEST_F(ColliderTest, DataFilesSetBodiesAndRefuseBadValues) {
@@ -270,6 +307,35 @@ TEST_F(ColliderTest, ShapesThatAppearBesideASleeperWakeIt) {
     Steps(1);
   }
   std::filesystem::remove_all(dir);
+}
+
+// A static shape moved by code wakes the sleepers it may now touch, whether the move keeps it
+// inside its broad-phase box (its contacts tell) or takes it out (the tree is searched); a sleeper
+// beyond its reach sleeps on.
+TEST_F(ColliderTest, AStaticShapeMovedByCodeWakesTheSleepersItReaches) {
+  struct Case {
+    const char* name;
+    Vec2 move;
+  };
+  for (const Case& c : {Case{"a nudge", {0, 0.02f}}, Case{"a jump", {0, 0.4f}}}) {
+    SCOPED_TRACE(c.name);
+    GameObject& floor = Make("Floor", {0, -1});
+    floor.AddComponent<BoxCollider2D>().SetSize({4, 1});
+    Rigidbody2D& resting = Body("Resting", {0, 0.02f}, 1);
+    Rigidbody2D& far = Body("Far", {40, 0});
+    Steps(90);
+    ASSERT_TRUE(resting.IsSleeping());
+    ASSERT_TRUE(far.IsSleeping());
+    const float y = resting.Position().y;
+    floor.GetTransform().SetPosition({c.move.x, -1 + c.move.y, 0});
+    Steps(1);
+    EXPECT_FALSE(resting.IsSleeping());
+    EXPECT_TRUE(far.IsSleeping());
+    Steps(30);
+    EXPECT_GT(resting.Position().y, y + 0.5f * c.move.y) << "pushed up with the floor";
+    for (GameObject* root : world.RootObjects()) world.Destroy(*root);
+    Steps(1);
+  }
 }
 
 // Taking shapes out before the first step, after many were made, first lets Box2D take in the new

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/platform/Log.h"
-#include "physics_test_support.h"
+#include "PhysicsTestSupport.h"
 
 using namespace engine;
 using physics_test::PhysicsTest;

@@ -326,6 +326,23 @@ TEST(DataJson, StrictErrorsNameFileObjectKeyAndReason) {
   }
 }
 
+// A misspelt key is named with the field it most likely meant; a key like no field is not.
+TEST(DataJson, AnUnknownKeysErrorNamesTheNearestKnownKey) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"cuont": 1})", "cuont: unknown key (did you mean \"count\"?)"},
+      {R"({"Speed": 1})", "Speed: unknown key (did you mean \"speed\"?)"},
+      {R"({"stage": {"gian": 1}})", "stage.gian: unknown key (did you mean \"gain\"?)"},
+      {R"({"curve": [{"tme": 0, "value": 1}]})", "curve: keys[0]: unknown key \"tme\" (did you mean \"time\"?)"},
+      {R"({"wholly": 1})", "wholly: unknown key"},
+  };
+  for (const auto& [text, expected] : cases) {
+    Record r;
+    std::string error;
+    EXPECT_FALSE(ReadJson(text, r, Strict(), error)) << text;
+    EXPECT_EQ(error, std::string("record.json: Save: ") + expected) << text;
+  }
+}
+
 // Objects of many members are read through another lookup than small ones: the same results.
 TEST(DataJson, ObjectsOfManyMembersReadAndReportLikeSmallOnes) {
   std::string members = R"("count": 7, "number": 8, "label": "wide")";
