@@ -76,7 +76,8 @@ class ShotWatch final {
   explicit ShotWatch(PlayerCharacter& character) {
     for (const engine::Ref<EngineController>& engine : character.Engines())
       if (EngineController* e = engine.Get())
-        watched_.emplace_back(engine, e->onShootOnce.AddListener([fired = fired_](engine::Vec2) { *fired = true; }));
+        watched_.emplace_back(engine,
+                              e->onShootOnce.AddListener([fired = fired_](engine::Vec2) { *fired = true; }));
   }
   ~ShotWatch() {
     for (auto& [engine, token] : watched_)

@@ -45,7 +45,7 @@ TEST(PeopleTest, EveryHabitPassesTheFirstFlagAndNoneDrownsOverAndOverOnTheShore)
   }
 }
 
-int HabitsThatReach(double minutes, std::optional<double> PersonRun::* when) {
+int HabitsThatReach(double minutes, std::optional<double> PersonRun::*when) {
   return static_cast<int>(std::count_if(Runs().begin(), Runs().end(), [&](const PersonRun& run) {
     return (run.*when).has_value() && *(run.*when) <= minutes * 60;
   }));
