@@ -212,6 +212,7 @@ void Pilot::Engage(const Settings& settings) {
   pauseSeconds_ = 0;
   pauseTries_ = 0;
   diveZone_.reset();
+  plunging_ = false;
   totalSparks_ = 0;
   lastCharacter_ = {};
   line_.clear();
@@ -530,6 +531,15 @@ int Pilot::PlaceOnRoute(engine::Vec2 p) const {
 
 // The death zone a person set on dying would make for: the nearest still one (water, not a
 // swinging blade) ahead of the character, else the nearest behind it.
+bool Pilot::NearDeathZone(engine::Vec2 p, float reach) {
+  for (const DeathTrigger* zone : engine::World::Get().FindObjectsOfType<DeathTrigger>()) {
+    const engine::Collider2D* area = zone->GetComponent<engine::Collider2D>();
+    if (!area || area->AttachedRigidbody()) continue;
+    if (std::fabs(zone->GetTransform().Position().x - p.x) < reach) return true;
+  }
+  return false;
+}
+
 std::optional<engine::Vec2> Pilot::NextDeathZone(engine::Vec2 p) {
   std::optional<engine::Vec2> ahead, behind;
   for (const DeathTrigger* zone : engine::World::Get().FindObjectsOfType<DeathTrigger>()) {
@@ -641,7 +651,10 @@ engine::Vec2 Pilot::DiveGoal(const PlayerCharacter& character, engine::Vec2 p, e
   // little before the zone, by its speed forward, as it still drifts on falling.
   const engine::Vec2 zone = *diveZone_;
   const float drift = std::max(v.x, 0.0f) * kDiveDriftSeconds;
-  plunge = std::fabs(p.x + drift - zone.x) <= 1.0f;
+  // Once let go it stays off while it falls: a quick craft's drift carries it past the window in
+  // which letting go begins, and firing again there would carry it over the zone.
+  plunge = std::fabs(p.x + drift - zone.x) <= 1.0f || (plunging_ && v.y < 0);
+  plunging_ = plunge;
   return plunge ? zone : engine::Vec2{zone.x, zone.y + 5.0f};
 }
 
@@ -746,8 +759,8 @@ void Pilot::FlyOneEngine(const std::vector<std::string>& buttons, const ShotPlan
                          engine::Vec2 v, engine::Vec2 goal, bool plunge, const Aim& aim, float gravityY) {
   const engine::Vec2 from = index_ > 0 ? waypoints_[static_cast<size_t>(index_ - 1)].position : p;
   // Over water, landing to right itself is no way out: it flies on leaning back.
-  const std::optional<engine::Vec2> zone = NextDeathZone(p);
-  const bool overDeath = zone && std::fabs(zone->x - p.x) < kOverDeathReach;
+  // Past the middle of a pool it is still over water: the zone behind counts as much as one ahead.
+  const bool overDeath = NearDeathZone(p, kOverDeathReach);
   bool fire = !plunge && FireSingle(p, v, from, goal, plan.shots[0].dv, WrapDegrees(aim.angle), plan.period,
                                     gravityY, overDeath ? kSingleMaxTilt : kSingleMaxBackTilt);
   // Wedged on its back against a slope it does not roll upright by itself: a shot shakes it loose.

@@ -161,6 +161,8 @@ class Pilot final : public engine::Subsystem {
                                        engine::Vec2 dv, float tilt, float period, float gravityY,
                                        float maxBackTilt);
   [[nodiscard]] static std::optional<engine::Vec2> NextDeathZone(engine::Vec2 p);
+  // Whether a (fixed) death zone's middle lies within `reach` along x, ahead or behind.
+  [[nodiscard]] static bool NearDeathZone(engine::Vec2 p, float reach);
   void SetHeld(const std::string& button, bool held);
   void ReleaseAll();
   void Finish(Outcome outcome, const std::string& what);
@@ -194,6 +196,7 @@ class Pilot final : public engine::Subsystem {
   double pauseSeconds_ = 0;  // unscaled time in the current step (the game's clock stands still)
   int pauseTries_ = 0;
   std::optional<engine::Vec2> diveZone_;  // where the dive goes, chosen when it starts
+  bool plunging_ = false;                 // let go over the zone, and still falling
   int totalSparks_ = 0;
   engine::Ref<PlayerCharacter> lastCharacter_;  // a handle: a new character never reads as the old one
   std::vector<Held> held_;

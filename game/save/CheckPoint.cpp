@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -67,6 +69,30 @@ class WeightlessHold final {
   engine::Ref<engine::Rigidbody2D> body_;
 };
 
+// Notes whether any engine of a character has fired since the watch began. The flag is shared with
+// the listeners, so an engine outliving the watch (or one destroyed first) is harmless either way.
+class ShotWatch final {
+ public:
+  explicit ShotWatch(PlayerCharacter& character) {
+    for (const engine::Ref<EngineController>& engine : character.Engines())
+      if (EngineController* e = engine.Get())
+        watched_.emplace_back(engine,
+                              e->onShootOnce.AddListener([fired = fired_](engine::Vec2) { *fired = true; }));
+  }
+  ~ShotWatch() {
+    for (auto& [engine, token] : watched_)
+      if (EngineController* e = engine.Get()) e->onShootOnce.RemoveListener(token);
+  }
+  ShotWatch(const ShotWatch&) = delete;
+  ShotWatch& operator=(const ShotWatch&) = delete;
+
+  [[nodiscard]] bool Fired() const { return *fired_; }
+
+ private:
+  std::shared_ptr<bool> fired_ = std::make_shared<bool>(false);
+  std::vector<std::pair<engine::Ref<EngineController>, engine::ListenerToken>> watched_;
+};
+
 }  // namespace
 
 void CheckPoint::Reflect(engine::FieldVisitor& v) {
@@ -121,7 +147,14 @@ engine::Routine CheckPoint::PullCharacter(PlayerCharacter& pulled) {
   {
     // Weightless for the pull alone: the wait for the disk after it is the character's own time.
     const WeightlessHold hold(*body);
-    while (true) {
+    // A player who fires during the pull has taken the keeper back: weightless and pulled at 2
+    // units a second it would otherwise be carried off by every shot and never arrive. The flag is
+    // reached all the same, and the save holds the checkpoint's pose, never the keeper's, so it
+    // saves at once. Anything else that keeps the keeper from arriving meets the same end after
+    // kLongestPull.
+    const ShotWatch shots(pulled);
+    float pulledFor = 0;
+    while (!shots.Fired() && pulledFor < kLongestPull) {
       // A character switched or destroyed meanwhile is not this pull's any more.
       GameController* controller = GameController::Instance();
       if (!character || !body || !controller || controller->PlayerCharacter() != character.Get()) co_return;
@@ -134,6 +167,7 @@ engine::Routine CheckPoint::PullCharacter(PlayerCharacter& pulled) {
       if (gap.Length() <= Threshold && angle <= Threshold) break;
 
       const float dt = engine::Time::DeltaTime();
+      pulledFor += dt;
       body->SetVelocity(body->Velocity() * 0.95f);
       const float reach = pullSpeedP * dt;
       const engine::Vec2 step = gap.Length() <= reach ? gap : gap.Normalized() * reach;
@@ -145,5 +179,8 @@ engine::Routine CheckPoint::PullCharacter(PlayerCharacter& pulled) {
       co_await engine::NextFrame{};
     }
   }
+  // Still this pull's character? A switch or a destruction during the last frame ends it unsaved.
+  GameController* controller = GameController::Instance();
+  if (!character || !controller || controller->PlayerCharacter() != character.Get()) co_return;
   co_await SaveAndConfirm();
 }

@@ -2,7 +2,9 @@
 // A trigger zone that saves the game. When the character enters, a routine owned by the
 // checkpoint draws it onto the checkpoint's position and rotation (held weightless meanwhile, so
 // gravity cannot outrun the pull), then copies the progress into the save record and writes the
-// save file. Every entry starts a pull of its own, and entering again saves again.
+// save file. A pull that a shot of the keeper's engines interrupts, or that has not arrived after
+// kLongestPull seconds, saves at once and gives the keeper back its weight. Every entry starts a
+// pull of its own, and entering again saves again.
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -16,6 +18,9 @@ class CheckPoint : public engine::Component {
  public:
   // Distance (world units) and angle (degrees) below which the character counts as arrived.
   static constexpr float Threshold = 0.05f;
+  // Seconds of game time after which a pull that has not arrived saves where it is: from anywhere
+  // in a checkpoint's zone the pull arrives well within this.
+  static constexpr float kLongestPull = 4.0f;
 
   // World units per second.
   float pullSpeedP = 2;

@@ -243,6 +243,50 @@ TEST_F(CheckPointTest, ACharacterReplacedDuringThePullIsNotSavedByIt) {
   EXPECT_EQ(saved->savedPlayerCharacterId, "Single");
 }
 
+// A player who keeps tapping through the flag, as people do, takes the keeper back at the first
+// shot: it saves there and then, and the keeper has its weight again instead of floating off.
+TEST_F(CheckPointTest, AKeeperFiredThroughThePullIsSavedAtOnceAndFallsAgain) {
+  GameController::Instance()->SwitchCharacterImmediately("Firing");
+  game.RunFrames(30);  // the new keeper's engine is ready to fire
+  EnterAt({18, 5});
+  ASSERT_EQ(Body().GravityScale(), 0.0f) << "pulled";
+  ASSERT_FALSE(Saved());
+  constexpr int kBeat = 27;  // a tap every 0.45 s, for three seconds
+  for (int frame = 0; frame < 180; ++frame) {
+    if (frame % kBeat == 0) Character().TryShootAll();
+    game.World().RunFrame(k60);
+    if (frame == 1) {
+      EXPECT_EQ(Body().GravityScale(), 1.0f) << "its own gravity is back after the first shot";
+      const auto saved = Saved();
+      ASSERT_TRUE(saved) << "the flag was reached, so it saved";
+      EXPECT_EQ(saved->savedPlayerCharacterId, "Firing");
+      EXPECT_TRUE(Near(saved->savedPosition, {20, 5, 0})) << "the checkpoint's pose, not the keeper's";
+    }
+  }
+  EXPECT_EQ(Body().GravityScale(), 1.0f);
+  game.RunFrames(90);
+  EXPECT_LT(Character().GetTransform().Position().y, 5 - 3.0f) << "it came down";
+  EXPECT_LT(Body().Velocity().y, -3.0f);
+}
+
+// Something other than the player that holds the keeper off the flag (here its speed, set anew
+// every frame) cannot keep it weightless for ever either.
+TEST_F(CheckPointTest, APullThatCannotArriveSavesAfterItsLongestTimeAndGivesTheWeightBack) {
+  EnterAt({18, 5});
+  const int longest = static_cast<int>(CheckPoint::kLongestPull * 60);
+  for (int frame = 0; frame < longest + 6; ++frame) {
+    Body().SetVelocity({0, 3});
+    game.World().RunFrame(k60);
+    if (frame == longest - 6) {
+      EXPECT_EQ(Body().GravityScale(), 0.0f) << "still pulled";
+      EXPECT_FALSE(Saved());
+    }
+  }
+  EXPECT_GT(Gap(), 1.0f) << "it never arrived";
+  EXPECT_EQ(Body().GravityScale(), 1.0f);
+  EXPECT_TRUE(Saved());
+}
+
 TEST_F(CheckPointTest, ATokenCountsOncePlaysAtTheCameraAndRecordsItsEvent) {
   auto* coin = game.World().FindByPath("Coin")->GetComponent<CollectableToken>();
   std::vector<int32_t> deltas;

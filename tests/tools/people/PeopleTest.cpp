@@ -1,6 +1,7 @@
-// Players with a person's habits on the game's own level, three minutes each from a new game: the
-// start stays playable (a content change that walls the shore off fails here), and what they do
-// is an input script that plays the same game again without them.
+// Players with a person's habits on the game's own level from a new game, for as long as the
+// two-engine switch is allowed to take: the shore and the caves stay playable by people (a content
+// change that walls off the start, or the way to the two engines, fails here), and what they do is
+// an input script that plays the same game again without them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,7 +21,9 @@
 
 namespace {
 
-constexpr double kMinutes = 3;
+constexpr double kMinutes = PersonRun::kSwitchMinutes;
+// The replay needs only the shore and the pool behind it.
+constexpr double kReplayMinutes = 3;
 constexpr uint32_t kSeed = 1;
 // Where the shore's tide pool ends.
 constexpr float kPastThePool = 66;
@@ -42,18 +45,26 @@ TEST(PeopleTest, EveryHabitPassesTheFirstFlagAndNoneDrownsOverAndOverOnTheShore)
   }
 }
 
-TEST(PeopleTest, TwoHabitsCrossTheTidePoolAndOneReachesTheCaveMouthWithinThreeMinutes) {
-  const auto past = std::count_if(Runs().begin(), Runs().end(),
-                                  [](const PersonRun& run) { return run.furthestX > kPastThePool; });
-  EXPECT_GE(past, 2) << PersonRun::Table(Runs());
-  EXPECT_TRUE(std::any_of(Runs().begin(), Runs().end(), [](const PersonRun& run) {
-    return run.caveMouthSeconds.has_value();
-  })) << PersonRun::Table(Runs());
+int HabitsThatReach(double minutes, std::optional<double> PersonRun::*when) {
+  return static_cast<int>(std::count_if(Runs().begin(), Runs().end(), [&](const PersonRun& run) {
+    return (run.*when).has_value() && *(run.*when) <= minutes * 60;
+  }));
+}
+
+TEST(PeopleTest, ThreeHabitsReachTheCaveMouthWithinThreeMinutesAndTwoTheTwoEnginesWithinEight) {
+  EXPECT_GE(HabitsThatReach(PersonRun::kCaveMinutes, &PersonRun::caveMouthSeconds), PersonRun::kCaveHabits)
+      << PersonRun::Table(Runs());
+  EXPECT_GE(HabitsThatReach(PersonRun::kSwitchMinutes, &PersonRun::switchSeconds), PersonRun::kSwitchHabits)
+      << PersonRun::Table(Runs());
+  // The tool's own verdict on the same runs agrees.
+  std::string missed;
+  for (const std::string& target : PersonRun::MissedTargets(Runs())) missed += target + "\n";
+  EXPECT_EQ(missed, "") << PersonRun::Table(Runs());
 }
 
 // The script a person wrote, played by Input alone in a fresh world, flies the same flight.
 TEST(PeopleTest, APersonsScriptReplaysItsGameWithoutThePerson) {
-  const PersonRun played = PersonRun::Play(Habit::SteadyTaps, kSeed, kMinutes, NOZZLE_SOURCE_ASSETS);
+  const PersonRun played = PersonRun::Play(Habit::SteadyTaps, kSeed, kReplayMinutes, NOZZLE_SOURCE_ASSETS);
   std::string error;
   std::optional<engine::InputScript> script = engine::InputScript::Parse(played.script, "person", error);
   ASSERT_TRUE(script) << error;
