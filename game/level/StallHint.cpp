@@ -21,7 +21,8 @@ void StallHint::Reflect(engine::FieldVisitor& v) {
 void StallHint::Update() {
   const GameController* controller = GameController::Instance();
   PlayerCharacter* character = controller ? controller->PlayerCharacter() : nullptr;
-  if (!character) return;
+  // Once the ending begins the keeper is held on purpose: that is no stall.
+  if (!character || controller->Status() != GamePlayStatus::Playing) return;
   const engine::Transform& pose = character->GetTransform();
   const float x = pose.Position().x;
   if (!(watched_ == engine::Ref<PlayerCharacter>(character))) {

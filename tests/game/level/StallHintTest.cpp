@@ -1,5 +1,6 @@
 // The shore's stall hint: a keeper that got going and then stands still for eight seconds of play
-// is told how to climb; one that keeps getting on, or has not started yet, is left alone.
+// is told how to climb; one that keeps getting on, has not started yet, or is held by the ending
+// is left alone.
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
@@ -58,6 +59,15 @@ TEST(StallHintTest, AKeeperThatKeepsGettingOnHearsNothing) {
     shore.game.RunFrames(3 * 60);
     ASSERT_FALSE(shore.banner->IsShowing()) << "at " << x << ": " << shore.Shown();
   }
+}
+
+TEST(StallHintTest, AKeeperHeldByTheEndingHearsNothing) {
+  Shore shore;
+  shore.PutAt(45);
+  shore.PutAt(46);  // got going
+  GameController::Instance()->EndLevel();
+  shore.game.RunFrames(12 * 60);
+  EXPECT_FALSE(shore.banner->IsShowing()) << shore.Shown();
 }
 
 }  // namespace
