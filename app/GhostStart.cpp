@@ -2,7 +2,6 @@
 #include <sys/wait.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -11,6 +10,7 @@
 #include "engine/platform/ChildProcess.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Paths.h"
 #include "game/trial/TimeTrial.h"
 
 using engine::Log;
@@ -81,9 +81,10 @@ bool Program::PrepareGhost(TimeTrial& trial) const {
     recording = std::move(*text);
   }
   // The ghost's run flies again in a program of its own, headless, with saves of its own.
-  std::string folder = (std::filesystem::temp_directory_path() / "nozzle-ghost-XXXXXX").string();
-  if (!mkdtemp(folder.data())) {
-    Log::Error("No ghost: no scratch folder for its run");
+  std::string error;
+  const std::string folder = engine::Paths::NewScratchFolder("nozzle-ghost", error);
+  if (folder.empty()) {
+    Log::Error("No ghost: no scratch folder for its run: " + error);
     return false;
   }
   const std::string track = folder + "/track.txt";
@@ -96,7 +97,6 @@ bool Program::PrepareGhost(TimeTrial& trial) const {
     if (recording.find("\n# start --new-game\n") != std::string::npos) args.push_back("--new-game");
   }
   engine::ChildProcess child;
-  std::string error;
   int status = 0;
   const bool ran = child.Start(args, folder + "/output.txt", error) && child.Wait(status);
   std::optional<std::string> text = engine::Files::ReadAll(track);

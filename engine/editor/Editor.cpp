@@ -1,9 +1,9 @@
 #include "engine/editor/Editor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
-#include <cmath>
 #include <utility>
 
 #include "engine/core/Component.h"
@@ -42,7 +42,7 @@ constexpr Key kPeriod = static_cast<Key>(55);
 constexpr Key kComma = static_cast<Key>(54);
 constexpr Key kQuote = static_cast<Key>(52);
 
-constexpr float kLeftPanel = 0.22f;   // of the view's width
+constexpr float kLeftPanel = 0.22f;  // of the view's width
 constexpr float kRightPanel = 0.27f;
 constexpr int kListFont = 15;
 constexpr float kLineFactor = 1.17f;  // the UI font's line height per point
@@ -75,7 +75,9 @@ char TypedChar() {
     if (Input::GetKeyDown(static_cast<Key>(k)))
       return static_cast<char>((shift ? 'A' : 'a') + (k - static_cast<int>(Key::A)));
   for (int k = static_cast<int>(Key::Num1); k <= static_cast<int>(Key::Num0); ++k)
-    if (Input::GetKeyDown(static_cast<Key>(k))) return k == static_cast<int>(Key::Num0) ? '0' : static_cast<char>('1' + (k - static_cast<int>(Key::Num1)));
+    if (Input::GetKeyDown(static_cast<Key>(k)))
+      return k == static_cast<int>(Key::Num0) ? '0'
+                                              : static_cast<char>('1' + (k - static_cast<int>(Key::Num1)));
   if (Input::GetKeyDown(kMinus)) return '-';
   if (Input::GetKeyDown(kPeriod)) return '.';
   if (Input::GetKeyDown(kComma)) return ',';
@@ -92,7 +94,8 @@ char TypedChar() {
 class Editor::Source final : public SceneSource {
  public:
   explicit Source(Editor& editor) : editor_(editor) {}
-  bool BuildScene(std::string_view sceneName, std::vector<GameObject*>& created, std::string& error) override {
+  bool BuildScene(std::string_view sceneName, std::vector<GameObject*>& created,
+                  std::string& error) override {
     if (sceneName != editor_.document_.SceneName()) return SceneLoader::BuildScene(sceneName, created, error);
     SceneBuildMap map;
     const std::string& text = editor_.playing_ ? playText : editor_.document_.Text();
@@ -349,7 +352,8 @@ void Editor::HandleKeys() {
   // The view: zoom, and pan when the arrows are not moving a selection.
   Camera* camera = camera_.Get();
   if (!camera) return;
-  if (Input::GetKeyDown(kMinus)) camera->orthographicSize = std::min(camera->orthographicSize * 1.25f, 400.0f);
+  if (Input::GetKeyDown(kMinus))
+    camera->orthographicSize = std::min(camera->orthographicSize * 1.25f, 400.0f);
   if (Input::GetKeyDown(kEquals)) camera->orthographicSize = std::max(camera->orthographicSize / 1.25f, 1.0f);
   // The wheel zooms about the pointer (what is under it stays there); a middle drag pans.
   if (const float wheel = Input::MouseWheel(); wheel != 0) {
@@ -369,8 +373,9 @@ void Editor::HandleKeys() {
     middleFrom_ = now;
   }
   middleDragging_ = Input::MouseMiddleHeld();
-  const Vec2 arrows{static_cast<float>(Input::GetKeyDown(Key::Right)) - static_cast<float>(Input::GetKeyDown(Key::Left)),
-                    static_cast<float>(Input::GetKeyDown(Key::Up)) - static_cast<float>(Input::GetKeyDown(Key::Down))};
+  const Vec2 arrows{
+      static_cast<float>(Input::GetKeyDown(Key::Right)) - static_cast<float>(Input::GetKeyDown(Key::Left)),
+      static_cast<float>(Input::GetKeyDown(Key::Up)) - static_cast<float>(Input::GetKeyDown(Key::Down))};
   if (selection_.empty() || ctrl) {
     Transform& t = camera->GetTransform();
     const float step = camera->orthographicSize * 0.25f;
@@ -378,7 +383,9 @@ void Editor::HandleKeys() {
   } else {
     const float step = shift ? 1.0f : 0.1f;
     const float turn = (Input::GetKeyDown(Key::Q) ? 5.0f : 0.0f) - (Input::GetKeyDown(Key::E) ? 5.0f : 0.0f);
-    const float scale = Input::GetKeyDown(kRightBracket) ? 1.1f : Input::GetKeyDown(kLeftBracket) ? 1 / 1.1f : 1.0f;
+    const float scale = Input::GetKeyDown(kRightBracket)  ? 1.1f
+                        : Input::GetKeyDown(kLeftBracket) ? 1 / 1.1f
+                                                          : 1.0f;
     if (arrows.x != 0 || arrows.y != 0 || turn != 0 || scale != 1)
       Nudge({arrows.x * step, arrows.y * step, 0}, turn, scale);
   }
@@ -422,7 +429,8 @@ void Editor::Nudge(Vec3 move, float turnDegrees, float scaleBy) {
     t.SetPosition(t.Position() + move);
     const Vec3 p = t.LocalPosition();
     values.emplace_back(entry + "/position", Vec3Text({Snap(p.x, snap_), Snap(p.y, snap_), p.z}));
-    if (turnDegrees != 0) values.emplace_back(entry + "/rotation", Number(Degrees(t.LocalRotation()) + turnDegrees));
+    if (turnDegrees != 0)
+      values.emplace_back(entry + "/rotation", Number(Degrees(t.LocalRotation()) + turnDegrees));
     if (scaleBy != 1) values.emplace_back(entry + "/scale", Vec3Text(t.LocalScale() * scaleBy));
   }
   std::string error;
@@ -450,8 +458,10 @@ void Editor::HandlePointer() {
         } else if (r.flag) {
           ApplyInspectorEdit(r, r.value == "true" ? "false" : "true");
         } else if (!r.names.empty()) {
-          auto it = std::find(r.names.begin(), r.names.end(), r.value.size() > 1 ? r.value.substr(1, r.value.size() - 2) : "");
-          const size_t next = it == r.names.end() ? 0 : static_cast<size_t>(it - r.names.begin() + 1) % r.names.size();
+          auto it = std::find(r.names.begin(), r.names.end(),
+                              r.value.size() > 1 ? r.value.substr(1, r.value.size() - 2) : "");
+          const size_t next =
+              it == r.names.end() ? 0 : static_cast<size_t>(it - r.names.begin() + 1) % r.names.size();
           ApplyInspectorEdit(r, "\"" + r.names[next] + "\"");
         } else {
           editingRow_ = row;
@@ -469,7 +479,8 @@ void Editor::HandlePointer() {
     if (drag_ == Drag::Move) {
       for (const auto& [entry, start] : dragStart_)
         if (GameObject* o = ObjectOf(entry))
-          o->GetTransform().SetPosition({Snap(start.x + delta.x, snap_), Snap(start.y + delta.y, snap_), start.z});
+          o->GetTransform().SetPosition(
+              {Snap(start.x + delta.x, snap_), Snap(start.y + delta.y, snap_), start.z});
     } else if ((drag_ == Drag::Rotate || drag_ == Drag::Scale) && !dragStart_.empty()) {
       GameObject* o = ObjectOf(dragStart_[0].first);
       const Vec3 c = dragStart_[0].second;
@@ -477,7 +488,8 @@ void Editor::HandlePointer() {
         const float a0 = std::atan2(dragWorldFrom_.y - c.y, dragWorldFrom_.x - c.x);
         const float a1 = std::atan2(now.y - c.y, now.x - c.x);
         const float degrees = dragStartAngle_ + (a1 - a0) * 180.0f / kPi;
-        o->GetTransform().SetLocalRotation(Quat::Euler(0, 0, snap_ ? std::round(degrees / 15) * 15 : degrees));
+        o->GetTransform().SetLocalRotation(
+            Quat::Euler(0, 0, snap_ ? std::round(degrees / 15) * 15 : degrees));
       } else if (o) {
         const float d0 = std::max((Vec2{dragWorldFrom_.x - c.x, dragWorldFrom_.y - c.y}).Length(), 0.01f);
         const float d1 = (Vec2{now.x - c.x, now.y - c.y}).Length();
@@ -610,7 +622,8 @@ void Editor::ApplyInspectorEdit(const Row& row, const std::string& json) {
     std::string components = document_.Value(entry + "/components");
     if (components.empty()) components = "[]";
     components.pop_back();
-    components += std::string(components.size() > 1 ? "," : "") + "{\"type\":\"" + type + "\",\"" + key + "\":" + json + "}]";
+    components += std::string(components.size() > 1 ? "," : "") + "{\"type\":\"" + type + "\",\"" + key +
+                  "\":" + json + "}]";
     ok = document_.SetValue(entry + "/components", components, error);
   } else {
     ok = document_.SetValue(pointer, json, error);
@@ -646,11 +659,11 @@ void Editor::StartPlaying(Vec2 screen) {
     for (const SceneDocument::Entry& e : document_.Entries()) {
       GameObject* o = ObjectOf(e.pointer);
       if (!o || startTag_.empty() || o->Tag() != startTag_) continue;
-      SceneDocument copy = document_;
-      std::string error;
-      GameObject* parent = o->GetTransform().Parent() ? &o->GetTransform().Parent()->GetGameObject() : nullptr;
-      const Vec3 local = parent ? parent->GetTransform().InverseTransformPoint({at.x, at.y, 0}) : Vec3{at.x, at.y, 0};
-      if (copy.SetValue(e.pointer + "/position", Vec3Text(local), error)) text = copy.Text();
+      GameObject* parent =
+          o->GetTransform().Parent() ? &o->GetTransform().Parent()->GetGameObject() : nullptr;
+      const Vec3 local =
+          parent ? parent->GetTransform().InverseTransformPoint({at.x, at.y, 0}) : Vec3{at.x, at.y, 0};
+      text = document_.TextWith(e.pointer + "/position", Vec3Text(local));
       break;
     }
   }
@@ -686,17 +699,6 @@ GameObject* Editor::ObjectOf(const std::string& entry) const {
                              [](const auto& a, const std::string& b) { return a.first < b; });
   if (it == built_.end() || it->first != entry) return nullptr;
   return static_cast<GameObject*>(Object::Resolve(it->second));
-}
-
-std::string Editor::EntryOf(GameObject* object) const {
-  // The nearest object up the parents that is an entry of the file (inside a template instance,
-  // the instance is what the file can change).
-  for (GameObject* o = object; o; o = o->GetTransform().Parent() ? &o->GetTransform().Parent()->GetGameObject() : nullptr) {
-    const Handle h = o->GetHandle();
-    for (const auto& [pointer, handle] : built_)
-      if (handle == h) return pointer;
-  }
-  return "";
 }
 
 bool Editor::Bounds(const std::string& entry, Vec2& min, Vec2& max) const {
@@ -788,10 +790,28 @@ int Editor::RowAt(Vec2 screen, const UIText* text) const {
 
 // --- drawing ---
 
+bool Editor::PanelsChanged() {
+  // What the panels show, as it was when they were last made. They are made again only when some
+  // of it changed (or while a drag moves the selection, whose place the inspector shows), not
+  // every frame: the inspector reads every field of every component it lists.
+  const PanelState& p = panels_;
+  const bool same = p.revision == document_.Revision() && p.selection == selection_ &&
+                    p.editingRow == editingRow_ && p.editBuffer == editBuffer_ && p.filter == filter_ &&
+                    p.typingFilter == typingFilter_ && p.templateChoice == templateChoice_ &&
+                    p.snap == snap_ && p.status == status_ && p.verdict == report_.verdict;
+  if (same && drag_ == Drag::None) return false;
+  if (!same)
+    panels_ = {document_.Revision(), selection_,      editingRow_, editBuffer_, filter_,
+               typingFilter_,        templateChoice_, snap_,       status_,     report_.verdict};
+  return true;
+}
+
 void Editor::RefreshPanels() {
-  if (!listText_ || !inspectorText_ || !statusText_) return;
+  if (!listText_ || !inspectorText_ || !statusText_ || !PanelsChanged()) return;
   // The hierarchy: the top row takes drops to the top level.
-  std::string list = typingFilter_ ? "Filter: " + filter_ + "_\n" : (filter_.empty() ? "Scene " + document_.SceneName() + "\n" : "Filter: " + filter_ + "\n");
+  std::string list = typingFilter_ ? "Filter: " + filter_ + "_\n"
+                                   : (filter_.empty() ? "Scene " + document_.SceneName() + "\n"
+                                                      : "Filter: " + filter_ + "\n");
   listRows_ = {""};
   for (const SceneDocument::Entry& e : document_.Entries()) {
     if (!filter_.empty()) {
@@ -801,7 +821,8 @@ void Editor::RefreshPanels() {
       if (lower.find(want) == std::string::npos) continue;
     }
     const bool selected = std::find(selection_.begin(), selection_.end(), e.pointer) != selection_.end();
-    list += std::string(selected ? "> " : "  ") + std::string(static_cast<size_t>(e.depth) * 2, ' ') + e.name + "\n";
+    list += std::string(selected ? "> " : "  ") + std::string(static_cast<size_t>(e.depth) * 2, ' ') +
+            e.name + "\n";
     listRows_.push_back(e.pointer);
     if (listRows_.size() > 44) break;
   }
@@ -838,12 +859,15 @@ void Editor::RefreshInspector() {
     const std::string& entry = selection_[0];
     GameObject* object = ObjectOf(entry);
     const std::string name = document_.Value(entry + "/name");
-    line("Name: " + (name.empty() ? (object ? object->Name() : "?") : name), Row{entry + "/name", name.empty() ? "\"\"" : name, false, {}});
+    line("Name: " + (name.empty() ? (object ? object->Name() : "?") : name),
+         Row{entry + "/name", name.empty() ? "\"\"" : name, false, {}});
     if (const std::string t = document_.Value(entry + "/template"); !t.empty()) line("Template: " + t);
     if (object) {
       const Transform& tr = object->GetTransform();
-      line("position " + Vec3Text(tr.LocalPosition()), Row{entry + "/position", Vec3Text(tr.LocalPosition()), false, {}});
-      line("rotation " + Number(Degrees(tr.LocalRotation())), Row{entry + "/rotation", Number(Degrees(tr.LocalRotation())), false, {}});
+      line("position " + Vec3Text(tr.LocalPosition()),
+           Row{entry + "/position", Vec3Text(tr.LocalPosition()), false, {}});
+      line("rotation " + Number(Degrees(tr.LocalRotation())),
+           Row{entry + "/rotation", Number(Degrees(tr.LocalRotation())), false, {}});
       line("scale " + Vec3Text(tr.LocalScale()), Row{entry + "/scale", Vec3Text(tr.LocalScale()), false, {}});
       // Components: those the entry lists are edited in place, others get an override entry.
       std::map<std::string, int> seen;
@@ -870,8 +894,8 @@ void Editor::RefreshInspector() {
           }
           Row row;
           row.pointer = !componentPointer.empty() ? componentPointer + "/" + f.key
-                        : nth == 0               ? entry + "#add:" + c->TypeName() + "/" + f.key
-                                                 : "";
+                        : nth == 0                ? entry + "#add:" + c->TypeName() + "/" + f.key
+                                                  : "";
           row.value = f.value;
           row.flag = f.kind == InspectorField::Kind::Flag;
           row.names = f.names;
@@ -895,7 +919,8 @@ void Editor::DrawGizmos() {
     Gizmos::DrawLine({min.x, max.y, 0}, {min.x, min.y, 0});
   };
   // The pilot's last flight: its track by chapter, the sparks it took and where it died.
-  static const Color kChapter[] = {{0.35f, 0.85f, 1, 1}, {0.75f, 0.55f, 1, 1}, {1, 0.8f, 0.3f, 1}, {0.5f, 1, 0.5f, 1}};
+  static const Color kChapter[] = {
+      {0.35f, 0.85f, 1, 1}, {0.75f, 0.55f, 1, 1}, {1, 0.8f, 0.3f, 1}, {0.5f, 1, 0.5f, 1}};
   for (size_t i = 1; i < report_.track.size(); ++i) {
     const auto& a = report_.track[i - 1];
     const auto& b = report_.track[i];

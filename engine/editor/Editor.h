@@ -74,9 +74,9 @@ class Editor final : public Subsystem {
  private:
   enum class Drag { None, Pan, Box, Move, Rotate, Scale, ListRow };
   struct Row {
-    std::string pointer;  // what a click there edits or selects
-    std::string value;    // the value's JSON text
-    bool flag = false;    // a true/false value: a click flips it
+    std::string pointer;             // what a click there edits or selects
+    std::string value;               // the value's JSON text
+    bool flag = false;               // a true/false value: a click flips it
     std::vector<std::string> names;  // an enum's names: a click steps to the next
   };
 
@@ -93,7 +93,6 @@ class Editor final : public Subsystem {
   [[nodiscard]] std::vector<std::string> EntriesAt(Vec3 world) const;
   [[nodiscard]] bool Bounds(const std::string& entry, Vec2& min, Vec2& max) const;
   [[nodiscard]] GameObject* ObjectOf(const std::string& entry) const;
-  [[nodiscard]] std::string EntryOf(GameObject* object) const;
   [[nodiscard]] bool InLeftPanel(Vec2 screen) const;
   [[nodiscard]] bool InRightPanel(Vec2 screen) const;
   // The row of a panel's text under `screen`, or -1.
@@ -115,6 +114,7 @@ class Editor final : public Subsystem {
   void MakeView();
   void FreezeScene();
   void RefreshPanels();
+  [[nodiscard]] bool PanelsChanged();
   void RefreshInspector();
   void PollCheck();
 
@@ -143,6 +143,19 @@ class Editor final : public Subsystem {
   std::vector<Row> inspectorRows_;
   std::vector<std::string> listRows_;  // entry pointer per hierarchy row ("" for the top row)
   bool overwriteAsked_ = false;
+  struct PanelState {
+    size_t revision = SIZE_MAX;
+    std::vector<std::string> selection;
+    int editingRow = -1;
+    std::string editBuffer;
+    std::string filter;
+    bool typingFilter = false;
+    int templateChoice = -1;
+    bool snap = false;
+    std::string status;
+    std::string verdict;
+  };
+  PanelState panels_;
 
   Drag drag_ = Drag::None;
   Vec2 dragFrom_{};

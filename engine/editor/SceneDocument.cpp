@@ -174,6 +174,18 @@ std::string SceneDocument::Value(std::string_view pointer) const {
   return value;
 }
 
+std::string SceneDocument::TextWith(std::string_view pointer, std::string_view json) const {
+  Refresh();
+  Json doc = *static_cast<const Json*>(parsed_.get());
+  std::string error;
+  Json::json_pointer at;
+  Json value = Json::parse(json, nullptr, false);
+  if (value.is_discarded() || !PointerOf(pointer, at, error) || at.empty() || !doc.contains(at.parent_pointer()))
+    return Text();
+  doc[at] = std::move(value);
+  return doc.dump();
+}
+
 std::vector<SceneDocument::Entry> SceneDocument::Entries() const {
   Refresh();
   return entries_;

@@ -34,11 +34,16 @@ class SceneDocument final {
   [[nodiscard]] const std::string& AssetPath() const { return assetPath_; }
   // The text as it stands after the changes made so far.
   [[nodiscard]] const std::string& Text() const { return history_[at_]; }
+  // Grows with every change of Text() (a change, an undo, a redo, a save's rewrite).
+  [[nodiscard]] size_t Revision() const { return revision_; }
   // The text differs from what the file held when it was opened or last saved.
   [[nodiscard]] bool Unsaved() const { return Text() != savedText_; }
 
   // The JSON text at `pointer` (compact), or "" when there is nothing there.
   [[nodiscard]] std::string Value(std::string_view pointer) const;
+  // The text with the value at `pointer` set to the JSON text `json`, for a build of its own (a
+  // level played from the editor); neither kept nor checked. The text as it is when either is bad.
+  [[nodiscard]] std::string TextWith(std::string_view pointer, std::string_view json) const;
   // The pointers of the file's object entries, depth first in file order, with their depth.
   struct Entry {
     std::string pointer;

@@ -1,8 +1,11 @@
 #include "engine/platform/Paths.h"
 
 #include <SDL.h>
+#include <stdlib.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -177,6 +180,15 @@ const std::string& Paths::TemporaryCachePath() {
 }
 
 void Paths::SetTemporaryCachePath(std::string dir) { Cache() = {Absolute(std::move(dir)), false}; }
+
+std::string Paths::NewScratchFolder(std::string_view prefix, std::string& error) {
+  std::error_code ec;
+  const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+  std::string pattern = ((ec ? std::filesystem::path("/tmp") : temp) / (std::string(prefix) + "-XXXXXX")).string();
+  if (mkdtemp(pattern.data())) return pattern;
+  error = pattern + ": " + std::strerror(errno);
+  return "";
+}
 
 std::string Paths::Join(std::string_view a, std::string_view b) {
   if (!b.empty() && b.front() == '/') return std::string(b);

@@ -29,6 +29,10 @@ class Paths final {
   [[nodiscard]] static const std::string& TemporaryCachePath();
   static void SetTemporaryCachePath(std::string dir);
 
+  // A new folder of this process's own (mode 0700) in the system's temporary folder, named
+  // "<prefix>-XXXXXX"; "" with `error` set when it cannot be made. The caller removes it.
+  [[nodiscard]] static std::string NewScratchFolder(std::string_view prefix, std::string& error);
+
   // `b` alone when it is absolute; `b` when `a` is empty; else a + "/" + b (no doubled separator).
   [[nodiscard]] static std::string Join(std::string_view a, std::string_view b);
   // Finds the assets folder: $NOZZLE_ASSETS, else FindAssetsFolderFrom(the executable's folder).

@@ -2,23 +2,18 @@
 
 #include <sys/wait.h>
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <vector>
 
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Paths.h"
 #include "game/pilot/FlightLog.h"
 
 PilotVerdict::PilotVerdict(std::string program) : program_(std::move(program)) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "nozzle-pilot-XXXXXX").string();
-  if (mkdtemp(pattern.data())) {
-    folder_ = pattern;
-  } else {
-    engine::Log::Error(std::string("The editor's pilot has no scratch folder: ") + std::strerror(errno));
-  }
+  std::string error;
+  folder_ = engine::Paths::NewScratchFolder("nozzle-pilot", error);
+  if (folder_.empty()) engine::Log::Error("The editor's pilot has no scratch folder: " + error);
 }
 
 PilotVerdict::~PilotVerdict() {

@@ -136,11 +136,15 @@ void TimeTrial::FinishRun() {
 
 void TimeTrial::RecordPose() {
   const GameController* controller = GameController::Instance();
-  const PlayerCharacter* character = controller ? controller->PlayerCharacter() : nullptr;
+  PlayerCharacter* character = controller ? controller->PlayerCharacter() : nullptr;
   if (!character) return;
+  // Looked up once per character, not for every pose.
+  if (recordedCharacter_.Get() != character) {
+    recordedCharacter_ = character;
+    recordedTemplate_ = TemplateOf(*controller, *character);
+  }
   const engine::Transform& t = character->GetTransform();
-  track_.Add(RunSeconds(), {t.Position().x, t.Position().y}, Degrees(t.Rotation()), chapter_,
-             TemplateOf(*controller, *character));
+  track_.Add(RunSeconds(), {t.Position().x, t.Position().y}, Degrees(t.Rotation()), chapter_, recordedTemplate_);
 }
 
 void TimeTrial::PoseGhost() {

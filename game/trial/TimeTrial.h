@@ -17,6 +17,8 @@
 #include "game/trial/BestTimes.h"
 #include "game/trial/GhostTrack.h"
 
+class PlayerCharacter;
+
 class TimeTrial final : public engine::Subsystem {
  public:
   // `build` is the game's version, written into every track.
@@ -71,6 +73,8 @@ class TimeTrial final : public engine::Subsystem {
   engine::Ref<engine::GameObject> ghostObject_;
   int ghostLook_ = -1;  // the character index the ghost's look was built for
   GhostTrack track_;
+  engine::Ref<PlayerCharacter> recordedCharacter_;  // whose template recordedTemplate_ is
+  std::string recordedTemplate_;
   double nextSample_ = 0;
   bool counting_ = false;
   bool finished_ = false;

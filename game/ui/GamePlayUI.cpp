@@ -120,21 +120,28 @@ void GamePlayUI::ShowRunTimer() {
   (box ? box->GetGameObject() : text->GetGameObject()).SetActive(mode != GameSettings::RunTimer::Off);
   if (mode == GameSettings::RunTimer::Off) return;
   const double now = TimeTrial::RunSeconds();
-  std::string shown = RunClock(now);
   const TimeTrial* trial = TimeTrial::Current();
   // With splits: the chapter just finished, against the best run's, for a few seconds.
-  if (mode == GameSettings::RunTimer::Splits && trial && !trial->Track().splits.empty()) {
+  const GhostTrack::Split* split = nullptr;
+  if (mode == GameSettings::RunTimer::Splits && trial && !trial->Track().splits.empty() &&
+      now - trial->Track().splits.back().t < 5)
+    split = &trial->Track().splits.back();
+  // The text changes ten times a second: made again only then, not every frame.
+  const int64_t tenths = static_cast<int64_t>(std::floor(std::max(now, 0.0) * 10));
+  const size_t splitsShown = split ? trial->Track().splits.size() : 0;
+  if (tenths == timerTenths_ && splitsShown == timerSplits_) return;
+  timerTenths_ = tenths;
+  timerSplits_ = splitsShown;
+  std::string shown = RunClock(now);
+  if (split) {
     const auto& splits = trial->Track().splits;
-    const GhostTrack::Split& last = splits.back();
-    if (now - last.t < 5) {
-      const size_t finished = splits.size() - 1;
-      const double took = last.t - (finished > 0 ? splits[finished - 1].t : 0);
-      shown.append("\n").append(ChapterName(finished)).append(" ").append(RunClock(took));
-      if (trial->Best() && finished < trial->Best()->chapters.size())
-        shown.append(" (").append(RunDifference(took - trial->Best()->chapters[finished])).append(")");
-    }
+    const size_t finished = splits.size() - 1;
+    const double took = split->t - (finished > 0 ? splits[finished - 1].t : 0);
+    shown.append("\n").append(ChapterName(finished)).append(" ").append(RunClock(took));
+    if (trial->Best() && finished < trial->Best()->chapters.size())
+      shown.append(" (").append(RunDifference(took - trial->Best()->chapters[finished])).append(")");
   }
-  text->SetText(shown);
+  text->SetText(std::move(shown));
 }
 
 void GamePlayUI::OnDisable() {

@@ -5,6 +5,7 @@
 // continuing sets it back to the running speed (1, or the slower game speed of the settings), and
 // so does disabling the HUD (a scene unload too), so no scene starts with stopped time. Pause, Continue, the panels, Restart and GoToMenu
 // are meant for designer-bound controls as well.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -97,4 +98,7 @@ class GamePlayUI final : public engine::Component {
   static inline engine::Ref<GamePlayUI> instance;
   bool losing_ = false;
   bool touchButtonsShown_ = true;
+  // What the run timer shows now (its tenths of a second, and the splits it names).
+  int64_t timerTenths_ = -1;
+  size_t timerSplits_ = 0;
 };
