@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "app/ProgramOptions.h"
+#include "engine/data/ProjectSettings.h"
 #include "engine/setup/StandardSubsystems.h"
 
 BackendState AttachBackends(engine::World& world, const ProgramOptions& options,
@@ -20,6 +21,10 @@ BackendState AttachBackends(engine::World& world, const ProgramOptions& options,
   standard.inputScript = std::move(inputScript);
   standard.recordInput = !options.record.empty();
   standard.recordSeed = seed;
+  // The scene the run starts in, when it is built from its file (not the editor's new level, nor a
+  // --scene-file).
+  if (options.sceneFile.empty() && !(options.editor && !options.scene.empty()))
+    standard.firstScene = options.scene.empty() ? engine::ProjectSettings::Current().firstScene : options.scene;
   engine::StandardSubsystemState state = engine::AttachStandardSubsystems(world, std::move(standard));
   BackendState result;
   result.window = state.window;

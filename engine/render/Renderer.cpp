@@ -119,6 +119,8 @@ void Renderer::Render() {
   backend_->Present();
   lastPresentSeconds_ =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - presentStart).count();
+  // What the start decoded for the first frame and that frame did not draw is not kept.
+  textures_.DropPrefetch();
   if (camera && cameraListener_) cameraListener_(*camera);
 }
 

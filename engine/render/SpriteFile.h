@@ -24,6 +24,19 @@ class SpriteFile final {
   [[nodiscard]] static SDL_Surface* Load(std::string_view assetPath, std::string& error);
   // The same for a file by its own path (the window icon).
   [[nodiscard]] static SDL_Surface* LoadFile(const std::string& file, std::string& error);
+
+  // A sprite decoded for drawing: the picture (the receiver frees it; null on failure, with the
+  // reason in `error`) and whether every pixel is fully opaque.
+  struct Decoded {
+    SDL_Surface* image = nullptr;
+    bool opaque = false;
+    std::string error;
+  };
+  // Load() and AllOpaque() of the asset path. Touches no state but the file, so it may run on
+  // any thread.
+  [[nodiscard]] static Decoded Decode(std::string_view assetPath);
+  // Whether every pixel of `surface` is fully opaque (always so for a format without alpha).
+  [[nodiscard]] static bool AllOpaque(SDL_Surface* surface);
 };
 
 }  // namespace engine
