@@ -1,4 +1,5 @@
 // Clips, sources, one-shots at points, the silent record and the SDL_mixer backend.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -135,6 +136,54 @@ TEST_F(AudioTest, ClipsAreLoadedOncePerPathAndKnowTheirLength) {
   EXPECT_EQ(AudioClip::Load("audio/Fake.wav"), nullptr);
   EXPECT_EQ(log.Count(LogLevel::Error), 3u);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "audio/Missing.wav"));
+}
+
+// A clip's length is read from the header when the file is plain PCM or float, else from SDL's
+// reading of the whole file: either way it is what SDL makes of the samples.
+TEST_F(AudioTest, ClipLengthIsWhatSdlReadsFromTheFileWhateverItsLayout) {
+  // RIFF/WAVE around the chunks given; fmt fields: tag, channels, rate, block align, bits.
+  const auto fmt = [](uint16_t tag, uint16_t channels, uint32_t rate, uint16_t block, uint16_t bits) {
+    std::string c("fmt \x10\0\0\0", 8);
+    const auto put = [&c](uint32_t v, int bytes) {
+      for (int i = 0; i < bytes; ++i) c.push_back(static_cast<char>(v >> (8 * i)));
+    };
+    put(tag, 2), put(channels, 2), put(rate, 4), put(rate * block, 4), put(block, 2), put(bits, 2);
+    return c;
+  };
+  const auto chunk = [](const char* id, uint32_t declared, size_t present) {
+    std::string c(id, 4);
+    for (int i = 0; i < 4; ++i) c.push_back(static_cast<char>(declared >> (8 * i)));
+    return c + std::string(present, '\x01');
+  };
+  struct Case {
+    const char* name;
+    std::string chunks;
+  };
+  const Case cases[] = {
+      {"stereo16", fmt(1, 2, 44100, 4, 16) + chunk("data", 44100, 44100)},
+      {"float", fmt(3, 1, 8000, 4, 32) + chunk("data", 8000, 8000)},
+      {"list first", chunk("LIST", 3, 4) + fmt(1, 1, 11025, 1, 8) + chunk("data", 11025, 11025)},
+      {"cut short", fmt(1, 1, 22050, 2, 16) + chunk("data", 44100, 22050)},
+      {"odd frame", fmt(1, 1, 22050, 2, 16) + chunk("data", 22051, 22051)},
+      {"extensible", fmt(0xFFFE, 1, 22050, 2, 16) + chunk("data", 22050, 22050)},
+      {"data first", chunk("data", 22050, 22050) + fmt(1, 1, 22050, 2, 16)},
+  };
+  for (const Case& c : cases) {
+    const std::string path = assets.Root() + "/audio/" + c.name + ".wav";
+    std::ofstream(path, std::ios::binary) << chunk("RIFF", static_cast<uint32_t>(c.chunks.size() + 4), 0) << "WAVE"
+                                          << c.chunks;
+    SDL_AudioSpec spec{};
+    Uint8* samples = nullptr;
+    Uint32 bytes = 0;
+    const bool sdlReads = SDL_LoadWAV(path.c_str(), &spec, &samples, &bytes) != nullptr;
+    SDL_FreeWAV(samples);
+    LogCapture log;
+    const std::shared_ptr<AudioClip> clip = AudioClip::LoadFile(path);
+    ASSERT_EQ(clip != nullptr, sdlReads) << c.name;
+    if (!clip) continue;
+    const double frames = bytes / ((SDL_AUDIO_BITSIZE(spec.format) / 8u) * spec.channels);
+    EXPECT_NEAR(clip->Length(), frames / spec.freq, 1e-6) << c.name;
+  }
 }
 
 TEST_F(AudioTest, TwoOverlappingOneShotsAreBothRecordedAndPlayTogether) {
