@@ -18,7 +18,6 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/SpritePrefetch.h"
 #include "engine/render/Window.h"
 #include "engine/setup/FocusRecording.h"
 #include "engine/tween/Tweens.h"
@@ -42,15 +41,12 @@ StandardSubsystemState AttachStandardSubsystems(World& world, StandardSubsystemO
   view.logicalWidth = options.width > 0 ? options.width : static_cast<int>(render.logicalResolution.x);
   view.logicalHeight = options.height > 0 ? options.height : static_cast<int>(render.logicalResolution.y);
   if (!render.icon.empty()) view.iconFile = Paths::Join(Assets::Root(), render.icon);
-  std::unique_ptr<SpritePrefetch> prefetch =
-      options.headless || options.firstScene.empty() ? nullptr : std::make_unique<SpritePrefetch>(options.firstScene);
+  view.firstScene = options.firstScene;
   std::unique_ptr<RenderBackend> backend = RenderBackend::Create(view);
   state.window = backend->IsWindow();
   const Vec2 logical = backend->LogicalSize();
   backend->SetEventSink([](const SDL_Event& event) { Input::HandleEvent(event); });
   Renderer& renderer = world.AddSubsystem(std::make_unique<Renderer>(std::move(backend)));
-  // Without a window, frames that nobody looks at are not drawn and would keep the pictures.
-  if (state.window) renderer.Textures().SetPrefetch(std::move(prefetch));
   renderer.SetCameraListener([](const Camera& camera) {
     const Transform& t = camera.GetTransform();
     Audio::SetListenerPose({t.Position().XY(), t.Rotation().ZDegrees(), camera.HalfExtents().x});

@@ -34,8 +34,8 @@ struct StandardSubsystemOptions {
   bool recordInput = false;
   // The seed the recording starts with (and stores); none draws a fresh one.
   std::optional<uint32_t> recordSeed;
-  // With a window, the sprites this scene names are decoded on a thread while the window opens
-  // (SpritePrefetch); "" decodes each when it is first drawn.
+  // The scene the run starts in: a window decodes its sprites while it opens
+  // (BackendOptions::firstScene).
   std::string firstScene;
 };
 
