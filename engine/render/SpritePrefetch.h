@@ -2,8 +2,11 @@
 // Decodes the sprites a scene names on a thread of its own. Opening a window keeps the main
 // thread busy for tens of milliseconds while the other cores wait; a start decodes its first
 // scene's pictures beside it, and the texture cache takes each one when it first needs it.
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -14,22 +17,28 @@ namespace engine {
 
 class SpritePrefetch final {
  public:
-  // Starts the thread, which decodes (SpriteFile::Decode) every PNG the scene `sceneName` and the
-  // templates it uses name (SceneLoader::AssetPathsNamed). Call on the main thread once the
-  // assets root is set; a scene that cannot be read decodes nothing (its load reports why).
+  // Starts the thread, which decodes (SpriteFile::Decode), in order, every PNG the scene
+  // `sceneName` and the templates it uses name (SceneLoader::AssetPathsNamed). Call on the main
+  // thread once the assets root is set; a scene that cannot be read decodes nothing (its load
+  // reports why).
   explicit SpritePrefetch(std::string sceneName);
-  // Waits for the thread and frees every picture nobody took.
+  // Stops the thread after the picture it is decoding and frees every picture nobody took.
   ~SpritePrefetch();
   SpritePrefetch(const SpritePrefetch&) = delete;
   SpritePrefetch& operator=(const SpritePrefetch&) = delete;
 
-  // The picture decoded for `assetPath`, which the caller now owns, after waiting for the thread
-  // to finish (so no other decoding runs beside it afterwards); none when the scene did not name
-  // that path or it was taken already.
+  // The picture decoded for `assetPath`, which the caller now owns, waiting for the thread to get
+  // to it; none when the scene did not name that path or it was taken already.
   [[nodiscard]] std::optional<SpriteFile::Decoded> Take(std::string_view assetPath);
 
  private:
-  // Written by the thread alone until it is joined.
+  void Run(const std::string& sceneName);
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool listed_ = false;  // `named_` is known
+  bool stop_ = false;
+  std::set<std::string, std::less<>> named_;  // listed and neither decoded nor taken yet
   std::map<std::string, SpriteFile::Decoded, std::less<>> decoded_;
   std::thread thread_;
 };

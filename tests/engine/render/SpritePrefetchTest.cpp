@@ -73,8 +73,9 @@ TEST_F(SpritePrefetchTest, TheCacheDrawsTheDecodedPictureAndDecodesLaterSpritesA
   Offscreen f;
   f.AddCamera({0, 0}, 5, {0, 0, 1, 1});
   auto prefetch = std::make_unique<SpritePrefetch>("Start");
-  // Once decoded, the files change: the first frame still draws what was decoded for it.
-  (void)prefetch->Take("sprites/Unnamed.png");  // waits for the thread
+  // Once decoded, the files change: the first frame still draws what was decoded for it. The
+  // scene's last sprite is decoded last, so once it is taken the others are decoded too.
+  EXPECT_EQ(prefetch->Take("sprites/Gone.png")->image, nullptr);
   WritePng("Solid", 255, 0, 0, 255);
   WritePng("Clear", 255, 0, 0, 255);
   f.renderer->Textures().SetPrefetch(std::move(prefetch));
