@@ -21,8 +21,8 @@ BackendState AttachBackends(engine::World& world, const ProgramOptions& options,
   standard.inputScript = std::move(inputScript);
   standard.recordInput = !options.record.empty();
   standard.recordSeed = seed;
-  // The scene the run starts in, when it is built from its file (not the editor's new level, nor a
-  // --scene-file).
+  // The scene the run starts in, when it comes from its file (not a --scene-file, nor the level
+  // the editor opens or starts).
   if (options.sceneFile.empty() && !(options.editor && !options.scene.empty()))
     standard.firstScene = options.scene.empty() ? engine::ProjectSettings::Current().firstScene : options.scene;
   engine::StandardSubsystemState state = engine::AttachStandardSubsystems(world, std::move(standard));

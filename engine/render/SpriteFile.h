@@ -32,11 +32,9 @@ class SpriteFile final {
     bool opaque = false;
     std::string error;
   };
-  // Load() and AllOpaque() of the asset path. Touches no state but the file, so it may run on
-  // any thread.
+  // Load() of the asset path, and whether its pixels are all opaque. Reads nothing but the file
+  // and the assets root, so it may run on any thread.
   [[nodiscard]] static Decoded Decode(std::string_view assetPath);
-  // Whether every pixel of `surface` is fully opaque (always so for a format without alpha).
-  [[nodiscard]] static bool AllOpaque(SDL_Surface* surface);
 };
 
 }  // namespace engine
