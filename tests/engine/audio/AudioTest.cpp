@@ -137,6 +137,44 @@ TEST_F(AudioTest, ClipsAreLoadedOncePerPathAndKnowTheirLength) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "audio/Missing.wav"));
 }
 
+// The length comes from the header alone: chunks before the format are skipped (an odd one with
+// its pad byte), and a data chunk that claims more than the file holds counts what is there.
+TEST_F(AudioTest, AClipsLengthIsReadFromItsHeader) {
+  auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [](uint16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); };
+  auto wav = [&](const std::string& before, uint16_t channels, uint16_t bits, uint32_t declared, uint32_t held) {
+    const uint16_t align = static_cast<uint16_t>(channels * bits / 8);
+    std::string body = "WAVE" + before + "fmt " + u32(16) + u16(1) + u16(channels) + u32(8000) +
+                       u32(8000u * align) + u16(align) + u16(bits) + "data" + u32(declared) + std::string(held, '\0');
+    return "RIFF" + u32(static_cast<uint32_t>(body.size())) + body;
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    float length;  // < 0: refused
+  };
+  const Case cases[] = {
+      {"plain", wav("", 1, 16, 16000, 16000), 1.0f},
+      {"odd chunk first", wav("LIST" + u32(3) + "abc" + std::string(1, '\0'), 2, 8, 8000, 8000), 0.5f},
+      {"data cut short", wav("", 1, 16, 16000, 4000), 0.25f},
+      {"no channels", wav("", 0, 16, 16000, 16000), -1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = std::string("audio/") + c.name + ".wav";
+    assets.WriteText(path, c.bytes);
+    LogCapture log;
+    const auto clip = AudioClip::Load(path);
+    if (c.length < 0) {
+      EXPECT_EQ(clip, nullptr);
+      EXPECT_TRUE(log.Contains(LogLevel::Error, path));
+    } else {
+      ASSERT_NE(clip, nullptr);
+      EXPECT_NEAR(clip->Length(), c.length, 1e-4f);
+    }
+  }
+}
+
 TEST_F(AudioTest, TwoOverlappingOneShotsAreBothRecordedAndPlayTogether) {
   AudioSource& source = MakeSource();
   source.SetVolume(0.8f);
