@@ -98,6 +98,7 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(const MixerSettings& 
 }
 
 MixerAudioBackend::~MixerAudioBackend() {
+  StopMusic();
   Mix_HaltChannel(-1);
   for (auto& [path, chunk] : chunks_)
     if (chunk) Mix_FreeChunk(chunk);
@@ -124,7 +125,34 @@ int MixerAudioBackend::ChannelOf(VoiceId voice) const {
   return -1;
 }
 
+VoiceId MixerAudioBackend::StreamMusic(const AudioClip& clip, const PlayRequest& request) {
+  StopMusic();
+  music_ = Mix_LoadMUS(clip.FilePath().c_str());
+  if (!music_) return 0;
+  // The stream's volume is set before it starts, so its first samples already have it.
+  Mix_VolumeMusic(MixVolume(request.volume));
+  if (Mix_PlayMusic(music_, request.loop ? -1 : 1) != 0) {
+    StopMusic();
+    return 0;
+  }
+  musicVoice_ = ++nextVoice_;
+  musicSource_ = request.sourceId;
+  return musicVoice_;
+}
+
+void MixerAudioBackend::StopMusic() {
+  if (music_) {
+    Mix_HaltMusic();
+    Mix_FreeMusic(music_);
+    music_ = nullptr;
+  }
+  musicVoice_ = 0;
+  musicSource_ = 0;
+}
+
 VoiceId MixerAudioBackend::Play(const AudioClip& clip, const PlayRequest& request) {
+  if (request.music && request.kind == AudioAction::Play && !(musicVoice_ && Mix_PlayingMusic()))
+    if (const VoiceId voice = StreamMusic(clip, request)) return voice;
   Mix_Chunk* chunk = ChunkFor(clip);
   if (!chunk) return 0;
   int channel = -1;
@@ -149,6 +177,10 @@ VoiceId MixerAudioBackend::Play(const AudioClip& clip, const PlayRequest& reques
 }
 
 void MixerAudioBackend::Stop(VoiceId voice) {
+  if (voice != 0 && voice == musicVoice_) {
+    StopMusic();
+    return;
+  }
   const int c = ChannelOf(voice);
   if (c < 0) return;
   Mix_HaltChannel(c);
@@ -157,6 +189,7 @@ void MixerAudioBackend::Stop(VoiceId voice) {
 
 void MixerAudioBackend::StopSource(uint32_t sourceId) {
   if (sourceId == 0) return;
+  if (sourceId == musicSource_) StopMusic();
   for (size_t c = 0; c < channels_.size(); ++c) {
     if (channels_[c].sourceId != sourceId) continue;
     Mix_HaltChannel(static_cast<int>(c));
@@ -165,11 +198,16 @@ void MixerAudioBackend::StopSource(uint32_t sourceId) {
 }
 
 bool MixerAudioBackend::IsPlaying(VoiceId voice) const {
+  if (voice != 0 && voice == musicVoice_) return Mix_PlayingMusic() != 0;
   const int c = ChannelOf(voice);
   return c >= 0 && Mix_Playing(c) != 0;
 }
 
 void MixerAudioBackend::SetVolume(VoiceId voice, float volume) {
+  if (voice != 0 && voice == musicVoice_) {
+    Mix_VolumeMusic(MixVolume(volume));
+    return;
+  }
   const int c = ChannelOf(voice);
   if (c >= 0) Mix_Volume(c, MixVolume(volume));
 }

@@ -1,7 +1,10 @@
 #pragma once
-// Plays through SDL_mixer on the sound device. Every sound, music included, plays on one of a
-// fixed set of mixing channels; a looping source simply loops its channel. There are enough channels
-// that rapid shots overlap; when every channel is busy the new sound is dropped with one warning.
+// Plays through SDL_mixer on the sound device. A music source's clip streams from its file through
+// SDL_mixer's one music stream, so only a little of it is in memory at a time; every other sound
+// (and music while the stream is taken, or in a format the stream cannot read) is loaded whole once
+// and plays on one of a fixed set of mixing channels; a looping source simply loops its channel.
+// There are enough channels that rapid shots overlap; when every channel is busy the new sound is
+// dropped with one warning.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -10,6 +13,7 @@
 #include "engine/audio/AudioBackend.h"
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
 
@@ -55,11 +59,18 @@ class MixerAudioBackend final : public AudioBackend {
     uint32_t sourceId = 0;
   };
   Mix_Chunk* ChunkFor(const AudioClip& clip);
+  // Starts the clip on the music stream; 0 when the stream cannot read it.
+  VoiceId StreamMusic(const AudioClip& clip, const PlayRequest& request);
+  void StopMusic();
   [[nodiscard]] int ChannelOf(VoiceId voice) const;
 
   std::vector<Channel> channels_;
   // Samples by file, loaded once; null marks a file that failed, so it is not retried every shot.
   std::unordered_map<std::string, Mix_Chunk*> chunks_;
+  // What plays on the music stream: its voice (0: nothing) and source.
+  Mix_Music* music_ = nullptr;
+  VoiceId musicVoice_ = 0;
+  uint32_t musicSource_ = 0;
   VoiceId nextVoice_ = 0;
   bool warnedBusy_ = false;
 };

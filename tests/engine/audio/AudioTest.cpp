@@ -1,4 +1,5 @@
 // Clips, sources, one-shots at points, the silent record and the SDL_mixer backend.
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -504,6 +505,43 @@ TEST(MixerBackend, OneShotsOverlapOnSeparateChannels) {
   auto missing = std::make_shared<AudioClip>();  // never loaded: no file behind it
   EXPECT_EQ(mixer->Play(*missing, {}), 0u);
   EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+}
+
+// Music streams through SDL_mixer's one music stream instead of being loaded whole onto a channel;
+// a second music source while the stream is taken plays on a channel, as before.
+TEST(MixerBackend, MusicStreamsAndASecondMusicTakesAChannel) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::string error;
+  auto mixer = MixerAudioBackend::Open({}, error, true);
+  if (!mixer) GTEST_SKIP() << "SDL_mixer cannot open the dummy device: " << error;
+  TempAssets assets;
+  auto clip = AudioClip::LoadFile(assets.WriteWav("audio/Theme.wav", 5.0));
+  ASSERT_TRUE(clip);
+
+  const VoiceId theme = mixer->Play(*clip, {AudioAction::Play, 1, 0.5f, 0, true, true});
+  ASSERT_NE(theme, 0u);
+  EXPECT_TRUE(mixer->IsPlaying(theme));
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+  mixer->SetVolume(theme, 0.25f);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 32);
+
+  const VoiceId other = mixer->Play(*clip, {AudioAction::Play, 2, 1.0f, 0, true, true});
+  ASSERT_NE(other, 0u);
+  EXPECT_EQ(Mix_Playing(-1), 1);
+  EXPECT_TRUE(mixer->IsPlaying(theme));
+
+  mixer->StopSource(1);
+  EXPECT_FALSE(mixer->IsPlaying(theme));
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+  EXPECT_TRUE(mixer->IsPlaying(other));
+  // The stream is free again: the next music takes it.
+  const VoiceId again = mixer->Play(*clip, {AudioAction::Play, 3, 1.0f, 0, false, true});
+  EXPECT_TRUE(mixer->IsPlaying(again));
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  mixer->Stop(again);
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
 }
 
 TEST_F(AudioTest, ASoundInDataIsItsWavFileWithNoDescriptor) {
