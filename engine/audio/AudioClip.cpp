@@ -42,7 +42,10 @@ struct WavHeader {
 };
 
 std::optional<WavHeader> ReadWavHeader(const std::string& filePath) {
-  std::ifstream in(filePath, std::ios::binary);
+  // Unbuffered: the header is a few small reads, not the first kilobytes of a long file.
+  std::ifstream in;
+  in.rdbuf()->pubsetbuf(nullptr, 0);
+  in.open(filePath, std::ios::binary);
   std::array<char, 12> riff{};
   if (!in.read(riff.data(), riff.size()) || std::string_view(riff.data(), 4) != "RIFF" ||
       std::string_view(riff.data() + 8, 4) != "WAVE")
@@ -121,7 +124,8 @@ bool AudioClip::ReadWav(std::string name, std::string filePath) {
       Log::Error("AudioClip: " + name_ + ": the WAV file " + filePath_ + " has no usable sample format");
       return false;
     }
-    length_ = static_cast<float>(static_cast<double>(header->dataBytes / header->blockAlign) / header->frequency);
+    length_ =
+        static_cast<float>(static_cast<double>(header->dataBytes / header->blockAlign) / header->frequency);
     loaded_ = true;
     return true;
   }

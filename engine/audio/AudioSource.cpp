@@ -38,8 +38,8 @@ void AudioSource::ReplayOnCurrentBackend(const AudioBackend& old) {
       continue;
     }
     source->voice_ = Audio::CurrentBackend().Play(
-        *source->clip_,
-        {AudioAction::Play, source->sourceId_, source->Scaled(source->volume_), 0, source->loop_, source->music_});
+        *source->clip_, {AudioAction::Play, source->sourceId_, source->Scaled(source->volume_), 0,
+                         source->loop_, source->music_});
   }
 }
 

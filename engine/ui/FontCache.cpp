@@ -28,7 +28,8 @@ TTF_Font* FontCache::Get(int pixelSize) {
   if (!font_) {
     font_ = TTF_OpenFont(path_.c_str(), pixelSize);
     if (!font_) {
-      Log::Error("The UI font " + path_ + " could not be opened: " + TTF_GetError() + "; texts are not drawn");
+      Log::Error("The UI font " + path_ + " could not be opened: " + TTF_GetError() +
+                 "; texts are not drawn");
       failed_ = true;
       return nullptr;
     }

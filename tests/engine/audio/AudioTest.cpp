@@ -143,10 +143,12 @@ TEST_F(AudioTest, ClipsAreLoadedOncePerPathAndKnowTheirLength) {
 TEST_F(AudioTest, AClipsLengthIsReadFromItsHeader) {
   auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
   auto u16 = [](uint16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); };
-  auto wav = [&](const std::string& before, uint16_t channels, uint16_t bits, uint32_t declared, uint32_t held) {
+  auto wav = [&](const std::string& before, uint16_t channels, uint16_t bits, uint32_t declared,
+                 uint32_t held) {
     const uint16_t align = static_cast<uint16_t>(channels * bits / 8);
     std::string body = "WAVE" + before + "fmt " + u32(16) + u16(1) + u16(channels) + u32(8000) +
-                       u32(8000u * align) + u16(align) + u16(bits) + "data" + u32(declared) + std::string(held, '\0');
+                       u32(8000u * align) + u16(align) + u16(bits) + "data" + u32(declared) +
+                       std::string(held, '\0');
     return "RIFF" + u32(static_cast<uint32_t>(body.size())) + body;
   };
   struct Case {
