@@ -17,6 +17,8 @@ typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
 
+struct MixerLibrary;
+
 struct MixerSettings {
   int channels = 64;      // mixing channels (at least 32)
   int frequency = 48000;  // device sample rate, Hz
@@ -25,9 +27,9 @@ struct MixerSettings {
 
 class MixerAudioBackend final : public AudioBackend {
  public:
-  // Opens the sound device. Null, with the reason in `error`, when there is none. SDL's "dummy"
-  // driver (a machine without sound) counts as none unless `allowDummyDriver` (tests of the mixer
-  // path itself).
+  // Loads SDL_mixer (the first time) and opens the sound device. Null, with the reason in `error`,
+  // when there is none or SDL_mixer is missing. SDL's "dummy" driver (a machine without sound)
+  // counts as none unless `allowDummyDriver` (tests of the mixer path itself).
   [[nodiscard]] static std::unique_ptr<MixerAudioBackend> Open(const MixerSettings& settings,
                                                                std::string& error,
                                                                bool allowDummyDriver = false);
@@ -53,7 +55,7 @@ class MixerAudioBackend final : public AudioBackend {
   [[nodiscard]] int ChannelCount() const { return static_cast<int>(channels_.size()); }
 
  private:
-  MixerAudioBackend() = default;
+  explicit MixerAudioBackend(const MixerLibrary& mix) : mix_(mix) {}
   struct Channel {
     VoiceId voice = 0;
     uint32_t sourceId = 0;
@@ -64,6 +66,7 @@ class MixerAudioBackend final : public AudioBackend {
   void StopMusic();
   [[nodiscard]] int ChannelOf(VoiceId voice) const;
 
+  const MixerLibrary& mix_;
   std::vector<Channel> channels_;
   // Samples by file, loaded once; null marks a file that failed, so it is not retried every shot.
   std::unordered_map<std::string, Mix_Chunk*> chunks_;
