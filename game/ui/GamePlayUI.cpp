@@ -273,9 +273,7 @@ void GamePlayUI::OnTokenCountChanged(int32_t /*change*/) {
 
 void GamePlayUI::ApplyTouchLayout() {
   if (!touchButtonsShown_) return;
-  const GameController* controller = GameController::Instance();
-  const PlayerCharacter* character = controller ? controller->PlayerCharacter() : nullptr;
-  const CharacterInput* input = character ? character->GetComponent<CharacterInput>() : nullptr;
+  const CharacterInput* input = PlayedCharacterInput();
   if (!input) return;
   for (const InputLayoutEntry& layout : inputLayouts) {
     if (layout.layoutID != input->touchInputLayoutID) continue;
@@ -294,13 +292,17 @@ void GamePlayUI::FollowInputDevice() {
   }
   if (!touchButtonsShown_) return;
   // The character's named buttons come from keys and pads; its touch buttons press it directly.
-  const GameController* controller = GameController::Instance();
-  const PlayerCharacter* character = controller ? controller->PlayerCharacter() : nullptr;
-  const CharacterInput* input = character ? character->GetComponent<CharacterInput>() : nullptr;
+  const CharacterInput* input = PlayedCharacterInput();
   if (!input) return;
   bool pressed = !input->ShootAllButton().empty() && engine::Input::GetButtonDown(input->ShootAllButton());
   for (const std::string& name : input->ShootButtons()) pressed = pressed || engine::Input::GetButtonDown(name);
   if (pressed) HideTouchButtons();
+}
+
+const CharacterInput* GamePlayUI::PlayedCharacterInput() {
+  const GameController* controller = GameController::Instance();
+  const PlayerCharacter* character = controller ? controller->PlayerCharacter() : nullptr;
+  return characterInput_.Of(character ? &character->GetGameObject() : nullptr);
 }
 
 void GamePlayUI::HideTouchButtons() {
