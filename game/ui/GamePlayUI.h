@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/data/MessageCatalog.h"
+#include "engine/input/InputButton.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/CanvasGroup.h"
@@ -88,7 +89,7 @@ class GamePlayUI final : public engine::Component {
   void ApplyTouchLayout();
   void FollowInputDevice();
   // The input of the character played now, if any.
-  [[nodiscard]] const CharacterInput* PlayedCharacterInput();
+  [[nodiscard]] CharacterInput* PlayedCharacterInput();
   void HideTouchButtons();
   void ShowRunTimer();
   [[nodiscard]] std::string ChapterName(size_t index) const;
@@ -108,4 +109,7 @@ class GamePlayUI final : public engine::Component {
   size_t timerSplits_ = 0;
   // Looked at every frame for the presses that hide the touch buttons.
   engine::ComponentCache<CharacterInput> characterInput_;
+  // Resolved on first use (and tried again while the settings define no such button).
+  engine::InputButton pauseButton_;
+  engine::InputButton restartButton_;
 };
