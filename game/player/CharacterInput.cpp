@@ -31,7 +31,8 @@ bool CharacterInput::Requests(engine::InputButton button) const {
 bool CharacterInput::AnyShootButtonDown() {
   ResolveButtons();
   return engine::Input::GetButtonDown(shootAllId_) ||
-         std::ranges::any_of(shootIds_, [](engine::InputButton b) { return engine::Input::GetButtonDown(b); });
+         std::ranges::any_of(shootIds_,
+                             [](engine::InputButton b) { return engine::Input::GetButtonDown(b); });
 }
 
 void CharacterInput::ResolveButtons() {

@@ -49,7 +49,6 @@ bool WentDown(engine::InputButton& button, std::string_view name) {
   return engine::Input::GetButtonDown(button);
 }
 
-
 }  // namespace
 
 void GamePlayUI::Reflect(engine::FieldVisitor& v) {

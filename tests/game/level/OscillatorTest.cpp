@@ -113,7 +113,6 @@ TEST_F(OscillatorTest, AZeroPeriodAxisContributesNothing) {
   EXPECT_TRUE(SameRotation(q, Quat::FromZ(45), 1e-4f));
 }
 
-
 // An axis at magnitude 0 moves nothing, but its clock runs on: given a magnitude later, it swings
 // in the phase of an axis that moved all along.
 TEST_F(OscillatorTest, AZeroMagnitudeAxisKeepsItsClock) {
