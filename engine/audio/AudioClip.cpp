@@ -2,8 +2,12 @@
 
 #include <SDL.h>
 
-#include <cstring>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <fstream>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/data/Assets.h"
@@ -18,52 +22,58 @@ std::unordered_map<std::string, std::shared_ptr<AudioClip>>& Cache() {
   return cache;
 }
 
-uint32_t Le32(const Uint8* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
+uint32_t Little32(const char* p) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(p[i]);
+  return v;
 }
-uint16_t Le16(const Uint8* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint16_t Little16(const char* p) {
+  return static_cast<uint16_t>(static_cast<unsigned char>(p[0]) | (static_cast<unsigned char>(p[1]) << 8));
+}
 
-// The length of a plain PCM or float WAV file read from its chunk headers alone, so a long piece
-// of music is not read whole (and its megabytes allocated) only to be measured. None for any
-// other file (compressed, extensible, unusual, cut short): SDL_LoadWAV reads and judges those.
-std::optional<double> PlainWavSeconds(const std::string& filePath) {
-  SDL_RWops* rw = SDL_RWFromFile(filePath.c_str(), "rb");
-  if (!rw) return std::nullopt;
-  const Sint64 fileSize = SDL_RWsize(rw);
-  std::optional<double> seconds;
-  Uint8 riff[12];
-  bool format = false;
-  uint16_t tag = 0, channels = 0, blockAlign = 0, bits = 0;
-  uint32_t rate = 0;
-  if (SDL_RWread(rw, riff, 1, sizeof riff) == sizeof riff && std::memcmp(riff, "RIFF", 4) == 0 &&
-      std::memcmp(riff + 8, "WAVE", 4) == 0) {
-    Uint8 chunk[8];
-    while (SDL_RWread(rw, chunk, 1, sizeof chunk) == sizeof chunk) {
-      const uint32_t size = Le32(chunk + 4);
-      const Sint64 body = SDL_RWtell(rw);
-      if (std::memcmp(chunk, "fmt ", 4) == 0) {
-        Uint8 fmt[16];
-        if (format || size < sizeof fmt || SDL_RWread(rw, fmt, 1, sizeof fmt) != sizeof fmt) break;
-        tag = Le16(fmt);
-        channels = Le16(fmt + 2);
-        rate = Le32(fmt + 4);
-        blockAlign = Le16(fmt + 12);
-        bits = Le16(fmt + 14);
-        format = true;
-      } else if (std::memcmp(chunk, "data", 4) == 0) {
-        const bool pcm = tag == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
-        const bool plain = format && (pcm || (tag == 3 && bits == 32)) && channels >= 1 && channels <= 255 &&
-                           rate >= 1 && rate <= 192000 && blockAlign == channels * (bits / 8);
-        if (plain && size % blockAlign == 0 && body >= 0 && body + size <= fileSize)
-          seconds = static_cast<double>(size / blockAlign) / rate;
-        break;
-      }
-      if (body < 0 || SDL_RWseek(rw, body + size + (size & 1), RW_SEEK_SET) < 0) break;
+// What the WAV's "fmt " and "data" chunks say, read without its samples. Null when the file is
+// not a RIFF WAVE with both chunks.
+struct WavHeader {
+  uint16_t format = 0;  // 1 PCM, 3 float, 6 A-law, 7 mu-law; an extensible file's subformat
+  uint16_t channels = 0;
+  uint32_t frequency = 0;
+  uint16_t blockAlign = 0;  // bytes of one frame (one sample of every channel) for these formats
+  uint64_t dataBytes = 0;   // what the file holds of the data chunk
+};
+
+std::optional<WavHeader> ReadWavHeader(const std::string& filePath) {
+  // Unbuffered: the header is a few small reads, not the first kilobytes of a long file.
+  std::ifstream in;
+  in.rdbuf()->pubsetbuf(nullptr, 0);
+  in.open(filePath, std::ios::binary);
+  std::array<char, 12> riff{};
+  if (!in.read(riff.data(), riff.size()) || std::string_view(riff.data(), 4) != "RIFF" ||
+      std::string_view(riff.data() + 8, 4) != "WAVE")
+    return std::nullopt;
+  WavHeader header;
+  bool haveFormat = false;
+  std::array<char, 8> chunk{};
+  while (in.read(chunk.data(), chunk.size())) {
+    const std::string_view id(chunk.data(), 4);
+    const uint32_t size = Little32(chunk.data() + 4);
+    const std::streamoff start = in.tellg();
+    if (id == "fmt ") {
+      std::array<char, 26> fmt{};  // up to an extensible header's subformat tag
+      if (size < 16 || !in.read(fmt.data(), std::min<std::streamsize>(size, fmt.size()))) return std::nullopt;
+      header.format = Little16(fmt.data());
+      if (header.format == 0xFFFE && size >= fmt.size()) header.format = Little16(fmt.data() + 24);
+      header.channels = Little16(fmt.data() + 2);
+      header.frequency = Little32(fmt.data() + 4);
+      header.blockAlign = Little16(fmt.data() + 12);
+      haveFormat = true;
+    } else if (id == "data") {
+      in.seekg(0, std::ios::end);
+      header.dataBytes = std::min<uint64_t>(size, static_cast<uint64_t>(in.tellg() - start));
+      return haveFormat ? std::optional(header) : std::nullopt;
     }
+    in.seekg(start + static_cast<std::streamoff>(size + (size & 1u)));  // chunks are padded to even sizes
   }
-  SDL_RWclose(rw);
-  return seconds;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -106,8 +116,16 @@ void AudioClip::OnLoaded() {
 bool AudioClip::ReadWav(std::string name, std::string filePath) {
   name_ = std::move(name);
   filePath_ = std::move(filePath);
-  if (const std::optional<double> seconds = PlainWavSeconds(filePath_)) {
-    length_ = static_cast<float>(*seconds);
+  // The uncompressed formats give their length from the header alone, so a clip costs no more
+  // than a few bytes read until something plays it (music is long); compressed ones are decoded.
+  if (const std::optional<WavHeader> header = ReadWavHeader(filePath_);
+      header && (header->format == 1 || header->format == 3 || header->format == 6 || header->format == 7)) {
+    if (header->channels == 0 || header->frequency == 0 || header->blockAlign == 0) {
+      Log::Error("AudioClip: " + name_ + ": the WAV file " + filePath_ + " has no usable sample format");
+      return false;
+    }
+    length_ =
+        static_cast<float>(static_cast<double>(header->dataBytes / header->blockAlign) / header->frequency);
     loaded_ = true;
     return true;
   }
