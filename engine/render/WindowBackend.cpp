@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <future>
 #include <string>
 
 #include "engine/platform/Log.h"
@@ -53,14 +52,7 @@ std::unique_ptr<WindowBackend> WindowBackend::TryCreate(const BackendOptions& op
   // Not before the window exists: beside SDL's video start-up (which may fork a helper) and the
   // window's making, a thread busy with memory slowed them by more than it saved.
   if (!options.firstScene.empty()) b->prefetch_ = std::make_unique<SpritePrefetch>(options.firstScene);
-  // The icon is decoded beside the renderer's set-up and given to the window after it.
-  std::future<SpriteFile::Decoded> icon;
-  if (!options.iconFile.empty())
-    icon = std::async(std::launch::async, [file = options.iconFile] {
-      SpriteFile::Decoded decoded;
-      decoded.image = SpriteFile::LoadFile(file, decoded.error);
-      return decoded;
-    });
+  if (!options.iconFile.empty()) b->SetIcon(options.iconFile);
   // Smooth scaling of sprites; the letterbox scale is applied to the whole picture.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
@@ -71,10 +63,8 @@ std::unique_ptr<WindowBackend> WindowBackend::TryCreate(const BackendOptions& op
   }
   if (!b->renderer_) {
     reason = SDL_GetError();
-    if (icon.valid()) SDL_FreeSurface(icon.get().image);
     return nullptr;
   }
-  if (icon.valid()) b->SetIcon(icon.get());
   b->pixelFormat_ = SDL_GetWindowPixelFormat(b->window_);
   if (SDL_RenderSetLogicalSize(b->renderer_, options.logicalWidth, options.logicalHeight) != 0)
     Log::Warning(std::string("Letterboxing is not available: ") + SDL_GetError());
@@ -94,13 +84,15 @@ WindowBackend::~WindowBackend() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void WindowBackend::SetIcon(const SpriteFile::Decoded& icon) {
-  if (!icon.image) {
-    Log::Warning("The window icon could not be loaded (" + icon.error + "); the default is used");
+void WindowBackend::SetIcon(const std::string& file) {
+  std::string error;
+  SDL_Surface* icon = SpriteFile::LoadFile(file, error);
+  if (!icon) {
+    Log::Warning("The window icon could not be loaded (" + error + "); the default is used");
     return;
   }
-  SDL_SetWindowIcon(window_, icon.image);
-  SDL_FreeSurface(icon.image);
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
 }
 
 void WindowBackend::Present() {

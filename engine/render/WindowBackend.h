@@ -12,7 +12,6 @@
 #include <string>
 
 #include "engine/render/RenderBackend.h"
-#include "engine/render/SpriteFile.h"
 
 struct SDL_Window;
 
@@ -39,8 +38,7 @@ class WindowBackend final : public RenderBackend {
 
  private:
   WindowBackend(int logicalWidth, int logicalHeight);
-  // Shows the decoded picture as the window's icon and frees it; a failed decode is one warning.
-  void SetIcon(const SpriteFile::Decoded& icon);
+  void SetIcon(const std::string& file);
   void SetFocused(bool focused);
   SDL_Window* window_ = nullptr;
   bool focused_ = true;
