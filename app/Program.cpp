@@ -196,9 +196,7 @@ int Program::Run() {
       if (!options_.screenshot.empty() && renderer && renderer->ScreenshotsWritten() == 0) exitCode = 1;
     }
   }
-  // The start's write check and a checkpoint's save may still be on their way to the disk: the
-  // game ends once they are there.
-  if (dataFolderCheck_.valid()) dataFolderCheck_.wait();
+  // A checkpoint's save may still be on its way to the disk: the game ends once it is there.
   engine::BackgroundWriter::Shared().Drain();
   ShutDownBackends();
   return exitCode;
@@ -318,23 +316,21 @@ bool Program::LockDataFolder(const std::string& folder) {
   return false;
 }
 
-void Program::CheckDataFolder(const std::string& folder) {
+void Program::CheckDataFolder(const std::string& folder) const {
   // A crash or a kill during a save leaves its temporary file; nothing else here is ours to remove.
   if (dataFolderLock_ && dataFolderLock_->GetState() == engine::FolderLock::State::Held)
     (void)engine::Files::RemoveLeftoverTemporaries(folder);
   // The same write a save does, so a read-only or full folder is known now, not at the first
   // checkpoint; real bytes, a save's worth, since an empty file takes no room on a full disk.
-  dataFolderCheck_ = std::async(std::launch::async, [folder] {
-    const std::string probe = engine::Paths::Join(folder, ".nozzle-write-check");
-    const engine::WriteResult written = engine::Files::WriteRegularFile(probe, std::string(16384, 'x'));
-    if (!written) {
-      Log::Warning("Saves and preferences cannot be written in " + folder + " (" + written.error +
-                   "); this run keeps its progress in memory only");
-      return;
-    }
-    std::error_code ec;
-    std::filesystem::remove(probe, ec);
-  });
+  const std::string probe = engine::Paths::Join(folder, ".nozzle-write-check");
+  const engine::WriteResult written = engine::Files::WriteRegularFile(probe, std::string(16384, 'x'));
+  if (!written) {
+    Log::Warning("Saves and preferences cannot be written in " + folder + " (" + written.error +
+                 "); this run keeps its progress in memory only");
+    return;
+  }
+  std::error_code ec;
+  std::filesystem::remove(probe, ec);
 }
 
 bool Program::LoadProject() {

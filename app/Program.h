@@ -1,7 +1,6 @@
 #pragma once
 // The program's life: platform set-up, project settings, the first scene, the frame loop.
 #include <cstdint>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,9 +56,8 @@ class Program final {
   // program holds it. A folder that cannot be locked (read-only, say) is a warning.
   [[nodiscard]] bool LockDataFolder(const std::string& folder);
   // Removes leftover temporary files (only while holding the folder's lock: a temporary file of
-  // another program may be mid-write), then starts the check that the folder takes a write (a
-  // warning if not) beside the start: it waits for the disk twice.
-  void CheckDataFolder(const std::string& folder);
+  // another program may be mid-write) and checks that the folder takes a write (a warning if not).
+  void CheckDataFolder(const std::string& folder) const;
   // --input: reads the script before anything runs; false (logged, naming the line) when it is bad.
   [[nodiscard]] bool LoadInputScript(std::optional<engine::InputScript>& script) const;
   // --record: false (logged) when the recording file cannot be written.
@@ -74,8 +72,6 @@ class Program final {
   ProgramOptions options_;
   // Held for the whole run: two programs on one folder would overwrite each other's saves.
   std::unique_ptr<engine::FolderLock> dataFolderLock_;
-  // The data folder's write check, over before the run ends.
-  std::future<void> dataFolderCheck_;
   bool dumpWritten_ = false;
   bool dumpFailed_ = false;
   std::optional<uint64_t> hash_;
