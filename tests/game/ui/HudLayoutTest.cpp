@@ -1,6 +1,6 @@
-// Everything the level's HUD can show at one time, each with its longest text, on every screen
-// shape the game supports and in every language: no box overlaps another, each lies inside the
-// picture, and no text spills out of its box.
+// Everything the level's HUD can show at one time, each with its longest text, and each panel of
+// the level and the menu, on every screen shape the game supports and in every language: no box
+// overlaps another, each lies inside the picture, and no text spills out of its box.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,12 +13,15 @@
 #include "engine/data/MessageCatalog.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "game/core/GameController.h"
 #include "game/core/GameSettings.h"
 #include "game/level/StallHint.h"
+#include "game/ui/GamePlayUI.h"
 #include "game/ui/PagedFadingUI.h"
 #include "game/ui/PagedUIShowing.h"
+#include "game/ui/PrivacyPanel.h"
 #include "tests/support/GameWorld.h"
 
 namespace {
@@ -172,6 +175,114 @@ TEST_P(HudLayoutTest, NothingOverlapsOrSpillsWithEverythingShowing) {
   }
   std::sort(problems.begin(), problems.end());
   problems.erase(std::unique(problems.begin(), problems.end()), problems.end());
+  for (const std::string& problem : problems) ADD_FAILURE() << problem;
+}
+
+// The panels, each shown by itself: what to switch on, and the box whose contents are checked.
+struct Panel {
+  const char* scene;
+  const char* show;
+  const char* box;
+};
+
+constexpr Panel kPanels[] = {
+    {"MainLevel01", "GamePlayHUD/PausePanel", "GamePlayHUD/PausePanel/Box"},
+    {"MainLevel01", "GamePlayHUD/WinPanel", "GamePlayHUD/WinPanel/Box"},
+    {"MainLevel01", "GamePlayHUD/LosePanel", "GamePlayHUD/LosePanel/Box"},
+    {"MainLevel01", "GamePlayHUD/ArrangeOverlay", "GamePlayHUD/ArrangeOverlay"},
+    {"Menu", "Canvas/Buttons/Continue", "Canvas"},
+    {"Menu", "Canvas/Consent", "Canvas/Consent/Panel"},
+    {"Menu", "Canvas/Policy", "Canvas/Policy/Panel"},
+    {"Menu", "Canvas/New Game Question", "Canvas/New Game Question/Panel"},
+    {"Menu", "Canvas/Settings", "Canvas/Settings/Panel"},
+    {"Menu", "Canvas/Settings/Controls", "Canvas/Settings/Controls/Panel"},
+};
+
+// The boxes a panel is made of: each shown object under it that draws something, looked into
+// only where an object just lays its children out. A veil over the whole picture is no box.
+void CollectBoxes(const engine::GameObject& under, const engine::UIRect& picture, std::vector<Box>& boxes) {
+  for (const engine::Transform* child : under.GetTransform().Children()) {
+    const engine::GameObject& object = child->GetGameObject();
+    const auto* rect = object.GetComponent<engine::RectTransform>();
+    if (!object.ActiveInHierarchy() || !rect || rect->ScreenRect() == picture) continue;
+    if (object.GetComponent<engine::UIImage>() || object.GetComponent<engine::UIText>())
+      boxes.push_back({object.Name(), rect->ScreenRect()});
+    else
+      CollectBoxes(object, picture, boxes);
+  }
+}
+
+engine::UIText& Text(GameWorld& game, const char* path) {
+  engine::GameObject* object = game.World().FindByPath(path);
+  EXPECT_NE(object, nullptr) << path;
+  static engine::UIText none;
+  auto* text = object ? object->GetComponent<engine::UIText>() : nullptr;
+  return text ? *text : none;
+}
+
+class PanelLayoutTest : public testing::TestWithParam<Shape> {};
+
+INSTANTIATE_TEST_SUITE_P(Shapes, PanelLayoutTest,
+                         testing::Values(Shape{1280, 720, "en"}, Shape{1280, 720, "de"}, Shape{2400, 1080, "de"},
+                                         Shape{1080, 2400, "en"}, Shape{1080, 2400, "de"}),
+                         [](const testing::TestParamInfo<Shape>& param) {
+                           return std::to_string(param.param.width) + "x" + std::to_string(param.param.height) +
+                                  "_" + param.param.language;
+                         });
+
+TEST_P(PanelLayoutTest, EachPanelFitsThePictureWithNothingOverlappingOrSpilling) {
+  const Shape shape = GetParam();
+  GameWorld game(shape.width, shape.height);
+  const Setting setting(shape.language, GameSettings::RunTimer::Splits);
+  const engine::UIRect picture{{0, 0}, {static_cast<float>(shape.width), static_cast<float>(shape.height)}};
+  std::vector<std::string> problems;
+  std::string scene;
+  for (const Panel& panel : kPanels) {
+    SCOPED_TRACE(panel.box);
+    if (scene != panel.scene) {
+      ASSERT_TRUE(game.LoadScene(panel.scene));
+      game.RunFrames(2);
+      scene = panel.scene;
+    }
+    engine::GameObject* shown = game.World().FindByPath(panel.show);
+    engine::GameObject* box = game.World().FindByPath(panel.box);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(box, nullptr);
+    for (engine::Transform* t = &shown->GetTransform(); t; t = t->Parent()) t->GetGameObject().SetActive(true);
+    // The longest headlines and figures these panels get.
+    if (std::string(panel.show) == "GamePlayHUD/WinPanel") {
+      ASSERT_NE(GamePlayUI::Instance(), nullptr);
+      GamePlayUI::Instance()->ShowEndPanel("The lamp only flickers", false);
+      Text(game, "GamePlayHUD/WinPanel/Box/Splits").SetText(
+          engine::Tr("New best: {1} ({2})", {"12:34.5", "+12:34.5"}) + "\n" + engine::Tr("Shore") +
+          " 12:34.5 (+12:34.5)\n" + engine::Tr("Caves") + " 12:34.5 (+12:34.5)\n" + engine::Tr("Storm") +
+          " 12:34.5 (+12:34.5)");
+    }
+    if (std::string(panel.show) == "GamePlayHUD/LosePanel")
+      Text(game, "GamePlayHUD/LosePanel/Box/Title").SetText("The sea put out your flame");
+    if (std::string(panel.show) == "Canvas/Policy") {
+      auto* privacy = game.World().FindByPath("Menu")->GetComponent<PrivacyPanel>();
+      ASSERT_NE(privacy, nullptr);
+      privacy->ShowPolicy();  // the policy's own text, as long as it is
+    }
+    game.RunFrames(1, 0);
+
+    // A canvas itself is the whole picture.
+    const auto* boxRect = box->GetComponent<engine::RectTransform>();
+    const engine::UIRect whole = boxRect ? boxRect->ScreenRect() : picture;
+    if (whole.min.x < 0 || whole.min.y < 0 || whole.max.x > picture.max.x || whole.max.y > picture.max.y)
+      problems.push_back(std::string(panel.box) + " " + Describe(whole) + " leaves the picture");
+    std::vector<Box> boxes;
+    CollectBoxes(*box, picture, boxes);
+    EXPECT_GE(boxes.size(), 3u);
+    for (size_t i = 0; i < boxes.size(); ++i)
+      for (size_t j = i + 1; j < boxes.size(); ++j)
+        if (Overlap(boxes[i].rect, boxes[j].rect))
+          problems.push_back(std::string(panel.box) + ": " + boxes[i].path + " " + Describe(boxes[i].rect) +
+                             " overlaps " + boxes[j].path + " " + Describe(boxes[j].rect));
+    FindSpills(*box, problems);
+    if (shown != box) shown->SetActive(false);
+  }
   for (const std::string& problem : problems) ADD_FAILURE() << problem;
 }
 
