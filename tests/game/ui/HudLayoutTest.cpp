@@ -275,11 +275,17 @@ TEST_P(PanelLayoutTest, EachPanelFitsThePictureWithNothingOverlappingOrSpilling)
     std::vector<Box> boxes;
     CollectBoxes(*box, picture, boxes);
     EXPECT_GE(boxes.size(), 3u);
-    for (size_t i = 0; i < boxes.size(); ++i)
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      const engine::UIRect& r = boxes[i].rect;
+      if (r.min.x < whole.min.x - 1 || r.min.y < whole.min.y - 1 || r.max.x > whole.max.x + 1 ||
+          r.max.y > whole.max.y + 1)
+        problems.push_back(std::string(panel.box) + ": " + boxes[i].path + " " + Describe(r) + " leaves its box " +
+                           Describe(whole));
       for (size_t j = i + 1; j < boxes.size(); ++j)
         if (Overlap(boxes[i].rect, boxes[j].rect))
-          problems.push_back(std::string(panel.box) + ": " + boxes[i].path + " " + Describe(boxes[i].rect) +
-                             " overlaps " + boxes[j].path + " " + Describe(boxes[j].rect));
+          problems.push_back(std::string(panel.box) + ": " + boxes[i].path + " " + Describe(r) + " overlaps " +
+                             boxes[j].path + " " + Describe(boxes[j].rect));
+    }
     FindSpills(*box, problems);
     if (shown != box) shown->SetActive(false);
   }
