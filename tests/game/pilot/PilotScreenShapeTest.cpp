@@ -110,8 +110,8 @@ std::string LookUnderTheFills(engine::World& world, const Screen& screen) {
   for (const Extent& fill : Floors(world)) {
     const bool inView = fill.right > bottomLeft.x && fill.left < bottomRight.x && fill.top > bottomLeft.y;
     if (inView && fill.bottom > bottomLeft.y)
-      short_ += fill.name + " ends at y " + std::to_string(fill.bottom) + " above the picture's bottom at y " +
-                std::to_string(bottomLeft.y) + "; ";
+      short_ += fill.name + " ends at y " + std::to_string(fill.bottom) +
+                " above the picture's bottom at y " + std::to_string(bottomLeft.y) + "; ";
   }
   return short_;
 }

@@ -108,12 +108,13 @@ struct Setting {
 };
 
 INSTANTIATE_TEST_SUITE_P(Shapes, HudLayoutTest,
-                         testing::Values(Shape{1280, 720, "en"}, Shape{1280, 720, "de"}, Shape{1920, 1080, "de"},
-                                         Shape{2400, 1080, "en"}, Shape{2400, 1080, "de"},
-                                         Shape{1080, 2400, "en"}, Shape{1080, 2400, "de"}),
+                         testing::Values(Shape{1280, 720, "en"}, Shape{1280, 720, "de"},
+                                         Shape{1920, 1080, "de"}, Shape{2400, 1080, "en"},
+                                         Shape{2400, 1080, "de"}, Shape{1080, 2400, "en"},
+                                         Shape{1080, 2400, "de"}),
                          [](const testing::TestParamInfo<Shape>& param) {
-                           return std::to_string(param.param.width) + "x" + std::to_string(param.param.height) +
-                                  "_" + param.param.language;
+                           return std::to_string(param.param.width) + "x" +
+                                  std::to_string(param.param.height) + "_" + param.param.language;
                          });
 
 TEST_P(HudLayoutTest, NothingOverlapsOrSpillsWithEverythingShowing) {
@@ -157,10 +158,12 @@ TEST_P(HudLayoutTest, NothingOverlapsOrSpillsWithEverythingShowing) {
         boxes.push_back({path, object->GetComponent<engine::RectTransform>()->ScreenRect()});
     }
     boxes.push_back({bannerPath, bannerObject->GetComponent<engine::RectTransform>()->ScreenRect()});
-    EXPECT_GE(boxes.size(), 7u) << "the counter, its unkept line, the pop, the timer, pause, a touch button, the hint";
+    EXPECT_GE(boxes.size(), 7u)
+        << "the counter, its unkept line, the pop, the timer, pause, a touch button, the hint";
     for (size_t i = 0; i < boxes.size(); ++i) {
       const engine::UIRect& r = boxes[i].rect;
-      if (r.min.x < picture.min.x || r.min.y < picture.min.y || r.max.x > picture.max.x || r.max.y > picture.max.y)
+      if (r.min.x < picture.min.x || r.min.y < picture.min.y || r.max.x > picture.max.x ||
+          r.max.y > picture.max.y)
         problems.push_back(boxes[i].path + " " + Describe(r) + " leaves the picture");
       for (size_t j = i + 1; j < boxes.size(); ++j)
         if (Overlap(r, boxes[j].rect))
@@ -223,11 +226,12 @@ engine::UIText& Text(GameWorld& game, const char* path) {
 class PanelLayoutTest : public testing::TestWithParam<Shape> {};
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PanelLayoutTest,
-                         testing::Values(Shape{1280, 720, "en"}, Shape{1280, 720, "de"}, Shape{2400, 1080, "de"},
-                                         Shape{1080, 2400, "en"}, Shape{1080, 2400, "de"}),
+                         testing::Values(Shape{1280, 720, "en"}, Shape{1280, 720, "de"},
+                                         Shape{2400, 1080, "de"}, Shape{1080, 2400, "en"},
+                                         Shape{1080, 2400, "de"}),
                          [](const testing::TestParamInfo<Shape>& param) {
-                           return std::to_string(param.param.width) + "x" + std::to_string(param.param.height) +
-                                  "_" + param.param.language;
+                           return std::to_string(param.param.width) + "x" +
+                                  std::to_string(param.param.height) + "_" + param.param.language;
                          });
 
 TEST_P(PanelLayoutTest, EachPanelFitsThePictureWithNothingOverlappingOrSpilling) {
@@ -248,15 +252,16 @@ TEST_P(PanelLayoutTest, EachPanelFitsThePictureWithNothingOverlappingOrSpilling)
     engine::GameObject* box = game.World().FindByPath(panel.box);
     ASSERT_NE(shown, nullptr);
     ASSERT_NE(box, nullptr);
-    for (engine::Transform* t = &shown->GetTransform(); t; t = t->Parent()) t->GetGameObject().SetActive(true);
+    for (engine::Transform* t = &shown->GetTransform(); t; t = t->Parent())
+      t->GetGameObject().SetActive(true);
     // The longest headlines and figures these panels get.
     if (std::string(panel.show) == "GamePlayHUD/WinPanel") {
       ASSERT_NE(GamePlayUI::Instance(), nullptr);
       GamePlayUI::Instance()->ShowEndPanel("The lamp only flickers", false);
-      Text(game, "GamePlayHUD/WinPanel/Box/Splits").SetText(
-          engine::Tr("New best: {1} ({2})", {"12:34.5", "+12:34.5"}) + "\n" + engine::Tr("Shore") +
-          " 12:34.5 (+12:34.5)\n" + engine::Tr("Caves") + " 12:34.5 (+12:34.5)\n" + engine::Tr("Storm") +
-          " 12:34.5 (+12:34.5)");
+      Text(game, "GamePlayHUD/WinPanel/Box/Splits")
+          .SetText(engine::Tr("New best: {1} ({2})", {"12:34.5", "+12:34.5"}) + "\n" + engine::Tr("Shore") +
+                   " 12:34.5 (+12:34.5)\n" + engine::Tr("Caves") + " 12:34.5 (+12:34.5)\n" +
+                   engine::Tr("Storm") + " 12:34.5 (+12:34.5)");
     }
     if (std::string(panel.show) == "GamePlayHUD/LosePanel")
       Text(game, "GamePlayHUD/LosePanel/Box/Title").SetText("The sea put out your flame");
@@ -279,12 +284,12 @@ TEST_P(PanelLayoutTest, EachPanelFitsThePictureWithNothingOverlappingOrSpilling)
       const engine::UIRect& r = boxes[i].rect;
       if (r.min.x < whole.min.x - 1 || r.min.y < whole.min.y - 1 || r.max.x > whole.max.x + 1 ||
           r.max.y > whole.max.y + 1)
-        problems.push_back(std::string(panel.box) + ": " + boxes[i].path + " " + Describe(r) + " leaves its box " +
-                           Describe(whole));
+        problems.push_back(std::string(panel.box) + ": " + boxes[i].path + " " + Describe(r) +
+                           " leaves its box " + Describe(whole));
       for (size_t j = i + 1; j < boxes.size(); ++j)
         if (Overlap(boxes[i].rect, boxes[j].rect))
-          problems.push_back(std::string(panel.box) + ": " + boxes[i].path + " " + Describe(r) + " overlaps " +
-                             boxes[j].path + " " + Describe(boxes[j].rect));
+          problems.push_back(std::string(panel.box) + ": " + boxes[i].path + " " + Describe(r) +
+                             " overlaps " + boxes[j].path + " " + Describe(boxes[j].rect));
     }
     FindSpills(*box, problems);
     if (shown != box) shown->SetActive(false);
