@@ -1,6 +1,7 @@
 // Everything the level's HUD can show at one time, each with its longest text, and each panel of
 // the level and the menu, on every screen shape the game supports and in every language: no box
-// overlaps another, each lies inside the picture, and no text spills out of its box.
+// overlaps another, each lies inside the picture, and no text spills out of its box; the HUD's
+// texts read at 4.5:1 over their boxes even where the world behind them is white.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,7 +21,9 @@
 #include "game/ui/GamePlayUI.h"
 #include "game/ui/PagedFadingUI.h"
 #include "game/ui/PagedUIShowing.h"
+#include "game/ui/PlayerInputButton.h"
 #include "game/ui/PrivacyPanel.h"
+#include "tests/support/Contrast.h"
 #include "tests/support/GameWorld.h"
 
 namespace {
@@ -89,6 +92,28 @@ void FindSpills(const engine::GameObject& box, std::vector<std::string>& problem
           << "x" << used.y << ", its box is " << room.x << "x" << room.y;
       problems.push_back(out.str());
     }
+  }
+}
+
+// Each text of the box and below it that reads at less than 4.5:1 over the nearest box image
+// above it, laid over a white world (the shore's sky by the sun is nearly white).
+void FindFaintTexts(const engine::GameObject& box, std::vector<std::string>& problems) {
+  std::vector<engine::UIText*> texts;
+  box.GetComponentsInChildren<engine::UIText>(texts, false);
+  auto over = [](const engine::Color& top, const engine::Color& under) {
+    return engine::Color{top.r * top.a + under.r * (1 - top.a), top.g * top.a + under.g * (1 - top.a),
+                         top.b * top.a + under.b * (1 - top.a), 1};
+  };
+  for (const engine::UIText* text : texts) {
+    const engine::UIImage* image = nullptr;
+    for (const engine::Transform* t = &text->GetTransform(); t && !image; t = t->Parent())
+      image = t->GetGameObject().GetComponent<engine::UIImage>();
+    const engine::Color behind = image ? over(image->color, {1, 1, 1, 1}) : engine::Color{1, 1, 1, 1};
+    const engine::Color ink = over(text->color, behind);
+    const double ratio = ContrastRatio(Luminance(ink.r, ink.g, ink.b), Luminance(behind.r, behind.g, behind.b));
+    if (ratio < 4.5)
+      problems.push_back(text->GetGameObject().Name() + " of " + box.Name() + " reads at " + std::to_string(ratio) +
+                         ":1 over a white world");
   }
 }
 
@@ -170,9 +195,13 @@ TEST_P(HudLayoutTest, NothingOverlapsOrSpillsWithEverythingShowing) {
                              Describe(boxes[j].rect));
     }
     for (const char* path : kHud)
-      if (const engine::GameObject* object = game.World().FindByPath(path); object->ActiveInHierarchy())
+      if (const engine::GameObject* object = game.World().FindByPath(path); object->ActiveInHierarchy()) {
         FindSpills(*object, problems);
+        // The touch buttons are as see-through as the player sets them.
+        if (!object->GetComponent<PlayerInputButton>()) FindFaintTexts(*object, problems);
+      }
     FindSpills(*bannerObject, problems);
+    FindFaintTexts(*bannerObject, problems);
     bannerObject->SetActive(false);
   }
   std::sort(problems.begin(), problems.end());
