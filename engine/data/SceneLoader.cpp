@@ -678,8 +678,15 @@ namespace {
 
 using NameSet = std::set<std::string, std::less<>>;
 
+bool StartsOff(const json& value) {
+  for (const std::string_view key : {"active"sv, "enabled"sv})
+    if (const json* flag = value.Find(key); flag && flag->IsBoolean() && !flag->AsBool()) return true;
+  return false;
+}
+
 // Adds the strings of `value` that end in `extension` to `found`, and the templates it uses to
-// `templates`, each once.
+// `templates`, each once. An entry that starts inactive or a component that starts disabled is
+// left out with all it holds: nothing of it is drawn until code turns it on.
 void CollectNamed(const json& value, std::string_view extension, NameSet& named, std::vector<std::string>& found,
                   NameSet& used, std::vector<std::string>& templates) {
   if (value.IsString()) {
@@ -687,6 +694,7 @@ void CollectNamed(const json& value, std::string_view extension, NameSet& named,
     if (text.ends_with(extension) && named.emplace(text).second) found.emplace_back(text);
     return;
   }
+  if (StartsOff(value)) return;
   for (const JsonMember& member : value.Members()) {
     if (member.key == "template"sv && member.value.IsString() && used.emplace(member.value.AsString()).second)
       templates.push_back(member.value.AsStdString());

@@ -64,9 +64,11 @@ class SceneLoader final {
                                             std::string& reason);
 
   // Every string value ending in `extension` (".png") in assets/scenes/<sceneName>.json and in
-  // each template it uses, at any depth: each once, in the order first met. A file that cannot be
-  // read or parsed adds nothing (a build reports it). Reads files and the assets root only, so it
-  // may run off the main thread.
+  // each template it uses, at any depth: each once, in the order first met. Entries that start
+  // inactive and components that start disabled ("active" or "enabled" false) are left out with
+  // all they hold, templates included: what a first frame can draw. A file that cannot be read or
+  // parsed adds nothing (a build reports it). Reads files and the assets root only, so it may run
+  // off the main thread.
   [[nodiscard]] static std::vector<std::string> AssetPathsNamed(std::string_view sceneName,
                                                                 std::string_view extension);
 

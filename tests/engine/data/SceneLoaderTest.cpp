@@ -368,7 +368,7 @@ TEST_F(DataScene, EveryCutOfAGoodFileFailsCleanlyOrBuilds) {
   EXPECT_TRUE(Hooks().empty());
 }
 
-TEST_F(DataScene, AssetPathsNamedWalksTheSceneAndEveryTemplateItUsesOnce) {
+TEST_F(DataScene, AssetPathsNamedWalksWhatStartsOnInTheSceneAndEveryTemplateItUsesOnce) {
   const std::string dir = ::testing::TempDir() + "data_scene_named";
   const auto write = [&dir](const std::string& name, const std::string& text) {
     ASSERT_TRUE(Files::WriteAll(dir + "/" + name, text)) << name;
@@ -380,7 +380,10 @@ TEST_F(DataScene, AssetPathsNamedWalksTheSceneAndEveryTemplateItUsesOnce) {
        "children": [{"name": "B", "template": "templates/Crate",
                      "components": [{"type": "UIImage", "sprite": "sprites/sky.png"}]}]},
       {"name": "C", "template": "templates/Crate", "note": "sprites/notes.txt"},
-      {"name": "D", "template": "templates/Missing", "frames": ["sprites/d1.png", "sprites/d2.png"]}]})");
+      {"name": "D", "template": "templates/Missing", "frames": ["sprites/d1.png", "sprites/d2.png"]},
+      {"name": "Off", "active": false, "template": "templates/Hidden", "sprite": "sprites/off.png"},
+      {"name": "E", "components": [{"type": "SpriteRenderer", "enabled": false, "sprite": "sprites/e.png"}]}]})");
+  write("templates/Hidden.json", R"({"version": 1, "root": {"sprite": "sprites/hidden.png"}})");
   write("templates/Crate.json", R"({"version": 1, "root": {"name": "Crate", "template": "templates/Lid",
       "components": [{"type": "SpriteRenderer", "sprite": "sprites/crate.png"}]}})");
   // Uses itself and the template that used it: each is read once.
