@@ -17,10 +17,10 @@ namespace engine {
 
 class SpritePrefetch final {
  public:
-  // Starts the thread, which decodes (SpriteFile::Decode), in order, every PNG the scene
-  // `sceneName` and the templates it uses name (SceneLoader::AssetPathsNamed). Call on the main
-  // thread once the assets root is set; a scene that cannot be read decodes nothing (its load
-  // reports why).
+  // Starts the thread, which decodes (SpriteFile::Decode), in order, every PNG that what starts
+  // on in the scene `sceneName` and its templates names (SceneLoader::AssetPathsNamed). Call on
+  // the main thread once the assets root is set; a scene that cannot be read decodes nothing (its
+  // load reports why).
   explicit SpritePrefetch(std::string sceneName);
   // Stops the thread after the picture it is decoding and frees every picture nobody took.
   ~SpritePrefetch();
@@ -38,7 +38,7 @@ class SpritePrefetch final {
   std::condition_variable changed_;
   bool listed_ = false;  // `named_` is known
   bool stop_ = false;
-  std::set<std::string, std::less<>> named_;  // listed and neither decoded nor taken yet
+  std::set<std::string, std::less<>> named_;  // listed and not decoded yet
   std::map<std::string, SpriteFile::Decoded, std::less<>> decoded_;
   std::thread thread_;
 };
