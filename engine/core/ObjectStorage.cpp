@@ -1,6 +1,7 @@
 #include "engine/core/ObjectStorage.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -25,9 +26,7 @@ namespace {
 
 constexpr size_t kStep = 16;
 constexpr size_t kClasses = kLargestPooled / kStep;
-// Slabs start on 64 kB boundaries of their region, so a block whose size is a multiple of 64
-// spans no more cache lines than it must.
-constexpr size_t kSlabBytes = 64 * 1024;
+constexpr size_t kLine = 64;
 constexpr size_t kRegionBytes = 2 * 1024 * 1024;
 
 struct FreeBlock {
@@ -36,22 +35,22 @@ struct FreeBlock {
 
 struct SizeClass {
   FreeBlock* free = nullptr;  // freed blocks, the last freed first
-  char* next = nullptr;       // the unused rest of the slab being cut
-  char* end = nullptr;
-  size_t slab = 0;            // the slab being cut, in `slabs`
-  size_t live = 0;            // blocks handed out and not yet freed
-  // Its slabs, kept for the rest of the process (and so reachable for a leak checker).
-  std::vector<char*> slabs;
 };
 
 struct Pool {
   std::array<SizeClass, kClasses> classes{};
-  // Slabs are cut from regions of 2 MB, which the system may back with one large page: a level's
-  // objects then take a handful of the processor's address-translation entries instead of one
-  // per 4 kB page (a teardown of thousands of objects otherwise misses them every few objects).
-  // Regions, like slabs, are kept for the rest of the process.
-  char* region = nullptr;
-  size_t regionUsed = kRegionBytes;
+  // Every class cuts from one place, so the parts of an object, made one after another, sit side
+  // by side whatever their sizes; and a destroyed object's blocks, reused last freed first, take
+  // its parts' places again.
+  char* next = nullptr;  // the unused rest of the region being cut
+  char* end = nullptr;
+  size_t region = 0;     // the region being cut, in `regions`
+  size_t live = 0;       // blocks handed out and not yet freed
+  // Regions of 2 MB, which the system may back with one large page: a level's objects then take a
+  // handful of the processor's address-translation entries instead of one per 4 kB page (a
+  // teardown of thousands of objects otherwise misses them every few objects). Kept for the rest
+  // of the process (and so reachable for a leak checker).
+  std::vector<char*> regions;
 };
 
 // Made on first use and never destroyed: objects freed during static destruction still find it.
@@ -62,33 +61,37 @@ Pool& ThePool() {
 
 constexpr size_t ClassOf(size_t size) { return size == 0 ? 0 : (size - 1) / kStep; }
 
-// A slab from the current region, or from a new one when it is used up.
-char* NewSlab(Pool& pool) {
-  if (pool.regionUsed == kRegionBytes) {
-    auto* region = static_cast<char*>(std::aligned_alloc(kRegionBytes, kRegionBytes));
-    if (!region) throw std::bad_alloc();
+char* NewRegion() {
+  auto* region = static_cast<char*>(std::aligned_alloc(kRegionBytes, kRegionBytes));
+  if (!region) throw std::bad_alloc();
 #ifdef MADV_HUGEPAGE
-    (void)madvise(region, kRegionBytes, MADV_HUGEPAGE);  // a hint: without it, small pages
+  (void)madvise(region, kRegionBytes, MADV_HUGEPAGE);  // a hint: without it, small pages
 #endif
-    pool.region = region;
-    pool.regionUsed = 0;
-  }
-  char* slab = pool.region + pool.regionUsed;
-  pool.regionUsed += kSlabBytes;
-  return slab;
+  return region;
 }
 
-// Cuts from the class's next slab, made when the class has cut all it has.
-void* FromNextSlab(Pool& pool, SizeClass& cls, size_t blockSize) {
-  if (cls.next) ++cls.slab;
-  if (cls.slab == cls.slabs.size()) {
-    cls.slabs.reserve(cls.slabs.size() + 1);
-    cls.slabs.push_back(NewSlab(pool));
+// Where the next cut starts: a block whose size is a multiple of 64 starts on a cache line, so it
+// spans no more lines than it must; others on 16 bytes.
+char* Aligned(char* at, size_t blockSize) {
+  const size_t align = blockSize % kLine == 0 ? kLine : kStep;
+  const auto address = reinterpret_cast<uintptr_t>(at);
+  return at + ((align - address % align) % align);
+}
+
+// A new block from the region being cut, or from the next one when this one is used up.
+void* Cut(Pool& pool, size_t blockSize) {
+  char* at = pool.next ? Aligned(pool.next, blockSize) : nullptr;
+  if (!at || blockSize > static_cast<size_t>(pool.end - at)) {
+    if (pool.next) ++pool.region;
+    if (pool.region == pool.regions.size()) {
+      pool.regions.reserve(pool.regions.size() + 1);
+      pool.regions.push_back(NewRegion());
+    }
+    at = pool.regions[pool.region];
+    pool.end = at + kRegionBytes;
   }
-  char* slab = cls.slabs[cls.slab];
-  cls.next = slab + blockSize;
-  cls.end = slab + kSlabBytes;
-  return slab;
+  pool.next = at + blockSize;
+  return at;
 }
 
 }  // namespace
@@ -100,18 +103,14 @@ void* Allocate(size_t size) {
   const size_t index = ClassOf(size);
   Pool& pool = ThePool();
   SizeClass& cls = pool.classes[index];
-  const size_t blockSize = (index + 1) * kStep;
   void* block;
   if (FreeBlock* freed = cls.free) {
     cls.free = freed->next;
     block = freed;
-  } else if (static_cast<size_t>(cls.end - cls.next) >= blockSize) {
-    block = cls.next;
-    cls.next += blockSize;
   } else {
-    block = FromNextSlab(pool, cls, blockSize);
+    block = Cut(pool, (index + 1) * kStep);
   }
-  ++cls.live;
+  ++pool.live;
   return block;
 }
 
@@ -121,20 +120,20 @@ void Free(void* block, size_t size) noexcept {
     ::operator delete(block);
     return;
   }
-  SizeClass& cls = ThePool().classes[ClassOf(size)];
-  if (--cls.live == 0) {
+  Pool& pool = ThePool();
+  if (--pool.live == 0) {
     // Every block is back (a level and all it held went): the next ones are cut from the first
-    // slab again, so the next level's objects sit in the order they are made, not in the order
+    // region again, so the next level's objects sit in the order they are made, not in the order
     // the last ones were freed.
-    cls.free = nullptr;
-    cls.slab = 0;
-    cls.next = cls.slabs[0];
-    cls.end = cls.slabs[0] + kSlabBytes;
+    for (SizeClass& cls : pool.classes) cls.free = nullptr;
+    pool.region = 0;
+    pool.next = pool.regions[0];
+    pool.end = pool.regions[0] + kRegionBytes;
     return;
   }
   auto* freed = static_cast<FreeBlock*>(block);
-  freed->next = cls.free;
-  cls.free = freed;
+  freed->next = pool.classes[ClassOf(size)].free;
+  pool.classes[ClassOf(size)].free = freed;
 }
 
 }  // namespace engine::storage
