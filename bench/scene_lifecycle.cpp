@@ -341,7 +341,8 @@ ChurnCost MeasureRawChurn(int count, int frames) {
   b2World world(b2Vec2(0, -9.81f));
   std::vector<b2Body*> live;
   for (int i = 0; i < count; ++i)
-    live.push_back(MakeRawBox(world, b2Vec2(static_cast<float>(2 * (i % 100)), static_cast<float>(2 * (i / 100)))));
+    live.push_back(
+        MakeRawBox(world, b2Vec2(static_cast<float>(2 * (i % 100)), static_cast<float>(2 * (i / 100)))));
   for (int f = 0; f < 3; ++f) world.Step(step, 8, 3);
   size_t next = 0;
   Clock::duration churn{}, quiet{};

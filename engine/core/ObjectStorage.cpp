@@ -33,19 +33,15 @@ struct FreeBlock {
   FreeBlock* next;
 };
 
-struct SizeClass {
-  FreeBlock* free = nullptr;  // freed blocks, the last freed first
-};
-
 struct Pool {
-  std::array<SizeClass, kClasses> classes{};
+  std::array<FreeBlock*, kClasses> freed{};  // each class's freed blocks, the last freed first
   // Every class cuts from one place, so the parts of an object, made one after another, sit side
   // by side whatever their sizes; and a destroyed object's blocks, reused last freed first, take
   // its parts' places again.
   char* next = nullptr;  // the unused rest of the region being cut
   char* end = nullptr;
-  size_t region = 0;     // the region being cut, in `regions`
-  size_t live = 0;       // blocks handed out and not yet freed
+  size_t region = 0;  // the region being cut, in `regions`
+  size_t live = 0;    // blocks handed out and not yet freed
   // Regions of 2 MB, which the system may back with one large page: a level's objects then take a
   // handful of the processor's address-translation entries instead of one per 4 kB page (a
   // teardown of thousands of objects otherwise misses them every few objects). Kept for the rest
@@ -70,28 +66,27 @@ char* NewRegion() {
   return region;
 }
 
-// Where the next cut starts: a block whose size is a multiple of 64 starts on a cache line, so it
-// spans no more lines than it must; others on 16 bytes.
-char* Aligned(char* at, size_t blockSize) {
+// The bytes to skip before a cut at `at`: a block whose size is a multiple of 64 starts on a cache
+// line, so it spans no more lines than it must; others start on 16 bytes.
+size_t PaddingAt(const char* at, size_t blockSize) {
   const size_t align = blockSize % kLine == 0 ? kLine : kStep;
-  const auto address = reinterpret_cast<uintptr_t>(at);
-  return at + ((align - address % align) % align);
+  return (align - reinterpret_cast<uintptr_t>(at) % align) % align;
 }
 
 // A new block from the region being cut, or from the next one when this one is used up.
 void* Cut(Pool& pool, size_t blockSize) {
-  char* at = pool.next ? Aligned(pool.next, blockSize) : nullptr;
-  if (!at || blockSize > static_cast<size_t>(pool.end - at)) {
+  if (!pool.next || PaddingAt(pool.next, blockSize) + blockSize > static_cast<size_t>(pool.end - pool.next)) {
     if (pool.next) ++pool.region;
     if (pool.region == pool.regions.size()) {
       pool.regions.reserve(pool.regions.size() + 1);
       pool.regions.push_back(NewRegion());
     }
-    at = pool.regions[pool.region];
-    pool.end = at + kRegionBytes;
+    pool.next = pool.regions[pool.region];  // 2 MB aligned: no padding
+    pool.end = pool.next + kRegionBytes;
   }
-  pool.next = at + blockSize;
-  return at;
+  char* block = pool.next + PaddingAt(pool.next, blockSize);
+  pool.next = block + blockSize;
+  return block;
 }
 
 }  // namespace
@@ -102,10 +97,9 @@ void* Allocate(size_t size) {
   if (NOZZLE_STORAGE_FORWARDS || size > kLargestPooled) return ::operator new(size);
   const size_t index = ClassOf(size);
   Pool& pool = ThePool();
-  SizeClass& cls = pool.classes[index];
   void* block;
-  if (FreeBlock* freed = cls.free) {
-    cls.free = freed->next;
+  if (FreeBlock* freed = pool.freed[index]) {
+    pool.freed[index] = freed->next;
     block = freed;
   } else {
     block = Cut(pool, (index + 1) * kStep);
@@ -125,15 +119,15 @@ void Free(void* block, size_t size) noexcept {
     // Every block is back (a level and all it held went): the next ones are cut from the first
     // region again, so the next level's objects sit in the order they are made, not in the order
     // the last ones were freed.
-    for (SizeClass& cls : pool.classes) cls.free = nullptr;
+    pool.freed.fill(nullptr);
     pool.region = 0;
     pool.next = pool.regions[0];
     pool.end = pool.regions[0] + kRegionBytes;
     return;
   }
   auto* freed = static_cast<FreeBlock*>(block);
-  freed->next = pool.classes[ClassOf(size)].free;
-  pool.classes[ClassOf(size)].free = freed;
+  freed->next = pool.freed[ClassOf(size)];
+  pool.freed[ClassOf(size)] = freed;
 }
 
 }  // namespace engine::storage
