@@ -42,9 +42,11 @@ struct Pool {
   char* end = nullptr;
   size_t region = 0;  // the region being cut, in `regions`
   size_t live = 0;    // blocks handed out and not yet freed
-  // Regions of 2 MB, which the system may back with one large page: a level's objects then take a
-  // handful of the processor's address-translation entries instead of one per 4 kB page (a
-  // teardown of thousands of objects otherwise misses them every few objects). Kept for the rest
+  // Regions of 2 MB. All but the first ask the system for one large page: a big scene's objects
+  // then take a handful of the processor's address-translation entries instead of one per 4 kB
+  // page (a teardown of thousands of objects otherwise misses them every few objects). The first
+  // stays on small pages, which are backed only as it is cut: a menu's objects use a sliver of it,
+  // and one region of small pages is within the reach of those entries anyway. Kept for the rest
   // of the process (and so reachable for a leak checker).
   std::vector<char*> regions;
 };
@@ -57,11 +59,13 @@ Pool& ThePool() {
 
 constexpr size_t ClassOf(size_t size) { return size == 0 ? 0 : (size - 1) / kStep; }
 
-char* NewRegion() {
+char* NewRegion(bool largePages) {
   auto* region = static_cast<char*>(std::aligned_alloc(kRegionBytes, kRegionBytes));
   if (!region) throw std::bad_alloc();
 #ifdef MADV_HUGEPAGE
-  (void)madvise(region, kRegionBytes, MADV_HUGEPAGE);  // a hint: without it, small pages
+  if (largePages) (void)madvise(region, kRegionBytes, MADV_HUGEPAGE);  // a hint
+#else
+  (void)largePages;
 #endif
   return region;
 }
@@ -79,7 +83,7 @@ void* Cut(Pool& pool, size_t blockSize) {
     if (pool.next) ++pool.region;
     if (pool.region == pool.regions.size()) {
       pool.regions.reserve(pool.regions.size() + 1);
-      pool.regions.push_back(NewRegion());
+      pool.regions.push_back(NewRegion(!pool.regions.empty()));
     }
     pool.next = pool.regions[pool.region];  // 2 MB aligned: no padding
     pool.end = pool.next + kRegionBytes;
