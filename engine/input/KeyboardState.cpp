@@ -74,7 +74,8 @@ void KeyboardState::Latch() {
                                                        {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT},
                                                        {SDL_SCANCODE_LALT, SDL_SCANCODE_RALT}}};
   // With no key changed and no flag to fall, a latch would leave every key as it is.
-  const bool flagsFallen = std::none_of(either_.begin(), either_.end(), [](const SwitchLatch& k) { return k.down || k.up; });
+  const bool flagsFallen =
+      std::none_of(either_.begin(), either_.end(), [](const SwitchLatch& k) { return k.down || k.up; });
   if (changed_.empty() && flagsFallen) {
     latched_.clear();
     return;

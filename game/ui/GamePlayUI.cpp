@@ -28,8 +28,8 @@ namespace {
 std::string RunClock(double seconds) {
   // Beyond 999 minutes the clock stands at its last figure.
   const int tenths = static_cast<int>(std::floor(std::clamp(seconds, 0.0, 59999.9) * 10));
-  // Written digit by digit: the HUD makes it ten times a second, and a format string costs more
-  // than all the rest of the HUD's frame.
+  // Written digit by digit: the HUD makes it ten times a second, and a format string cost more than
+  // the rest of the HUD's frame.
   char buf[16];
   char* end = std::to_chars(buf, buf + 4, tenths / 600).ptr;
   const int secondsOfMinute = tenths / 10 % 60;

@@ -109,7 +109,11 @@ TEST_F(PlatformPreferences, TheVersionMovesWithEveryChangeOfAValueAndOnlyThen) {
   const Step steps[] = {
       {"the same value", [] { Preferences::SetInt("a", 1); }, false},
       {"a new value", [] { Preferences::SetInt("a", 3); }, true},
-      {"a new key among old values", [] { Preferences::SetInts({{"a", 3}, {"c", 0}}); }, true},
+      {"a new key",
+       [] {
+         Preferences::SetInts({{"a", 3}, {"c", 0}});
+       },
+       true},
       {"a missing key deleted", [] { Preferences::DeleteKey("never there"); }, false},
       {"a key deleted", [] { Preferences::DeleteKey("b"); }, true},
       {"no key with the prefix", [] { Preferences::DeleteKeysStartingWith("z"); }, false},

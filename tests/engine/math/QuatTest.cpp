@@ -66,7 +66,8 @@ TEST(Quat, EulerAppliesZThenXThenYAboutFixedAxes) {
     EXPECT_TRUE(SameRotation(q, expected));
     const float got[] = {q.x, q.y, q.z, q.w}, want[] = {expected.x, expected.y, expected.z, expected.w};
     for (int i = 0; i < 4; ++i)
-      EXPECT_EQ(std::bit_cast<uint32_t>(got[i]), std::bit_cast<uint32_t>(want[i])) << e.x << " " << e.y << " " << e.z;
+      EXPECT_EQ(std::bit_cast<uint32_t>(got[i]), std::bit_cast<uint32_t>(want[i]))
+          << e.x << " " << e.y << " " << e.z;
   }
 }
 
