@@ -48,6 +48,7 @@ constexpr int kListFont = 15;
 constexpr float kLineFactor = 1.17f;  // the UI font's line height per point
 constexpr float kCheckDelay = 0.4f;   // seconds without a change before the pilot flies
 constexpr float kHandlePixels = 9;
+constexpr double kDoubleClickSeconds = 0.4;
 
 float Degrees(Quat q) { return 2.0f * std::atan2(q.z, q.w) * 180.0f / kPi; }
 
@@ -66,6 +67,28 @@ float Snap(float v, bool on) { return on ? std::round(v * 10.0f) / 10.0f : v; }
 
 bool IsUnder(const std::string& pointer, const std::string& parent) {
   return pointer.size() > parent.size() && pointer.rfind(parent + "/", 0) == 0;
+}
+
+// Where an inner object's name that starts at `from` ends in `pointer`: after its last "/@step".
+size_t InnerNameEnd(const std::string& pointer, size_t from) {
+  size_t at = from;
+  while (pointer.compare(at, 2, "/@") == 0) {
+    const size_t next = pointer.find_first_of("/#", at + 2);
+    at = next == std::string::npos ? pointer.size() : next;
+  }
+  return at;
+}
+
+// The objects below `parent` that no entry of the file names, depth first, each after "/@".
+void CollectBelow(const Transform& parent, const std::string& name, const std::vector<Handle>& entries,
+                  std::vector<std::pair<std::string, Handle>>& out) {
+  for (const Transform* child : parent.Children()) {
+    const GameObject& o = child->GetGameObject();
+    // Children the instance's entry adds are entries of their own, edited as such.
+    if (std::find(entries.begin(), entries.end(), o.GetHandle()) != entries.end()) continue;
+    out.emplace_back(name + "/@" + o.Name(), o.GetHandle());
+    CollectBelow(*child, out.back().first, entries, out);
+  }
 }
 
 // A key typed into a filter or a field: letters, digits and what JSON values need.
@@ -192,6 +215,7 @@ void Editor::MakeView() {
 void Editor::AfterSceneLoad() {
   if (playing_) return;
   FreezeScene();
+  CollectInner();
   // Pointers may have moved (a removal, a re-parent): keep the ones that still name an entry.
   std::vector<std::string> kept;
   for (const std::string& s : selection_)
@@ -318,6 +342,12 @@ void Editor::HandleKeys() {
     }
     return;
   }
+  const bool changesTree = (ctrl && Input::GetKeyDown(Key::D)) || Input::GetKeyDown(kDelete) ||
+                          Input::GetKeyDown(Key::T);
+  if (!inside_.empty() && changesTree) {
+    status_ = "Inside an instance only values change (Escape steps out)";
+    return;
+  }
   if (ctrl && Input::GetKeyDown(Key::D) && !selection_.empty()) {
     std::vector<std::string> copies;
     const bool ok = document_.Duplicate(selection_, copies, error);
@@ -344,7 +374,15 @@ void Editor::HandleKeys() {
     typingFilter_ = true;
     filter_.clear();
   }
-  if (Input::GetKeyDown(Key::Escape)) Select({});
+  if (Input::GetKeyDown(Key::Escape)) {
+    if (inside_.empty())
+      Select({});
+    else
+      StepOut();
+  }
+  if (Input::GetKeyDown(Key::Return) && inside_.empty() && selection_.size() == 1 &&
+      !document_.Value(selection_[0] + "/template").empty())
+    StepInto(selection_[0]);
   if (Input::GetKeyDown(Key::Tab) && !tabHits_.empty()) {
     tabIndex_ = (tabIndex_ + 1) % tabHits_.size();
     Select({tabHits_[tabIndex_]});
@@ -421,17 +459,18 @@ void Editor::HandleTyping() {
 }
 
 void Editor::Nudge(Vec3 move, float turnDegrees, float scaleBy) {
-  std::vector<std::pair<std::string, std::string>> values;
+  Values values;
   for (const std::string& entry : selection_) {
     GameObject* object = ObjectOf(entry);
     if (!object) continue;
     Transform& t = object->GetTransform();
     t.SetPosition(t.Position() + move);
     const Vec3 p = t.LocalPosition();
-    values.emplace_back(entry + "/position", Vec3Text({Snap(p.x, snap_), Snap(p.y, snap_), p.z}));
+    const std::string at = Filed(entry, values);
+    values.emplace_back(at + "/position", Vec3Text({Snap(p.x, snap_), Snap(p.y, snap_), p.z}));
     if (turnDegrees != 0)
-      values.emplace_back(entry + "/rotation", Number(Degrees(t.LocalRotation()) + turnDegrees));
-    if (scaleBy != 1) values.emplace_back(entry + "/scale", Vec3Text(t.LocalScale() * scaleBy));
+      values.emplace_back(at + "/rotation", Number(Degrees(t.LocalRotation()) + turnDegrees));
+    if (scaleBy != 1) values.emplace_back(at + "/scale", Vec3Text(t.LocalScale() * scaleBy));
   }
   std::string error;
   Changed(document_.SetValues(values, error), "Moved", error);
@@ -535,6 +574,14 @@ void Editor::PointerDownInScene(Vec2 screen) {
     return;
   }
   const std::string& top = hits[0];
+  const double now = Time::UnscaledTimeSinceStart();
+  const bool doubleClick = now - lastClickTime_ <= kDoubleClickSeconds && (screen - lastClickAt_).Length() <= 6;
+  lastClickTime_ = now;
+  lastClickAt_ = screen;
+  if (doubleClick && inside_.empty() && !document_.Value(top + "/template").empty()) {
+    StepInto(top);
+    return;
+  }
   if (std::find(selection_.begin(), selection_.end(), top) == selection_.end()) {
     if (Input::GetKey(Key::Shift)) {
       std::vector<std::string> more = selection_;
@@ -557,7 +604,7 @@ void Editor::PointerUp(Vec2 screen) {
   if (drag == Drag::Box && moved) {
     const Vec3 a = ToWorld(dragFrom_), b = ToWorld(screen);
     std::vector<std::string> inside = Input::GetKey(Key::Shift) ? selection_ : std::vector<std::string>{};
-    for (const auto& [entry, handle] : built_) {
+    for (const auto& [entry, handle] : Pickable()) {
       Vec2 min, max;
       if (!Bounds(entry, min, max)) continue;
       const Vec2 c = (min + max) * 0.5f;
@@ -576,7 +623,8 @@ void Editor::PointerUp(Vec2 screen) {
     const int row = RowAt(screen, listText_.Get());
     if (row < 0 || row >= static_cast<int>(listRows_.size()) || dragRow_.empty()) return;
     const std::string target = listRows_[static_cast<size_t>(row)];
-    if (target == dragRow_ || IsUnder(target, dragRow_)) return;
+    // An instance's objects keep the template's tree.
+    if (!inside_.empty() || target == dragRow_ || IsUnder(target, dragRow_)) return;
     GameObject* object = ObjectOf(dragRow_);
     GameObject* parent = target.empty() ? nullptr : ObjectOf(target);
     if (!object || (!target.empty() && !parent)) return;
@@ -590,19 +638,20 @@ void Editor::PointerUp(Vec2 screen) {
 }
 
 void Editor::CommitTransforms() {
-  std::vector<std::pair<std::string, std::string>> values;
+  Values values;
   for (const auto& [entry, start] : dragStart_) {
     GameObject* o = ObjectOf(entry);
     if (!o) continue;
     const Transform& t = o->GetTransform();
     const Vec3 p = t.LocalPosition();
-    values.emplace_back(entry + "/position", Vec3Text(p));
+    const std::string at = Filed(entry, values);
+    values.emplace_back(at + "/position", Vec3Text(p));
     const float degrees = Degrees(t.LocalRotation());
-    if (std::abs(degrees) > 1e-4f || !document_.Value(entry + "/rotation").empty())
-      values.emplace_back(entry + "/rotation", Number(degrees));
+    if (std::abs(degrees) > 1e-4f || !document_.Value(at + "/rotation").empty())
+      values.emplace_back(at + "/rotation", Number(degrees));
     const Vec3 s = t.LocalScale();
-    if (s.x != 1 || s.y != 1 || s.z != 1 || !document_.Value(entry + "/scale").empty())
-      values.emplace_back(entry + "/scale", Vec3Text(s));
+    if (s.x != 1 || s.y != 1 || s.z != 1 || !document_.Value(at + "/scale").empty())
+      values.emplace_back(at + "/scale", Vec3Text(s));
   }
   std::string error;
   Changed(document_.SetValues(values, error), "Changed", error);
@@ -610,8 +659,8 @@ void Editor::CommitTransforms() {
 
 void Editor::ApplyInspectorEdit(const Row& row, const std::string& json) {
   std::string error;
-  std::string pointer = row.pointer;
-  bool ok = false;
+  Values values;
+  const std::string pointer = Filed(row.pointer, values);
   // A component the entry does not list yet (it comes from the template): the first of its type
   // is overridden by an entry of that type.
   if (const size_t at = pointer.find("#add:"); at != std::string::npos) {
@@ -624,10 +673,11 @@ void Editor::ApplyInspectorEdit(const Row& row, const std::string& json) {
     components.pop_back();
     components += std::string(components.size() > 1 ? "," : "") + "{\"type\":\"" + type + "\",\"" + key +
                   "\":" + json + "}]";
-    ok = document_.SetValue(entry + "/components", components, error);
+    values.emplace_back(entry + "/components", components);
   } else {
-    ok = document_.SetValue(pointer, json, error);
+    values.emplace_back(pointer, json);
   }
+  const bool ok = document_.SetValues(values, error);
   Changed(ok, "Set " + pointer.substr(pointer.find_last_of('/') + 1), error);
 }
 
@@ -644,6 +694,44 @@ void Editor::Changed(bool ok, const std::string& what, const std::string& error)
     checkDue_ = true;
     checkDueAt_ = Time::UnscaledTimeSinceStart() + kCheckDelay;
   }
+}
+
+void Editor::StepInto(const std::string& instance) {
+  inside_ = instance;
+  Select({});
+  CollectInner();
+  const GameObject* root = ObjectOf(instance);
+  status_ = "Inside " + (root ? root->Name() : instance) + ": changes are kept as its overrides (Escape steps out)";
+}
+
+void Editor::StepOut() {
+  Select({inside_});
+  inside_.clear();
+  innerBuilt_.clear();
+  status_ = "Back at the scene's level";
+}
+
+void Editor::CollectInner() {
+  innerBuilt_.clear();
+  if (inside_.empty()) return;
+  const GameObject* root = ObjectOf(inside_);
+  if (!root) {
+    // The instance went (an undo of its adding): back at the scene's level.
+    inside_.clear();
+    return;
+  }
+  std::vector<Handle> entries;
+  for (const auto& [pointer, handle] : built_) entries.push_back(handle);
+  CollectBelow(root->GetTransform(), inside_, entries, innerBuilt_);
+}
+
+std::string Editor::Filed(const std::string& pointer, Values& values) const {
+  const size_t start = pointer.find("/@");
+  if (start == std::string::npos) return pointer;
+  const size_t end = InnerNameEnd(pointer, start);
+  std::string path = pointer.substr(start + 2, end - start - 2);
+  for (size_t at = path.find("/@"); at != std::string::npos; at = path.find("/@", at + 1)) path.erase(at + 1, 1);
+  return document_.OverrideEntry(pointer.substr(0, start), path, values) + pointer.substr(end);
 }
 
 void Editor::Select(std::vector<std::string> entries) {
@@ -695,6 +783,10 @@ Vec3 Editor::ToWorld(Vec2 screen) const {
 }
 
 GameObject* Editor::ObjectOf(const std::string& entry) const {
+  if (entry.find("/@") != std::string::npos) {
+    auto inner = std::find_if(innerBuilt_.begin(), innerBuilt_.end(), [&](const auto& e) { return e.first == entry; });
+    return inner == innerBuilt_.end() ? nullptr : static_cast<GameObject*>(Object::Resolve(inner->second));
+  }
   auto it = std::lower_bound(built_.begin(), built_.end(), entry,
                              [](const auto& a, const std::string& b) { return a.first < b; });
   if (it == built_.end() || it->first != entry) return nullptr;
@@ -750,7 +842,7 @@ std::vector<std::string> Editor::EntriesAt(Vec3 world) const {
     float area;
   };
   std::vector<Hit> hits;
-  for (const auto& [entry, handle] : built_) {
+  for (const auto& [entry, handle] : Pickable()) {
     Vec2 min, max;
     if (!Bounds(entry, min, max)) continue;
     if (world.x < min.x || world.x > max.x || world.y < min.y || world.y > max.y) continue;
@@ -809,11 +901,24 @@ bool Editor::PanelsChanged() {
 void Editor::RefreshPanels() {
   if (!listText_ || !inspectorText_ || !statusText_ || !PanelsChanged()) return;
   // The hierarchy: the top row takes drops to the top level.
+  const GameObject* instance = inside_.empty() ? nullptr : ObjectOf(inside_);
+  const std::string top = instance ? "Inside " + instance->Name() + " (Escape steps out)"
+                                   : "Scene " + document_.SceneName();
   std::string list = typingFilter_ ? "Filter: " + filter_ + "_\n"
-                                   : (filter_.empty() ? "Scene " + document_.SceneName() + "\n"
-                                                      : "Filter: " + filter_ + "\n");
+                                   : (filter_.empty() ? top + "\n" : "Filter: " + filter_ + "\n");
   listRows_ = {""};
-  for (const SceneDocument::Entry& e : document_.Entries()) {
+  std::vector<SceneDocument::Entry> rows;
+  if (instance) {
+    for (const auto& [key, handle] : innerBuilt_) {
+      const size_t last = key.rfind("/@");
+      int depth = -1;
+      for (size_t at = key.find("/@"); at != std::string::npos; at = key.find("/@", at + 2)) ++depth;
+      rows.push_back({key, key.substr(last + 2), depth});
+    }
+  } else {
+    rows = document_.Entries();
+  }
+  for (const SceneDocument::Entry& e : rows) {
     if (!filter_.empty()) {
       std::string lower = e.name, want = filter_;
       std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
@@ -856,11 +961,20 @@ void Editor::RefreshInspector() {
   } else if (selection_.size() > 1) {
     line(std::to_string(selection_.size()) + " objects selected");
   } else {
-    const std::string& entry = selection_[0];
-    GameObject* object = ObjectOf(entry);
-    const std::string name = document_.Value(entry + "/name");
-    line("Name: " + (name.empty() ? (object ? object->Name() : "?") : name),
-         Row{entry + "/name", name.empty() ? "\"\"" : name, false, {}});
+    GameObject* object = ObjectOf(selection_[0]);
+    // An inner object's values are read from its override entry, if it has one yet.
+    Values adding;
+    const std::string filed = Filed(selection_[0], adding);
+    const std::string& entry = adding.empty() ? filed : selection_[0];
+    if (!inside_.empty()) {
+      // Its name is its path in the template: renaming it belongs there.
+      line("Name: " + (object ? object->Name() : "?"));
+      line("(kept as an override of the instance)");
+    } else {
+      const std::string name = document_.Value(entry + "/name");
+      line("Name: " + (name.empty() ? (object ? object->Name() : "?") : name),
+           Row{entry + "/name", name.empty() ? "\"\"" : name, false, {}});
+    }
     if (const std::string t = document_.Value(entry + "/template"); !t.empty()) line("Template: " + t);
     if (object) {
       const Transform& tr = object->GetTransform();
