@@ -125,8 +125,10 @@ class Editor::Source final : public SceneSource {
     if (!SceneLoader::BuildSceneFromText(text, editor_.document_.AssetPath(), created, error, &map))
       return false;
     editor_.built_.clear();
+    // An override entry names an object of its instance's template: that one is an inner object.
     for (const auto& [pointer, handle] : map.made)
-      if (pointer.find("/components/") == std::string::npos) editor_.built_.emplace_back(pointer, handle);
+      if (pointer.find("/components/") == std::string::npos && pointer.find("/overrides/") == std::string::npos)
+        editor_.built_.emplace_back(pointer, handle);
     std::sort(editor_.built_.begin(), editor_.built_.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     return true;
@@ -221,6 +223,8 @@ void Editor::AfterSceneLoad() {
   for (const std::string& s : selection_)
     if (ObjectOf(s)) kept.push_back(s);
   selection_ = std::move(kept);
+  // The panels of this frame were made before the rebuild: the inspector showed the old values.
+  panels_.revision = SIZE_MAX;
   RefreshPanels();
 }
 
@@ -696,12 +700,12 @@ void Editor::Changed(bool ok, const std::string& what, const std::string& error)
   }
 }
 
-void Editor::StepInto(const std::string& instance) {
-  inside_ = instance;
+void Editor::StepInto(std::string instance) {
+  inside_ = std::move(instance);
   Select({});
   CollectInner();
-  const GameObject* root = ObjectOf(instance);
-  status_ = "Inside " + (root ? root->Name() : instance) + ": changes are kept as its overrides (Escape steps out)";
+  const GameObject* root = ObjectOf(inside_);
+  status_ = "Inside " + (root ? root->Name() : inside_) + ": changes are kept as its overrides (Escape steps out)";
 }
 
 void Editor::StepOut() {

@@ -106,7 +106,7 @@ class Editor final : public Subsystem {
   // --- inside an instance ---
   // Its objects are named by the instance's pointer and their path below its root, each step
   // after "/@" ("/objects/3/@Flag/@Cloth").
-  void StepInto(const std::string& instance);
+  void StepInto(std::string instance);
   void StepOut();
   void CollectInner();
   // What can be clicked: the file's entries, or the objects of the instance stepped into.
