@@ -11,6 +11,7 @@
 #include "engine/core/SceneSource.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/data/MessageCatalog.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/editor/InspectorFields.h"
 #include "engine/input/Input.h"
@@ -165,7 +166,7 @@ bool Editor::Open(const std::string& sceneName, std::string_view newSceneText, s
     error = "the scene did not build";
     return false;
   }
-  status_ = "Editing " + document_.Path();
+  status_ = Tr("Editing {1}", {document_.Path()});
   FrameStart();
   checkDue_ = check_ != nullptr;
   checkDueAt_ = 0;
@@ -203,6 +204,7 @@ void Editor::MakeView() {
     text.fontSize = kListFont;
     text.color = {0.92f, 0.93f, 0.95f, 1};
     text.raycastTarget = false;
+    text.translate = false;  // made of texts translated already, names and values
     return text;
   };
   listText_ = &panel("Editor Hierarchy", {0, 0.04f}, {kLeftPanel, 1}, {0.08f, 0.09f, 0.11f, 0.62f});
@@ -262,7 +264,7 @@ void Editor::BeginFrame() {
   if (checkDue_ && check_ && Time::UnscaledTimeSinceStart() >= checkDueAt_) {
     checkDue_ = false;
     check_->Start(document_.SceneName(), document_.Text());
-    status_ = "The pilot is flying the edited level ...";
+    status_ = Tr("The pilot is flying the edited level ...");
     if (waitForChecks_) {
       check_->Wait();
       PollCheck();
@@ -285,7 +287,7 @@ void Editor::PollCheck() {
   EditorCheckReport report;
   if (!check_->Poll(report)) return;
   report_ = std::move(report);
-  status_ = "Pilot: " + report_.verdict;
+  status_ = Tr("Pilot: {1}", {report_.verdict});
   Log::Info("editor: pilot " + report_.verdict);
 }
 
@@ -308,39 +310,39 @@ void Editor::HandleKeys() {
       const bool ok = document_.AddFromTemplate(path, at, added, error);
       templateChoice_ = -1;
       if (ok) selection_ = {added};
-      Changed(ok, "Added " + path, error);
+      Changed(ok, Tr("Added {1}", {path}), error);
     }
     return;
   }
   if (ctrl && Input::GetKeyDown(Key::Z)) {
     if (shift ? document_.Redo() : document_.Undo()) {
-      Changed(true, shift ? "Redone" : "Undone", "");
+      Changed(true, shift ? Tr("Redone") : Tr("Undone"), "");
     } else {
-      status_ = shift ? "Nothing to redo" : "Nothing to undo";
+      status_ = shift ? Tr("Nothing to redo") : Tr("Nothing to undo");
     }
     return;
   }
   if (ctrl && Input::GetKeyDown(Key::Y)) {
     if (document_.Redo())
-      Changed(true, "Redone", "");
+      Changed(true, Tr("Redone"), "");
     else
-      status_ = "Nothing to redo";
+      status_ = Tr("Nothing to redo");
     return;
   }
   if (ctrl && Input::GetKeyDown(Key::S)) {
     switch (document_.Save(overwriteAsked_, error)) {
       case SceneDocument::SaveResult::Saved:
-        status_ = "Saved " + document_.Path();
+        status_ = Tr("Saved {1}", {document_.Path()});
         overwriteAsked_ = false;
         Log::Info("editor: saved " + document_.Path());
         break;
       case SceneDocument::SaveResult::ChangedOnDisk:
-        status_ = error + ": Ctrl+S again overwrites it";
+        status_ = Tr("{1}: Ctrl+S again overwrites it", {error});
         overwriteAsked_ = true;
         Log::Warning("editor: " + error);
         break;
       case SceneDocument::SaveResult::Failed:
-        status_ = "Not saved: " + error;
+        status_ = Tr("Not saved: {1}", {error});
         Log::Error("editor: not saved: " + error);
         break;
     }
@@ -349,20 +351,20 @@ void Editor::HandleKeys() {
   const bool changesTree = (ctrl && Input::GetKeyDown(Key::D)) || Input::GetKeyDown(kDelete) ||
                           Input::GetKeyDown(Key::T);
   if (!inside_.empty() && changesTree) {
-    status_ = "Inside an instance only values change (Escape steps out)";
+    status_ = Tr("Inside an instance only values change (Escape steps out)");
     return;
   }
   if (ctrl && Input::GetKeyDown(Key::D) && !selection_.empty()) {
     std::vector<std::string> copies;
     const bool ok = document_.Duplicate(selection_, copies, error);
     if (ok) selection_ = copies;
-    Changed(ok, "Duplicated", error);
+    Changed(ok, Tr("Duplicated"), error);
     return;
   }
   if (Input::GetKeyDown(kDelete) && !selection_.empty()) {
     const bool ok = document_.Remove(selection_, error);
     if (ok) selection_.clear();
-    Changed(ok, "Removed", error);
+    Changed(ok, Tr("Removed"), error);
     return;
   }
   if (Input::GetKeyDown(Key::F5)) {
@@ -372,7 +374,7 @@ void Editor::HandleKeys() {
   if (Input::GetKeyDown(Key::T)) templateChoice_ = templates_.empty() ? -1 : 0;
   if (Input::GetKeyDown(Key::G)) {
     snap_ = !snap_;
-    status_ = snap_ ? "Grid snap on (0.1 m)" : "Grid snap off";
+    status_ = snap_ ? Tr("Grid snap on (0.1 m)") : Tr("Grid snap off");
   }
   if (Input::GetKeyDown(kSlash)) {
     typingFilter_ = true;
@@ -477,7 +479,7 @@ void Editor::Nudge(Vec3 move, float turnDegrees, float scaleBy) {
     if (scaleBy != 1) values.emplace_back(at + "/scale", Vec3Text(t.LocalScale() * scaleBy));
   }
   std::string error;
-  Changed(document_.SetValues(values, error), "Moved", error);
+  Changed(document_.SetValues(values, error), Tr("Moved"), error);
 }
 
 void Editor::HandlePointer() {
@@ -637,7 +639,7 @@ void Editor::PointerUp(Vec2 screen) {
     std::string movedTo, error;
     const bool ok = document_.Reparent(dragRow_, target, local, movedTo, error);
     if (ok) selection_ = {movedTo};
-    Changed(ok, "Moved in the hierarchy", error);
+    Changed(ok, Tr("Moved in the hierarchy"), error);
   }
 }
 
@@ -658,7 +660,7 @@ void Editor::CommitTransforms() {
       values.emplace_back(at + "/scale", Vec3Text(s));
   }
   std::string error;
-  Changed(document_.SetValues(values, error), "Changed", error);
+  Changed(document_.SetValues(values, error), Tr("Changed"), error);
 }
 
 void Editor::ApplyInspectorEdit(const Row& row, const std::string& json) {
@@ -682,12 +684,12 @@ void Editor::ApplyInspectorEdit(const Row& row, const std::string& json) {
     values.emplace_back(pointer, json);
   }
   const bool ok = document_.SetValues(values, error);
-  Changed(ok, "Set " + pointer.substr(pointer.find_last_of('/') + 1), error);
+  Changed(ok, Tr("Set {1}", {pointer.substr(pointer.find_last_of('/') + 1)}), error);
 }
 
 void Editor::Changed(bool ok, const std::string& what, const std::string& error) {
   if (!ok) {
-    status_ = "Refused: " + error;
+    status_ = Tr("Refused: {1}", {error});
     Log::Warning("editor: refused: " + error);
     Rebuild();  // what a drag moved goes back to what the file says
     return;
@@ -705,14 +707,14 @@ void Editor::StepInto(std::string instance) {
   Select({});
   CollectInner();
   const GameObject* root = ObjectOf(inside_);
-  status_ = "Inside " + (root ? root->Name() : inside_) + ": changes are kept as its overrides (Escape steps out)";
+  status_ = Tr("Inside {1}: changes are kept as its overrides (Escape steps out)", {root ? root->Name() : inside_});
 }
 
 void Editor::StepOut() {
   Select({inside_});
   inside_.clear();
   innerBuilt_.clear();
-  status_ = "Back at the scene's level";
+  status_ = Tr("Back at the scene's level");
 }
 
 void Editor::CollectInner() {
@@ -766,7 +768,7 @@ void Editor::StartPlaying(Vec2 screen) {
   if (camera_) camera_->SetEnabled(false);
   Time::SetTimeScale(1);
   world_.LoadScene(document_.SceneName());
-  status_ = "Playing (F5 or Escape: back to the editor)";
+  status_ = Tr("Playing (F5 or Escape: back to the editor)");
   Log::Info("editor: playing " + document_.SceneName());
 }
 
@@ -776,7 +778,7 @@ void Editor::StopPlaying() {
   if (canvasObject_) canvasObject_->SetActive(true);
   if (camera_) camera_->SetEnabled(true);
   world_.LoadScene(document_.SceneName());
-  status_ = "Back in the editor";
+  status_ = Tr("Back in the editor");
   Log::Info("editor: back from playing");
 }
 
@@ -906,10 +908,11 @@ void Editor::RefreshPanels() {
   if (!listText_ || !inspectorText_ || !statusText_ || !PanelsChanged()) return;
   // The hierarchy: the top row takes drops to the top level.
   const GameObject* instance = inside_.empty() ? nullptr : ObjectOf(inside_);
-  const std::string top = instance ? "Inside " + instance->Name() + " (Escape steps out)"
-                                   : "Scene " + document_.SceneName();
-  std::string list = typingFilter_ ? "Filter: " + filter_ + "_\n"
-                                   : (filter_.empty() ? top + "\n" : "Filter: " + filter_ + "\n");
+  const std::string top = instance ? Tr("Inside {1} (Escape steps out)", {instance->Name()})
+                                   : Tr("Scene {1}", {document_.SceneName()});
+  std::string list = typingFilter_    ? Tr("Filter: {1}", {filter_ + "_"}) + "\n"
+                     : filter_.empty() ? top + "\n"
+                                       : Tr("Filter: {1}", {filter_}) + "\n";
   listRows_ = {""};
   std::vector<SceneDocument::Entry> rows;
   if (instance) {
@@ -939,13 +942,14 @@ void Editor::RefreshPanels() {
   listText_->SetText(list);
   RefreshInspector();
   std::string status = status_;
-  status += document_.Unsaved() ? "   [unsaved]" : "";
-  status += snap_ ? "   [snap]" : "";
-  if (!report_.verdict.empty() && status_.rfind("Pilot", 0) != 0) status += "   Pilot: " + report_.verdict;
+  status += document_.Unsaved() ? "   " + Tr("[unsaved]") : "";
+  status += snap_ ? "   " + Tr("[snap]") : "";
+  if (!report_.verdict.empty())
+    if (const std::string pilot = Tr("Pilot: {1}", {report_.verdict}); status_ != pilot) status += "   " + pilot;
   statusText_->SetText(status);
   if (templatePanel_) templatePanel_->SetActive(templateChoice_ >= 0);
   if (templateText_ && templateChoice_ >= 0) {
-    std::string t = "Add from a template (Up/Down, Return)\n";
+    std::string t = Tr("Add from a template (Up/Down, Return)") + "\n";
     for (size_t i = 0; i < templates_.size(); ++i)
       t += (static_cast<int>(i) == templateChoice_ ? "> " : "  ") + templates_[i] + "\n";
     templateText_->SetText(t);
@@ -960,10 +964,10 @@ void Editor::RefreshInspector() {
     inspectorRows_.push_back(std::move(row));
   };
   if (selection_.empty()) {
-    line("Nothing selected");
-    line("T adds from a template, F5 plays");
+    line(Tr("Nothing selected"));
+    line(Tr("T adds from a template, F5 plays"));
   } else if (selection_.size() > 1) {
-    line(std::to_string(selection_.size()) + " objects selected");
+    line(Tr("{1} objects selected", {std::to_string(selection_.size())}));
   } else {
     GameObject* object = ObjectOf(selection_[0]);
     // An inner object's values are read from its override entry, if it has one yet.
@@ -972,14 +976,14 @@ void Editor::RefreshInspector() {
     const std::string& entry = adding.empty() ? filed : selection_[0];
     if (!inside_.empty()) {
       // Its name is its path in the template: renaming it belongs there.
-      line("Name: " + (object ? object->Name() : "?"));
-      line("(kept as an override of the instance)");
+      line(Tr("Name: {1}", {object ? object->Name() : "?"}));
+      line(Tr("(kept as an override of the instance)"));
     } else {
       const std::string name = document_.Value(entry + "/name");
-      line("Name: " + (name.empty() ? (object ? object->Name() : "?") : name),
+      line(Tr("Name: {1}", {name.empty() ? (object ? object->Name() : "?") : name}),
            Row{entry + "/name", name.empty() ? "\"\"" : name, false, {}});
     }
-    if (const std::string t = document_.Value(entry + "/template"); !t.empty()) line("Template: " + t);
+    if (const std::string t = document_.Value(entry + "/template"); !t.empty()) line(Tr("Template: {1}", {t}));
     if (object) {
       const Transform& tr = object->GetTransform();
       line("position " + Vec3Text(tr.LocalPosition()),
