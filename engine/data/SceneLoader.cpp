@@ -419,7 +419,8 @@ bool Builder::ReadOverrides(const json& list, GameObject& instance, const std::s
     const std::string_view objectPath = objectIt->AsString();
     std::string ambiguity;
     Transform* found = FindBelow(&instance.GetTransform(), objectPath, objectPath, ambiguity);
-    if (!ambiguity.empty()) return Fail(JsonFieldReader::Where(file, path, key + ".object") + ": " + ambiguity);
+    if (!ambiguity.empty())
+      return Fail(JsonFieldReader::Where(file, path, key + ".object") + ": " + ambiguity);
     if (!found)
       return Fail(JsonFieldReader::Where(file, path, key + ".object") + ": no object \"" +
                   std::string(objectPath) + "\" in the template");
@@ -427,7 +428,8 @@ bool Builder::ReadOverrides(const json& list, GameObject& instance, const std::s
     const std::string objectPathInFile = path + "/" + std::string(objectPath);
     const std::string at = pointer.empty() ? "" : pointer + "/overrides/" + std::to_string(i);
     Record(at, object.GetHandle());
-    if (!ReadObjectFields(entry, object, objectPathInFile, scope, {"object", "layer", "components"})) return false;
+    if (!ReadObjectFields(entry, object, objectPathInFile, scope, {"object", "layer", "components"}))
+      return false;
     if (const json* it = entry.Find("layer"sv))
       if (!ReadLayer(*it, object, objectPathInFile, scope)) return false;
     if (const json* it = entry.Find("components"sv))
@@ -495,7 +497,6 @@ bool Builder::ReadComponents(const json& list, GameObject& object, bool isInstan
   }
   return true;
 }
-
 
 GameObject* Builder::Lookup(const Scope& scope, std::string_view path, std::string& ambiguity) const {
   if (path.empty()) return nullptr;

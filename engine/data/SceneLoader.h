@@ -10,8 +10,8 @@
 // An entry with "template" is that template's tree with the entry's values over it: a component
 // entry of a type the template root has overrides its fields (n-th entry of a type, n-th
 // component), others are added, and so are children; an override does the same to the object of
-// the tree at its path. References are paths from the file's own
-// root objects (a template's start below its root; "." is the root). Unknown keys are errors.
+// the tree at its path. References are paths from the file's own root objects (a template's start
+// below its root; "." is the root). Unknown keys are errors.
 #include <string>
 #include <string_view>
 #include <unordered_map>

@@ -128,7 +128,8 @@ class Editor::Source final : public SceneSource {
     editor_.built_.clear();
     // An override entry names an object of its instance's template: that one is an inner object.
     for (const auto& [pointer, handle] : map.made)
-      if (pointer.find("/components/") == std::string::npos && pointer.find("/overrides/") == std::string::npos)
+      if (pointer.find("/components/") == std::string::npos &&
+          pointer.find("/overrides/") == std::string::npos)
         editor_.built_.emplace_back(pointer, handle);
     std::sort(editor_.built_.begin(), editor_.built_.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -348,8 +349,8 @@ void Editor::HandleKeys() {
     }
     return;
   }
-  const bool changesTree = (ctrl && Input::GetKeyDown(Key::D)) || Input::GetKeyDown(kDelete) ||
-                          Input::GetKeyDown(Key::T);
+  const bool changesTree =
+      (ctrl && Input::GetKeyDown(Key::D)) || Input::GetKeyDown(kDelete) || Input::GetKeyDown(Key::T);
   if (!inside_.empty() && changesTree) {
     status_ = Tr("Inside an instance only values change (Escape steps out)");
     return;
@@ -581,7 +582,8 @@ void Editor::PointerDownInScene(Vec2 screen) {
   }
   const std::string& top = hits[0];
   const double now = Time::UnscaledTimeSinceStart();
-  const bool doubleClick = now - lastClickTime_ <= kDoubleClickSeconds && (screen - lastClickAt_).Length() <= 6;
+  const bool doubleClick =
+      now - lastClickTime_ <= kDoubleClickSeconds && (screen - lastClickAt_).Length() <= 6;
   lastClickTime_ = now;
   lastClickAt_ = screen;
   if (doubleClick && inside_.empty() && !document_.Value(top + "/template").empty()) {
@@ -707,7 +709,8 @@ void Editor::StepInto(std::string instance) {
   Select({});
   CollectInner();
   const GameObject* root = ObjectOf(inside_);
-  status_ = Tr("Inside {1}: changes are kept as its overrides (Escape steps out)", {root ? root->Name() : inside_});
+  status_ =
+      Tr("Inside {1}: changes are kept as its overrides (Escape steps out)", {root ? root->Name() : inside_});
 }
 
 void Editor::StepOut() {
@@ -736,7 +739,8 @@ std::string Editor::Filed(const std::string& pointer, Values& values) const {
   if (start == std::string::npos) return pointer;
   const size_t end = InnerNameEnd(pointer, start);
   std::string path = pointer.substr(start + 2, end - start - 2);
-  for (size_t at = path.find("/@"); at != std::string::npos; at = path.find("/@", at + 1)) path.erase(at + 1, 1);
+  for (size_t at = path.find("/@"); at != std::string::npos; at = path.find("/@", at + 1))
+    path.erase(at + 1, 1);
   return document_.OverrideEntry(pointer.substr(0, start), path, values) + pointer.substr(end);
 }
 
@@ -790,7 +794,8 @@ Vec3 Editor::ToWorld(Vec2 screen) const {
 
 GameObject* Editor::ObjectOf(const std::string& entry) const {
   if (entry.find("/@") != std::string::npos) {
-    auto inner = std::find_if(innerBuilt_.begin(), innerBuilt_.end(), [&](const auto& e) { return e.first == entry; });
+    auto inner =
+        std::find_if(innerBuilt_.begin(), innerBuilt_.end(), [&](const auto& e) { return e.first == entry; });
     return inner == innerBuilt_.end() ? nullptr : static_cast<GameObject*>(Object::Resolve(inner->second));
   }
   auto it = std::lower_bound(built_.begin(), built_.end(), entry,
@@ -910,7 +915,7 @@ void Editor::RefreshPanels() {
   const GameObject* instance = inside_.empty() ? nullptr : ObjectOf(inside_);
   const std::string top = instance ? Tr("Inside {1} (Escape steps out)", {instance->Name()})
                                    : Tr("Scene {1}", {document_.SceneName()});
-  std::string list = typingFilter_    ? Tr("Filter: {1}", {filter_ + "_"}) + "\n"
+  std::string list = typingFilter_     ? Tr("Filter: {1}", {filter_ + "_"}) + "\n"
                      : filter_.empty() ? top + "\n"
                                        : Tr("Filter: {1}", {filter_}) + "\n";
   listRows_ = {""};
@@ -945,7 +950,8 @@ void Editor::RefreshPanels() {
   status += document_.Unsaved() ? "   " + Tr("[unsaved]") : "";
   status += snap_ ? "   " + Tr("[snap]") : "";
   if (!report_.verdict.empty())
-    if (const std::string pilot = Tr("Pilot: {1}", {report_.verdict}); status_ != pilot) status += "   " + pilot;
+    if (const std::string pilot = Tr("Pilot: {1}", {report_.verdict}); status_ != pilot)
+      status += "   " + pilot;
   statusText_->SetText(status);
   if (templatePanel_) templatePanel_->SetActive(templateChoice_ >= 0);
   if (templateText_ && templateChoice_ >= 0) {
@@ -983,7 +989,8 @@ void Editor::RefreshInspector() {
       line(Tr("Name: {1}", {name.empty() ? (object ? object->Name() : "?") : name}),
            Row{entry + "/name", name.empty() ? "\"\"" : name, false, {}});
     }
-    if (const std::string t = document_.Value(entry + "/template"); !t.empty()) line(Tr("Template: {1}", {t}));
+    if (const std::string t = document_.Value(entry + "/template"); !t.empty())
+      line(Tr("Template: {1}", {t}));
     if (object) {
       const Transform& tr = object->GetTransform();
       line("position " + Vec3Text(tr.LocalPosition()),

@@ -194,11 +194,13 @@ std::vector<SceneDocument::Entry> SceneDocument::Entries() const {
 std::string SceneDocument::OverrideEntry(const std::string& instance, const std::string& path,
                                          std::vector<std::pair<std::string, std::string>>& values) const {
   const std::string listPointer = instance + "/overrides";
-  auto pending = std::find_if(values.begin(), values.end(), [&](const auto& v) { return v.first == listPointer; });
+  auto pending =
+      std::find_if(values.begin(), values.end(), [&](const auto& v) { return v.first == listPointer; });
   Json list = Json::parse(pending != values.end() ? pending->second : Value(listPointer), nullptr, false);
   if (!list.is_array()) list = Json::array();
   for (size_t i = 0; i < list.size(); ++i)
-    if (list[i].is_object() && list[i].value("object", "") == path) return listPointer + "/" + std::to_string(i);
+    if (list[i].is_object() && list[i].value("object", "") == path)
+      return listPointer + "/" + std::to_string(i);
   list.push_back(Json{{"object", path}});
   if (pending != values.end())
     pending->second = list.dump();

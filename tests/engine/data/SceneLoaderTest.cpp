@@ -390,7 +390,8 @@ TEST_F(DataScene, AnOverrideChangesAnObjectDeepInOneInstanceOnly) {
   EXPECT_FALSE(tip->ActiveSelf());
   EXPECT_EQ(tip->Layer(), 4);
   EXPECT_EQ(tip->GetComponent<Probe>()->speed, 7.0f) << "the template's Probe is overridden, not added";
-  EXPECT_EQ(tip->GetComponent<Probe>()->target.Get()->Name(), "Lamp") << "an override's reference is the scene's";
+  EXPECT_EQ(tip->GetComponent<Probe>()->target.Get()->Name(), "Lamp")
+      << "an override's reference is the scene's";
   EXPECT_NE(tip->GetComponent<Receiver>(), nullptr) << "a component of another type is added";
   EXPECT_EQ(tip->Components().size(), 3u);
   EXPECT_EQ(Object::Resolve(map.made.at("/objects/1/overrides/0")), tip);
@@ -430,8 +431,8 @@ TEST_F(DataScene, AnOverrideThatCannotApplyIsRefusedWithItsPlace) {
        }) {
     std::vector<GameObject*> created;
     std::string error;
-    EXPECT_FALSE(SceneLoader::BuildSceneFromText(std::string(R"({"version": 1, "objects": [)") + c.entry + "]}",
-                                                 "scenes/Bad.json", created, error))
+    EXPECT_FALSE(SceneLoader::BuildSceneFromText(
+        std::string(R"({"version": 1, "objects": [)") + c.entry + "]}", "scenes/Bad.json", created, error))
         << c.entry;
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.entry << "\n" << error;
     EXPECT_EQ(world.ObjectCount(), 0u);
