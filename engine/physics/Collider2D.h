@@ -19,6 +19,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Quat.h"
 #include "engine/math/Vec.h"
 
 class b2Body;
@@ -113,9 +114,8 @@ class Collider2D : public Component {
   [[nodiscard]] Rigidbody2D* CurrentBody();
   // Moves whenever the answer of ResolveBody may have changed (both counts only grow).
   [[nodiscard]] static uint64_t BodyLayoutVersion();
-  // Maps a point of this object's local space into the body's frame: the chain of local poses up
-  // to the body's object, then that object's lossy scale.
-  [[nodiscard]] Vec2 ToBodyFrame(Vec2 local, const Transform& frame) const;
+  // The map of this object's local space into the body's frame (see map_): the chain of local
+  // poses up to the body's object, then that object's lossy scale.
   void ComputeMap(const Transform& frame, float (&map)[6]) const;
 
   // Read by every step for every collider: side by side, with the Transform at hand (an object's
@@ -144,6 +144,7 @@ class Collider2D : public Component {
   float map_[6] = {};  // body-frame images of (0,0), (1,0), (0,1) when the shapes were made
   Vec2 ownPosition_{};              // pose given to the own static body
   float ownAngle_ = 0;
+  Quat ownRotation_{};  // the world rotation ownAngle_ was worked out from
 };
 
 }  // namespace engine
