@@ -59,11 +59,14 @@ class GamepadSet final {
 
   Pad* Find(int32_t instance, bool create);
   void OpenDevice(int deviceIndex);
-  static void Close(Pad& pad);
+  void Close(Pad& pad);
   // Sets a switch of a pad, unless a capture takes the press.
   void SetSwitch(Pad& pad, int padSwitch, bool down);
 
   std::array<Pad, kMaxPads> pads_{};
+  // Pads in use: with none, as on most machines and every headless run, a read or a clear of the
+  // switches looks at no slot (a free slot holds nothing).
+  int padsInUse_ = 0;
   bool opened_ = false;
   bool capturing_ = false;
   std::optional<int> captured_;

@@ -280,7 +280,13 @@ void Rigidbody2D::SyncFromTransform(bool kinematicAsTarget) {
   if (version == syncedVersion_) return;
   syncedVersion_ = version;
   const Vec3 p = t.Position();
-  const float angle = t.Rotation().ZDegrees() * kDeg2Rad;
+  // A platform moved by code mostly slides: the angle is worked out again only when it turned.
+  const Quat rotation = t.Rotation();
+  if (!(rotation == syncedRotation_)) {
+    syncedRotation_ = rotation;
+    syncedAngle_ = rotation.ZDegrees() * kDeg2Rad;
+  }
+  const float angle = syncedAngle_;
   if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(angle)) {
     Log::Error("Rigidbody2D on \"" + GetGameObject().Name() +
                "\": its position set by code is not finite; the body stays where it was");

@@ -28,6 +28,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
+#include "engine/math/Quat.h"
 #include "engine/math/Vec.h"
 
 class b2Body;
@@ -198,6 +199,9 @@ class Rigidbody2D final : public Component {
   Vec2 targetPosition_{};
   float targetAngle_ = 0;
   size_t physicsIndex_ = SIZE_MAX;  // its slot in PhysicsWorld's list
+  // The last world rotation a sync read, and its turn about z in radians.
+  Quat syncedRotation_{};
+  float syncedAngle_ = 0;
 };
 
 }  // namespace engine
