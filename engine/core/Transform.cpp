@@ -17,6 +17,7 @@ void Transform::SetLocalRotation(Quat r) {
 }
 void Transform::SetLocalScale(Vec3 s) {
   localScale_ = s;
+  ++scaleVersion_;
   Touch();
 }
 

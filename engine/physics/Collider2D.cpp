@@ -282,6 +282,16 @@ uint64_t Collider2D::BodyLayoutVersion() {
   return Transform::HierarchyVersion() + Rigidbody2D::censusVersion_;
 }
 
+uint64_t Collider2D::MapVersion() { return BodyLayoutVersion() + Transform::ScaleVersion(); }
+
+void Collider2D::NoteMap(const Transform& frame) {
+  // Shapes on this object's own body (static or not) map through its lossy scale alone; others
+  // through the local poses up to the body's object too, which any code move may change.
+  // A map that is not finite never compares equal, so it is looked at again each time, as before.
+  const bool finite = std::all_of(std::begin(map_), std::end(map_), [](float f) { return std::isfinite(f); });
+  mapFor_ = &frame == transform_ && finite ? MapVersion() : UINT64_MAX;
+}
+
 Rigidbody2D* Collider2D::CurrentBody() {
   const uint64_t layout = BodyLayoutVersion();
   if (attachedFor_ == layout) return attached_.Get();
@@ -330,6 +340,7 @@ void Collider2D::MakeShapes(const Rigidbody2D* skip) {
   b2Body* rbBody = rb ? rb->EnsureBody() : nullptr;
   const Transform& frame = rbBody ? rb->GetTransform() : GetTransform();
   ComputeMap(frame, map_);
+  NoteMap(frame);
   syncedVersion_ = GetTransform().PoseVersion();
   syncedBodyVersion_ = rb ? rb->GetTransform().PoseVersion() : 0;
 
@@ -474,13 +485,17 @@ void Collider2D::SyncFromTransform() {
     Build();
     return;
   }
-  float map[6];
-  ComputeMap(rb ? rb->GetTransform() : t, map);
-  if (!std::equal(std::begin(map), std::end(map), std::begin(map_))) {
-    // Its place on the body or its scale changed.
-    Release();
-    Build();
-    return;
+  const Transform& frame = rb ? rb->GetTransform() : t;
+  if (mapFor_ != MapVersion()) {
+    float map[6];
+    ComputeMap(frame, map);
+    if (!std::equal(std::begin(map), std::end(map), std::begin(map_))) {
+      // Its place on the body or its scale changed.
+      Release();
+      Build();
+      return;
+    }
+    NoteMap(frame);
   }
   if (!ownsBody_ || !body_) return;
   const Vec3 p = t.Position();

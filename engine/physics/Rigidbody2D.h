@@ -170,6 +170,8 @@ class Rigidbody2D final : public Component {
   // The pose version the colliders on this object were last checked at (see PhysicsWorld::SyncRiders);
   // a write-back moves it along, as it only moves what carries them.
   uint64_t ridersVersion_ = 0;
+  // Collider2D::MapVersion() when every collider on this object was last found right.
+  uint64_t ridersMapFor_ = UINT64_MAX;
   // The Transform's pose versions just before and just after the last write-back.
   uint64_t writeFromVersion_ = 0;
   uint64_t writeToVersion_ = 0;
