@@ -147,15 +147,15 @@ void GamepadSet::HandleEvent(const SDL_Event& e) {
   }
 }
 
-bool GamepadSet::Raw(int padSwitch) const {
-  if (padsInUse_ == 0 || padSwitch < 0 || padSwitch >= kSwitchCount) return false;
+bool GamepadSet::AnyRaw(int padSwitch) const {
+  if (padSwitch < 0 || padSwitch >= kSwitchCount) return false;
   return std::any_of(pads_.begin(), pads_.end(), [padSwitch](const Pad& p) {
     return p.instance >= 0 && p.switches[static_cast<size_t>(padSwitch)].raw;
   });
 }
 
-bool GamepadSet::SawPress(int padSwitch) const {
-  if (padsInUse_ == 0 || padSwitch < 0 || padSwitch >= kSwitchCount) return false;
+bool GamepadSet::AnySawPress(int padSwitch) const {
+  if (padSwitch < 0 || padSwitch >= kSwitchCount) return false;
   return std::any_of(pads_.begin(), pads_.end(), [padSwitch](const Pad& p) {
     return p.instance >= 0 && p.switches[static_cast<size_t>(padSwitch)].sawPress;
   });

@@ -45,8 +45,9 @@ class GamepadSet final {
   [[nodiscard]] std::optional<int> TakeCaptured();
 
   // Whether any open pad holds the switch now, or pressed it since the last ClearPresses.
-  [[nodiscard]] bool Raw(int padSwitch) const;
-  [[nodiscard]] bool SawPress(int padSwitch) const;
+  // Inline for the usual answer, no pad in use, as every named button asks every frame.
+  [[nodiscard]] bool Raw(int padSwitch) const { return padsInUse_ > 0 && AnyRaw(padSwitch); }
+  [[nodiscard]] bool SawPress(int padSwitch) const { return padsInUse_ > 0 && AnySawPress(padSwitch); }
   void ClearPresses();
 
  private:
@@ -57,6 +58,8 @@ class GamepadSet final {
     std::array<bool, kSwitchCount> swallowed{};
   };
 
+  [[nodiscard]] bool AnyRaw(int padSwitch) const;
+  [[nodiscard]] bool AnySawPress(int padSwitch) const;
   Pad* Find(int32_t instance, bool create);
   void OpenDevice(int deviceIndex);
   void Close(Pad& pad);

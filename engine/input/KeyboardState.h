@@ -25,8 +25,17 @@ class KeyboardState final {
 
   // Whether either source holds the key now, or pressed it since the last latch. Named buttons
   // read these before Latch clears the presses.
-  [[nodiscard]] bool Raw(int scancode) const;
-  [[nodiscard]] bool SawPress(int scancode) const;
+  // Inline: every named button reads each of its keys every frame.
+  [[nodiscard]] bool Raw(int scancode) const {
+    if (!Valid(scancode)) return false;
+    const auto k = static_cast<size_t>(scancode);
+    return real_[k].raw || scripted_[k].raw;
+  }
+  [[nodiscard]] bool SawPress(int scancode) const {
+    if (!Valid(scancode)) return false;
+    const auto k = static_cast<size_t>(scancode);
+    return real_[k].sawPress || scripted_[k].sawPress;
+  }
 
   // While capturing, the next key to go down is taken instead of pressed: nothing reads it, and it
   // stays unpressed until released. TakeCaptured hands it out once.
