@@ -113,10 +113,4 @@ Transform& Transform::Root() {
   return *t;
 }
 
-uint64_t Transform::ChainVersion() const {
-  uint64_t v = 0;
-  for (const Transform* t = this; t; t = t->parent_) v += t->localVersion_;
-  return v;
-}
-
 }  // namespace engine

@@ -65,7 +65,12 @@ class Transform final : public Component {
   [[nodiscard]] static uint64_t ScaleVersion() { return scaleVersion_; }
 
  private:
-  [[nodiscard]] uint64_t ChainVersion() const;
+  // Inline: physics reads it for every body and watched collider every step.
+  [[nodiscard]] uint64_t ChainVersion() const {
+    uint64_t v = 0;
+    for (const Transform* t = this; t; t = t->parent_) v += t->localVersion_;
+    return v;
+  }
   void SetPositionAndRotationUnderParent(Vec3 p, Quat r);
   void Touch() { ++localVersion_; }
   Vec3 localPosition_{};
