@@ -10,15 +10,19 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCache.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/data/MessageCatalog.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
+#include "engine/data/MessageCatalog.h"
+#include "engine/input/InputButton.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UIText.h"
 #include "game/ui/InputLayoutEntry.h"
 #include "game/ui/SparkCounter.h"
+
+class CharacterInput;
 
 class GamePlayUI final : public engine::Component {
  public:
@@ -84,6 +88,8 @@ class GamePlayUI final : public engine::Component {
   void OnTokenCountChanged(int32_t change);
   void ApplyTouchLayout();
   void FollowInputDevice();
+  // The input of the character played now, if any.
+  [[nodiscard]] CharacterInput* PlayedCharacterInput();
   void HideTouchButtons();
   void ShowRunTimer();
   [[nodiscard]] std::string ChapterName(size_t index) const;
@@ -101,4 +107,9 @@ class GamePlayUI final : public engine::Component {
   // What the run timer shows now (its tenths of a second, and the splits it names).
   int64_t timerTenths_ = -1;
   size_t timerSplits_ = 0;
+  // Looked at every frame for the presses that hide the touch buttons.
+  engine::ComponentCache<CharacterInput> characterInput_;
+  // Resolved on first use (and tried again while the settings define no such button).
+  engine::InputButton pauseButton_;
+  engine::InputButton restartButton_;
 };

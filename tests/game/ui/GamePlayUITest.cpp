@@ -261,6 +261,10 @@ TEST_F(GamePlayUITest, TouchButtonsHideForKeysAndComeBackOnATouch) {
   game.RunFrames(1);
   EXPECT_EQ(TouchButtons(), "-LR");
   EXPECT_TRUE(hud->TouchButtonsShown());
+  // One engine's own button of the character played now hides them too.
+  ASSERT_TRUE(engine::HeadlessInput::PressButton("Engine1"));
+  game.RunFrames(1);
+  EXPECT_EQ(TouchButtons(), "---");
 }
 
 // The counter stays on screen with the goal; sparks taken since the last flag are marked until a
