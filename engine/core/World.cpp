@@ -309,6 +309,7 @@ void World::RunPass(HookPass& pass) {
     Component* c = pass.runnable[k];
     if (!Runs(c)) continue;
     const size_t at = c->passIndex_[pass.slot];
+    if (at >= pass.list.size() || pass.list[at] != c) continue;  // it left the pass meanwhile
     (c->*Hook)();
     if (c->*Lacks) {
       pass.list[at] = nullptr;
