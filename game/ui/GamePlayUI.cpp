@@ -65,6 +65,9 @@ void GamePlayUI::Reflect(engine::FieldVisitor& v) {
   v("loseCauseText", loseCauseText);
   v("endTitleText", endTitleText);
   v("endStatsText", endStatsText);
+  v("endBoxImage", endBoxImage);
+  v("goodEndColor", goodEndColor);
+  v("lesserEndColor", lesserEndColor);
   v("sparkCounter", sparkCounter);
   v("runTimerText", runTimerText);
   v("endSplitsText", endSplitsText);
@@ -187,8 +190,9 @@ void GamePlayUI::ShowWinPanel() {
   if (pauseButtonRef) pauseButtonRef->SetActive(false);
 }
 
-void GamePlayUI::ShowEndPanel(const std::string& title) {
+void GamePlayUI::ShowEndPanel(const std::string& title, bool good) {
   if (endTitleText) endTitleText->SetText(title);
+  if (endBoxImage) endBoxImage->color = good ? goodEndColor : lesserEndColor;
   if (endStatsText) {
     const GameInstance* game = GameInstance::HasInstance() ? GameInstance::Instance() : nullptr;
     const SparkCounter* counter = sparkCounter.Get();

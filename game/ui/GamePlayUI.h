@@ -17,7 +17,9 @@
 #include "engine/core/Routine.h"
 #include "engine/data/MessageCatalog.h"
 #include "engine/input/InputButton.h"
+#include "engine/math/Vec.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "game/ui/InputLayoutEntry.h"
 #include "game/ui/SparkCounter.h"
@@ -45,6 +47,11 @@ class GamePlayUI final : public engine::Component {
   // The end panel's headline and its line of the run's sparks, time and deaths.
   engine::Ref<engine::UIText> endTitleText;
   engine::Ref<engine::UIText> endStatsText;
+  // The end panel's box, in the good ending's colour or the lesser ending's dimmer one, so that a
+  // player sees at a glance which ending this is.
+  engine::Ref<engine::UIImage> endBoxImage;
+  engine::Color goodEndColor{0.1f, 0.25f, 0.15f, 0.95f};
+  engine::Color lesserEndColor{0.2f, 0.18f, 0.15f, 0.95f};
   engine::Ref<SparkCounter> sparkCounter;
   std::string endStatsFormat = engine::Translatable("Sparks {sparks}/{total}   Time {time}   Deaths {deaths}");
   // The run timer (top of the screen, as the settings ask) and the end panel's comparison of the
@@ -58,8 +65,9 @@ class GamePlayUI final : public engine::Component {
   // that lost must not fly on behind the lose panel.
   void Continue();
   void ShowWinPanel();
-  // The win panel at the end of the level, headed by `title`, with the run's figures.
-  void ShowEndPanel(const std::string& title);
+  // The win panel at the end of the level, headed by `title`, with the run's figures, in the
+  // good ending's colour or the lesser ending's.
+  void ShowEndPanel(const std::string& title, bool good);
   void ShowLosePanel();
   // A death: counts it, then after `delay` seconds of game time (the splash or the clang plays
   // meanwhile) shows the lose panel headed by `cause` (the designed headline when empty). Only the
