@@ -17,11 +17,15 @@ int ButtonTable::Define(std::string_view name, ButtonBinding binding) {
     buttons_.emplace_back().name = std::string(name);
     index_.emplace(std::string(name), index);
   }
-  Button& b = At(index);
+  Button& b = Edit(index);
   b.defaults = binding;
   b.binding = std::move(binding);
   return index;
 }
+
+void ButtonTable::SetBinding(int index, ButtonBinding binding) { Edit(index).binding = std::move(binding); }
+
+void ButtonTable::SetScript(int index, bool down) { Edit(index).script.Set(down); }
 
 bool ButtonTable::Raw(const Button& b, const KeyboardState& keys, const GamepadSet& pads) {
   if (b.script.raw || b.touch.raw) return true;
@@ -34,7 +38,7 @@ bool ButtonTable::Raw(const Button& b, const KeyboardState& keys, const GamepadS
 
 void ButtonTable::SetTouch(int index, bool down, bool atOnce, const KeyboardState& keys,
                            const GamepadSet& pads) {
-  Button& b = At(index);
+  Button& b = Edit(index);
   b.touch.Set(down);
   if (!atOnce) return;
   b.touch.sawPress = false;  // seen by this frame; the next latch must not raise it again
@@ -48,6 +52,8 @@ void ButtonTable::SetTouch(int index, bool down, bool atOnce, const KeyboardStat
 }
 
 void ButtonTable::Latch(const KeyboardState& keys, const GamepadSet& pads) {
+  if (settled_ && !keys.Changed() && !pads.Changed()) return;
+  settled_ = true;
   for (Button& b : buttons_) {
     bool sawPress = b.script.sawPress || b.touch.sawPress;
     for (int sc : b.binding.keys) sawPress = sawPress || keys.SawPress(sc);
@@ -55,6 +61,7 @@ void ButtonTable::Latch(const KeyboardState& keys, const GamepadSet& pads) {
     b.state.Latch(Raw(b, keys, pads), sawPress);
     b.script.sawPress = false;
     b.touch.sawPress = false;
+    settled_ = settled_ && !b.state.down && !b.state.up;
   }
 }
 

@@ -33,8 +33,13 @@ class ButtonTable final {
   int Define(std::string_view name, ButtonBinding binding);
 
   [[nodiscard]] size_t Count() const { return buttons_.size(); }
-  [[nodiscard]] Button& At(int index) { return buttons_[static_cast<size_t>(index)]; }
+  // Read only: every change goes through the calls below, which a latch relies on (see settled_).
   [[nodiscard]] const Button& At(int index) const { return buttons_[static_cast<size_t>(index)]; }
+
+  // What holds the button from the next latch on (its defaults stay).
+  void SetBinding(int index, ButtonBinding binding);
+  // A script holds or releases the button (counts from the next latch, like a key event).
+  void SetScript(int index, bool down);
   [[nodiscard]] const std::vector<Button>& All() const { return buttons_; }
 
   // A touch control pressed or released the button. `atOnce`: the frame's readers are still to come
@@ -44,6 +49,7 @@ class ButtonTable final {
   void SetTouch(int index, bool down, bool atOnce, const KeyboardState& keys, const GamepadSet& pads);
 
   // Latches every button from its sources; call before the keyboard and pads clear their presses.
+  // Nothing is done while no source changed since a latch that left every button steady.
   void Latch(const KeyboardState& keys, const GamepadSet& pads);
 
  private:
@@ -52,9 +58,16 @@ class ButtonTable final {
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   [[nodiscard]] static bool Raw(const Button& b, const KeyboardState& keys, const GamepadSet& pads);
+  [[nodiscard]] Button& Edit(int index) {
+    settled_ = false;
+    return buttons_[static_cast<size_t>(index)];
+  }
 
   std::vector<Button> buttons_;
   std::unordered_map<std::string, int, NameHash, std::equal_to<>> index_;
+  // The last latch raised no down or up flag, so each button is held exactly while its sources
+  // hold it; until a key, a pad, a script, a touch or a binding changes, a latch changes nothing.
+  bool settled_ = false;
 };
 
 }  // namespace engine

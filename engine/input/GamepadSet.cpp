@@ -73,7 +73,10 @@ GamepadSet::Pad* GamepadSet::Find(int32_t instance, bool create) {
 
 void GamepadSet::Close(Pad& pad) {
   if (pad.controller) SDL_GameControllerClose(pad.controller);
-  if (pad.instance >= 0) --padsInUse_;
+  if (pad.instance >= 0) {
+    --padsInUse_;
+    changed_ = true;  // what it held lets go
+  }
   pad = Pad{};
 }
 
@@ -111,6 +114,7 @@ void GamepadSet::SetSwitch(Pad& pad, int padSwitch, bool down) {
     return;
   }
   source.Set(down);
+  changed_ = true;
 }
 
 void GamepadSet::HandleEvent(const SDL_Event& e) {
@@ -162,6 +166,7 @@ bool GamepadSet::AnySawPress(int padSwitch) const {
 }
 
 void GamepadSet::ClearPresses() {
+  changed_ = false;
   if (padsInUse_ == 0) return;
   for (Pad& p : pads_)
     if (p.instance >= 0)

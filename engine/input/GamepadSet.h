@@ -49,6 +49,8 @@ class GamepadSet final {
   [[nodiscard]] bool Raw(int padSwitch) const { return padsInUse_ > 0 && AnyRaw(padSwitch); }
   [[nodiscard]] bool SawPress(int padSwitch) const { return padsInUse_ > 0 && AnySawPress(padSwitch); }
   void ClearPresses();
+  // Whether a switch was reported or a pad went since the last ClearPresses.
+  [[nodiscard]] bool Changed() const { return changed_; }
 
  private:
   struct Pad {
@@ -70,6 +72,7 @@ class GamepadSet final {
   // Pads in use: with none, as on most machines and every headless run, a read or a clear of the
   // switches looks at no slot (a free slot holds nothing).
   int padsInUse_ = 0;
+  bool changed_ = false;
   bool opened_ = false;
   bool capturing_ = false;
   std::optional<int> captured_;

@@ -43,6 +43,9 @@ class KeyboardState final {
   [[nodiscard]] std::optional<int> TakeCaptured();
 
   void Latch();
+  // Whether a key was reported since the last latch, or must be latched again for its down or up
+  // flag to fall.
+  [[nodiscard]] bool Changed() const { return !changed_.empty(); }
   // The latched key (Key::Ctrl, Shift and Alt are either of their two keys); null outside the range.
   [[nodiscard]] const SwitchLatch* Find(Key key) const;
   // The scancodes latched in the last Latch, ascending: every key that went down or up is among them.
