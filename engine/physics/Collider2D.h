@@ -146,7 +146,7 @@ class Collider2D : public Component {
   uint64_t attachedFor_ = UINT64_MAX;  // BodyLayoutVersion() when attached_ was resolved without a skip
   bool warnedNoWorld_ = false;
   float map_[6] = {};  // body-frame images of (0,0), (1,0), (0,1) when the shapes were made
-  uint64_t mapFor_ = UINT64_MAX;  // MapVersion() when map_ was last known right, if that tells
+  uint64_t mapFor_ = UINT64_MAX;    // MapVersion() when map_ was last known right, if that tells
   Vec2 ownPosition_{};              // pose given to the own static body
   float ownAngle_ = 0;
   Quat ownRotation_{};  // the world rotation ownAngle_ was worked out from

@@ -89,7 +89,8 @@ class UISystem final : public Subsystem, public RenderOverlay {
     InputButton button;
   };
   [[nodiscard]] static bool Pressed(NavButton& b);
-  NavButton next_{"UINext", nullptr, {}}, previous_{"UIPrevious", nullptr, {}}, submit_{"UISubmit", nullptr, {}};
+  NavButton next_{"UINext", nullptr, {}}, previous_{"UIPrevious", nullptr, {}},
+      submit_{"UISubmit", nullptr, {}};
 
   std::array<Ref<UIButton>, kMaxTouchPointers + 1> pressed_{};
   Ref<UIButton> selected_;

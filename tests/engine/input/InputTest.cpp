@@ -503,12 +503,14 @@ TEST_F(InputTest, ChangesMadeInQuietFramesActAtTheNextLatch) {
   Input::HandleEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_B));
   EXPECT_EQ(Run("Left", 3), (std::vector<Frame>{{}, {}, {}}));
   ASSERT_TRUE(input.Rebind(left, {{SDL_SCANCODE_B}, {}}));
-  EXPECT_EQ(Run("Left", 3), (std::vector<Frame>{{true, true, false}, {false, true, false}, {false, true, false}}));
+  EXPECT_EQ(Run("Left", 3),
+            (std::vector<Frame>{{true, true, false}, {false, true, false}, {false, true, false}}));
   ASSERT_TRUE(input.Rebind(left, {{SDL_SCANCODE_A}, {}}));
   EXPECT_EQ(Run("Left", 3), (std::vector<Frame>{{false, false, true}, {}, {}}));
 
   ASSERT_TRUE(HeadlessInput::HoldButton("Left"));
-  EXPECT_EQ(Run("Left", 3), (std::vector<Frame>{{true, true, false}, {false, true, false}, {false, true, false}}));
+  EXPECT_EQ(Run("Left", 3),
+            (std::vector<Frame>{{true, true, false}, {false, true, false}, {false, true, false}}));
   ASSERT_TRUE(HeadlessInput::ReleaseButton("Left"));
   EXPECT_EQ(Run("Left", 3), (std::vector<Frame>{{false, false, true}, {}, {}}));
 
