@@ -288,6 +288,8 @@ void Rigidbody2D::SyncFromTransform(bool kinematicAsTarget) {
     syncedAngle_ = rotation.ZDegrees() * kDeg2Rad;
   }
   const float angle = syncedAngle_;
+  readVersion_ = version;
+  readZ_ = p.z;
   if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(angle)) {
     Log::Error("Rigidbody2D on \"" + GetGameObject().Name() +
                "\": its position set by code is not finite; the body stays where it was");
@@ -443,8 +445,23 @@ void Rigidbody2D::WritePose(bool turned) {
 void Rigidbody2D::WritePoseUnderParent() {
   const b2Transform& pose = body_->GetTransform();
   Transform& t = *transform_;
-  const float z = t.Position().z;
-  t.SetPositionAndRotation({pose.p.x, pose.p.y, std::isfinite(z) ? z : 0.0f}, TurnAboutZ(pose.q));
+  // A body moved by code was read just before the step: unless something moved it since, that read
+  // holds the world z this would work out again.
+  const float z = t.PoseVersion() == readVersion_ ? readZ_ : t.Position().z;
+  t.SetPosition({pose.p.x, pose.p.y, std::isfinite(z) ? z : 0.0f});
+  // The local rotation solved depends only on the body's turn and on the parents: a body that
+  // slides under parents that stayed put keeps the one solved last time.
+  const uint64_t parentVersion = t.Parent()->PoseVersion();
+  if (pose.q.c == solvedTurn_.x && pose.q.s == solvedTurn_.y && parentVersion == solvedParentVersion_ &&
+      Transform::HierarchyVersion() == solvedHierarchyVersion_) {
+    t.SetLocalRotation(solvedLocalRotation_);
+    return;
+  }
+  t.SetRotation(TurnAboutZ(pose.q));
+  solvedTurn_ = {pose.q.c, pose.q.s};
+  solvedParentVersion_ = parentVersion;
+  solvedHierarchyVersion_ = Transform::HierarchyVersion();
+  solvedLocalRotation_ = t.LocalRotation();
 }
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {

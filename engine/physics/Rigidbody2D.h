@@ -204,6 +204,15 @@ class Rigidbody2D final : public Component {
   // The last world rotation a sync read, and its turn about z in radians.
   Quat syncedRotation_{};
   float syncedAngle_ = 0;
+  // The pose version the last sync read and the world z it found.
+  uint64_t readVersion_ = UINT64_MAX;
+  float readZ_ = 0;
+  // A child's last write-back: the body's turn, its parents' pose and hierarchy versions, and the
+  // local rotation they gave.
+  Vec2 solvedTurn_{2, 2};  // cosine and sine; (2, 2) before the first
+  uint64_t solvedParentVersion_ = UINT64_MAX;
+  uint64_t solvedHierarchyVersion_ = UINT64_MAX;
+  Quat solvedLocalRotation_{};
 };
 
 }  // namespace engine
