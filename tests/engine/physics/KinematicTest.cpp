@@ -136,3 +136,37 @@ TEST_F(KinematicTest, DynamicAndStaticBodiesAreTeleported) {
   EXPECT_NEAR(dynamic.Velocity().x, 3, 1e-5f);
   EXPECT_EQ(fixed.Position().x, -4);
 }
+
+// A kinematic child that slides without turning is written back through its parents each step: when
+// a parent turns under it, or it moves under another parent, its local rotation is solved anew.
+TEST_F(KinematicTest, ASlidingChildKeepsItsWorldTurnWhenItsParentsChange) {
+  GameObject& holder = Make("Holder", {0, 0});
+  GameObject& other = Make("Other", {2, 0});
+  other.GetTransform().SetRotation(Quat::FromZ(45));
+  GameObject& slider = Make("Slider", {1, 0}, &holder.GetTransform());
+  slider.AddComponent<Rigidbody2D>().SetBodyType(RigidbodyType2D::Kinematic);
+  slider.AddComponent<BoxCollider2D>();
+  Transform& t = slider.GetTransform();
+  auto slide = [&](float dx) {
+    const Vec3 to = t.Position() + Vec3{dx, 0, 0};
+    t.SetPosition(to);
+    Steps(1);
+    EXPECT_NEAR(t.Position().x, to.x, 1e-4f);
+    EXPECT_NEAR(t.Position().y, to.y, 1e-4f);
+  };
+  slide(0.1f);
+  slide(0.1f);
+  EXPECT_NEAR(t.Rotation().ZDegrees(), 0, 1e-3f);
+
+  // The parent turns a quarter, the child turns back by as much: its world turn stays 0.
+  holder.GetTransform().SetRotation(Quat::FromZ(90));
+  t.SetLocalRotation(Quat::FromZ(-90));
+  slide(0.1f);
+  EXPECT_NEAR(t.Rotation().ZDegrees(), 0, 1e-3f);
+  EXPECT_NEAR(t.LocalRotation().ZDegrees(), -90, 1e-3f);
+
+  t.SetParent(&other.GetTransform());
+  slide(0.1f);
+  EXPECT_NEAR(t.Rotation().ZDegrees(), 0, 1e-3f);
+  EXPECT_NEAR(t.LocalRotation().ZDegrees(), -45, 1e-3f);
+}
