@@ -65,6 +65,8 @@ float Wrap360(float deg) {
 
 Vec3 Quat::operator*(Vec3 v) const {
   // v' = v + 2w(u x v) + 2u x (u x v), with u the vector part: q v q* without building quaternions.
+  // Most of a scene's parents do not turn at all: no vector part leaves v as it is.
+  if (x == 0 && y == 0 && z == 0) return v;
   const Vec3 u{x, y, z};
   const Vec3 t = Vec3::Cross(u, v) * 2.0f;
   return v + t * w + Vec3::Cross(u, t);
