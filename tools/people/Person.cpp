@@ -1,7 +1,9 @@
 #include "tools/people/Person.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string_view>
 
 #include "engine/input/Input.h"
 #include "tools/people/Sight.h"
@@ -17,6 +19,8 @@ constexpr double kTapBeat = 0.45;
 constexpr double kHoldSeconds = 1.0;
 // The mix holds once it has made no headway for this long.
 constexpr double kMixStallSeconds = 3.0;
+// Tipped less than this, the keeper stands upright enough to climb straight up.
+constexpr float kUprightDegrees = 20.0f;
 // Tipped this far the hands come off the button, and go back once it has come to rest less tipped.
 constexpr float kTippedDegrees = 40.0f;
 constexpr double kTryAgainSeconds = 2.0;
@@ -28,6 +32,13 @@ constexpr float kHeadway = 0.5f;
 // Still: moved less than this over the last 0.3 s (the top of a hop moves more than that).
 constexpr float kStillMetres = 0.03f;
 constexpr size_t kRecentFrames = 18;
+
+// Whether a hint's words tell the player to hold the button.
+[[nodiscard]] bool TellsToHold(std::string_view hint) {
+  std::string lower(hint);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  return lower.find("hold") != std::string::npos;
+}
 
 [[nodiscard]] double Seconds(uint64_t frame) { return static_cast<double>(frame) * kFrameSeconds; }
 [[nodiscard]] uint64_t Frames(double seconds) {
@@ -52,8 +63,11 @@ void Person::Look(const Sight& sight, uint64_t frame) {
   if (answeringPanel_) {
     answeringPanel_ = false;
     restarting_ = false;
+    // A death or a restart puts the keeper back at a flag: headway counts from there.
+    bestX_ = -1e9;
   }
   if (!sight.keeperInPlay) return;
+  if (!toldToHold_) toldToHold_ = TellsToHold(sight.hint);
 
   recent_.push_back(sight.keeper);
   if (recent_.size() > kRecentFrames) recent_.pop_front();
@@ -143,7 +157,16 @@ void Person::FollowHabit(const Sight& sight, uint64_t frame) {
       }
       break;
     case Habit::TapLandTap:
-      if ((Landed() && now - lastFireAt_ > 0.3) || (danger && now - lastFireAt_ > kTapBeat)) {
+      if (firing_) {
+        if (now >= holdEndsAt_) {
+          LetGo(frame);
+          firing_ = false;
+          progressAt_ = now;
+        }
+      } else if (toldToHold_ && (danger || (now - progressAt_ > kMixStallSeconds && Landed())) &&
+                 std::abs(sight.tilt) < kUprightDegrees) {
+        HoldFor(frame, kHoldSeconds);
+      } else if ((Landed() && now - lastFireAt_ > 0.3) || (danger && now - lastFireAt_ > kTapBeat)) {
         const uint64_t at = frame + ReactionFrames();
         Tap(at, Uneven(kTapSeconds));
         busyUntil_ = at + Frames(kTapSeconds);
@@ -154,11 +177,7 @@ void Person::FollowHabit(const Sight& sight, uint64_t frame) {
         LetGo(frame);
         firing_ = false;
       } else if (!firing_ && (Landed() || danger) && now - lastFireAt_ > 0.5) {
-        const uint64_t at = frame + ReactionFrames();
-        Hold(at);
-        firing_ = true;
-        holdEndsAt_ = Seconds(at) + Uneven(kHoldSeconds);
-        busyUntil_ = at;
+        HoldFor(frame, kHoldSeconds);
       }
       break;
     case Habit::Mix:
@@ -170,11 +189,7 @@ void Person::FollowHabit(const Sight& sight, uint64_t frame) {
           nextTapAt_ = now + Uneven(kTapBeat);
         }
       } else if (now - progressAt_ > kMixStallSeconds) {
-        const uint64_t at = frame + ReactionFrames();
-        Hold(at);
-        firing_ = true;
-        holdEndsAt_ = Seconds(at) + Uneven(kHoldSeconds);
-        busyUntil_ = at;
+        HoldFor(frame, kHoldSeconds);
       } else if (now >= nextTapAt_ || (danger && now - lastFireAt_ > kTapBeat / 2)) {
         Tap(frame, Uneven(kTapSeconds));
         nextTapAt_ = now + Uneven(kTapBeat);
@@ -214,6 +229,14 @@ void Person::Tap(uint64_t at, double seconds) {
 void Person::Hold(uint64_t at) {
   Plan(at, engine::InputScriptKind::ButtonDown, std::string(kFireButton));
   lastFireAt_ = Seconds(at);
+}
+
+void Person::HoldFor(uint64_t frame, double seconds) {
+  const uint64_t at = frame + ReactionFrames();
+  Hold(at);
+  firing_ = true;
+  holdEndsAt_ = Seconds(at) + Uneven(seconds);
+  busyUntil_ = at;
 }
 
 void Person::LetGo(uint64_t at) { Plan(at, engine::InputScriptKind::ButtonUp, std::string(kFireButton)); }

@@ -47,6 +47,8 @@ class Person final {
 
   void Tap(uint64_t at, double seconds);
   void Hold(uint64_t at);
+  // Holds from after a reaction to `frame`, for about `seconds`.
+  void HoldFor(uint64_t frame, double seconds);
   void LetGo(uint64_t at);
   void PressKey(uint64_t at, const std::string& key);
   // Drops the fire presses planned and not made yet: a person who decides to let go does not tap.
@@ -68,9 +70,10 @@ class Person final {
   double progressAt_ = 0;  // when the keeper last got further
   double nextTapAt_ = 0;
   double lastFireAt_ = -1;  // when the last tap or hold began
-  bool firing_ = false;     // the hold habit's button is held
+  bool firing_ = false;     // the button is held for a climb
   double holdEndsAt_ = 0;
   float restY_ = 0;  // the keeper's height when it last stood still
+  bool toldToHold_ = false;  // a hint has said to hold the button to climb
   bool handsOff_ = false;
   double stillSince_ = 0;        // while hands are off: when the keeper last moved
   double tryingAgainUntil_ = 0;  // pressing on though the keeper lies tipped against something
