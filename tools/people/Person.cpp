@@ -28,6 +28,11 @@ constexpr double kTryAgainSeconds = 2.0;
 constexpr double kStuckSeconds = 25.0;
 // Higher than this above where the keeper last stood, a person stops pressing.
 constexpr float kHighMetres = 6.0f;
+// Below where a blade has swung, this high at most: low enough to pass under its arc.
+constexpr float kLowMetres = 1.5f;
+// How long a person remembers where a hazard has been: a blade's whole swing.
+constexpr double kHazardMemorySeconds = 3.5;
+constexpr uint64_t kHazardGlanceFrames = 6;
 constexpr float kHeadway = 0.5f;
 // Still: moved less than this over the last 0.3 s (the top of a hop moves more than that).
 constexpr float kStillMetres = 0.03f;
@@ -69,6 +74,7 @@ void Person::Look(const Sight& sight, uint64_t frame) {
   if (!sight.keeperInPlay) return;
   if (!toldToHold_) toldToHold_ = TellsToHold(sight.hint);
 
+  Remember(sight, now, frame);
   recent_.push_back(sight.keeper);
   if (recent_.size() > kRecentFrames) recent_.pop_front();
   if (sight.keeper.x > bestX_ + kHeadway) {
@@ -144,7 +150,8 @@ void Person::FollowHabit(const Sight& sight, uint64_t frame) {
     firing_ = false;
     return;
   }
-  if (!danger && sight.keeper.y > restY_ + kHighMetres) {
+  const float highest = UnderSwing(sight.keeper) ? kLowMetres : kHighMetres;
+  if (!danger && sight.keeper.y > restY_ + highest) {
     if (firing_) LetGo(frame);
     firing_ = false;
     return;
@@ -210,6 +217,20 @@ bool Person::OverHazard(const Sight& sight) const {
         sight.keeper.x < hazard.right + 0.5f)
       return true;
   return false;
+}
+
+void Person::Remember(const Sight& sight, double now, uint64_t frame) {
+  while (!seen_.empty() && now - seen_.front().first > kHazardMemorySeconds) seen_.pop_front();
+  if (frame % kHazardGlanceFrames != 0) return;
+  for (const Sight::Hazard& hazard : sight.hazards)
+    if (hazard.bottom > sight.keeper.y) seen_.emplace_back(now, hazard);
+}
+
+bool Person::UnderSwing(engine::Vec2 keeper) const {
+  return std::any_of(seen_.begin(), seen_.end(), [&](const auto& entry) {
+    const Sight::Hazard& hazard = entry.second;
+    return hazard.bottom > keeper.y && keeper.x > hazard.left - 1.0f && keeper.x < hazard.right + 1.0f;
+  });
 }
 
 bool Person::UnderHazard(const Sight& sight) const {

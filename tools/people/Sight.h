@@ -1,8 +1,8 @@
 #pragma once
 // What a person at the screen sees of a running level, read from what a state dump shows (objects'
 // poses and active flags, the highlighted button, the texts shown): the keeper's pose, the panel that
-// is up, the hint banner's words, the part of the world in the picture and the death zones across it. Speed is not in it: a person judges speed
-// from how the pose changes, and so does Person.
+// is up, the hint banner's words, the part of the world in the picture and the death zones across it. Speed
+// is not in it: a person judges speed from how the pose changes, and so does Person.
 #include <string>
 #include <vector>
 
