@@ -25,6 +25,7 @@ struct PlayRequest {
   float volume = 1;                      // 0..1
   float pan = 0;                         // -1 full left, 0 centre, 1 full right
   bool loop = false;
+  bool music = false;  // a music source's own clip (Play): long, so a backend may stream it
 };
 
 class AudioBackend {
@@ -35,7 +36,7 @@ class AudioBackend {
   virtual ~AudioBackend() = default;
 
   [[nodiscard]] virtual const char* Name() const = 0;
-  // Gets the clip ready so its first play does not wait for the file (music). Optional.
+  // Gets an effect's clip ready so its first play does not wait for the file. Optional.
   virtual void Prepare(const AudioClip& /*clip*/) {}
   // Starts the clip. 0, after a log line, when it cannot play (no free channel, unreadable file).
   virtual VoiceId Play(const AudioClip& clip, const PlayRequest& request) = 0;

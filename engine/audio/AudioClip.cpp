@@ -2,6 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/data/Assets.h"
@@ -14,6 +20,60 @@ namespace {
 std::unordered_map<std::string, std::shared_ptr<AudioClip>>& Cache() {
   static std::unordered_map<std::string, std::shared_ptr<AudioClip>> cache;
   return cache;
+}
+
+uint32_t Little32(const char* p) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(p[i]);
+  return v;
+}
+uint16_t Little16(const char* p) {
+  return static_cast<uint16_t>(static_cast<unsigned char>(p[0]) | (static_cast<unsigned char>(p[1]) << 8));
+}
+
+// What the WAV's "fmt " and "data" chunks say, read without its samples. Null when the file is
+// not a RIFF WAVE with both chunks.
+struct WavHeader {
+  uint16_t format = 0;  // 1 PCM, 3 float, 6 A-law, 7 mu-law; an extensible file's subformat
+  uint16_t channels = 0;
+  uint32_t frequency = 0;
+  uint16_t blockAlign = 0;  // bytes of one frame (one sample of every channel) for these formats
+  uint64_t dataBytes = 0;   // what the file holds of the data chunk
+};
+
+std::optional<WavHeader> ReadWavHeader(const std::string& filePath) {
+  // Unbuffered: the header is a few small reads, not the first kilobytes of a long file.
+  std::ifstream in;
+  in.rdbuf()->pubsetbuf(nullptr, 0);
+  in.open(filePath, std::ios::binary);
+  std::array<char, 12> riff{};
+  if (!in.read(riff.data(), riff.size()) || std::string_view(riff.data(), 4) != "RIFF" ||
+      std::string_view(riff.data() + 8, 4) != "WAVE")
+    return std::nullopt;
+  WavHeader header;
+  bool haveFormat = false;
+  std::array<char, 8> chunk{};
+  while (in.read(chunk.data(), chunk.size())) {
+    const std::string_view id(chunk.data(), 4);
+    const uint32_t size = Little32(chunk.data() + 4);
+    const std::streamoff start = in.tellg();
+    if (id == "fmt ") {
+      std::array<char, 26> fmt{};  // up to an extensible header's subformat tag
+      if (size < 16 || !in.read(fmt.data(), std::min<std::streamsize>(size, fmt.size()))) return std::nullopt;
+      header.format = Little16(fmt.data());
+      if (header.format == 0xFFFE && size >= fmt.size()) header.format = Little16(fmt.data() + 24);
+      header.channels = Little16(fmt.data() + 2);
+      header.frequency = Little32(fmt.data() + 4);
+      header.blockAlign = Little16(fmt.data() + 12);
+      haveFormat = true;
+    } else if (id == "data") {
+      in.seekg(0, std::ios::end);
+      header.dataBytes = std::min<uint64_t>(size, static_cast<uint64_t>(in.tellg() - start));
+      return haveFormat ? std::optional(header) : std::nullopt;
+    }
+    in.seekg(start + static_cast<std::streamoff>(size + (size & 1u)));  // chunks are padded to even sizes
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -56,6 +116,19 @@ void AudioClip::OnLoaded() {
 bool AudioClip::ReadWav(std::string name, std::string filePath) {
   name_ = std::move(name);
   filePath_ = std::move(filePath);
+  // The uncompressed formats give their length from the header alone, so a clip costs no more
+  // than a few bytes read until something plays it (music is long); compressed ones are decoded.
+  if (const std::optional<WavHeader> header = ReadWavHeader(filePath_);
+      header && (header->format == 1 || header->format == 3 || header->format == 6 || header->format == 7)) {
+    if (header->channels == 0 || header->frequency == 0 || header->blockAlign == 0) {
+      Log::Error("AudioClip: " + name_ + ": the WAV file " + filePath_ + " has no usable sample format");
+      return false;
+    }
+    length_ =
+        static_cast<float>(static_cast<double>(header->dataBytes / header->blockAlign) / header->frequency);
+    loaded_ = true;
+    return true;
+  }
   SDL_AudioSpec wavFormat{};
   Uint8* samples = nullptr;
   Uint32 bytes = 0;

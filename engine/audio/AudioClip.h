@@ -1,6 +1,7 @@
 #pragma once
 // A sound: one WAV file. The clip holds what the engine needs to know about the sound (where it is,
-// how long it plays); the backend that plays it loads the samples once per file and keeps them.
+// how long it plays); the backend that plays it streams music from the file and loads other
+// sounds once per file and keeps them.
 //
 // In data a clip is an asset reference to its WAV file, {"asset": "audio/shot.wav"}. A small
 // descriptor is possible too: {"asset": "audio/Shot"} names assets/audio/Shot.json,

@@ -38,8 +38,8 @@ void AudioSource::ReplayOnCurrentBackend(const AudioBackend& old) {
       continue;
     }
     source->voice_ = Audio::CurrentBackend().Play(
-        *source->clip_,
-        {AudioAction::Play, source->sourceId_, source->Scaled(source->volume_), 0, source->loop_});
+        *source->clip_, {AudioAction::Play, source->sourceId_, source->Scaled(source->volume_), 0,
+                         source->loop_, source->music_});
   }
 }
 
@@ -68,7 +68,9 @@ void AudioSource::SetClip(AssetRef<AudioClip> clip) {
   clip_ = std::move(clip);
   AudioBackend& backend = Audio::CurrentBackend();
   backend.ClipChanged(sourceId_, clip_.Get());
-  if (clip_ && clip_->IsLoaded()) backend.Prepare(*clip_);
+  // Music streams from its file as it plays: there is nothing to get ready, and its samples
+  // decoded whole would take megabytes.
+  if (clip_ && clip_->IsLoaded() && !music_) backend.Prepare(*clip_);
 }
 
 void AudioSource::SetVolume(float volume) {
@@ -99,7 +101,7 @@ void AudioSource::Play() {
     return;
   }
   if (!clip_->IsLoaded()) return;  // its load already logged the reason
-  voice_ = backend.Play(*clip_, {AudioAction::Play, sourceId_, Scaled(volume_), 0, loop_});
+  voice_ = backend.Play(*clip_, {AudioAction::Play, sourceId_, Scaled(volume_), 0, loop_, music_});
 }
 
 void AudioSource::Stop() {

@@ -10,12 +10,74 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
+
+// SDL_mixer is loaded when a sound device opens rather than linked: it brings some twenty libraries
+// of decoders and synthesisers (FluidSynth with GLib's objects, OpenMP, ModPlug, JACK), which a run
+// without sound (muted, headless, no device) would map and relocate at every start for nothing.
+struct MixerLibrary {
+  decltype(&::Mix_OpenAudioDevice) OpenAudioDevice;
+  decltype(&::Mix_AllocateChannels) AllocateChannels;
+  decltype(&::Mix_CloseAudio) CloseAudio;
+  decltype(&::Mix_LoadWAV_RW) LoadWAV_RW;
+  decltype(&::Mix_FreeChunk) FreeChunk;
+  decltype(&::Mix_PlayChannelTimed) PlayChannelTimed;
+  decltype(&::Mix_HaltChannel) HaltChannel;
+  decltype(&::Mix_Playing) Playing;
+  decltype(&::Mix_Volume) Volume;
+  decltype(&::Mix_SetPanning) SetPanning;
+  decltype(&::Mix_LoadMUS) LoadMUS;
+  decltype(&::Mix_FreeMusic) FreeMusic;
+  decltype(&::Mix_PlayMusic) PlayMusic;
+  decltype(&::Mix_HaltMusic) HaltMusic;
+  decltype(&::Mix_PlayingMusic) PlayingMusic;
+  decltype(&::Mix_VolumeMusic) VolumeMusic;
+};
+
 namespace {
+
+// The library, loaded on the first call and kept for the rest of the process; null, with the
+// reason in `error`, when it is missing or lacks a function.
+const MixerLibrary* LoadMixer(std::string& error) {
+  static std::string failure;
+  static const MixerLibrary* const library = []() -> const MixerLibrary* {
+    void* handle = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
+    if (!handle) {
+      failure = SDL_GetError();
+      return nullptr;
+    }
+    static MixerLibrary mix{};
+    auto find = [handle](auto& function, const char* name) {
+      function =
+          reinterpret_cast<std::remove_reference_t<decltype(function)>>(SDL_LoadFunction(handle, name));
+      if (!function) failure = SDL_GetError();
+    };
+    find(mix.OpenAudioDevice, "Mix_OpenAudioDevice");
+    find(mix.AllocateChannels, "Mix_AllocateChannels");
+    find(mix.CloseAudio, "Mix_CloseAudio");
+    find(mix.LoadWAV_RW, "Mix_LoadWAV_RW");
+    find(mix.FreeChunk, "Mix_FreeChunk");
+    find(mix.PlayChannelTimed, "Mix_PlayChannelTimed");
+    find(mix.HaltChannel, "Mix_HaltChannel");
+    find(mix.Playing, "Mix_Playing");
+    find(mix.Volume, "Mix_Volume");
+    find(mix.SetPanning, "Mix_SetPanning");
+    find(mix.LoadMUS, "Mix_LoadMUS");
+    find(mix.FreeMusic, "Mix_FreeMusic");
+    find(mix.PlayMusic, "Mix_PlayMusic");
+    find(mix.HaltMusic, "Mix_HaltMusic");
+    find(mix.PlayingMusic, "Mix_PlayingMusic");
+    find(mix.VolumeMusic, "Mix_VolumeMusic");
+    return failure.empty() ? &mix : nullptr;
+  }();
+  if (!library) error = "SDL_mixer could not be loaded: " + failure;
+  return library;
+}
 
 int MixVolume(float volume) {
   return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * static_cast<float>(MIX_MAX_VOLUME)));
@@ -23,11 +85,11 @@ int MixVolume(float volume) {
 
 // Balance rather than constant power: a centred sound keeps its full volume on both sides and a
 // panned one fades out on the far side only.
-void ApplyPan(int channel, float pan) {
+void ApplyPan(const MixerLibrary& mix, int channel, float pan) {
   pan = std::clamp(pan, -1.0f, 1.0f);
   const auto left = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f - pan)));
   const auto right = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f + pan)));
-  Mix_SetPanning(channel, left, right);  // 255, 255 removes the effect from the channel
+  mix.SetPanning(channel, left, right);  // 255, 255 removes the effect from the channel
 }
 
 void IgnoreAlsaError(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/,
@@ -73,6 +135,8 @@ void MixerAudioBackend::ReleaseThreadData() { SDL_TLSCleanup(); }
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(const MixerSettings& settings, std::string& error,
                                                            bool allowDummyDriver) {
+  const MixerLibrary* mix = LoadMixer(error);
+  if (!mix) return nullptr;
   QuietenAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
@@ -85,29 +149,30 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(const MixerSettings& 
     error = "SDL's audio driver is \"" + std::string(driverName) + "\"";
     return nullptr;
   }
-  if (Mix_OpenAudioDevice(settings.frequency, MIX_DEFAULT_FORMAT, 2, settings.chunkSize, nullptr,
-                          SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
+  if (mix->OpenAudioDevice(settings.frequency, MIX_DEFAULT_FORMAT, 2, settings.chunkSize, nullptr,
+                           SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
     error = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
-  std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend());
-  const int channels = Mix_AllocateChannels(std::max(32, settings.channels));
+  std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend(*mix));
+  const int channels = mix->AllocateChannels(std::max(32, settings.channels));
   backend->channels_.resize(static_cast<size_t>(std::max(channels, 0)));
   return backend;
 }
 
 MixerAudioBackend::~MixerAudioBackend() {
-  Mix_HaltChannel(-1);
+  StopMusic();
+  mix_.HaltChannel(-1);
   for (auto& [path, chunk] : chunks_)
-    if (chunk) Mix_FreeChunk(chunk);
-  Mix_CloseAudio();
+    if (chunk) mix_.FreeChunk(chunk);
+  mix_.CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClip& clip) {
   if (auto it = chunks_.find(clip.FilePath()); it != chunks_.end()) return it->second;
-  Mix_Chunk* chunk = Mix_LoadWAV(clip.FilePath().c_str());
+  Mix_Chunk* chunk = mix_.LoadWAV_RW(SDL_RWFromFile(clip.FilePath().c_str(), "rb"), 1);
   if (!chunk) Log::Error("Audio: cannot load " + clip.Name() + ": " + Mix_GetError());
   chunks_.emplace(clip.FilePath(), chunk);
   return chunk;
@@ -124,12 +189,39 @@ int MixerAudioBackend::ChannelOf(VoiceId voice) const {
   return -1;
 }
 
+VoiceId MixerAudioBackend::StreamMusic(const AudioClip& clip, const PlayRequest& request) {
+  StopMusic();
+  music_ = mix_.LoadMUS(clip.FilePath().c_str());
+  if (!music_) return 0;
+  // The stream's volume is set before it starts, so its first samples already have it.
+  mix_.VolumeMusic(MixVolume(request.volume));
+  if (mix_.PlayMusic(music_, request.loop ? -1 : 1) != 0) {
+    StopMusic();
+    return 0;
+  }
+  musicVoice_ = ++nextVoice_;
+  musicSource_ = request.sourceId;
+  return musicVoice_;
+}
+
+void MixerAudioBackend::StopMusic() {
+  if (music_) {
+    mix_.HaltMusic();
+    mix_.FreeMusic(music_);
+    music_ = nullptr;
+  }
+  musicVoice_ = 0;
+  musicSource_ = 0;
+}
+
 VoiceId MixerAudioBackend::Play(const AudioClip& clip, const PlayRequest& request) {
+  if (request.music && request.kind == AudioAction::Play && !(musicVoice_ && mix_.PlayingMusic()))
+    if (const VoiceId voice = StreamMusic(clip, request)) return voice;
   Mix_Chunk* chunk = ChunkFor(clip);
   if (!chunk) return 0;
   int channel = -1;
   for (size_t c = 0; c < channels_.size() && channel < 0; ++c)
-    if (!Mix_Playing(static_cast<int>(c))) channel = static_cast<int>(c);
+    if (!mix_.Playing(static_cast<int>(c))) channel = static_cast<int>(c);
   if (channel < 0) {
     if (!warnedBusy_)
       Log::Warning("Audio: all " + std::to_string(channels_.size()) +
@@ -138,9 +230,9 @@ VoiceId MixerAudioBackend::Play(const AudioClip& clip, const PlayRequest& reques
     return 0;
   }
   // Volume and pan are set before the channel starts, so its first samples already have them.
-  Mix_Volume(channel, MixVolume(request.volume));
-  ApplyPan(channel, request.pan);
-  if (Mix_PlayChannel(channel, chunk, request.loop ? -1 : 0) < 0) {
+  mix_.Volume(channel, MixVolume(request.volume));
+  ApplyPan(mix_, channel, request.pan);
+  if (mix_.PlayChannelTimed(channel, chunk, request.loop ? -1 : 0, -1) < 0) {
     Log::Warning("Audio: cannot play " + clip.Name() + ": " + Mix_GetError());
     return 0;
   }
@@ -149,29 +241,39 @@ VoiceId MixerAudioBackend::Play(const AudioClip& clip, const PlayRequest& reques
 }
 
 void MixerAudioBackend::Stop(VoiceId voice) {
+  if (voice != 0 && voice == musicVoice_) {
+    StopMusic();
+    return;
+  }
   const int c = ChannelOf(voice);
   if (c < 0) return;
-  Mix_HaltChannel(c);
+  mix_.HaltChannel(c);
   channels_[static_cast<size_t>(c)] = {};
 }
 
 void MixerAudioBackend::StopSource(uint32_t sourceId) {
   if (sourceId == 0) return;
+  if (sourceId == musicSource_) StopMusic();
   for (size_t c = 0; c < channels_.size(); ++c) {
     if (channels_[c].sourceId != sourceId) continue;
-    Mix_HaltChannel(static_cast<int>(c));
+    mix_.HaltChannel(static_cast<int>(c));
     channels_[c] = {};
   }
 }
 
 bool MixerAudioBackend::IsPlaying(VoiceId voice) const {
+  if (voice != 0 && voice == musicVoice_) return mix_.PlayingMusic() != 0;
   const int c = ChannelOf(voice);
-  return c >= 0 && Mix_Playing(c) != 0;
+  return c >= 0 && mix_.Playing(c) != 0;
 }
 
 void MixerAudioBackend::SetVolume(VoiceId voice, float volume) {
+  if (voice != 0 && voice == musicVoice_) {
+    mix_.VolumeMusic(MixVolume(volume));
+    return;
+  }
   const int c = ChannelOf(voice);
-  if (c >= 0) Mix_Volume(c, MixVolume(volume));
+  if (c >= 0) mix_.Volume(c, MixVolume(volume));
 }
 
 }  // namespace engine

@@ -62,6 +62,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, std::type_index type, bool
   raw->type_ = TypeRegistry::Get().Find(type);
   raw->wakeWaits_ = !wake;
   components_.push_back(std::move(c));
+  ++componentsVersion_;
   noTriggerStay_ = false;
   if (!World::Exists()) return;
   World& world = World::Get();

@@ -2,6 +2,7 @@
 // A named object in a scene: tag, layer (0..31), active flag, a Transform and components.
 // Game objects are made and destroyed through the World; destruction is applied at the end of
 // the frame, and Refs to the object read as none from then on.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -85,6 +86,10 @@ class GameObject final : public Object {
   // TypeBuilder::Base); null for an unregistered name.
   [[nodiscard]] Component* GetComponent(std::string_view typeName) const;
   [[nodiscard]] const ComponentList& Components() const { return components_; }
+  // Moves whenever GetComponent may answer otherwise: a component added, one queued for
+  // destruction, one removed. A lookup kept beside the version it was made at stays right while
+  // the two agree (see ComponentCache).
+  [[nodiscard]] uint64_t ComponentsVersion() const { return componentsVersion_; }
 
   // Marks a root object to survive scene loads (a child is lifted to a root first, which
   // activates it when only an inactive parent kept it inactive).
@@ -116,6 +121,7 @@ class GameObject final : public Object {
   bool noTriggerStay_ = false;
   Transform* transform_ = nullptr;
   ComponentList components_;
+  uint64_t componentsVersion_ = 0;
 };
 
 template <class T>

@@ -46,12 +46,15 @@ struct SizeClass {
 
 struct Pool {
   std::array<SizeClass, kClasses> classes{};
-  // Slabs are cut from regions of 2 MB, which the system may back with one large page: a level's
-  // objects then take a handful of the processor's address-translation entries instead of one
-  // per 4 kB page (a teardown of thousands of objects otherwise misses them every few objects).
+  // Slabs are cut from regions of 2 MB. All but the first ask the system for one large page: a big
+  // scene's objects then take a handful of the processor's address-translation entries instead of
+  // one per 4 kB page (a teardown of thousands of objects otherwise misses them every few objects).
+  // The first stays on small pages, which are backed only as its slabs are cut: a menu's objects
+  // use a sliver of it, and one region of small pages is within the reach of those entries anyway.
   // Regions, like slabs, are kept for the rest of the process.
   char* region = nullptr;
   size_t regionUsed = kRegionBytes;
+  size_t regions = 0;
 };
 
 // Made on first use and never destroyed: objects freed during static destruction still find it.
@@ -68,8 +71,9 @@ char* NewSlab(Pool& pool) {
     auto* region = static_cast<char*>(std::aligned_alloc(kRegionBytes, kRegionBytes));
     if (!region) throw std::bad_alloc();
 #ifdef MADV_HUGEPAGE
-    (void)madvise(region, kRegionBytes, MADV_HUGEPAGE);  // a hint: without it, small pages
+    if (pool.regions > 0) (void)madvise(region, kRegionBytes, MADV_HUGEPAGE);  // a hint
 #endif
+    ++pool.regions;
     pool.region = region;
     pool.regionUsed = 0;
   }

@@ -4,11 +4,12 @@
 // Blocks of one size class (16-byte steps up to kLargestPooled) are cut from 64 kB slabs, one
 // after another; a freed block waits on its class's list for the next object of that size, and
 // once all of a class's blocks are back it cuts from its first slab again. Slabs come from 2 MB
-// regions the system is asked to back with large pages, and are kept for the rest of the process
-// (memory grows to the peak of each size class and stays there). So the objects of a level, made in load order, sit
-// side by side in a few slabs, and freeing one is a push on a list that touches only its own
-// block: a teardown walks the level's memory once, in the order it was made, instead of a heap
-// scattered between the parser's leftovers and the allocator's bookkeeping.
+// regions, all but the first of which the system is asked to back with large pages, and are kept
+// for the rest of the process (memory grows to the peak of each size class and stays there). So the
+// objects of a level, made in load order, sit side by side in a few slabs, and freeing one is a
+// push on a list that touches only its own block: a teardown walks the level's memory once, in the
+// order it was made, instead of a heap scattered between the parser's leftovers and the
+// allocator's bookkeeping.
 //
 // Objects are made and freed on the main thread only: the storage is not thread-safe. In an
 // AddressSanitizer build every block comes from the global operator new, so freed objects stay

@@ -403,6 +403,7 @@ void World::Destroy(Component& component) {
   }
   if (component.destroyPending_) return;
   component.destroyPending_ = true;
+  ++component.gameObject_->componentsVersion_;
   pendingComponentDestroys_.push_back(component.GetHandle());
 }
 
@@ -448,8 +449,9 @@ void World::ApplyDestroys() {
         c->OnDestroy();
       }
       RemoveFromComponentLists(*c);
-      auto& list = c->gameObject_->components_;
-      std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+      GameObject& owner = *c->gameObject_;
+      std::erase_if(owner.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+      ++owner.componentsVersion_;
     }
     std::vector<Handle> objs;
     objs.swap(pendingDestroys_);

@@ -18,24 +18,33 @@ FontCache::FontCache(std::string fontPath) : path_(std::move(fontPath)) {
 }
 
 FontCache::~FontCache() {
-  for (auto& [size, font] : fonts_)
-    if (font) TTF_CloseFont(font);
-  fonts_.clear();
+  if (font_) TTF_CloseFont(font_);
   if (initialized_) TTF_Quit();
 }
 
 TTF_Font* FontCache::Get(int pixelSize) {
   if (failed_) return nullptr;
   pixelSize = std::clamp(pixelSize, 1, 1024);
-  if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
-  TTF_Font* font = TTF_OpenFont(path_.c_str(), pixelSize);
-  if (!font) {
-    Log::Error("The UI font " + path_ + " could not be opened: " + TTF_GetError() + "; texts are not drawn");
-    failed_ = true;
-    return nullptr;
+  if (!font_) {
+    font_ = TTF_OpenFont(path_.c_str(), pixelSize);
+    if (!font_) {
+      Log::Error("The UI font " + path_ + " could not be opened: " + TTF_GetError() +
+                 "; texts are not drawn");
+      failed_ = true;
+      return nullptr;
+    }
+    size_ = pixelSize;
   }
-  fonts_.emplace(pixelSize, font);
-  return font;
+  if (pixelSize != size_) {
+    if (TTF_SetFontSize(font_, pixelSize) != 0) {
+      Log::Error("The UI font " + path_ + " could not be set to " + std::to_string(pixelSize) +
+                 " pixels: " + TTF_GetError() + "; texts are not drawn");
+      failed_ = true;
+      return nullptr;
+    }
+    size_ = pixelSize;
+  }
+  return font_;
 }
 
 }  // namespace engine

@@ -19,6 +19,20 @@ namespace engine {
 namespace {
 int Column(TextAlignment a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
 int Row(TextAlignment a) { return static_cast<int>(a) / 3; }     // 0 upper, 1 middle, 2 lower
+
+// The width in pixels of the line's widest word (words part at spaces).
+int WidestWord(TTF_Font* font, const std::string& line) {
+  int widest = 0;
+  size_t start = 0;
+  while (start < line.size()) {
+    const size_t end = std::min(line.find(' ', start), line.size());
+    int w = 0, h = 0;
+    if (end > start && TTF_SizeUTF8(font, line.substr(start, end - start).c_str(), &w, &h) == 0)
+      widest = std::max(widest, w);
+    start = end + 1;
+  }
+  return widest;
+}
 }  // namespace
 
 UIText::UIText() {
@@ -101,14 +115,18 @@ void UIText::Render(UIDrawContext& ctx, const std::string& shown, int pixelSize,
     // as the widest line, so its alignment in the rect is exact.
     Uint32 wrapAt = 0;
     int lines = 0;
+    bool wordBroken = false;
     if (wrapWidth > 0) {
       size_t start = 0;
       while (start <= shown.size()) {
         const size_t end = std::min(shown.find('\n', start), shown.size());
         int w = 0, h = 0;
         ++lines;
-        if (TTF_SizeUTF8(font, shown.substr(start, end - start).c_str(), &w, &h) == 0 && w > wrapWidth)
+        const std::string line = shown.substr(start, end - start);
+        if (TTF_SizeUTF8(font, line.c_str(), &w, &h) == 0 && w > wrapWidth) {
           wrapAt = static_cast<Uint32>(wrapWidth);
+          wordBroken = wordBroken || WidestWord(font, line) > wrapWidth;
+        }
         start = end + 1;
       }
     }
@@ -119,9 +137,10 @@ void UIText::Render(UIDrawContext& ctx, const std::string& shown, int pixelSize,
       Log::Error("UIText on \"" + GetGameObject().Name() + "\" could not be rendered: " + TTF_GetError());
       return;
     }
-    // Only wrapping that added lines can be undone by a smaller font.
+    // Only wrapping that added lines can be undone by a smaller font; a word cut in two (a long
+    // translation on a button) is worth a smaller font even when the pieces would fit.
     const bool brokeMore = wrapAt > 0 && surface->h > lines * TTF_FontLineSkip(font);
-    if (brokeMore && surface->h > height && size > smallest) {
+    if ((wordBroken || (brokeMore && surface->h > height)) && size > smallest) {
       SDL_FreeSurface(surface);
       continue;
     }

@@ -2,9 +2,11 @@
 // Text in its rect with the UI font: UTF-8, several lines (at "\n" and, with `wrap`, at the rect's
 // width), aligned in the rect. The font is rendered at the output's own pixel size (the screen
 // size times UIDrawContext::pixelScale), so text stays sharp in a big window or on a high-DPI
-// screen. The text is shown translated (MessageCatalog), so `text` stays the English key; when wrapping it would need more lines than the rect is high, the font shrinks (to
-// 60 % at most) until it fits. The rendered text is kept in a texture until the text, its pixel
-// size, its wrap width or its alignment change; colour and alpha changes cost nothing.
+// screen. The text is shown translated (MessageCatalog), so `text` stays the English key; when
+// wrapping it would need more lines than the rect is high, or would cut a word wider than the
+// rect in two, the font shrinks (to 60 % at most) until it fits. The rendered text is kept in a
+// texture until the text, its pixel size, its wrap width or its alignment change; colour and
+// alpha changes cost nothing.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -31,12 +31,22 @@ float Camera2DController::CurrentBlendingProgress() const {
 
 VirtualCamera2DPose Camera2DController::GetCurrentPose() {
   if (cameraStack.empty()) return {};
-  const IVirtualCamera2D* top = cameraStack.back().Get();
+  const IVirtualCamera2D* top = TopCamera();
   // Callers swap a camera out before destroying it; if one is missed the view holds still.
   if (!top) return PoseShown();
   const float progress = CurrentBlendingProgress();
   if (progress >= 1) return top->GetPose();
   return VirtualCamera2DPose::Lerp(blendStartPose, top->GetPose(), defaultBlendCurve.Evaluate(progress));
+}
+
+const IVirtualCamera2D* Camera2DController::TopCamera() {
+  const CameraRef& entry = cameraStack.back();
+  if (!entry) return nullptr;
+  if (entry.GetHandle() != topHandle_) {
+    topHandle_ = entry.GetHandle();
+    topCamera_ = entry.Get();
+  }
+  return topCamera_;
 }
 
 VirtualCamera2DPose Camera2DController::PoseShown() {

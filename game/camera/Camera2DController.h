@@ -63,10 +63,16 @@ class Camera2DController final : public engine::Component {
   void StartBlendFromCurrent(float blendTime);
   // What the scene camera shows now; stands in for a top camera whose object is gone.
   [[nodiscard]] VirtualCamera2DPose PoseShown();
+  // The top entry's camera; null when its object is gone. The stack must not be empty.
+  [[nodiscard]] const IVirtualCamera2D* TopCamera();
 
   engine::Ref<engine::Camera> cam;
   VirtualCamera2DPose blendStartPose;
   float blendCountDownTimer = 0;
   float blendTotalTime = 0;
   std::vector<CameraRef> cameraStack;
+  // The top entry as last resolved: a Ref to an interface casts its object on every read, and the
+  // top is read every frame. A handle names one object for as long as that object lives.
+  engine::Handle topHandle_;
+  const IVirtualCamera2D* topCamera_ = nullptr;
 };

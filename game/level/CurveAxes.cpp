@@ -4,17 +4,21 @@
 
 namespace {
 
-float AdvanceAxis(float& timer, float period, float deltaTime, const engine::FloatCurve& curve) {
+float AdvanceAxis(float& timer, float period, float scale, float deltaTime, const engine::FloatCurve& curve) {
   if (period == 0 || !std::isfinite(period)) return 0;
-  timer = std::fmod(timer + deltaTime, period);
-  return curve.Evaluate(timer / period);
+  timer += deltaTime;
+  // Within the period fmod gives the clock back unchanged, and costs as much as reading the curve.
+  if (!(std::fabs(timer) < std::fabs(period))) timer = std::fmod(timer, period);
+  // Most oscillators move along one axis: the others' curves need not be read.
+  return scale == 0 ? 0 : curve.Evaluate(timer / period) * scale;
 }
 
 }  // namespace
 
-engine::Vec3 CurveAxes::Advance(engine::Vec3 period, float deltaTime) {
-  return {AdvanceAxis(timer.x, period.x, deltaTime, curveX), AdvanceAxis(timer.y, period.y, deltaTime, curveY),
-          AdvanceAxis(timer.z, period.z, deltaTime, curveZ)};
+engine::Vec3 CurveAxes::Advance(engine::Vec3 period, engine::Vec3 scale, float deltaTime) {
+  return {AdvanceAxis(timer.x, period.x, scale.x, deltaTime, curveX),
+          AdvanceAxis(timer.y, period.y, scale.y, deltaTime, curveY),
+          AdvanceAxis(timer.z, period.z, scale.z, deltaTime, curveZ)};
 }
 
 void CurveAxes::Reflect(engine::FieldVisitor& v) {

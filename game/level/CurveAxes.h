@@ -14,9 +14,10 @@ class CurveAxes final {
   // Sets each axis's clock (seconds into its period).
   void SetTimer(engine::Vec3 time) { timer = time; }
   // Advances each axis's clock by deltaTime, wrapped into its period, and returns each curve read
-  // at timer / period. An axis with a zero (or non-finite) period keeps its clock and reads 0, so
-  // it contributes nothing instead of a NaN.
-  [[nodiscard]] engine::Vec3 Advance(engine::Vec3 period, float deltaTime);
+  // at timer / period times that axis's scale. An axis with a zero (or non-finite) period keeps its
+  // clock and reads 0, so it contributes nothing instead of a NaN; one with a zero scale reads 0
+  // while its clock runs on.
+  [[nodiscard]] engine::Vec3 Advance(engine::Vec3 period, engine::Vec3 scale, float deltaTime);
   // The three curves, as "curveX", "curveY" and "curveZ" among the oscillator's own fields.
   void Reflect(engine::FieldVisitor& v);
 

@@ -27,5 +27,5 @@ void EngineFlame::Update() {
 }
 
 void EngineFlame::SetAlpha(float alpha) {
-  if (auto* sprite = GetComponent<engine::SpriteRenderer>()) sprite->SetAlpha(alpha);
+  if (auto* sprite = sprite_.Of(&GetGameObject())) sprite->SetAlpha(alpha);
 }

@@ -2,6 +2,11 @@
 // The flame under a nozzle: a sprite that flashes at full alpha on every shot (bind the engine's
 // onShootOnce to Flash) and fades out over `showTime` seconds. With reduced flashing it only glows.
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCache.h"
+
+namespace engine {
+class SpriteRenderer;
+}
 
 class EngineFlame final : public engine::Component {
  public:
@@ -19,4 +24,6 @@ class EngineFlame final : public engine::Component {
   void SetAlpha(float alpha);
   float left_ = 0;
   float peak_ = 1;
+  // Set every frame of a fade.
+  engine::ComponentCache<engine::SpriteRenderer> sprite_;
 };

@@ -15,7 +15,7 @@ void FadeAndGrow::Reflect(engine::FieldVisitor& v) {
 }
 
 void FadeAndGrow::Start() {
-  if (auto* sprite = GetComponent<engine::SpriteRenderer>()) startAlpha_ = sprite->color.a;
+  if (auto* sprite = sprite_.Of(&GetGameObject())) startAlpha_ = sprite->color.a;
 }
 
 void FadeAndGrow::Update() {
@@ -28,6 +28,6 @@ void FadeAndGrow::Update() {
   engine::Vec3 p = t.LocalPosition();
   p.y += rise * dt;
   t.SetLocalPosition(p);
-  if (auto* sprite = GetComponent<engine::SpriteRenderer>()) sprite->SetAlpha(startAlpha_ * (1 - k));
+  if (auto* sprite = sprite_.Of(&GetGameObject())) sprite->SetAlpha(startAlpha_ * (1 - k));
   if (k >= 1) engine::Destroy(GetGameObject());
 }

@@ -2,6 +2,11 @@
 // A short-lived effect (a spark's pop): its sprite grows to `endScale` times its size, rises and
 // fades out over `duration` seconds, then its object is destroyed.
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCache.h"
+
+namespace engine {
+class SpriteRenderer;
+}
 
 class FadeAndGrow final : public engine::Component {
  public:
@@ -19,4 +24,6 @@ class FadeAndGrow final : public engine::Component {
  private:
   float t_ = 0;
   float startAlpha_ = 1;
+  // Faded every frame.
+  engine::ComponentCache<engine::SpriteRenderer> sprite_;
 };

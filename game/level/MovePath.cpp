@@ -39,9 +39,9 @@ void MovePath::FixedUpdate() {
   if (MovesAKinematicBody()) TraversalStep(engine::Time::FixedDeltaTime());
 }
 
-bool MovePath::MovesAKinematicBody() const {
+bool MovePath::MovesAKinematicBody() {
   const engine::Transform* target = transformToMove.Get();
-  const auto* body = target ? target->GetComponent<engine::Rigidbody2D>() : nullptr;
+  const auto* body = moverBody_.Of(target ? &target->GetGameObject() : nullptr);
   return body && body->BodyType() == engine::RigidbodyType2D::Kinematic;
 }
 

@@ -10,11 +10,16 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCache.h"
 #include "engine/core/EditorEvent.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "game/level/Curves.h"
 #include "game/level/PathMode.h"
+
+namespace engine {
+class Rigidbody2D;
+}
 
 class MovePath final : public engine::Component {
  public:
@@ -55,7 +60,7 @@ class MovePath final : public engine::Component {
   void OnDrawGizmos() override;
 
  private:
-  [[nodiscard]] bool MovesAKinematicBody() const;
+  [[nodiscard]] bool MovesAKinematicBody();
   void TraversalStep(float deltaTime);
   void PlaceAt(engine::Transform& target, float t) const;
   [[nodiscard]] std::optional<Curves::CurvePoints> DirectPath(
@@ -63,5 +68,7 @@ class MovePath final : public engine::Component {
 
   float moveTime = 0;
   engine::Ref<engine::Transform> transformToMove;
+  // The mover's body, asked for twice a frame.
+  engine::ComponentCache<engine::Rigidbody2D> moverBody_;
   bool reportedNoCurve_ = false;
 };

@@ -19,9 +19,7 @@ void MoveWithCurves::ResetMovement() {
 }
 
 void MoveWithCurves::UpdatePosition(float deltaTime) {
-  const engine::Vec3 v = axes.Advance(movePeriod, deltaTime);
-  GetTransform().SetLocalPosition(
-      startLocalPosition + engine::Vec3{v.x * moveMagnitude.x, v.y * moveMagnitude.y, v.z * moveMagnitude.z});
+  GetTransform().SetLocalPosition(startLocalPosition + axes.Advance(movePeriod, moveMagnitude, deltaTime));
 }
 
 void MoveWithCurves::Reflect(engine::FieldVisitor& v) {

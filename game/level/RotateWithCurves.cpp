@@ -14,10 +14,9 @@ void RotateWithCurves::ResetMovement() {
 }
 
 void RotateWithCurves::UpdatePosition(float deltaTime) {
-  const engine::Vec3 v = axes.Advance(rotatePeriod, deltaTime);
+  const engine::Vec3 v = axes.Advance(rotatePeriod, rotateMagnitudeAngle, deltaTime);
   // Euler turns about z, then x, then y, applied in the object's own frame.
-  const engine::Quat q = engine::Quat::Euler(v.x * rotateMagnitudeAngle.x, v.y * rotateMagnitudeAngle.y,
-                                             v.z * rotateMagnitudeAngle.z);
+  const engine::Quat q = engine::Quat::Euler(v.x, v.y, v.z);
   GetTransform().SetLocalRotation(startRotation * q);
 }
 

@@ -34,7 +34,7 @@ engine::Routine WinPanelAfterEnding::ShowAfterDelay() {
   if (VantleUtils::PagedFadingUI* ui = fadingUI.Get()) ui->GetGameObject().SetActive(false);
   const bool good = !ending || ending->ShowedGoodEnding();
   if (GamePlayUI* hud = GamePlayUI::Instance())
-    hud->ShowEndPanel(good ? goodTitle : badTitle);
+    hud->ShowEndPanel(good ? goodTitle : badTitle, good);
   else
     engine::Log::Warning("WinPanelAfterEnding on '" + GetGameObject().Name() +
                          "': no HUD to show the win panel on");

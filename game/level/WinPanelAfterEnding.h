@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/data/MessageCatalog.h"
 #include "game/ui/GameEndingUIShowing.h"
 #include "game/ui/PagedFadingUI.h"
 
@@ -17,8 +18,8 @@ class WinPanelAfterEnding final : public engine::Component {
   engine::Ref<VantleUtils::PagedFadingUI> fadingUI;
   float delay = 1.5f;
   engine::Ref<GameEndingUIShowing> ending;
-  std::string goodTitle = "You made it!";
-  std::string badTitle = "The lamp only flickers";
+  std::string goodTitle = engine::Translatable("You made it!");
+  std::string badTitle = engine::Translatable("The lamp only flickers");
 
   void Arm();
 

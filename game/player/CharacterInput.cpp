@@ -1,5 +1,7 @@
 #include "game/player/CharacterInput.h"
 
+#include <algorithm>
+
 #include "engine/input/Input.h"
 #include "game/player/PlayerCharacter.h"
 
@@ -26,7 +28,16 @@ bool CharacterInput::Requests(engine::InputButton button) const {
   return engine::Input::GetButtonDown(button) || (allowContinuousShoot && engine::Input::GetButton(button));
 }
 
+bool CharacterInput::AnyShootButtonDown() {
+  ResolveButtons();
+  return engine::Input::GetButtonDown(shootAllId_) ||
+         std::ranges::any_of(shootIds_,
+                             [](engine::InputButton b) { return engine::Input::GetButtonDown(b); });
+}
+
 void CharacterInput::ResolveButtons() {
+  // shootButtons is designer data that code may still replace after creation.
+  if (resolved_ && shootIds_.size() == shootButtons.size()) return;
   shootIds_.clear();
   for (const std::string& name : shootButtons) shootIds_.push_back(engine::Input::FindButton(name));
   shootAllId_ = engine::Input::FindButton(shootAllButton);
@@ -36,8 +47,7 @@ void CharacterInput::ResolveButtons() {
 
 void CharacterInput::Update() {
   PlayerCharacter* character = characterRef.Get();
-  // shootButtons is designer data that code may still replace after creation.
-  if (!resolved_ || shootIds_.size() != shootButtons.size()) ResolveButtons();
+  ResolveButtons();
   for (size_t i = 0; i < shootIds_.size(); ++i) {
     const engine::InputButton button = shootIds_[i];
     if (Requests(button) && character) character->TryShoot(static_cast<int>(i));

@@ -35,9 +35,10 @@ class CharacterInput final : public engine::Component {
   // Whether the named input button is held.
   [[nodiscard]] bool GetButton(const std::string& button) const;
 
-  // The button names per engine (position i fires engine i) and the one that fires all.
+  // The button names per engine (position i fires engine i).
   [[nodiscard]] const std::vector<std::string>& ShootButtons() const { return shootButtons; }
-  [[nodiscard]] const std::string& ShootAllButton() const { return shootAllButton; }
+  // Whether one of the shoot buttons, or the one that fires all, went down in this frame.
+  [[nodiscard]] bool AnyShootButtonDown();
 
   void Reflect(engine::FieldVisitor& v) override;
 
@@ -52,7 +53,8 @@ class CharacterInput final : public engine::Component {
 
  private:
   [[nodiscard]] bool Requests(engine::InputButton button) const;
-  // Resolves the names to input buttons once; again only when code replaced the list.
+  // Resolves the names to input buttons once; again only when code replaced the list (does nothing
+  // otherwise).
   void ResolveButtons();
 
   std::vector<std::string> shootButtons;

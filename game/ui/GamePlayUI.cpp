@@ -43,6 +43,11 @@ bool ShowsInScene(const engine::Ref<engine::GameObject>& panel) {
   return panel && panel->ActiveInHierarchy();
 }
 
+// Whether the named button went down in this frame; `button` keeps what the name stands for.
+bool WentDown(engine::InputButton& button, std::string_view name) {
+  if (!button.Valid()) button = engine::Input::FindButton(name);
+  return engine::Input::GetButtonDown(button);
+}
 
 }  // namespace
 
@@ -60,6 +65,9 @@ void GamePlayUI::Reflect(engine::FieldVisitor& v) {
   v("loseCauseText", loseCauseText);
   v("endTitleText", endTitleText);
   v("endStatsText", endStatsText);
+  v("endBoxImage", endBoxImage);
+  v("goodEndColor", goodEndColor);
+  v("lesserEndColor", lesserEndColor);
   v("sparkCounter", sparkCounter);
   v("runTimerText", runTimerText);
   v("endSplitsText", endSplitsText);
@@ -88,13 +96,13 @@ void GamePlayUI::Start() {
 
 void GamePlayUI::Update() {
   // Pause (Escape by default) toggles: a second press closes the panel as its Continue button does.
-  if (engine::Input::GetButtonDown("Pause")) {
+  if (WentDown(pauseButton_, "Pause")) {
     if (ShowsInScene(pausePanelRef))
       Continue();
     else
       Pause();
   }
-  if (ShowsInScene(losePanelRef) && engine::Input::GetButtonDown("Restart")) Restart();
+  if (ShowsInScene(losePanelRef) && WentDown(restartButton_, "Restart")) Restart();
   FollowInputDevice();
   // The run's clock: game time, so it stands still on every panel; the ending's start stops it (the
   // run is over once the keeper is home, however long the ending's pages take).
@@ -182,8 +190,9 @@ void GamePlayUI::ShowWinPanel() {
   if (pauseButtonRef) pauseButtonRef->SetActive(false);
 }
 
-void GamePlayUI::ShowEndPanel(const std::string& title) {
+void GamePlayUI::ShowEndPanel(const std::string& title, bool good) {
   if (endTitleText) endTitleText->SetText(title);
+  if (endBoxImage) endBoxImage->color = good ? goodEndColor : lesserEndColor;
   if (endStatsText) {
     const GameInstance* game = GameInstance::HasInstance() ? GameInstance::Instance() : nullptr;
     const SparkCounter* counter = sparkCounter.Get();
@@ -273,9 +282,7 @@ void GamePlayUI::OnTokenCountChanged(int32_t /*change*/) {
 
 void GamePlayUI::ApplyTouchLayout() {
   if (!touchButtonsShown_) return;
-  const GameController* controller = GameController::Instance();
-  const PlayerCharacter* character = controller ? controller->PlayerCharacter() : nullptr;
-  const CharacterInput* input = character ? character->GetComponent<CharacterInput>() : nullptr;
+  const CharacterInput* input = PlayedCharacterInput();
   if (!input) return;
   for (const InputLayoutEntry& layout : inputLayouts) {
     if (layout.layoutID != input->touchInputLayoutID) continue;
@@ -294,13 +301,14 @@ void GamePlayUI::FollowInputDevice() {
   }
   if (!touchButtonsShown_) return;
   // The character's named buttons come from keys and pads; its touch buttons press it directly.
+  CharacterInput* input = PlayedCharacterInput();
+  if (input && input->AnyShootButtonDown()) HideTouchButtons();
+}
+
+CharacterInput* GamePlayUI::PlayedCharacterInput() {
   const GameController* controller = GameController::Instance();
   const PlayerCharacter* character = controller ? controller->PlayerCharacter() : nullptr;
-  const CharacterInput* input = character ? character->GetComponent<CharacterInput>() : nullptr;
-  if (!input) return;
-  bool pressed = !input->ShootAllButton().empty() && engine::Input::GetButtonDown(input->ShootAllButton());
-  for (const std::string& name : input->ShootButtons()) pressed = pressed || engine::Input::GetButtonDown(name);
-  if (pressed) HideTouchButtons();
+  return characterInput_.Of(character ? &character->GetGameObject() : nullptr);
 }
 
 void GamePlayUI::HideTouchButtons() {

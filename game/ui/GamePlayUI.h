@@ -10,15 +10,21 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCache.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/data/MessageCatalog.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
+#include "engine/data/MessageCatalog.h"
+#include "engine/input/InputButton.h"
+#include "engine/math/Vec.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "game/ui/InputLayoutEntry.h"
 #include "game/ui/SparkCounter.h"
+
+class CharacterInput;
 
 class GamePlayUI final : public engine::Component {
  public:
@@ -41,6 +47,11 @@ class GamePlayUI final : public engine::Component {
   // The end panel's headline and its line of the run's sparks, time and deaths.
   engine::Ref<engine::UIText> endTitleText;
   engine::Ref<engine::UIText> endStatsText;
+  // The end panel's box, in the good ending's colour or the lesser ending's dimmer one, so that a
+  // player sees at a glance which ending this is.
+  engine::Ref<engine::UIImage> endBoxImage;
+  engine::Color goodEndColor{0.1f, 0.25f, 0.15f, 0.95f};
+  engine::Color lesserEndColor{0.2f, 0.18f, 0.15f, 0.95f};
   engine::Ref<SparkCounter> sparkCounter;
   std::string endStatsFormat = engine::Translatable("Sparks {sparks}/{total}   Time {time}   Deaths {deaths}");
   // The run timer (top of the screen, as the settings ask) and the end panel's comparison of the
@@ -54,8 +65,9 @@ class GamePlayUI final : public engine::Component {
   // that lost must not fly on behind the lose panel.
   void Continue();
   void ShowWinPanel();
-  // The win panel at the end of the level, headed by `title`, with the run's figures.
-  void ShowEndPanel(const std::string& title);
+  // The win panel at the end of the level, headed by `title`, with the run's figures, in the
+  // good ending's colour or the lesser ending's.
+  void ShowEndPanel(const std::string& title, bool good);
   void ShowLosePanel();
   // A death: counts it, then after `delay` seconds of game time (the splash or the clang plays
   // meanwhile) shows the lose panel headed by `cause` (the designed headline when empty). Only the
@@ -84,6 +96,8 @@ class GamePlayUI final : public engine::Component {
   void OnTokenCountChanged(int32_t change);
   void ApplyTouchLayout();
   void FollowInputDevice();
+  // The input of the character played now, if any.
+  [[nodiscard]] CharacterInput* PlayedCharacterInput();
   void HideTouchButtons();
   void ShowRunTimer();
   [[nodiscard]] std::string ChapterName(size_t index) const;
@@ -101,4 +115,9 @@ class GamePlayUI final : public engine::Component {
   // What the run timer shows now (its tenths of a second, and the splits it names).
   int64_t timerTenths_ = -1;
   size_t timerSplits_ = 0;
+  // Looked at every frame for the presses that hide the touch buttons.
+  engine::ComponentCache<CharacterInput> characterInput_;
+  // Resolved on first use (and tried again while the settings define no such button).
+  engine::InputButton pauseButton_;
+  engine::InputButton restartButton_;
 };

@@ -11,6 +11,12 @@ class PagedUIShowing final : public engine::Component {
   // Starts the list on the overlay unless the overlay is showing a sequence already.
   void StartShowing();
 
+  // The pages it shows, and the overlay it shows them on (none when that is gone).
+  [[nodiscard]] const std::vector<VantleUtils::PagedFadingUI::PageContent>& Contents() const {
+    return endingUIContents;
+  }
+  [[nodiscard]] VantleUtils::PagedFadingUI* FadingUI() const { return fadingUI.Get(); }
+
   void Reflect(engine::FieldVisitor& v) override;
 
  private:

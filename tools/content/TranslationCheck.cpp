@@ -23,9 +23,10 @@ bool NeedsTranslation(const std::string& text) {
 }
 
 // The data fields whose strings players read: UI texts and story pages ("text"), the HUD's chapter
-// names, the spark counter's formats and the stall hints.
+// names, the spark counter's formats, the stall hints, a death's headline and the endings' titles.
 const std::set<std::string> kPlayerTextFields = {"text",         "chapterNames", "countFormat",
-                                                 "unkeptFormat", "climbText",    "uprightText"};
+                                                 "unkeptFormat", "climbText",    "uprightText",
+                                                 "cause",        "goodTitle",    "badTitle"};
 
 void CollectDataTexts(const nlohmann::json& value, std::set<std::string>& texts) {
   if (value.is_object()) {

@@ -1,4 +1,5 @@
 // Clips, sources, one-shots at points, the silent record and the SDL_mixer backend.
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -135,6 +136,46 @@ TEST_F(AudioTest, ClipsAreLoadedOncePerPathAndKnowTheirLength) {
   EXPECT_EQ(AudioClip::Load("audio/Fake.wav"), nullptr);
   EXPECT_EQ(log.Count(LogLevel::Error), 3u);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "audio/Missing.wav"));
+}
+
+// The length comes from the header alone: chunks before the format are skipped (an odd one with
+// its pad byte), and a data chunk that claims more than the file holds counts what is there.
+TEST_F(AudioTest, AClipsLengthIsReadFromItsHeader) {
+  auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [](uint16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); };
+  auto wav = [&](const std::string& before, uint16_t channels, uint16_t bits, uint32_t declared,
+                 uint32_t held) {
+    const uint16_t align = static_cast<uint16_t>(channels * bits / 8);
+    std::string body = "WAVE" + before + "fmt " + u32(16) + u16(1) + u16(channels) + u32(8000) +
+                       u32(8000u * align) + u16(align) + u16(bits) + "data" + u32(declared) +
+                       std::string(held, '\0');
+    return "RIFF" + u32(static_cast<uint32_t>(body.size())) + body;
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    float length;  // < 0: refused
+  };
+  const Case cases[] = {
+      {"plain", wav("", 1, 16, 16000, 16000), 1.0f},
+      {"odd chunk first", wav("LIST" + u32(3) + "abc" + std::string(1, '\0'), 2, 8, 8000, 8000), 0.5f},
+      {"data cut short", wav("", 1, 16, 16000, 4000), 0.25f},
+      {"no channels", wav("", 0, 16, 16000, 16000), -1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = std::string("audio/") + c.name + ".wav";
+    assets.WriteText(path, c.bytes);
+    LogCapture log;
+    const auto clip = AudioClip::Load(path);
+    if (c.length < 0) {
+      EXPECT_EQ(clip, nullptr);
+      EXPECT_TRUE(log.Contains(LogLevel::Error, path));
+    } else {
+      ASSERT_NE(clip, nullptr);
+      EXPECT_NEAR(clip->Length(), c.length, 1e-4f);
+    }
+  }
 }
 
 TEST_F(AudioTest, TwoOverlappingOneShotsAreBothRecordedAndPlayTogether) {
@@ -466,6 +507,43 @@ TEST(MixerBackend, OneShotsOverlapOnSeparateChannels) {
   auto missing = std::make_shared<AudioClip>();  // never loaded: no file behind it
   EXPECT_EQ(mixer->Play(*missing, {}), 0u);
   EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+}
+
+// Music streams through SDL_mixer's one music stream instead of being loaded whole onto a channel;
+// a second music source while the stream is taken plays on a channel, as before.
+TEST(MixerBackend, MusicStreamsAndASecondMusicTakesAChannel) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::string error;
+  auto mixer = MixerAudioBackend::Open({}, error, true);
+  if (!mixer) GTEST_SKIP() << "SDL_mixer cannot open the dummy device: " << error;
+  TempAssets assets;
+  auto clip = AudioClip::LoadFile(assets.WriteWav("audio/Theme.wav", 5.0));
+  ASSERT_TRUE(clip);
+
+  const VoiceId theme = mixer->Play(*clip, {AudioAction::Play, 1, 0.5f, 0, true, true});
+  ASSERT_NE(theme, 0u);
+  EXPECT_TRUE(mixer->IsPlaying(theme));
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+  mixer->SetVolume(theme, 0.25f);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 32);
+
+  const VoiceId other = mixer->Play(*clip, {AudioAction::Play, 2, 1.0f, 0, true, true});
+  ASSERT_NE(other, 0u);
+  EXPECT_EQ(Mix_Playing(-1), 1);
+  EXPECT_TRUE(mixer->IsPlaying(theme));
+
+  mixer->StopSource(1);
+  EXPECT_FALSE(mixer->IsPlaying(theme));
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+  EXPECT_TRUE(mixer->IsPlaying(other));
+  // The stream is free again: the next music takes it.
+  const VoiceId again = mixer->Play(*clip, {AudioAction::Play, 3, 1.0f, 0, false, true});
+  EXPECT_TRUE(mixer->IsPlaying(again));
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  mixer->Stop(again);
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
 }
 
 TEST_F(AudioTest, ASoundInDataIsItsWavFileWithNoDescriptor) {

@@ -109,6 +109,25 @@ TEST(UiDraw, TextShowsItsTranslationAndShrinksToStayInsideItsRect) {
   Assets::SetRoot(root);
 }
 
+// A word wider than its rect (a translation on a narrow button) is set smaller to stay whole,
+// rather than cut into two lines; a word that fits is left at its size.
+TEST(UiDraw, AWordTooWideForItsRectShrinksRatherThanBreaks) {
+  UiWorld f;
+  f.AddCamera({0, 0}, 5, {0, 0, 0, 1});
+  auto& wide = f.AddRect("Wide", {0, 0}, {400, 200}).AddComponent<UIText>();
+  auto& narrow = f.AddRect("Narrow", {0, 0}, {130, 200}).AddComponent<UIText>();
+  for (UIText* text : {&wide, &narrow}) {
+    text->text = "ZUENDEN";
+    text->fontSize = 40;
+    text->translate = false;
+  }
+  f.Frame();
+  const Vec2 whole = wide.RenderedSize();
+  ASSERT_GT(whole.x, 130) << "the word is wider than the narrow rect at its own size";
+  EXPECT_LE(narrow.RenderedSize().x, 130);
+  EXPECT_LE(narrow.RenderedSize().y, whole.y) << "one line, not the word cut in two";
+}
+
 // A text set by code far beyond the limit is drawn as its first kMaxTextBytes, cut between
 // characters, with one error line (it overflowed the font library's stack before).
 TEST(UiDraw, ATextBeyondTheLimitIsDrawnCutWithOneError) {

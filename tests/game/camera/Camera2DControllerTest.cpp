@@ -149,6 +149,11 @@ TEST_F(CameraControllerTest, DestroyedTopCameraHoldsTheViewWhereItIs) {
   world.DestroyImmediate(b.GetGameObject());
   Run(1);
   EXPECT_TRUE(SamePose(Shown(), before));
+  // A camera made after it (perhaps where it was) takes the top over: the view goes there.
+  VirtualCamera2DFixed& d = Fixed("D", {-6, 3}, 45, 5);
+  controller->ChangeCamera(&d, 0);
+  Run(0.1f);
+  EXPECT_TRUE(SamePose(Shown(), d.GetPose()));
 }
 
 TEST_F(CameraControllerTest, CameraPropertyFindsTheSceneCameraAgainAfterItIsReplaced) {

@@ -19,18 +19,12 @@
 #include "engine/ui/Canvas.h"
 #include "game/core/GameController.h"
 #include "game/player/PlayerCharacter.h"
+#include "tests/support/Contrast.h"
 #include "tests/support/GameWorld.h"
 
 namespace {
 
-// Relative luminance of an sRGB pixel (WCAG): 0 black to 1 white.
-double Luminance(Uint8 r, Uint8 g, Uint8 b) {
-  auto linear = [](Uint8 c) {
-    const double s = c / 255.0;
-    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
-}
+double PixelLuminance(Uint8 r, Uint8 g, Uint8 b) { return ::Luminance(r / 255.0, g / 255.0, b / 255.0); }
 
 struct Frame {
   int width = 0, height = 0;
@@ -65,14 +59,14 @@ Contrast Measure(const Frame& with, const Frame& without) {
     const int diff = std::abs(with.rgba[i] - without.rgba[i]) + std::abs(with.rgba[i + 1] - without.rgba[i + 1]) +
                      std::abs(with.rgba[i + 2] - without.rgba[i + 2]);
     if (diff < 24) continue;
-    object += Luminance(with.rgba[i], with.rgba[i + 1], with.rgba[i + 2]);
-    behind += Luminance(without.rgba[i], without.rgba[i + 1], without.rgba[i + 2]);
+    object += PixelLuminance(with.rgba[i], with.rgba[i + 1], with.rgba[i + 2]);
+    behind += PixelLuminance(without.rgba[i], without.rgba[i + 1], without.rgba[i + 2]);
     ++n;
   }
   if (n == 0) return {};
   object /= static_cast<double>(n);
   behind /= static_cast<double>(n);
-  return {(std::max(object, behind) + 0.05) / (std::min(object, behind) + 0.05), n};
+  return {ContrastRatio(object, behind), n};
 }
 
 }  // namespace

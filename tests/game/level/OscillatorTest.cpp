@@ -113,6 +113,19 @@ TEST_F(OscillatorTest, AZeroPeriodAxisContributesNothing) {
   EXPECT_TRUE(SameRotation(q, Quat::FromZ(45), 1e-4f));
 }
 
+// An axis at magnitude 0 moves nothing, but its clock runs on: given a magnitude later, it swings
+// in the phase of an axis that moved all along.
+TEST_F(OscillatorTest, AZeroMagnitudeAxisKeepsItsClock) {
+  MoveWithCurves& still = Bobber("Still");
+  MoveWithCurves& moving = Bobber("Moving");
+  still.moveMagnitude.x = 0;
+  Steps(30);
+  EXPECT_EQ(Offset(still).x, 0);
+  still.moveMagnitude.x = 3;
+  Steps(1);  // tau = 0.62
+  EXPECT_NEAR(Offset(still).x, 3 * (1 - 0.62f / 2), 1e-4f);
+  EXPECT_EQ(Offset(still).x, Offset(moving).x);
+}
 TEST_F(OscillatorTest, RotationTurnsFromTheRestRotationInTheObjectsFrame) {
   engine::GameObject& o = engine::CreateObject("Swing");
   o.GetTransform().SetLocalRotation(Quat::FromZ(30));

@@ -23,6 +23,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIImage.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UIText.h"
 #include "game/core/GameController.h"
@@ -32,6 +33,7 @@
 #include "game/player/EngineController.h"
 #include "game/player/PlayerCharacter.h"
 #include "game/ui/GamePlayUI.h"
+#include "tests/support/Contrast.h"
 #include "tests/support/GameWorld.h"
 
 namespace {
@@ -261,6 +263,10 @@ TEST_F(GamePlayUITest, TouchButtonsHideForKeysAndComeBackOnATouch) {
   game.RunFrames(1);
   EXPECT_EQ(TouchButtons(), "-LR");
   EXPECT_TRUE(hud->TouchButtonsShown());
+  // One engine's own button of the character played now hides them too.
+  ASSERT_TRUE(engine::HeadlessInput::PressButton("Engine1"));
+  game.RunFrames(1);
+  EXPECT_EQ(TouchButtons(), "---");
 }
 
 // The counter stays on screen with the goal; sparks taken since the last flag are marked until a
@@ -282,6 +288,30 @@ TEST_F(GamePlayUITest, TheSparkCounterShowsTheGoalAndTheSparksNotKeptYet) {
   game.RunFrames(1);
   EXPECT_FALSE(Shows("SparkCounter/Unkept"));
   EXPECT_TRUE(Shows("SparkCounter")) << "the counter itself never hides";
+}
+
+// The two endings' panels tell themselves apart at a glance: the lesser one is dimmer than the
+// good one, each keeps its text readable (4.5:1 over the box, the dimmed scene showing through
+// it at its brightest), and a good ending after a lesser one has its own colour back.
+TEST_F(GamePlayUITest, TheLesserEndingsPanelIsDimmerAndBothStayReadable) {
+  const engine::UIImage& box = *Object("WinPanel/Box").GetComponent<engine::UIImage>();
+  auto backdrop = [&] {
+    // Over the panel's 60 % black veil, the scene is at most 0.4 white.
+    const engine::Color c = box.color;
+    return Luminance(c.r * c.a + 0.4 * (1 - c.a), c.g * c.a + 0.4 * (1 - c.a), c.b * c.a + 0.4 * (1 - c.a));
+  };
+  std::vector<double> shown;
+  for (const bool good : {false, true}) {
+    SCOPED_TRACE(good ? "good ending" : "lesser ending");
+    hud->ShowEndPanel(good ? "You made it!" : "The lamp only flickers", good);
+    ASSERT_TRUE(Shows("WinPanel"));
+    shown.push_back(backdrop());
+    for (const char* text : {"WinPanel/Box/Title", "WinPanel/Box/Stats", "WinPanel/Box/Splits"}) {
+      const engine::Color c = Object(text).GetComponent<engine::UIText>()->color;
+      EXPECT_GE(ContrastRatio(Luminance(c.r, c.g, c.b), shown.back()), 4.5) << text;
+    }
+  }
+  EXPECT_LT(shown[0] * 1.2, shown[1]) << "the lesser panel is visibly dimmer";
 }
 
 // A finger on the HUD's engine button: the input pass of that frame requests the shot, and the
