@@ -172,7 +172,7 @@ void Person::FollowHabit(const Sight& sight, uint64_t frame) {
         }
       } else if (toldToHold_ && (danger || (now - progressAt_ > kMixStallSeconds && Landed())) &&
                  std::abs(sight.tilt) < kUprightDegrees) {
-        HoldFor(frame, kHoldSeconds);
+        StartHold(frame);
       } else if ((Landed() && now - lastFireAt_ > 0.3) || (danger && now - lastFireAt_ > kTapBeat)) {
         const uint64_t at = frame + ReactionFrames();
         Tap(at, Uneven(kTapSeconds));
@@ -184,7 +184,7 @@ void Person::FollowHabit(const Sight& sight, uint64_t frame) {
         LetGo(frame);
         firing_ = false;
       } else if (!firing_ && (Landed() || danger) && now - lastFireAt_ > 0.5) {
-        HoldFor(frame, kHoldSeconds);
+        StartHold(frame);
       }
       break;
     case Habit::Mix:
@@ -196,7 +196,7 @@ void Person::FollowHabit(const Sight& sight, uint64_t frame) {
           nextTapAt_ = now + Uneven(kTapBeat);
         }
       } else if (now - progressAt_ > kMixStallSeconds) {
-        HoldFor(frame, kHoldSeconds);
+        StartHold(frame);
       } else if (now >= nextTapAt_ || (danger && now - lastFireAt_ > kTapBeat / 2)) {
         Tap(frame, Uneven(kTapSeconds));
         nextTapAt_ = now + Uneven(kTapBeat);
@@ -252,11 +252,11 @@ void Person::Hold(uint64_t at) {
   lastFireAt_ = Seconds(at);
 }
 
-void Person::HoldFor(uint64_t frame, double seconds) {
+void Person::StartHold(uint64_t frame) {
   const uint64_t at = frame + ReactionFrames();
   Hold(at);
   firing_ = true;
-  holdEndsAt_ = Seconds(at) + Uneven(seconds);
+  holdEndsAt_ = Seconds(at) + Uneven(kHoldSeconds);
   busyUntil_ = at;
 }
 

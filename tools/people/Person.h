@@ -52,8 +52,8 @@ class Person final {
 
   void Tap(uint64_t at, double seconds);
   void Hold(uint64_t at);
-  // Holds from after a reaction to `frame`, for about `seconds`.
-  void HoldFor(uint64_t frame, double seconds);
+  // Starts a hold of about a second, a reaction after `frame`.
+  void StartHold(uint64_t frame);
   void LetGo(uint64_t at);
   void PressKey(uint64_t at, const std::string& key);
   // Drops the fire presses planned and not made yet: a person who decides to let go does not tap.

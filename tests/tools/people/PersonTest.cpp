@@ -7,7 +7,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
