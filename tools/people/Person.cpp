@@ -1,7 +1,9 @@
 #include "tools/people/Person.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string_view>
 
 #include "engine/input/Input.h"
 #include "tools/people/Sight.h"
@@ -17,6 +19,8 @@ constexpr double kTapBeat = 0.45;
 constexpr double kHoldSeconds = 1.0;
 // The mix holds once it has made no headway for this long.
 constexpr double kMixStallSeconds = 3.0;
+// Tipped less than this, the keeper stands upright enough to climb straight up.
+constexpr float kUprightDegrees = 20.0f;
 // Tipped this far the hands come off the button, and go back once it has come to rest less tipped.
 constexpr float kTippedDegrees = 40.0f;
 constexpr double kTryAgainSeconds = 2.0;
@@ -24,10 +28,22 @@ constexpr double kTryAgainSeconds = 2.0;
 constexpr double kStuckSeconds = 25.0;
 // Higher than this above where the keeper last stood, a person stops pressing.
 constexpr float kHighMetres = 6.0f;
+// Below where a blade has swung, this high at most: low enough to pass under its arc.
+constexpr float kLowMetres = 1.5f;
+// How long a person remembers where a hazard has been: a blade's whole swing.
+constexpr double kHazardMemorySeconds = 3.5;
+constexpr uint64_t kHazardGlanceFrames = 6;
 constexpr float kHeadway = 0.5f;
 // Still: moved less than this over the last 0.3 s (the top of a hop moves more than that).
 constexpr float kStillMetres = 0.03f;
 constexpr size_t kRecentFrames = 18;
+
+// Whether a hint's words tell the player to hold the button.
+[[nodiscard]] bool TellsToHold(std::string_view hint) {
+  std::string lower(hint);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  return lower.find("hold") != std::string::npos;
+}
 
 [[nodiscard]] double Seconds(uint64_t frame) { return static_cast<double>(frame) * kFrameSeconds; }
 [[nodiscard]] uint64_t Frames(double seconds) {
@@ -52,9 +68,13 @@ void Person::Look(const Sight& sight, uint64_t frame) {
   if (answeringPanel_) {
     answeringPanel_ = false;
     restarting_ = false;
+    // A death or a restart puts the keeper back at a flag: headway counts from there.
+    bestX_ = -1e9;
   }
   if (!sight.keeperInPlay) return;
+  if (!toldToHold_) toldToHold_ = TellsToHold(sight.hint);
 
+  Remember(sight, now, frame);
   recent_.push_back(sight.keeper);
   if (recent_.size() > kRecentFrames) recent_.pop_front();
   if (sight.keeper.x > bestX_ + kHeadway) {
@@ -130,7 +150,8 @@ void Person::FollowHabit(const Sight& sight, uint64_t frame) {
     firing_ = false;
     return;
   }
-  if (!danger && sight.keeper.y > restY_ + kHighMetres) {
+  const float highest = UnderSwing(sight.keeper) ? kLowMetres : kHighMetres;
+  if (!danger && sight.keeper.y > restY_ + highest) {
     if (firing_) LetGo(frame);
     firing_ = false;
     return;
@@ -143,7 +164,16 @@ void Person::FollowHabit(const Sight& sight, uint64_t frame) {
       }
       break;
     case Habit::TapLandTap:
-      if ((Landed() && now - lastFireAt_ > 0.3) || (danger && now - lastFireAt_ > kTapBeat)) {
+      if (firing_) {
+        if (now >= holdEndsAt_) {
+          LetGo(frame);
+          firing_ = false;
+          progressAt_ = now;
+        }
+      } else if (toldToHold_ && (danger || (now - progressAt_ > kMixStallSeconds && Landed())) &&
+                 std::abs(sight.tilt) < kUprightDegrees) {
+        StartHold(frame);
+      } else if ((Landed() && now - lastFireAt_ > 0.3) || (danger && now - lastFireAt_ > kTapBeat)) {
         const uint64_t at = frame + ReactionFrames();
         Tap(at, Uneven(kTapSeconds));
         busyUntil_ = at + Frames(kTapSeconds);
@@ -154,11 +184,7 @@ void Person::FollowHabit(const Sight& sight, uint64_t frame) {
         LetGo(frame);
         firing_ = false;
       } else if (!firing_ && (Landed() || danger) && now - lastFireAt_ > 0.5) {
-        const uint64_t at = frame + ReactionFrames();
-        Hold(at);
-        firing_ = true;
-        holdEndsAt_ = Seconds(at) + Uneven(kHoldSeconds);
-        busyUntil_ = at;
+        StartHold(frame);
       }
       break;
     case Habit::Mix:
@@ -170,11 +196,7 @@ void Person::FollowHabit(const Sight& sight, uint64_t frame) {
           nextTapAt_ = now + Uneven(kTapBeat);
         }
       } else if (now - progressAt_ > kMixStallSeconds) {
-        const uint64_t at = frame + ReactionFrames();
-        Hold(at);
-        firing_ = true;
-        holdEndsAt_ = Seconds(at) + Uneven(kHoldSeconds);
-        busyUntil_ = at;
+        StartHold(frame);
       } else if (now >= nextTapAt_ || (danger && now - lastFireAt_ > kTapBeat / 2)) {
         Tap(frame, Uneven(kTapSeconds));
         nextTapAt_ = now + Uneven(kTapBeat);
@@ -197,6 +219,20 @@ bool Person::OverHazard(const Sight& sight) const {
   return false;
 }
 
+void Person::Remember(const Sight& sight, double now, uint64_t frame) {
+  while (!seen_.empty() && now - seen_.front().first > kHazardMemorySeconds) seen_.pop_front();
+  if (frame % kHazardGlanceFrames != 0) return;
+  for (const Sight::Hazard& hazard : sight.hazards)
+    if (hazard.bottom > sight.keeper.y) seen_.emplace_back(now, hazard);
+}
+
+bool Person::UnderSwing(engine::Vec2 keeper) const {
+  return std::any_of(seen_.begin(), seen_.end(), [&](const auto& entry) {
+    const Sight::Hazard& hazard = entry.second;
+    return hazard.bottom > keeper.y && keeper.x > hazard.left - 1.0f && keeper.x < hazard.right + 1.0f;
+  });
+}
+
 bool Person::UnderHazard(const Sight& sight) const {
   for (const Sight::Hazard& hazard : sight.hazards)
     if (hazard.bottom > sight.keeper.y && sight.keeper.x > hazard.left - 2.0f &&
@@ -214,6 +250,14 @@ void Person::Tap(uint64_t at, double seconds) {
 void Person::Hold(uint64_t at) {
   Plan(at, engine::InputScriptKind::ButtonDown, std::string(kFireButton));
   lastFireAt_ = Seconds(at);
+}
+
+void Person::StartHold(uint64_t frame) {
+  const uint64_t at = frame + ReactionFrames();
+  Hold(at);
+  firing_ = true;
+  holdEndsAt_ = Seconds(at) + Uneven(kHoldSeconds);
+  busyUntil_ = at;
 }
 
 void Person::LetGo(uint64_t at) { Plan(at, engine::InputScriptKind::ButtonUp, std::string(kFireButton)); }

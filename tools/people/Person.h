@@ -10,15 +10,16 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "engine/input/InputScript.h"
 #include "engine/math/Vec.h"
 #include "tools/people/Habit.h"
+#include "tools/people/Sight.h"
 
 namespace engine {
 class Input;
 }
-struct Sight;
 
 class Person final {
  public:
@@ -44,9 +45,15 @@ class Person final {
   // A death zone below the keeper (water), or one above and near it (a swinging blade).
   [[nodiscard]] bool OverHazard(const Sight& sight) const;
   [[nodiscard]] bool UnderHazard(const Sight& sight) const;
+  // Keeps in mind where the hazards above the keeper have been over the last few seconds.
+  void Remember(const Sight& sight, double now, uint64_t frame);
+  // Below where a hazard has been lately, within a metre of it either side (a blade's swing).
+  [[nodiscard]] bool UnderSwing(engine::Vec2 keeper) const;
 
   void Tap(uint64_t at, double seconds);
   void Hold(uint64_t at);
+  // Starts a hold of about a second, a reaction after `frame`.
+  void StartHold(uint64_t frame);
   void LetGo(uint64_t at);
   void PressKey(uint64_t at, const std::string& key);
   // Drops the fire presses planned and not made yet: a person who decides to let go does not tap.
@@ -61,16 +68,18 @@ class Person final {
   Habit habit_;
   std::mt19937 random_;
   std::multimap<uint64_t, Line> planned_;
-  std::deque<engine::Vec2> recent_;  // the keeper's positions over the last half second
+  std::deque<std::pair<double, Sight::Hazard>> seen_;  // when and where hazards above were seen
+  std::deque<engine::Vec2> recent_;                    // the keeper's positions over the last half second
   std::map<std::string, bool> down_;
   uint64_t busyUntil_ = 0;  // no new decision before this frame: one is on its way to the hands
   double bestX_ = -1e9;
   double progressAt_ = 0;  // when the keeper last got further
   double nextTapAt_ = 0;
   double lastFireAt_ = -1;  // when the last tap or hold began
-  bool firing_ = false;     // the hold habit's button is held
+  bool firing_ = false;     // the button is held for a climb
   double holdEndsAt_ = 0;
-  float restY_ = 0;  // the keeper's height when it last stood still
+  float restY_ = 0;          // the keeper's height when it last stood still
+  bool toldToHold_ = false;  // a hint has said to hold the button to climb
   bool handsOff_ = false;
   double stillSince_ = 0;        // while hands are off: when the keeper last moved
   double tryingAgainUntil_ = 0;  // pressing on though the keeper lies tipped against something

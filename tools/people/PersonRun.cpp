@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -14,6 +16,20 @@
 #include "tests/support/GameWorld.h"
 #include "tools/people/Person.h"
 #include "tools/people/Sight.h"
+
+namespace {
+
+// Where the `n`-th flag from the start stands (flags in x order; beyond the end when there are fewer).
+[[nodiscard]] float FlagX(const engine::World& world, int n) {
+  std::vector<float> xs;
+  for (const CheckPoint* flag : world.FindObjectsOfType<CheckPoint>(true))
+    xs.push_back(flag->GetTransform().Position().x);
+  std::sort(xs.begin(), xs.end());
+  return n >= 1 && static_cast<size_t>(n) <= xs.size() ? xs[static_cast<size_t>(n) - 1]
+                                                       : std::numeric_limits<float>::max();
+}
+
+}  // namespace
 
 PersonRun PersonRun::Play(Habit habit, uint32_t seed, double minutes, const std::string& assetsRoot) {
   PersonRun run;
@@ -32,6 +48,7 @@ PersonRun PersonRun::Play(Habit habit, uint32_t seed, double minutes, const std:
 
   Person person(habit, seed);
   std::string startCharacter;  // the keeper the level starts with, once it is in play
+  std::optional<float> earnedFlagX;
   const auto frames = static_cast<uint64_t>(minutes * 60 * 60);
   bool losing = false;
   for (uint64_t frame = 1; frame <= frames && !run.switchSeconds; ++frame) {
@@ -51,6 +68,8 @@ PersonRun PersonRun::Play(Habit habit, uint32_t seed, double minutes, const std:
     if (!controller->PlayerCharacter()) continue;
     const float x = controller->PlayerCharacter()->GetTransform().Position().x;
     run.furthestX = std::max(run.furthestX, x);
+    if (!earnedFlagX) earnedFlagX = FlagX(world, kEarnedFlag);
+    if (!run.earnedFlagSeconds && x > *earnedFlagX) run.earnedFlagSeconds = run.seconds;
     if (!run.caveMouthSeconds && x >= kCaveMouthX) run.caveMouthSeconds = run.seconds;
     const std::string& character = controller->PlayerCharacter()->CharacterId();
     if (startCharacter.empty()) startCharacter = character;
@@ -90,14 +109,15 @@ template <typename Reached>
 std::string PersonRun::Table(std::span<const PersonRun> runs) {
   std::string table;
   char line[160];
-  std::snprintf(line, sizeof line, "%-13s %10s %10s %11s %6s %6s %10s %11s\n", "habit", "seed", "furthest x",
-                "checkpoints", "sparks", "deaths", "cave mouth", "two engines");
+  const std::string flag = "flag " + std::to_string(kEarnedFlag);
+  std::snprintf(line, sizeof line, "%-13s %10s %10s %11s %6s %6s %10s %10s %11s\n", "habit", "seed",
+                "furthest x", "checkpoints", "sparks", "deaths", flag.c_str(), "cave mouth", "two engines");
   table += line;
   for (const PersonRun& run : runs) {
-    std::snprintf(line, sizeof line, "%-13s %10u %10.1f %11d %6d %6d %10s %11s\n",
+    std::snprintf(line, sizeof line, "%-13s %10u %10.1f %11d %6d %6d %10s %10s %11s\n",
                   HabitName(run.habit).data(), run.seed, static_cast<double>(run.furthestX), run.checkpoints,
-                  run.sparks, run.deaths, Clock(run.caveMouthSeconds).c_str(),
-                  Clock(run.switchSeconds).c_str());
+                  run.sparks, run.deaths, Clock(run.earnedFlagSeconds).c_str(),
+                  Clock(run.caveMouthSeconds).c_str(), Clock(run.switchSeconds).c_str());
     table += line;
   }
   return table;
@@ -112,7 +132,8 @@ std::vector<std::string> PersonRun::MissedTargets(std::span<const PersonRun> run
     for (const PersonRun& run : runs) {
       if (run.habit != habit) continue;
       const std::string who = name + " (seed " + std::to_string(run.seed) + ")";
-      if (run.checkpoints < 1) missed.push_back(who + " did not pass the first flag");
+      if (run.checkpoints < kEarnedFlag)
+        missed.push_back(who + " did not pass flag " + std::to_string(kEarnedFlag));
       if (run.shoreDeaths > kShoreDeaths)
         missed.push_back(who + " died " + std::to_string(run.shoreDeaths) + " times on the shore");
     }

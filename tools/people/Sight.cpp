@@ -6,17 +6,33 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/UIText.h"
 #include "game/core/GameController.h"
 #include "game/level/DeathTrigger.h"
 #include "game/player/PlayerCharacter.h"
 #include "game/ui/GamePlayUI.h"
+#include "game/ui/PagedFadingUI.h"
 
 namespace {
 
 [[nodiscard]] bool Showing(const engine::Ref<engine::GameObject>& panel) {
   return panel && panel->ActiveInHierarchy();
+}
+
+// Faded below half its strength, a text is not read yet (or any more).
+constexpr float kReadableAlpha = 0.5f;
+
+// The alpha the fading groups from `text` up to `overlay` leave a text with.
+[[nodiscard]] float ShownAlpha(const engine::UIText& text, const engine::GameObject& overlay) {
+  float alpha = 1;
+  for (const engine::Transform* t = &text.GetTransform(); t; t = t->Parent()) {
+    if (const auto* group = t->GetGameObject().GetComponent<engine::CanvasGroup>()) alpha *= group->Alpha();
+    if (&t->GetGameObject() == &overlay) break;
+  }
+  return alpha;
 }
 
 }  // namespace
@@ -39,6 +55,14 @@ Sight Sight::Look(const engine::World& world) {
   }
   if (const engine::UISystem* ui = world.GetSubsystem<engine::UISystem>(); ui && ui->Selected())
     sight.highlighted = ui->Selected()->GetGameObject().Name();
+  for (const VantleUtils::PagedFadingUI* overlay : world.FindObjectsOfType<VantleUtils::PagedFadingUI>()) {
+    if (!overlay->IsShowing()) continue;
+    std::vector<engine::UIText*> texts;
+    overlay->GetGameObject().GetComponentsInChildren(texts, false);
+    for (const engine::UIText* text : texts)
+      if (!text->Text().empty() && ShownAlpha(*text, overlay->GetGameObject()) >= kReadableAlpha)
+        sight.hint = text->Text();
+  }
   if (const engine::Camera* camera = engine::Camera::Main()) {
     const engine::Vec3 c = camera->GetTransform().Position();
     const engine::Vec2 half = camera->HalfExtents();

@@ -38,9 +38,11 @@ const std::vector<PersonRun>& Runs() {
   return runs;
 }
 
-TEST(PeopleTest, EveryHabitPassesTheFirstFlagAndNoneDrownsOverAndOverOnTheShore) {
+TEST(PeopleTest, EveryHabitEarnsAFlagPastTheFirstObstaclesAndNoneDrownsOverAndOverOnTheShore) {
   for (const PersonRun& run : Runs()) {
-    EXPECT_GE(run.checkpoints, 1) << HabitName(run.habit) << "\n" << PersonRun::Table(Runs());
+    EXPECT_GE(run.checkpoints, PersonRun::kEarnedFlag) << HabitName(run.habit) << "\n"
+                                                       << PersonRun::Table(Runs());
+    EXPECT_TRUE(run.earnedFlagSeconds) << HabitName(run.habit);
     EXPECT_LE(run.shoreDeaths, PersonRun::kShoreDeaths) << HabitName(run.habit);
   }
 }
