@@ -216,7 +216,7 @@ TEST_F(OffscreenTest, TexturesLoadOnceAndMissingOnesFallBackToTheColour) {
 }
 
 // The edge strip lies inside the outline whichever way it winds, over the fill, cut short at the
-// end of each side without a texture coordinate past the texture.
+// end of each side without a texture coordinate past the texture; an open side has neither strip nor stroke.
 TEST_F(OffscreenTest, ShapeEdgeStripLiesAlongTheInsideOfEverySide) {
   const std::filesystem::path root =
       std::filesystem::temp_directory_path() / ("nozzle-render-edge-" + std::to_string(getpid()));
@@ -245,6 +245,18 @@ TEST_F(OffscreenTest, ShapeEdgeStripLiesAlongTheInsideOfEverySide) {
     EXPECT_TRUE(PixelNear(f.At(160 + 36, 90 - 36), 0, 255, 0)) << "the fill beyond the strip";
     EXPECT_TRUE(PixelNear(f.At(160 + 36, 90 + 9), 0, 0, 255)) << "nothing outside";
   }
+  // An open side, where the rock goes on into a neighbouring shape, gets neither strip nor stroke.
+  shape.Clear();
+  for (int i = 0; i < 4; ++i) shape.InsertPointAt(i, square[i]);
+  shape.openSides = {1};
+  shape.outlineWidth = 0.2f;
+  shape.outlineColor = kRed;
+  f.Frame();
+  EXPECT_TRUE(PixelNear(f.At(160 + 71 - 9, 90 - 36), 0, 255, 0)) << "the fill along the open right side";
+  EXPECT_TRUE(PixelNear(f.At(160 + 71, 90 - 36), 0, 255, 0)) << "no stroke on the open side";
+  EXPECT_TRUE(PixelNear(f.At(160 + 36, 90 - 9), 255, 255, 0)) << "the bottom keeps its strip";
+  EXPECT_TRUE(PixelNear(f.At(160 + 36, 90 - 1), 255, 0, 0)) << "and its stroke";
+  EXPECT_TRUE(PixelNear(f.At(160 - 1, 90 - 36), 255, 0, 0)) << "the left side's stroke";
   std::filesystem::remove_all(root);
 }
 
