@@ -114,12 +114,18 @@ void SpriteShapeRenderer::DrawEdge(DrawContext& ctx, const Affine2D& m) {
   ctx.batch.SetTexture(texture);
   for (const EdgeTile& t : edge_) {
     ctx.batch.BeginShape(tint);
-    const uint32_t a = ctx.batch.Vertex(m.Apply(t.a), tint, {t.u0, 0});
-    const uint32_t b = ctx.batch.Vertex(m.Apply(t.b), tint, {t.u1, 0});
-    const uint32_t c = ctx.batch.Vertex(m.Apply(t.c), tint, {t.u1, 1});
-    const uint32_t d = ctx.batch.Vertex(m.Apply(t.d), tint, {t.u0, 1});
+    const Vec2 pa = m.Apply(t.a), pb = m.Apply(t.b), pc = m.Apply(t.c), pd = m.Apply(t.d);
+    const uint32_t a = ctx.batch.Vertex(pa, tint, {t.u0, 0});
+    const uint32_t b = ctx.batch.Vertex(pb, tint, {t.u1, 0});
+    const uint32_t c = ctx.batch.Vertex(pc, tint, {t.u1, 1});
     ctx.batch.Triangle(a, b, c);
-    ctx.batch.Triangle(a, c, d);
+    // SDL's software renderer copies two triangles that share a diagonal and make an upright
+    // rectangle as a plain (at most flipped) rectangle of the texture: a tile along an upright side
+    // would show its texture turned a quarter. Its second triangle gets corners of its own there.
+    const bool upright = pa.x == pb.x;
+    const uint32_t a2 = upright ? ctx.batch.Vertex(pa, tint, {t.u0, 0}) : a;
+    const uint32_t c2 = upright ? ctx.batch.Vertex(pc, tint, {t.u1, 1}) : c;
+    ctx.batch.Triangle(a2, c2, ctx.batch.Vertex(pd, tint, {t.u0, 1}));
   }
 }
 
