@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "app/ProgramOptions.h"
+#include "engine/data/ProjectSettings.h"
 #include "engine/setup/StandardSubsystems.h"
 
 BackendState AttachBackends(engine::World& world, const ProgramOptions& options,
@@ -20,6 +21,10 @@ BackendState AttachBackends(engine::World& world, const ProgramOptions& options,
   standard.inputScript = std::move(inputScript);
   standard.recordInput = !options.record.empty();
   standard.recordSeed = seed;
+  // The scene the run starts in, when it comes from its file (not a --scene-file, nor the level
+  // the editor opens or starts).
+  if (options.sceneFile.empty() && !(options.editor && !options.scene.empty()))
+    standard.firstScene = options.scene.empty() ? engine::ProjectSettings::Current().firstScene : options.scene;
   engine::StandardSubsystemState state = engine::AttachStandardSubsystems(world, std::move(standard));
   BackendState result;
   result.window = state.window;

@@ -9,7 +9,8 @@
 //             over the same bodies ("floor_ratio"; "ratio_to_floor" the one over the other)
 //   churn:    what 10 spawns and 10 destroys of objects with a collider and a sprite add to a
 //             frame among 1,000 and 10,000 such objects must stay flat (the 10,000 case's
-//             "ratio" over the 1,000 case's, target <= 1.2)
+//             "ratio" over the 1,000 case's, target <= 1.2); "box2d_ratio" is the same churn's
+//             growth straight on Box2D
 //   build/release/bench/bench_scene_lifecycle
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -320,24 +321,71 @@ ChurnCost MeasureChurn(int count, int frames) {
   return {Seconds(churn) / frames, Seconds(quiet) / frames};
 }
 
+// The same churn straight on Box2D, beside the figures: a static body with its box for each object,
+// 10 destroyed and made again in their places before every other step. Box2D's own growth from
+// 1,000 to 10,000 bodies is what the engine's could at best come down to.
+b2Body* MakeRawBox(b2World& world, b2Vec2 at) {
+  b2BodyDef def;
+  def.position = at;
+  b2Body* body = world.CreateBody(&def);
+  b2PolygonShape box;
+  box.SetAsBox(0.5f, 0.5f);
+  b2FixtureDef fixture;
+  fixture.shape = &box;
+  fixture.density = 1;
+  body->CreateFixture(&fixture);
+  return body;
+}
+ChurnCost MeasureRawChurn(int count, int frames) {
+  const float step = engine::Time::FixedDeltaTime();
+  b2World world(b2Vec2(0, -9.81f));
+  std::vector<b2Body*> live;
+  for (int i = 0; i < count; ++i)
+    live.push_back(
+        MakeRawBox(world, b2Vec2(static_cast<float>(2 * (i % 100)), static_cast<float>(2 * (i / 100)))));
+  for (int f = 0; f < 3; ++f) world.Step(step, 8, 3);
+  size_t next = 0;
+  Clock::duration churn{}, quiet{};
+  for (int f = 0; f < frames; ++f) {
+    const auto t0 = Clock::now();
+    for (int i = 0; i < 10; ++i) {
+      const b2Vec2 at = live[next]->GetPosition();
+      world.DestroyBody(live[next]);
+      live[next] = MakeRawBox(world, at);
+      next = (next + 97) % live.size();
+    }
+    world.Step(step, 8, 3);
+    const auto t1 = Clock::now();
+    world.Step(step, 8, 3);
+    churn += t1 - t0;
+    quiet += Clock::now() - t1;
+  }
+  return {Seconds(churn) / frames, Seconds(quiet) / frames};
+}
+
 // Each iteration measures among `count` objects and, right after, among 1,000, so both see the
-// same moments of a shared machine; the figures are medians over the iterations.
+// same moments of a shared machine; then Box2D alone likewise. The figures are medians over the
+// iterations.
 void BM_Churn(benchmark::State& state) {
   EnsureSetUp();
   const int count = static_cast<int>(state.range(0));
-  std::vector<double> added, small, quiet;
+  std::vector<double> added, small, quiet, raw, rawSmall;
   for (auto _ : state) {
     const ChurnCost cost = MeasureChurn(count, 200);
     added.push_back(cost.Added());
     quiet.push_back(cost.quietFrame);
     state.SetIterationTime(cost.churnFrame);
     small.push_back(MeasureChurn(1000, 200).Added());
+    raw.push_back(MeasureRawChurn(count, 200).Added());
+    rawSmall.push_back(MeasureRawChurn(1000, 200).Added());
   }
   state.counters["added_us"] = Median(added) * 1e6;
   state.counters["quiet_frame_us"] = Median(quiet) * 1e6;
   state.counters["floor_added_us"] = Median(small) * 1e6;
   state.counters["ratio"] = Median(added) / Median(small);  // against 1,000 objects
   state.counters["target"] = 1.2;
+  state.counters["box2d_added_us"] = Median(raw) * 1e6;
+  state.counters["box2d_ratio"] = Median(raw) / Median(rawSmall);  // Box2D's own growth
 }
 BENCHMARK(BM_Churn)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(7);
 

@@ -1,6 +1,7 @@
 #include "engine/core/ObjectStorage.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -25,36 +26,29 @@ namespace {
 
 constexpr size_t kStep = 16;
 constexpr size_t kClasses = kLargestPooled / kStep;
-// Slabs start on 64 kB boundaries of their region, so a block whose size is a multiple of 64
-// spans no more cache lines than it must.
-constexpr size_t kSlabBytes = 64 * 1024;
+constexpr size_t kLine = 64;
 constexpr size_t kRegionBytes = 2 * 1024 * 1024;
 
 struct FreeBlock {
   FreeBlock* next;
 };
 
-struct SizeClass {
-  FreeBlock* free = nullptr;  // freed blocks, the last freed first
-  char* next = nullptr;       // the unused rest of the slab being cut
-  char* end = nullptr;
-  size_t slab = 0;            // the slab being cut, in `slabs`
-  size_t live = 0;            // blocks handed out and not yet freed
-  // Its slabs, kept for the rest of the process (and so reachable for a leak checker).
-  std::vector<char*> slabs;
-};
-
 struct Pool {
-  std::array<SizeClass, kClasses> classes{};
-  // Slabs are cut from regions of 2 MB. All but the first ask the system for one large page: a big
-  // scene's objects then take a handful of the processor's address-translation entries instead of
-  // one per 4 kB page (a teardown of thousands of objects otherwise misses them every few objects).
-  // The first stays on small pages, which are backed only as its slabs are cut: a menu's objects
-  // use a sliver of it, and one region of small pages is within the reach of those entries anyway.
-  // Regions, like slabs, are kept for the rest of the process.
-  char* region = nullptr;
-  size_t regionUsed = kRegionBytes;
-  size_t regions = 0;
+  std::array<FreeBlock*, kClasses> freed{};  // each class's freed blocks, the last freed first
+  // Every class cuts from one place, so the parts of an object, made one after another, sit side
+  // by side whatever their sizes; and a destroyed object's blocks, reused last freed first, take
+  // its parts' places again.
+  char* next = nullptr;  // the unused rest of the region being cut
+  char* end = nullptr;
+  size_t region = 0;  // the region being cut, in `regions`
+  size_t live = 0;    // blocks handed out and not yet freed
+  // Regions of 2 MB. All but the first ask the system for one large page: a big scene's objects
+  // then take a handful of the processor's address-translation entries instead of one per 4 kB
+  // page (a teardown of thousands of objects otherwise misses them every few objects). The first
+  // stays on small pages, which are backed only as it is cut: a menu's objects use a sliver of it,
+  // and one region of small pages is within the reach of those entries anyway. Kept for the rest
+  // of the process (and so reachable for a leak checker).
+  std::vector<char*> regions;
 };
 
 // Made on first use and never destroyed: objects freed during static destruction still find it.
@@ -65,34 +59,38 @@ Pool& ThePool() {
 
 constexpr size_t ClassOf(size_t size) { return size == 0 ? 0 : (size - 1) / kStep; }
 
-// A slab from the current region, or from a new one when it is used up.
-char* NewSlab(Pool& pool) {
-  if (pool.regionUsed == kRegionBytes) {
-    auto* region = static_cast<char*>(std::aligned_alloc(kRegionBytes, kRegionBytes));
-    if (!region) throw std::bad_alloc();
+char* NewRegion(bool largePages) {
+  auto* region = static_cast<char*>(std::aligned_alloc(kRegionBytes, kRegionBytes));
+  if (!region) throw std::bad_alloc();
 #ifdef MADV_HUGEPAGE
-    if (pool.regions > 0) (void)madvise(region, kRegionBytes, MADV_HUGEPAGE);  // a hint
+  if (largePages) (void)madvise(region, kRegionBytes, MADV_HUGEPAGE);  // a hint
+#else
+  (void)largePages;
 #endif
-    ++pool.regions;
-    pool.region = region;
-    pool.regionUsed = 0;
-  }
-  char* slab = pool.region + pool.regionUsed;
-  pool.regionUsed += kSlabBytes;
-  return slab;
+  return region;
 }
 
-// Cuts from the class's next slab, made when the class has cut all it has.
-void* FromNextSlab(Pool& pool, SizeClass& cls, size_t blockSize) {
-  if (cls.next) ++cls.slab;
-  if (cls.slab == cls.slabs.size()) {
-    cls.slabs.reserve(cls.slabs.size() + 1);
-    cls.slabs.push_back(NewSlab(pool));
+// The bytes to skip before a cut at `at`: a block whose size is a multiple of 64 starts on a cache
+// line, so it spans no more lines than it must; others start on 16 bytes.
+size_t PaddingAt(const char* at, size_t blockSize) {
+  const size_t align = blockSize % kLine == 0 ? kLine : kStep;
+  return (align - reinterpret_cast<uintptr_t>(at) % align) % align;
+}
+
+// A new block from the region being cut, or from the next one when this one is used up.
+void* Cut(Pool& pool, size_t blockSize) {
+  if (!pool.next || PaddingAt(pool.next, blockSize) + blockSize > static_cast<size_t>(pool.end - pool.next)) {
+    if (pool.next) ++pool.region;
+    if (pool.region == pool.regions.size()) {
+      pool.regions.reserve(pool.regions.size() + 1);
+      pool.regions.push_back(NewRegion(!pool.regions.empty()));
+    }
+    pool.next = pool.regions[pool.region];  // 2 MB aligned: no padding
+    pool.end = pool.next + kRegionBytes;
   }
-  char* slab = cls.slabs[cls.slab];
-  cls.next = slab + blockSize;
-  cls.end = slab + kSlabBytes;
-  return slab;
+  char* block = pool.next + PaddingAt(pool.next, blockSize);
+  pool.next = block + blockSize;
+  return block;
 }
 
 }  // namespace
@@ -103,19 +101,14 @@ void* Allocate(size_t size) {
   if (NOZZLE_STORAGE_FORWARDS || size > kLargestPooled) return ::operator new(size);
   const size_t index = ClassOf(size);
   Pool& pool = ThePool();
-  SizeClass& cls = pool.classes[index];
-  const size_t blockSize = (index + 1) * kStep;
   void* block;
-  if (FreeBlock* freed = cls.free) {
-    cls.free = freed->next;
+  if (FreeBlock* freed = pool.freed[index]) {
+    pool.freed[index] = freed->next;
     block = freed;
-  } else if (static_cast<size_t>(cls.end - cls.next) >= blockSize) {
-    block = cls.next;
-    cls.next += blockSize;
   } else {
-    block = FromNextSlab(pool, cls, blockSize);
+    block = Cut(pool, (index + 1) * kStep);
   }
-  ++cls.live;
+  ++pool.live;
   return block;
 }
 
@@ -125,20 +118,20 @@ void Free(void* block, size_t size) noexcept {
     ::operator delete(block);
     return;
   }
-  SizeClass& cls = ThePool().classes[ClassOf(size)];
-  if (--cls.live == 0) {
+  Pool& pool = ThePool();
+  if (--pool.live == 0) {
     // Every block is back (a level and all it held went): the next ones are cut from the first
-    // slab again, so the next level's objects sit in the order they are made, not in the order
+    // region again, so the next level's objects sit in the order they are made, not in the order
     // the last ones were freed.
-    cls.free = nullptr;
-    cls.slab = 0;
-    cls.next = cls.slabs[0];
-    cls.end = cls.slabs[0] + kSlabBytes;
+    pool.freed.fill(nullptr);
+    pool.region = 0;
+    pool.next = pool.regions[0];
+    pool.end = pool.regions[0] + kRegionBytes;
     return;
   }
   auto* freed = static_cast<FreeBlock*>(block);
-  freed->next = cls.free;
-  cls.free = freed;
+  freed->next = pool.freed[ClassOf(size)];
+  pool.freed[ClassOf(size)] = freed;
 }
 
 }  // namespace engine::storage

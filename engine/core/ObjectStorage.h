@@ -1,15 +1,17 @@
 #pragma once
 // Storage for game objects and components (every Object is made with `new` through it).
 //
-// Blocks of one size class (16-byte steps up to kLargestPooled) are cut from 64 kB slabs, one
-// after another; a freed block waits on its class's list for the next object of that size, and
-// once all of a class's blocks are back it cuts from its first slab again. Slabs come from 2 MB
-// regions, all but the first of which the system is asked to back with large pages, and are kept
-// for the rest of the process (memory grows to the peak of each size class and stays there). So the
-// objects of a level, made in load order, sit side by side in a few slabs, and freeing one is a
-// push on a list that touches only its own block: a teardown walks the level's memory once, in the
-// order it was made, instead of a heap scattered between the parser's leftovers and the
-// allocator's bookkeeping.
+// Blocks come in size classes (16-byte steps up to kLargestPooled). New blocks of every class are
+// cut one after another from 2 MB regions, all but the first of which the system is asked to back
+// with large pages; a freed block waits on its class's list for the next block of that size, and
+// once every block is back the cutting starts again from the first region. Regions are kept for
+// the rest of the process (memory grows to the peak of each size class and stays there). So an
+// object's parts, made one after another, sit side by side whatever their sizes, an object made in
+// the place of one destroyed takes its blocks again, the objects of a level sit in load order, and
+// freeing one is a push on a list that touches only its own block: destroying an object among many
+// touches a few neighbouring cache lines rather than one far apart for each part, and a teardown
+// walks the level's memory once, in the order it was made, instead of a heap scattered between the
+// parser's leftovers and the allocator's bookkeeping.
 //
 // Objects are made and freed on the main thread only: the storage is not thread-safe. In an
 // AddressSanitizer build every block comes from the global operator new, so freed objects stay

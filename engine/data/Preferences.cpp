@@ -30,6 +30,7 @@ struct Store {
   std::map<std::string, int, std::less<>> values;  // ordered, so the file is stable between writes
   // The last write failed: the file is older than `values`.
   bool unwritten = false;
+  uint64_t version = 0;  // see Preferences::Version
 };
 
 Store& State() {
@@ -151,7 +152,9 @@ void Preferences::SetInts(std::span<const std::pair<std::string, int>> changes) 
     values.insert_or_assign(std::string(key), value);
     changed = true;
   }
-  if (changed) Save();
+  if (!changed) return;
+  ++State().version;
+  Save();
 }
 
 void Preferences::DeleteKey(std::string_view key) {
@@ -160,6 +163,7 @@ void Preferences::DeleteKey(std::string_view key) {
   const auto it = values.find(key);
   if (it == values.end()) return;
   values.erase(it);
+  ++State().version;
   Save();
 }
 
@@ -173,7 +177,9 @@ void Preferences::DeleteKeysStartingWith(std::string_view prefix) {
   const size_t erased = std::erase_if(State().values, [prefix](const auto& entry) {
     return std::string_view(entry.first).starts_with(prefix);
   });
-  if (erased > 0) Save();
+  if (erased == 0) return;
+  ++State().version;
+  Save();
 }
 
 bool Preferences::MoveFile(const std::string& from, const std::string& to, void (*betweenSteps)()) {
@@ -212,6 +218,9 @@ void Preferences::Reload() {
   State().loaded = false;
   State().unwritten = false;
   State().values.clear();
+  ++State().version;
 }
+
+uint64_t Preferences::Version() { return State().version; }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // change is written at once (atomically), so quitting never loses one (a failed write is tried
 // again by the next change or Flush); while Paths::PersistentDataInMemory() changes stay in memory
 // only. A file an older version left in the persistent data folder is moved over at the first read.
+#include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -30,6 +31,9 @@ class Preferences final {
   // Forgets the in-memory copy so the next call reads the file again (tests, --data-dir changes,
   // the end of a run whose changes were kept in memory).
   static void Reload();
+  // Changes with every change of the values (a set that stores a new value, a deletion, a reload):
+  // a value read while it stays the same is still what GetInt would give.
+  [[nodiscard]] static uint64_t Version();
   // Moves the preferences file `from` to `to` in two steps, each safe to be cut off after: a
   // durable copy to `to`, then the removal of `from`. Finding both with the same content (a move
   // cut short) only finishes the removal; a different file already at `to` leaves both as they are,

@@ -23,6 +23,7 @@
 #include "engine/data/SceneLoader.h"
 
 #include <algorithm>
+#include <set>
 #include <unordered_map>
 
 #include "engine/core/EditorEvent.h"
@@ -671,6 +672,52 @@ bool SceneLoader::BuildTemplateFromText(std::string_view text, std::string_view 
     return false;
   FieldsLoaded(created);
   return true;
+}
+
+namespace {
+
+using NameSet = std::set<std::string, std::less<>>;
+
+bool StartsOff(const json& value) {
+  for (const std::string_view key : {"active"sv, "enabled"sv})
+    if (const json* flag = value.Find(key); flag && flag->IsBoolean() && !flag->AsBool()) return true;
+  return false;
+}
+
+// Adds the strings of `value` that end in `extension` to `found`, and the templates it uses to
+// `templates`, each once. An entry that starts inactive or a component that starts disabled is
+// left out with all it holds: nothing of it is drawn until code turns it on.
+void CollectNamed(const json& value, std::string_view extension, NameSet& named, std::vector<std::string>& found,
+                  NameSet& used, std::vector<std::string>& templates) {
+  if (value.IsString()) {
+    const std::string_view text = value.AsString();
+    if (text.ends_with(extension) && named.emplace(text).second) found.emplace_back(text);
+    return;
+  }
+  if (StartsOff(value)) return;
+  for (const JsonMember& member : value.Members()) {
+    if (member.key == "template"sv && member.value.IsString() && used.emplace(member.value.AsString()).second)
+      templates.push_back(member.value.AsStdString());
+    CollectNamed(member.value, extension, named, found, used, templates);
+  }
+  for (const json& element : value.Elements()) CollectNamed(element, extension, named, found, used, templates);
+}
+
+}  // namespace
+
+std::vector<std::string> SceneLoader::AssetPathsNamed(std::string_view sceneName, std::string_view extension) {
+  std::vector<std::string> found;
+  NameSet named, used;
+  // Each template is read once however often it is used, so one that uses itself ends here too.
+  std::vector<std::string> files{"scenes/" + std::string(sceneName)};
+  for (size_t next = 0; next < files.size(); ++next) {
+    const std::string path = files[next];
+    JsonDocument document;
+    std::string error;
+    if (Assets::IsValidPath(path) && JsonFieldReader::ParseFile(Assets::FileOf(path), document, error))
+      CollectNamed(document.Root(), extension, named, found, used, files);
+  }
+  return found;
 }
 
 }  // namespace engine

@@ -63,6 +63,15 @@ class SceneLoader final {
   [[nodiscard]] static bool TemplateRootHas(std::string_view templatePath, std::string_view typeName,
                                             std::string& reason);
 
+  // Every string value ending in `extension` (".png") in assets/scenes/<sceneName>.json and in
+  // each template it uses, at any depth: each once, in the order first met. Entries that start
+  // inactive and components that start disabled ("active" or "enabled" false) are left out with
+  // all they hold, templates included: what a first frame can draw. A file that cannot be read or
+  // parsed adds nothing (a build reports it). Reads files and the assets root only, so it may run
+  // off the main thread.
+  [[nodiscard]] static std::vector<std::string> AssetPathsNamed(std::string_view sceneName,
+                                                                std::string_view extension);
+
  private:
   // Calls Component::OnFieldsLoaded on every component of a finished build, in creation order.
   static void FieldsLoaded(const std::vector<GameObject*>& created);

@@ -15,12 +15,29 @@ int ButtonTable::Define(std::string_view name, ButtonBinding binding) {
   if (index < 0) {
     index = static_cast<int>(buttons_.size());
     buttons_.emplace_back().name = std::string(name);
+    marked_.push_back(false);
     index_.emplace(std::string(name), index);
   }
-  Button& b = At(index);
-  b.defaults = binding;
-  b.binding = std::move(binding);
+  Rebind(index, binding);
+  buttons_[static_cast<size_t>(index)].defaults = std::move(binding);
   return index;
+}
+
+void ButtonTable::Rebind(int index, ButtonBinding binding) {
+  buttons_[static_cast<size_t>(index)].binding = std::move(binding);
+  MarkChanged(index);
+}
+
+void ButtonTable::SetScript(int index, bool down) {
+  buttons_[static_cast<size_t>(index)].script.Set(down);
+  MarkChanged(index);
+}
+
+void ButtonTable::MarkChanged(int index) {
+  const auto i = static_cast<size_t>(index);
+  if (marked_[i]) return;
+  marked_[i] = true;
+  changed_.push_back(index);
 }
 
 bool ButtonTable::Raw(const Button& b, const KeyboardState& keys, const GamepadSet& pads) {
@@ -34,8 +51,9 @@ bool ButtonTable::Raw(const Button& b, const KeyboardState& keys, const GamepadS
 
 void ButtonTable::SetTouch(int index, bool down, bool atOnce, const KeyboardState& keys,
                            const GamepadSet& pads) {
-  Button& b = At(index);
+  Button& b = buttons_[static_cast<size_t>(index)];
   b.touch.Set(down);
+  MarkChanged(index);
   if (!atOnce) return;
   b.touch.sawPress = false;  // seen by this frame; the next latch must not raise it again
   if (down && !b.state.held) {
@@ -47,15 +65,33 @@ void ButtonTable::SetTouch(int index, bool down, bool atOnce, const KeyboardStat
   }
 }
 
+void ButtonTable::LatchButton(int index, const KeyboardState& keys, const GamepadSet& pads) {
+  Button& b = buttons_[static_cast<size_t>(index)];
+  bool sawPress = b.script.sawPress || b.touch.sawPress;
+  for (int sc : b.binding.keys) sawPress = sawPress || keys.SawPress(sc);
+  for (int sw : b.binding.padSwitches) sawPress = sawPress || pads.SawPress(sw);
+  b.state.Latch(Raw(b, keys, pads), sawPress);
+  b.script.sawPress = false;
+  b.touch.sawPress = false;
+  // A button that went down or up this frame is latched again next frame, so the flag falls.
+  if (b.state.down || b.state.up) MarkChanged(index);
+}
+
 void ButtonTable::Latch(const KeyboardState& keys, const GamepadSet& pads) {
-  for (Button& b : buttons_) {
-    bool sawPress = b.script.sawPress || b.touch.sawPress;
-    for (int sc : b.binding.keys) sawPress = sawPress || keys.SawPress(sc);
-    for (int sw : b.binding.padSwitches) sawPress = sawPress || pads.SawPress(sw);
-    b.state.Latch(Raw(b, keys, pads), sawPress);
-    b.script.sawPress = false;
-    b.touch.sawPress = false;
+  // A button none of whose sources changed, with its down and up flags already fallen, would latch
+  // to what it shows now. A key or pad change may reach any binding: then every button is latched.
+  const bool padsNow = pads.Count() > 0;
+  const bool everyButton = keys.Changing() || padsNow || padsAtLastLatch_;
+  padsAtLastLatch_ = padsNow;
+  latching_.swap(changed_);
+  changed_.clear();
+  for (int index : latching_) marked_[static_cast<size_t>(index)] = false;
+  if (everyButton) {
+    for (size_t i = 0; i < buttons_.size(); ++i) LatchButton(static_cast<int>(i), keys, pads);
+  } else {
+    for (int index : latching_) LatchButton(index, keys, pads);
   }
+  latching_.clear();
 }
 
 }  // namespace engine

@@ -154,7 +154,7 @@ ButtonBinding Input::DefaultBinding(InputButton button) const {
 
 bool Input::Rebind(InputButton button, ButtonBinding binding) {
   if (!state_->ButtonState(button)) return false;
-  ButtonTable::Button& b = state_->buttons.At(button.index);
+  const ButtonTable::Button& b = state_->buttons.At(button.index);
   bool ok = true;
   auto keep = [&](std::vector<int>& codes, auto name, const char* what) {
     std::erase_if(codes, [&](int code) {
@@ -167,7 +167,7 @@ bool Input::Rebind(InputButton button, ButtonBinding binding) {
   };
   keep(binding.keys, KeyName, "key");
   keep(binding.padSwitches, PadSwitchName, "gamepad switch");
-  b.binding = std::move(binding);
+  state_->buttons.Rebind(button.index, std::move(binding));
   return ok;
 }
 

@@ -73,6 +73,13 @@ void KeyboardState::Latch() {
   constexpr std::array<std::array<int, 2>, 3> kEither{{{SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL},
                                                        {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT},
                                                        {SDL_SCANCODE_LALT, SDL_SCANCODE_RALT}}};
+  // With no key changed and no flag to fall, a latch would leave every key as it is.
+  const bool flagsFallen =
+      std::none_of(either_.begin(), either_.end(), [](const SwitchLatch& k) { return k.down || k.up; });
+  if (changed_.empty() && flagsFallen) {
+    latched_.clear();
+    return;
+  }
   for (size_t i = 0; i < kEither.size(); ++i) {
     const int a = kEither[i][0], b = kEither[i][1];
     either_[i].Latch(Raw(a) || Raw(b), SawPress(a) || SawPress(b));

@@ -34,6 +34,8 @@ class KeyboardState final {
   [[nodiscard]] std::optional<int> TakeCaptured();
 
   void Latch();
+  // Whether any key is to be latched again at the next Latch (it changed, or a flag must fall).
+  [[nodiscard]] bool Changing() const { return !changed_.empty(); }
   // The latched key (Key::Ctrl, Shift and Alt are either of their two keys); null outside the range.
   [[nodiscard]] const SwitchLatch* Find(Key key) const;
   // The scancodes latched in the last Latch, ascending: every key that went down or up is among them.

@@ -116,8 +116,11 @@ void PointerTracker::Latch() {
   primary_.Latch(primarySource_.raw, primarySource_.sawPress);
   primarySource_.sawPress = false;
 
+  // Every change of a slot comes with an event: without one, the pointers held are the last latch's.
+  const bool changed = !pendingEvents_.empty();
   frameEvents_.swap(pendingEvents_);
   pendingEvents_.clear();
+  if (!changed) return;
   active_.clear();
   for (int id = 0; id < kSlots; ++id) {
     const Slot& s = slots_[static_cast<size_t>(id)];

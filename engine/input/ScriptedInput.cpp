@@ -153,7 +153,7 @@ void ScriptedInput::Apply(ButtonTable& buttons, KeyboardState& keys, PointerTrac
     if (h.isKey) {
       keys.SetScripted(h.index, down);
     } else {
-      buttons.At(h.index).script.Set(down);
+      buttons.SetScript(h.index, down);
     }
     if (!down) {
       holds_.erase(holds_.begin() + static_cast<std::ptrdiff_t>(i));

@@ -46,6 +46,14 @@ Quat FromTo(Vec3 a, Vec3 b) {
   return Quat{c.x, c.y, c.z, 1.0f + d}.Normalized();
 }
 
+// AngleAxis about an axis of unit length already: normalising it would give it back unchanged, so
+// the result is the same to the bit (zero components keep the sign of the sine).
+Quat TurnAbout(float degrees, Vec3 unitAxis) {
+  const float half = degrees * kDeg2Rad * 0.5f;
+  const float s = std::sin(half);
+  return {unitAxis.x * s, unitAxis.y * s, unitAxis.z * s, std::cos(half)};
+}
+
 float Wrap360(float deg) {
   float r = std::fmod(deg, 360.0f);
   if (r < 0) r += 360.0f;
@@ -90,7 +98,7 @@ Quat Quat::FromZ(float degrees) {
 
 Quat Quat::Euler(float xDeg, float yDeg, float zDeg) {
   // Fixed axes z, then x, then y: the y turn is applied last, so it is the leftmost factor.
-  return AngleAxis(yDeg, {0, 1, 0}) * AngleAxis(xDeg, {1, 0, 0}) * AngleAxis(zDeg, {0, 0, 1});
+  return TurnAbout(yDeg, {0, 1, 0}) * TurnAbout(xDeg, {1, 0, 0}) * TurnAbout(zDeg, {0, 0, 1});
 }
 
 Vec3 Quat::EulerAngles() const {

@@ -11,6 +11,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/AppLifecycle.h"
 #include "engine/render/Gizmos.h"
+#include "engine/render/SpritePrefetch.h"
 #include "engine/render/SurfaceBackend.h"
 #include "engine/render/WindowBackend.h"
 
@@ -20,6 +21,8 @@ RenderBackend::RenderBackend(int logicalWidth, int logicalHeight)
     : logicalWidth_(logicalWidth), logicalHeight_(logicalHeight) {}
 
 RenderBackend::~RenderBackend() = default;
+
+std::unique_ptr<SpritePrefetch> RenderBackend::TakeSpritePrefetch() { return std::move(prefetch_); }
 
 std::unique_ptr<RenderBackend> RenderBackend::Create(const BackendOptions& options) {
   if (!options.headless) {

@@ -27,7 +27,12 @@ struct BackendOptions {
   // PNG file shown as the window's icon; "" keeps the system's default. A file that cannot be
   // loaded is one warning, and the window opens without it.
   std::string iconFile;
+  // The scene the first frames will show: a window decodes the sprites it names on a thread while
+  // it opens (SpritePrefetch). "" decodes each sprite when it is first drawn.
+  std::string firstScene;
 };
+
+class SpritePrefetch;
 
 class RenderBackend {
  public:
@@ -61,6 +66,9 @@ class RenderBackend {
   // The frame drawn so far (call before Present): a new RGBA surface the caller frees with
   // SDL_FreeSurface, or null with an error line.
   [[nodiscard]] SDL_Surface* CaptureFrame();
+  // The sprites decoded while the backend opened (BackendOptions::firstScene), for the texture
+  // cache; null when there are none (a surface decodes nothing ahead).
+  [[nodiscard]] std::unique_ptr<SpritePrefetch> TakeSpritePrefetch();
 
  protected:
   RenderBackend(int logicalWidth, int logicalHeight);
@@ -70,6 +78,7 @@ class RenderBackend {
   virtual void OnEvent(const SDL_Event& /*event*/) {}
 
   SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SpritePrefetch> prefetch_;
   uint32_t pixelFormat_ = 0;
   int logicalWidth_;
   int logicalHeight_;

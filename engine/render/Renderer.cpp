@@ -17,6 +17,7 @@
 #include "engine/render/Gizmos.h"
 #include "engine/render/GlobalLight2D.h"
 #include "engine/render/RenderOverlay.h"
+#include "engine/render/SpritePrefetch.h"
 #include "engine/render/WorldDrawable.h"
 
 namespace engine {
@@ -31,6 +32,7 @@ uint64_t Renderer::Generation() { return gGeneration; }
 Renderer::Renderer(std::unique_ptr<RenderBackend> backend)
     : backend_(std::move(backend)), textures_(backend_->Sdl()), batch_(backend_->Sdl()) {
   batch_.SetTargetFormat(backend_->PixelFormat());
+  textures_.SetPrefetch(backend_->TakeSpritePrefetch());
   drawList_.reserve(1024);
   // Events are pumped before the frame is drawn, so no batch is pending when the copies go.
   // The copies are only a speed-up, made again as sprites are drawn; the phone may end an app that
@@ -119,6 +121,8 @@ void Renderer::Render() {
   backend_->Present();
   lastPresentSeconds_ =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - presentStart).count();
+  // What the start decoded for the first frame and that frame did not draw is not kept.
+  textures_.DropPrefetch();
   if (camera && cameraListener_) cameraListener_(*camera);
 }
 

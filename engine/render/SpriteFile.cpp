@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <optional>
@@ -44,6 +45,29 @@ std::string Named(std::string_view path, std::string_view what) {
   return out;
 }
 
+// Whether every pixel is fully opaque (always so for a format without alpha).
+bool AllOpaque(SDL_Surface* surface) {
+  if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format)) return true;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  bool opaque = true;
+  for (int y = 0; y < surface->h && opaque; ++y) {
+    const auto* row = static_cast<const Uint8*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch;
+    for (int x = 0; x < surface->w; ++x) {
+      Uint32 pixel = 0;
+      SDL_memcpy(&pixel, row + static_cast<ptrdiff_t>(x) * surface->format->BytesPerPixel,
+                 surface->format->BytesPerPixel);
+      Uint8 r, g, b, a;
+      SDL_GetRGBA(pixel, surface->format, &r, &g, &b, &a);
+      if (a != 255) {
+        opaque = false;
+        break;
+      }
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return opaque;
+}
+
 }  // namespace
 
 std::string SpriteFile::Problem(std::string_view assetPath) {
@@ -78,6 +102,13 @@ SDL_Surface* SpriteFile::LoadFile(const std::string& file, std::string& error) {
   if (rw) SDL_RWclose(rw);
   if (!image) error = file + ": " + IMG_GetError();
   return image;
+}
+
+SpriteFile::Decoded SpriteFile::Decode(std::string_view assetPath) {
+  Decoded decoded;
+  decoded.image = Load(assetPath, decoded.error);
+  decoded.opaque = decoded.image && AllOpaque(decoded.image);
+  return decoded;
 }
 
 }  // namespace engine

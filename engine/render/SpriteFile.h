@@ -24,6 +24,17 @@ class SpriteFile final {
   [[nodiscard]] static SDL_Surface* Load(std::string_view assetPath, std::string& error);
   // The same for a file by its own path (the window icon).
   [[nodiscard]] static SDL_Surface* LoadFile(const std::string& file, std::string& error);
+
+  // A sprite decoded for drawing: the picture (the receiver frees it; null on failure, with the
+  // reason in `error`) and whether every pixel is fully opaque.
+  struct Decoded {
+    SDL_Surface* image = nullptr;
+    bool opaque = false;
+    std::string error;
+  };
+  // Load() of the asset path, and whether its pixels are all opaque. Reads nothing but the file
+  // and the assets root, so it may run on any thread.
+  [[nodiscard]] static Decoded Decode(std::string_view assetPath);
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // PNG textures by asset path ("sprites/Token.png", relative to the assets folder), each loaded
 // once per renderer. A file that cannot be loaded is reported once and then reads as null.
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -11,9 +12,11 @@ struct SDL_Texture;
 
 namespace engine {
 
+class SpritePrefetch;
+
 class TextureCache final {
  public:
-  explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit TextureCache(SDL_Renderer* renderer);
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
@@ -21,8 +24,12 @@ class TextureCache final {
   // The texture for `assetPath`, loading it on first use; null for "" or a file that failed.
   // Owned by the cache; valid until Clear() or the cache's destruction.
   [[nodiscard]] SDL_Texture* Get(std::string_view assetPath);
-  // Frees every texture (the renderer is going away).
+  // Frees every texture (the renderer is going away) and drops the prefetch.
   void Clear();
+  // Takes pictures from `prefetch` rather than decoding them, until DropPrefetch().
+  void SetPrefetch(std::unique_ptr<SpritePrefetch> prefetch);
+  // Frees what the prefetch decoded and nothing took (after the first frame drawn with it).
+  void DropPrefetch();
   [[nodiscard]] size_t LoadedCount() const { return textures_.size(); }
   // Whether every pixel of `texture` (one of this cache's) is fully opaque, so it may be drawn
   // without blending when it is not made translucent.
@@ -30,6 +37,7 @@ class TextureCache final {
 
  private:
   SDL_Renderer* renderer_;
+  std::unique_ptr<SpritePrefetch> prefetch_;
   std::map<std::string, SDL_Texture*, std::less<>> textures_;
   std::set<const SDL_Texture*> opaque_;
 };

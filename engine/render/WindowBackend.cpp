@@ -6,6 +6,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/render/SpriteFile.h"
+#include "engine/render/SpritePrefetch.h"
 #include "engine/render/Window.h"
 
 namespace engine {
@@ -48,6 +49,9 @@ std::unique_ptr<WindowBackend> WindowBackend::TryCreate(const BackendOptions& op
     reason = SDL_GetError();
     return nullptr;  // the destructor quits the video subsystem
   }
+  // Not before the window exists: beside SDL's video start-up (which may fork a helper) and the
+  // window's making, a thread busy with memory slowed them by more than it saved.
+  if (!options.firstScene.empty()) b->prefetch_ = std::make_unique<SpritePrefetch>(options.firstScene);
   if (!options.iconFile.empty()) b->SetIcon(options.iconFile);
   // Smooth scaling of sprites; the letterbox scale is applied to the whole picture.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");

@@ -41,6 +41,7 @@ StandardSubsystemState AttachStandardSubsystems(World& world, StandardSubsystemO
   view.logicalWidth = options.width > 0 ? options.width : static_cast<int>(render.logicalResolution.x);
   view.logicalHeight = options.height > 0 ? options.height : static_cast<int>(render.logicalResolution.y);
   if (!render.icon.empty()) view.iconFile = Paths::Join(Assets::Root(), render.icon);
+  view.firstScene = options.firstScene;
   std::unique_ptr<RenderBackend> backend = RenderBackend::Create(view);
   state.window = backend->IsWindow();
   const Vec2 logical = backend->LogicalSize();

@@ -34,6 +34,9 @@ struct StandardSubsystemOptions {
   bool recordInput = false;
   // The seed the recording starts with (and stores); none draws a fresh one.
   std::optional<uint32_t> recordSeed;
+  // The scene the run starts in: a window decodes its sprites while it opens
+  // (BackendOptions::firstScene).
+  std::string firstScene;
 };
 
 struct StandardSubsystemState {

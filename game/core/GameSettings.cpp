@@ -1,5 +1,8 @@
 #include "game/core/GameSettings.h"
 
+#include <cstdint>
+#include <optional>
+
 #include "engine/data/MessageCatalog.h"
 #include "engine/data/Preferences.h"
 
@@ -95,8 +98,15 @@ void GameSettings::SetTouchButtonOpacityPercent(int percent) {
   engine::Preferences::SetInt(kTouchOpacityKey, ValidOpacity(percent));
 }
 GameSettings::RunTimer GameSettings::RunTimerMode() {
-  const int mode = engine::Preferences::GetInt(kRunTimerKey, static_cast<int>(RunTimer::Total));
-  return mode >= 0 && mode <= 2 ? static_cast<RunTimer>(mode) : RunTimer::Total;
+  // The HUD asks every frame: the preference is looked up again only after the preferences changed.
+  static uint64_t readAt = 0;
+  static std::optional<RunTimer> read;
+  if (!read || readAt != engine::Preferences::Version()) {
+    readAt = engine::Preferences::Version();
+    const int mode = engine::Preferences::GetInt(kRunTimerKey, static_cast<int>(RunTimer::Total));
+    read = mode >= 0 && mode <= 2 ? static_cast<RunTimer>(mode) : RunTimer::Total;
+  }
+  return *read;
 }
 
 void GameSettings::SetRunTimerMode(RunTimer mode) {

@@ -1,6 +1,7 @@
 #include "game/ui/GamePlayUI.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -27,9 +28,17 @@ namespace {
 std::string RunClock(double seconds) {
   // Beyond 999 minutes the clock stands at its last figure.
   const int tenths = static_cast<int>(std::floor(std::clamp(seconds, 0.0, 59999.9) * 10));
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%d:%02d.%d", tenths / 600, tenths / 10 % 60, tenths % 10);
-  return buf;
+  // Written digit by digit: the HUD makes it ten times a second, and a format string cost more than
+  // the rest of the HUD's frame.
+  char buf[16];
+  char* end = std::to_chars(buf, buf + 4, tenths / 600).ptr;
+  const int secondsOfMinute = tenths / 10 % 60;
+  *end++ = ':';
+  *end++ = static_cast<char>('0' + secondsOfMinute / 10);
+  *end++ = static_cast<char>('0' + secondsOfMinute % 10);
+  *end++ = '.';
+  *end++ = static_cast<char>('0' + tenths % 10);
+  return std::string(buf, end);
 }
 
 // +1.2 s, -0.4 s: slower or faster than the best.

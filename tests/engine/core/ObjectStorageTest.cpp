@@ -35,25 +35,39 @@ TEST(ObjectStorage, BlocksAreAlignedSeparateAndKeepTheirBytes) {
   for (const Block& block : blocks) storage::Free(block.at, block.size);
 }
 
-TEST(ObjectStorage, BlocksOfAClassSitSideBySideAndFreedOnesAreUsedAgain) {
+TEST(ObjectStorage, BlocksSitSideBySideAndFreedOnesAreUsedAgain) {
   if (!storage::Pooled()) GTEST_SKIP() << "this build gives every block to operator new";
-  // 1,016 bytes: a class no engine type uses, so this test holds all of its blocks.
-  constexpr size_t kSize = 1016;
-  std::vector<char*> made;
-  for (int i = 0; i < 200; ++i) made.push_back(static_cast<char*>(storage::Allocate(kSize)));
-  size_t adjacent = 0;
-  for (size_t i = 1; i < made.size(); ++i) adjacent += made[i] == made[i - 1] + 1024;
-  EXPECT_GE(adjacent, made.size() - 4) << "only a new slab breaks the run";
+  // An object's parts in the order they are made: blocks of several sizes, each starting where
+  // the one before ended (a multiple of 64 bytes starts on a cache line of its own).
+  const std::vector<size_t> parts = {128, 232, 24, 336, 368};
+  const auto makeObject = [&parts] {
+    std::vector<char*> blocks;
+    for (size_t size : parts) blocks.push_back(static_cast<char*>(storage::Allocate(size)));
+    return blocks;
+  };
+  std::vector<std::vector<char*>> objects;
+  for (int i = 0; i < 200; ++i) objects.push_back(makeObject());
+  size_t adjacent = 0, total = 0;
+  for (const auto& blocks : objects)
+    for (size_t i = 1; i < blocks.size(); ++i, ++total) {
+      const auto gap = blocks[i] - (blocks[i - 1] + (parts[i - 1] + 15) / 16 * 16);
+      adjacent += gap >= 0 && gap < 64;
+    }
+  EXPECT_GE(adjacent, total - 2) << "only a new region breaks the run";
+  for (const auto& blocks : objects)
+    for (char* block : blocks) ASSERT_EQ(reinterpret_cast<uintptr_t>(block) % 16, 0u);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(objects[7][0]) % 64, 0u);
 
-  storage::Free(made[50], kSize);
-  EXPECT_EQ(storage::Allocate(kSize), made[50]) << "a freed block serves the next request of its class";
+  // An object made in the place of one destroyed takes its blocks again.
+  const std::vector<char*> gone = objects[50];
+  for (size_t i = 0; i < parts.size(); ++i) storage::Free(gone[i], parts[i]);
+  objects[50] = makeObject();
+  EXPECT_EQ(objects[50], gone);
 
-  // Once every block is back, the class starts over from its first slab, in order.
-  for (char* block : made) storage::Free(block, kSize);
-  char* first = static_cast<char*>(storage::Allocate(kSize));
-  char* second = static_cast<char*>(storage::Allocate(kSize));
-  EXPECT_EQ(first, made.front());
-  EXPECT_EQ(second, made.front() + 1024);
-  storage::Free(first, kSize);
-  storage::Free(second, kSize);
+  // Once every block is back, the cutting starts over from the first region, in order.
+  for (const auto& blocks : objects)
+    for (size_t i = 0; i < parts.size(); ++i) storage::Free(blocks[i], parts[i]);
+  const std::vector<char*> first = makeObject();
+  EXPECT_EQ(first, objects.front());
+  for (size_t i = 0; i < parts.size(); ++i) storage::Free(first[i], parts[i]);
 }

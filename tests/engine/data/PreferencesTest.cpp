@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -94,6 +95,36 @@ TEST_F(PlatformPreferences, SetIntsSavesTogetherAndWritesNothingWhenNothingChang
   EXPECT_EQ(Preferences::GetInt("EffectsVolume"), 65);
   EXPECT_FALSE(Preferences::HasKey("marker")) << "one changed value rewrites the whole store";
   EXPECT_EQ(dir.List(), std::vector<std::string>{"preferences.json"});
+}
+
+// A reader that keeps a value while the version stands must see every change that reaches GetInt.
+TEST_F(PlatformPreferences, TheVersionMovesWithEveryChangeOfAValueAndOnlyThen) {
+  Preferences::SetInt("a", 1);
+  Preferences::SetInt("b", 2);
+  struct Step {
+    const char* what;
+    void (*change)();
+    bool moves;
+  };
+  const Step steps[] = {
+      {"the same value", [] { Preferences::SetInt("a", 1); }, false},
+      {"a new value", [] { Preferences::SetInt("a", 3); }, true},
+      {"a new key",
+       [] {
+         Preferences::SetInts({{"a", 3}, {"c", 0}});
+       },
+       true},
+      {"a missing key deleted", [] { Preferences::DeleteKey("never there"); }, false},
+      {"a key deleted", [] { Preferences::DeleteKey("b"); }, true},
+      {"no key with the prefix", [] { Preferences::DeleteKeysStartingWith("z"); }, false},
+      {"keys with the prefix", [] { Preferences::DeleteKeysStartingWith("c"); }, true},
+      {"a reload", [] { Preferences::Reload(); }, true},
+  };
+  for (const Step& step : steps) {
+    const uint64_t before = Preferences::Version();
+    step.change();
+    EXPECT_EQ(Preferences::Version() != before, step.moves) << step.what;
+  }
 }
 
 TEST_F(PlatformPreferences, UnreadableFileGivesAnEmptyStoreAndAWarning) {

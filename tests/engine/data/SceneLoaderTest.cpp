@@ -367,3 +367,36 @@ TEST_F(DataScene, EveryCutOfAGoodFileFailsCleanlyOrBuilds) {
   EXPECT_GE(built, 1u);
   EXPECT_TRUE(Hooks().empty());
 }
+
+TEST_F(DataScene, AssetPathsNamedWalksWhatStartsOnInTheSceneAndEveryTemplateItUsesOnce) {
+  const std::string dir = ::testing::TempDir() + "data_scene_named";
+  const auto write = [&dir](const std::string& name, const std::string& text) {
+    ASSERT_TRUE(Files::WriteAll(dir + "/" + name, text)) << name;
+  };
+  ASSERT_TRUE(Files::CreateDirectories(dir + "/scenes"));
+  ASSERT_TRUE(Files::CreateDirectories(dir + "/templates"));
+  write("scenes/Start.json", R"({"version": 1, "objects": [
+      {"name": "A", "components": [{"type": "SpriteRenderer", "sprite": "sprites/sky.png"}],
+       "children": [{"name": "B", "template": "templates/Crate",
+                     "components": [{"type": "UIImage", "sprite": "sprites/sky.png"}]}]},
+      {"name": "C", "template": "templates/Crate", "note": "sprites/notes.txt"},
+      {"name": "D", "template": "templates/Missing", "frames": ["sprites/d1.png", "sprites/d2.png"]},
+      {"name": "Off", "active": false, "template": "templates/Hidden", "sprite": "sprites/off.png"},
+      {"name": "E", "components": [{"type": "SpriteRenderer", "enabled": false, "sprite": "sprites/e.png"}]}]})");
+  write("templates/Hidden.json", R"({"version": 1, "root": {"sprite": "sprites/hidden.png"}})");
+  write("templates/Crate.json", R"({"version": 1, "root": {"name": "Crate", "template": "templates/Lid",
+      "components": [{"type": "SpriteRenderer", "sprite": "sprites/crate.png"}]}})");
+  // Uses itself and the template that used it: each is read once.
+  write("templates/Lid.json", R"({"version": 1, "root": {"name": "Lid", "template": "templates/Lid",
+      "children": [{"template": "templates/Crate", "sprite": "sprites/lid.png"}]}})");
+
+  Assets::SetRoot(dir);
+  EXPECT_EQ(SceneLoader::AssetPathsNamed("Start", ".png"),
+            (std::vector<std::string>{"sprites/sky.png", "sprites/d1.png", "sprites/d2.png", "sprites/crate.png",
+                                      "sprites/lid.png"}));
+  EXPECT_EQ(SceneLoader::AssetPathsNamed("Start", ".txt"), (std::vector<std::string>{"sprites/notes.txt"}));
+  EXPECT_TRUE(SceneLoader::AssetPathsNamed("Nowhere", ".png").empty());
+  EXPECT_TRUE(SceneLoader::AssetPathsNamed("../scenes/Start", ".png").empty()) << "not a scene name";
+  write("scenes/Broken.json", R"({"version": 1, "objects": [{"sprite": "sprites/sky.png")");
+  EXPECT_TRUE(SceneLoader::AssetPathsNamed("Broken", ".png").empty());
+}

@@ -495,3 +495,15 @@ TEST_F(InputTest, CaptureTakesThePressAndRebindActsAtTheNextLatch) {
   EXPECT_EQ(Input::PadSwitchName(SDL_CONTROLLER_BUTTON_DPAD_LEFT), "dpleft");
   EXPECT_EQ(Input::KeyName(0), "");
 }
+
+// A latch in a frame without input looks only at the buttons that may change: a rebinding onto a
+// key held for a while, or away from it, must still reach the button though no key moved.
+TEST_F(InputTest, RebindActsOnAHeldKeyInAFrameWithoutInput) {
+  const InputButton left = Input::FindButton("Left");
+  Input::HandleEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_F));
+  EXPECT_EQ(Run("Left", 3), (std::vector<Frame>(3, Frame{false, false, false})));
+  ASSERT_TRUE(input.Rebind(left, {{SDL_SCANCODE_F}, {}}));
+  EXPECT_EQ(Run("Left", 2), (std::vector<Frame>{{true, true, false}, {false, true, false}}));
+  ASSERT_TRUE(input.Rebind(left, {{SDL_SCANCODE_A}, {}}));
+  EXPECT_EQ(Run("Left", 2), (std::vector<Frame>{{false, false, true}, {false, false, false}}));
+}

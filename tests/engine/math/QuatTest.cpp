@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+
 #include "engine/math/Quat.h"
 #include "tests/support/NearAssertions.h"
 
@@ -53,11 +56,18 @@ TEST(Quat, EulerAppliesZThenXThenYAboutFixedAxes) {
   // z first takes x to y, then the x turn takes y to z, and a last y turn takes z to x.
   EXPECT_TRUE(Near(Quat::Euler(90, 0, 90) * Vec3{1, 0, 0}, {0, 0, 1}));
   EXPECT_TRUE(Near(Quat::Euler(90, 90, 90) * Vec3{1, 0, 0}, {1, 0, 0}));
-  const Vec3 angles[] = {{10, 20, 30}, {-45, 170, 5}, {80, -30, 200}};
+  // The same to the bit as the product of the three turns, zero components' signs included (an
+  // angle read back from them would otherwise come out as 0 or 360, or -0 in a dump).
+  const Vec3 angles[] = {{10, 20, 30}, {-45, 170, 5}, {80, -30, 200}, {0, 0, -30}, {0, -0.0f, 12}, {0, 0, 0}};
   for (const Vec3& e : angles) {
     const Quat expected =
         Quat::AngleAxis(e.y, {0, 1, 0}) * Quat::AngleAxis(e.x, {1, 0, 0}) * Quat::AngleAxis(e.z, {0, 0, 1});
-    EXPECT_TRUE(SameRotation(Quat::Euler(e), expected));
+    const Quat q = Quat::Euler(e);
+    EXPECT_TRUE(SameRotation(q, expected));
+    const float got[] = {q.x, q.y, q.z, q.w}, want[] = {expected.x, expected.y, expected.z, expected.w};
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(std::bit_cast<uint32_t>(got[i]), std::bit_cast<uint32_t>(want[i]))
+          << e.x << " " << e.y << " " << e.z;
   }
 }
 

@@ -147,6 +147,30 @@ TEST_F(GamePlayUITest, RestartsOnROnlyWithTheLosePanel) {
   EXPECT_EQ(GamePlayUI::Instance(), hud);
 }
 
+// The run clock at the top, as minutes, seconds and tenths, shown and hidden as the setting changes.
+TEST_F(GamePlayUITest, TheRunTimerShowsTheRunClockWhileTheSettingAsksForIt) {
+  const engine::UIText* clock = Object("RunTimer/Time").GetComponent<engine::UIText>();
+  ASSERT_NE(clock, nullptr);
+  ASSERT_TRUE(Shows("RunTimer")) << "on by default";
+  struct Case {
+    float added;
+    const char* shown;
+  };
+  // A frame of play (a 60th of a second) passes before each reading.
+  const Case cases[] = {{754.3f, "12:34.3"}, {5.6f, "12:39.9"}, {3600.0f, "72:39.9"}};
+  for (const Case& c : cases) {
+    GameInstance::Instance()->AddRunSeconds(c.added);
+    game.RunFrames(1);
+    EXPECT_EQ(clock->Text(), c.shown);
+  }
+  GameSettings::SetRunTimerMode(GameSettings::RunTimer::Off);
+  game.RunFrames(1);
+  EXPECT_FALSE(Shows("RunTimer"));
+  GameSettings::SetRunTimerMode(GameSettings::RunTimer::Total);
+  game.RunFrames(1);
+  EXPECT_TRUE(Shows("RunTimer"));
+}
+
 TEST_F(GamePlayUITest, TimeRunsAgainWhenTheLevelUnloads) {
   hud->ShowLosePanel();
   hud->GoToMenu();
