@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -58,7 +59,7 @@ class GameObject final : public Object {
   template <class T>
   [[nodiscard]] T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) return t;
+      if (auto* t = As<T>(c.get()); t && !c->destroyPending_) return t;
     return nullptr;
   }
   template <class T>
@@ -78,7 +79,7 @@ class GameObject final : public Object {
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = true) const {
     if (!includeInactive && !ActiveInHierarchy()) return;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) out.push_back(t);
+      if (auto* t = As<T>(c.get()); t && !c->destroyPending_) out.push_back(t);
     for (Transform* child : transform_->Children())
       child->GetGameObject().GetComponentsInChildren<T>(out, includeInactive);
   }
@@ -101,6 +102,16 @@ class GameObject final : public Object {
   friend class Component;
   friend class Transform;
   explicit GameObject(std::string name);
+  // c as a T, or null. Nothing derives from a final type, so for one the exact type tells, which
+  // costs far less than a cast that searches the class tree (game code asks every frame).
+  template <class T>
+  [[nodiscard]] static T* As(Component* c) {
+    if constexpr (std::is_final_v<T>) {
+      return c && typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    } else {
+      return dynamic_cast<T*>(c);
+    }
+  }
   void Attach(std::unique_ptr<Component> c, std::type_index type, bool wake = true);
   void ActivateHierarchy();    // Awake/OnEnable of everything now active below
   void DeactivateHierarchy();  // OnDisable and routine stop below

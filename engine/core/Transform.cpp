@@ -17,6 +17,7 @@ void Transform::SetLocalRotation(Quat r) {
 }
 void Transform::SetLocalScale(Vec3 s) {
   localScale_ = s;
+  ++scaleVersion_;
   Touch();
 }
 
@@ -110,12 +111,6 @@ Transform& Transform::Root() {
   Transform* t = this;
   while (t->parent_) t = t->parent_;
   return *t;
-}
-
-uint64_t Transform::ChainVersion() const {
-  uint64_t v = 0;
-  for (const Transform* t = this; t; t = t->parent_) v += t->localVersion_;
-  return v;
 }
 
 }  // namespace engine

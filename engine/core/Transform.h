@@ -60,9 +60,17 @@ class Transform final : public Component {
   // Counts every change of parent of any Transform, so a cache of what lies up a chain of
   // parents (a collider's body) can tell when to look again.
   [[nodiscard]] static uint64_t HierarchyVersion() { return hierarchyVersion_; }
+  // Counts every change of any Transform's local scale, so a cache of what follows a chain's scales
+  // (a collider's shapes) can tell when to look again.
+  [[nodiscard]] static uint64_t ScaleVersion() { return scaleVersion_; }
 
  private:
-  [[nodiscard]] uint64_t ChainVersion() const;
+  // Inline: physics reads it for every body and watched collider every step.
+  [[nodiscard]] uint64_t ChainVersion() const {
+    uint64_t v = 0;
+    for (const Transform* t = this; t; t = t->parent_) v += t->localVersion_;
+    return v;
+  }
   void SetPositionAndRotationUnderParent(Vec3 p, Quat r);
   void Touch() { ++localVersion_; }
   Vec3 localPosition_{};
@@ -73,6 +81,7 @@ class Transform final : public Component {
   uint64_t localVersion_ = 0;
   std::vector<Transform*> children_;
   static inline uint64_t hierarchyVersion_ = 0;
+  static inline uint64_t scaleVersion_ = 0;
 };
 
 }  // namespace engine

@@ -83,6 +83,7 @@ void World::WakeComponent(Component& c) {
   GameObject& o = *c.gameObject_;
   if (c.enabled_ && !c.enableCalled_ && !c.destroyPending_ && !o.destroyPending_ && o.ActiveInHierarchy()) {
     c.enableCalled_ = true;
+    ++runnableVersion_;
     c.OnEnable();
     // Enabled, disabled and enabled again before its Start: it waits there once.
     const bool queued = c.startIndex_ < pendingStart_.size() && pendingStart_[c.startIndex_] == &c;
@@ -192,6 +193,7 @@ void World::MergeIntoPass(HookPass& pass, Takes takes) {
   if (joining.empty()) return;
   const size_t from = MergeIntoTail(pass.list, joining, &World::Before).first;
   for (size_t i = from; i < pass.list.size(); ++i) pass.list[i]->passIndex_[pass.slot] = i;
+  ++runnableVersion_;
 }
 
 void World::IndexByType(Component& c) {
@@ -220,6 +222,7 @@ void World::RemoveFromComponentLists(Component& c) {
     if (at < pass->list.size() && pass->list[at] == &c) pass->list[at] = nullptr;
     at = SIZE_MAX;
   }
+  ++runnableVersion_;  // it may still be in a runnable list, which must not outlive it
 }
 
 void World::RemoveFromObjectList(GameObject& o) {
@@ -254,15 +257,19 @@ void World::ProcessStarts() {
     for (Component* c : batch) {
       if (c->started_ || !c->enableCalled_ || c->destroyPending_ || c->gameObject_->destroyPending_) continue;
       c->started_ = true;
+      ++runnableVersion_;
       c->Start();
     }
   }
   MergeAdded();
 }
 
-namespace {
-bool Runs(const Component* c) { return c && c->Enabled() && !c->GetGameObject().IsDestroyPending(); }
-}  // namespace
+// The flag that most often says no (an inactive object's components never had OnEnable) comes
+// first.
+bool World::Runs(const Component* c) {
+  return c && c->enableCalled_ && c->started_ && !c->destroyPending_ && c->enabled_ &&
+         !c->gameObject_->destroyPending_;
+}
 
 template <class Takes>
 void World::Gather(HookPass& pass, Takes takes) {
@@ -273,6 +280,7 @@ void World::Gather(HookPass& pass, Takes takes) {
     pass.list.push_back(c);
   }
   pass.stale = false;
+  pass.runnableFor = UINT64_MAX;
 }
 
 void World::CompactPass(HookPass& pass, size_t holes) {
@@ -281,26 +289,51 @@ void World::CompactPass(HookPass& pass, size_t holes) {
   for (size_t i = 0; i < pass.list.size(); ++i) pass.list[i]->passIndex_[pass.slot] = i;
 }
 
+void World::FindRunnable(HookPass& pass) {
+  CompactPass(pass, static_cast<size_t>(std::count(pass.list.begin(), pass.list.end(), nullptr)));
+  pass.runnable.clear();
+  for (Component* c : pass.list)
+    if (Runs(c)) pass.runnable.push_back(c);
+  pass.runnableFor = runnableVersion_;
+}
+
 template <void (Component::*Hook)(), bool Component::*Lacks>
 void World::RunPass(HookPass& pass) {
   // Hooks cannot change components_ meanwhile (additions wait in added_, destroys for the end of
-  // the frame), so the list holds still under the loop.
+  // the frame), so both lists hold still under the loop; the pass's only change is a hole where
+  // a component turned out to lack the hook.
   if (pass.stale) Gather(pass, [](const Component* c) { return !(c->*Lacks); });
-  size_t holes = 0;
-  for (size_t i = 0; i < pass.list.size(); ++i) {
-    Component* c = pass.list[i];
-    if (!c) {
-      ++holes;
-      continue;
+  if (pass.runnableFor != runnableVersion_) FindRunnable(pass);
+  const uint64_t version = runnableVersion_;
+  for (size_t k = 0; k < pass.runnable.size(); ++k) {
+    Component* c = pass.runnable[k];
+    if (!Runs(c)) continue;
+    const size_t at = c->passIndex_[pass.slot];
+    if (at >= pass.list.size() || pass.list[at] != c) continue;  // it left the pass meanwhile
+    (c->*Hook)();
+    if (c->*Lacks) {
+      pass.list[at] = nullptr;
+      c->passIndex_[pass.slot] = SIZE_MAX;
+      ++runnableVersion_;
     }
-    if (!Runs(c) || !c->enableCalled_ || !c->started_ || c->destroyPending_) continue;
+    if (runnableVersion_ != version) {
+      RunPassFrom<Hook, Lacks>(pass, at + 1);
+      return;
+    }
+  }
+}
+
+template <void (Component::*Hook)(), bool Component::*Lacks>
+void World::RunPassFrom(HookPass& pass, size_t from) {
+  for (size_t i = from; i < pass.list.size(); ++i) {
+    Component* c = pass.list[i];
+    if (!Runs(c)) continue;
     (c->*Hook)();
     if (c->*Lacks) {
       pass.list[i] = nullptr;
       c->passIndex_[pass.slot] = SIZE_MAX;
     }
   }
-  CompactPass(pass, holes);
 }
 
 void World::FixedUpdatePass() { RunPass<&Component::FixedUpdate, &Component::noFixedUpdate_>(fixedUpdates_); }

@@ -138,14 +138,31 @@ class World final {
   // the hook, leaves a hole (null) that the pass skips and compacts away once enough have gathered,
   // so neither a destroy nor a spawn costs a pass more than its own entry; newcomers are merged in
   // by MergeAdded. Each component knows its slot in every pass (Component::passIndex_[slot]).
+  //
+  // A run walks only `runnable`: the entries of `list` that could run when it was last made. Most
+  // of a level's components sit on inactive objects or wait disabled, and a frame would otherwise
+  // walk them in every pass. A component only becomes able to run when its OnEnable or its Start
+  // runs, or when it joins a pass; each of those moves runnableVersion_, and a pass whose
+  // `runnable` is older makes it again before its run. Going the other way needs no notice: every
+  // entry is checked as it comes up.
   struct HookPass {
     explicit HookPass(size_t passSlot) : slot(passSlot) {}
     std::vector<Component*> list;
+    std::vector<Component*> runnable;
+    uint64_t runnableFor = UINT64_MAX;  // runnableVersion_ when `runnable` was made
     size_t slot;
     bool stale = true;  // gathered again from components_ before the next run (a routine started)
   };
-  // Drops the holes of the pass once they are an eighth of it (each run walks it whole anyway).
+  // Drops the holes of the pass once they are an eighth of it.
   static void CompactPass(HookPass& pass, size_t holes);
+  // Whether a pass calls c now: enabled, started and not going.
+  [[nodiscard]] static bool Runs(const Component* c);
+  // Makes pass.runnable again from pass.list (dropping the list's holes when enough gathered).
+  void FindRunnable(HookPass& pass);
+  // The old walk over the whole list from `from` on: what a run turns to once a hook has let a
+  // component become able to run (it may come later in this very pass).
+  template <void (Component::*Hook)(), bool Component::*Lacks>
+  void RunPassFrom(HookPass& pass, size_t from);
   template <class Takes>
   void Gather(HookPass& pass, Takes takes);
   template <class Takes>
@@ -216,6 +233,8 @@ class World final {
   std::string pendingScene_;
   size_t componentHoles_ = 0;
   HookPass fixedUpdates_{0}, updates_{1}, lateUpdates_{2};
+  // Moves whenever a component may have become able to run in a pass (see HookPass).
+  uint64_t runnableVersion_ = 0;
   HookPass routineOwners_{3};  // components with routines
   size_t objectHoles_ = 0;
   uint64_t nextSequence_ = 0;

@@ -8,10 +8,14 @@
 //    "surviveSceneLoad": false,
 //    "template": "templates/Token",            (optional: the entry is an instance of that tree)
 //    "components": [{"type": "Name", "enabled": true, ...fields}],
-//    "children": [entry, ...]}
+//    "children": [entry, ...],
+//    "overrides": [{"object": "Flag/Cloth", ...entry keys but name, template, children}]}
 // For a template instance the entry's own keys override the template root's; a component entry
 // whose type matches a component of the template root (the n-th entry of a type matches the n-th
-// component of that type) overrides those fields, any other is added; children are added.
+// component of that type) overrides those fields, any other is added; children are added. An
+// override does the same to the object of the template's tree at its path (below the root, as a
+// template's references name it), so a level changes a value deep in an instance without a copy
+// of the template.
 //
 // References ({"object": "A/B"}) are paths relative to the file they are written in: in a scene
 // from its root objects ("Lighting", "Level/Door"), in a template from below its root ("Nozzle/
@@ -78,6 +82,31 @@ std::string DeclaredTags() {
   return list;
 }
 
+// The child of `children` named `name`; a second one of that name is ambiguous.
+Transform* UniqueChild(const std::vector<Transform*>& children, std::string_view name, std::string_view path,
+                       std::string& ambiguity) {
+  Transform* found = nullptr;
+  for (Transform* c : children) {
+    if (c->GetGameObject().Name() != name) continue;
+    if (found) {
+      ambiguity = "the reference \"" + std::string(path) + "\" is ambiguous: two objects are named \"" +
+                  std::string(name) + "\" there (rename one)";
+      return nullptr;
+    }
+    found = c;
+  }
+  return found;
+}
+
+Transform* FindBelow(Transform* at, std::string_view rest, std::string_view path, std::string& ambiguity) {
+  while (at && !rest.empty()) {
+    const size_t slash = rest.find('/');
+    at = UniqueChild(at->Children(), rest.substr(0, slash), path, ambiguity);
+    rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+  }
+  return at;
+}
+
 class Builder {
  public:
   Builder(std::vector<GameObject*>& created, Transform& staging, SceneBuildMap* map)
@@ -103,7 +132,11 @@ class Builder {
   static std::string EntryName(const json& entry, std::string_view defaultName);
   GameObject* MakeObject(const json& entry, Transform& parent, std::string name, const std::string& path,
                          Scope& scope);
-  bool ReadObjectFields(const json& entry, GameObject& object, const std::string& path, Scope& scope);
+  bool ReadObjectFields(const json& entry, GameObject& object, const std::string& path, Scope& scope,
+                        std::initializer_list<std::string_view> reserved = {"layer", "template", "components",
+                                                                            "children", "overrides"});
+  bool ReadOverrides(const json& list, GameObject& instance, const std::string& path, Scope& scope,
+                     const std::string& pointer);
   bool ReadLayer(const json& layerJson, GameObject& object, const std::string& path, Scope& scope);
   bool ReadComponents(const json& list, GameObject& object, bool isInstance, const std::string& path,
                       Scope& scope, const std::string& pointer);
@@ -255,6 +288,15 @@ GameObject* Builder::BuildEntry(const json& entry, Transform& parent, const std:
     if (!ReadLayer(*it, *object, path, scope)) return nullptr;
   if (const json* it = entry.Find("components"sv))
     if (!ReadComponents(*it, *object, entry.Find("template"sv) != nullptr, path, scope, pointer)) return nullptr;
+  // Before the children: an override names an object of the template, not one the entry adds.
+  if (const json* it = entry.Find("overrides"sv)) {
+    if (!entry.Find("template"sv)) {
+      Fail(JsonFieldReader::Where(scope.file, path, "overrides") +
+           ": only a template instance has objects to override");
+      return nullptr;
+    }
+    if (!ReadOverrides(*it, *object, path, scope, pointer)) return nullptr;
+  }
   if (const json* it = entry.Find("children"sv))
     if (!BuildChildren(*it, object->GetTransform(), path, scope, pointer)) return nullptr;
   return object;
@@ -285,7 +327,8 @@ GameObject* Builder::MakeObject(const json& entry, Transform& parent, std::strin
   return BuildTemplate(templateIt->AsString(), parent, JsonFieldReader::Where(scope.file, path, "template"));
 }
 
-bool Builder::ReadObjectFields(const json& entry, GameObject& object, const std::string& path, Scope& scope) {
+bool Builder::ReadObjectFields(const json& entry, GameObject& object, const std::string& path, Scope& scope,
+                               std::initializer_list<std::string_view> reserved) {
   Transform& t = object.GetTransform();
   // One struct, so the reflect function holds a single reference and needs no heap of its own.
   struct {
@@ -304,9 +347,7 @@ bool Builder::ReadObjectFields(const json& entry, GameObject& object, const std:
     visit("scale", v.scale);
     visit("surviveSceneLoad", v.survive);
   };
-  if (!JsonFieldReader::Read(entry, fields, scope.read, path, "",
-                             {"layer", "template", "components", "children"}, error_))
-    return false;
+  if (!JsonFieldReader::Read(entry, fields, scope.read, path, "", reserved, error_)) return false;
   // A misspelt tag would make FindWithTag miss the object without a word.
   if (entry.Find("tag"sv) && !IsDeclaredTag(v.tag))
     return Fail(JsonFieldReader::Where(scope.file, path, "tag") + ": \"" + v.tag +
@@ -350,6 +391,51 @@ bool Builder::BuildChildren(const json& children, Transform& parent, const std::
     if (!BuildEntry(children[i], parent, path, scope,
                     pointer.empty() ? "" : pointer + "/children/" + std::to_string(i)))
       return false;
+  return true;
+}
+
+bool Builder::ReadOverrides(const json& list, GameObject& instance, const std::string& path, Scope& scope,
+                            const std::string& pointer) {
+  const std::string& file = scope.file;
+  if (!list.IsArray())
+    return Fail(JsonFieldReader::Where(file, path, "overrides") + ": expected an array, got " +
+                JsonFieldReader::KindName(list));
+  for (size_t i = 0; i < list.Size(); ++i) {
+    const json& entry = list[i];
+    const std::string key = "overrides[" + std::to_string(i) + "]";
+    if (!entry.IsObject())
+      return Fail(JsonFieldReader::Where(file, path, key) + ": expected an object, got " +
+                  JsonFieldReader::KindName(entry));
+    const json* objectIt = entry.Find("object"sv);
+    if (!objectIt || !objectIt->IsString() || objectIt->AsString().empty() || objectIt->AsString() == ".")
+      return Fail(JsonFieldReader::Where(file, path, key + ".object") +
+                  ": expected the path of an object below the instance's root (\"Flag/Cloth\"); the "
+                  "root's own values are the entry's");
+    // The path names the template's object: renaming it, or giving it a tree of its own, belongs
+    // in the template.
+    for (const std::string_view refused : {"name"sv, "template"sv, "children"sv, "overrides"sv})
+      if (entry.Find(refused))
+        return Fail(JsonFieldReader::Where(file, path, key + "." + std::string(refused)) +
+                    ": an override changes values only (add children to the instance's entry instead)");
+    const std::string_view objectPath = objectIt->AsString();
+    std::string ambiguity;
+    Transform* found = FindBelow(&instance.GetTransform(), objectPath, objectPath, ambiguity);
+    if (!ambiguity.empty())
+      return Fail(JsonFieldReader::Where(file, path, key + ".object") + ": " + ambiguity);
+    if (!found)
+      return Fail(JsonFieldReader::Where(file, path, key + ".object") + ": no object \"" +
+                  std::string(objectPath) + "\" in the template");
+    GameObject& object = found->GetGameObject();
+    const std::string objectPathInFile = path + "/" + std::string(objectPath);
+    const std::string at = pointer.empty() ? "" : pointer + "/overrides/" + std::to_string(i);
+    Record(at, object.GetHandle());
+    if (!ReadObjectFields(entry, object, objectPathInFile, scope, {"object", "layer", "components"}))
+      return false;
+    if (const json* it = entry.Find("layer"sv))
+      if (!ReadLayer(*it, object, objectPathInFile, scope)) return false;
+    if (const json* it = entry.Find("components"sv))
+      if (!ReadComponents(*it, object, /*isInstance*/ true, objectPathInFile, scope, at)) return false;
+  }
   return true;
 }
 
@@ -412,35 +498,6 @@ bool Builder::ReadComponents(const json& list, GameObject& object, bool isInstan
   }
   return true;
 }
-
-namespace {
-
-// The child of `children` named `name`; a second one of that name is ambiguous.
-Transform* UniqueChild(const std::vector<Transform*>& children, std::string_view name, std::string_view path,
-                       std::string& ambiguity) {
-  Transform* found = nullptr;
-  for (Transform* c : children) {
-    if (c->GetGameObject().Name() != name) continue;
-    if (found) {
-      ambiguity = "the reference \"" + std::string(path) + "\" is ambiguous: two objects are named \"" +
-                  std::string(name) + "\" there (rename one)";
-      return nullptr;
-    }
-    found = c;
-  }
-  return found;
-}
-
-Transform* FindBelow(Transform* at, std::string_view rest, std::string_view path, std::string& ambiguity) {
-  while (at && !rest.empty()) {
-    const size_t slash = rest.find('/');
-    at = UniqueChild(at->Children(), rest.substr(0, slash), path, ambiguity);
-    rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
-  }
-  return at;
-}
-
-}  // namespace
 
 GameObject* Builder::Lookup(const Scope& scope, std::string_view path, std::string& ambiguity) const {
   if (path.empty()) return nullptr;

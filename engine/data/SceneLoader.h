@@ -5,11 +5,13 @@
 //   template assets/<path>.json         {"version": 1, "root": entry}
 //   entry    {"name", "tag", "layer" (0..31 or a layer name), "active", "position", "rotation"
 //            (degrees about z or [x, y, z, w]), "scale", "surviveSceneLoad", "template",
-//            "components": [{"type": "Name", "enabled", ...fields}], "children": [entry, ...]}
+//            "components": [{"type": "Name", "enabled", ...fields}], "children": [entry, ...],
+//            "overrides": [{"object": "Path/Below/Root", ...entry keys but name, template, children}]}
 // An entry with "template" is that template's tree with the entry's values over it: a component
 // entry of a type the template root has overrides its fields (n-th entry of a type, n-th
-// component), others are added, and so are children. References are paths from the file's own
-// root objects (a template's start below its root; "." is the root). Unknown keys are errors.
+// component), others are added, and so are children; an override does the same to the object of
+// the tree at its path. References are paths from the file's own root objects (a template's start
+// below its root; "." is the root). Unknown keys are errors.
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -24,7 +26,8 @@ class Transform;
 
 // What a build made of each entry of the file it was given, by the entry's JSON pointer:
 // "/objects/0" (or "/root") and "/objects/0/children/1" to the object, ".../components/2" to the
-// component the entry created or overrode. Entries of the templates the file uses are not listed.
+// component the entry created or overrode; "/objects/0/overrides/1" to the object of the template
+// that override changes. Entries of the templates the file uses are not listed.
 // The scene writer reads the built values back through it.
 struct SceneBuildMap {
   std::unordered_map<std::string, Handle> made;

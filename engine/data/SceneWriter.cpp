@@ -85,10 +85,10 @@ class EntryWriter {
         for (size_t i = 0; i < value.size(); ++i)
           list.push_back(Component(value[i], pointer + "/components/" + std::to_string(i)));
         out[key] = std::move(list);
-      } else if (key == "children" && value.is_array()) {
+      } else if ((key == "children" || key == "overrides") && value.is_array()) {
         ojson list = ojson::array();
         for (size_t i = 0; i < value.size(); ++i)
-          list.push_back(Entry(value[i], pointer + "/children/" + std::to_string(i)));
+          list.push_back(Entry(value[i], pointer + "/" + key + "/" + std::to_string(i)));
         out[key] = std::move(list);
       } else if (key == "layer") {
         out[key] = Layer(value, object->Layer());

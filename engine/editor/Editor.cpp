@@ -11,6 +11,7 @@
 #include "engine/core/SceneSource.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/data/MessageCatalog.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/editor/InspectorFields.h"
 #include "engine/input/Input.h"
@@ -48,6 +49,7 @@ constexpr int kListFont = 15;
 constexpr float kLineFactor = 1.17f;  // the UI font's line height per point
 constexpr float kCheckDelay = 0.4f;   // seconds without a change before the pilot flies
 constexpr float kHandlePixels = 9;
+constexpr double kDoubleClickSeconds = 0.4;
 
 float Degrees(Quat q) { return 2.0f * std::atan2(q.z, q.w) * 180.0f / kPi; }
 
@@ -66,6 +68,28 @@ float Snap(float v, bool on) { return on ? std::round(v * 10.0f) / 10.0f : v; }
 
 bool IsUnder(const std::string& pointer, const std::string& parent) {
   return pointer.size() > parent.size() && pointer.rfind(parent + "/", 0) == 0;
+}
+
+// Where an inner object's name that starts at `from` ends in `pointer`: after its last "/@step".
+size_t InnerNameEnd(const std::string& pointer, size_t from) {
+  size_t at = from;
+  while (pointer.compare(at, 2, "/@") == 0) {
+    const size_t next = pointer.find_first_of("/#", at + 2);
+    at = next == std::string::npos ? pointer.size() : next;
+  }
+  return at;
+}
+
+// The objects below `parent` that no entry of the file names, depth first, each after "/@".
+void CollectBelow(const Transform& parent, const std::string& name, const std::vector<Handle>& entries,
+                  std::vector<std::pair<std::string, Handle>>& out) {
+  for (const Transform* child : parent.Children()) {
+    const GameObject& o = child->GetGameObject();
+    // Children the instance's entry adds are entries of their own, edited as such.
+    if (std::find(entries.begin(), entries.end(), o.GetHandle()) != entries.end()) continue;
+    out.emplace_back(name + "/@" + o.Name(), o.GetHandle());
+    CollectBelow(*child, out.back().first, entries, out);
+  }
 }
 
 // A key typed into a filter or a field: letters, digits and what JSON values need.
@@ -102,8 +126,11 @@ class Editor::Source final : public SceneSource {
     if (!SceneLoader::BuildSceneFromText(text, editor_.document_.AssetPath(), created, error, &map))
       return false;
     editor_.built_.clear();
+    // An override entry names an object of its instance's template: that one is an inner object.
     for (const auto& [pointer, handle] : map.made)
-      if (pointer.find("/components/") == std::string::npos) editor_.built_.emplace_back(pointer, handle);
+      if (pointer.find("/components/") == std::string::npos &&
+          pointer.find("/overrides/") == std::string::npos)
+        editor_.built_.emplace_back(pointer, handle);
     std::sort(editor_.built_.begin(), editor_.built_.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     return true;
@@ -140,7 +167,7 @@ bool Editor::Open(const std::string& sceneName, std::string_view newSceneText, s
     error = "the scene did not build";
     return false;
   }
-  status_ = "Editing " + document_.Path();
+  status_ = Tr("Editing {1}", {document_.Path()});
   FrameStart();
   checkDue_ = check_ != nullptr;
   checkDueAt_ = 0;
@@ -178,6 +205,7 @@ void Editor::MakeView() {
     text.fontSize = kListFont;
     text.color = {0.92f, 0.93f, 0.95f, 1};
     text.raycastTarget = false;
+    text.translate = false;  // made of texts translated already, names and values
     return text;
   };
   listText_ = &panel("Editor Hierarchy", {0, 0.04f}, {kLeftPanel, 1}, {0.08f, 0.09f, 0.11f, 0.62f});
@@ -192,11 +220,14 @@ void Editor::MakeView() {
 void Editor::AfterSceneLoad() {
   if (playing_) return;
   FreezeScene();
+  CollectInner();
   // Pointers may have moved (a removal, a re-parent): keep the ones that still name an entry.
   std::vector<std::string> kept;
   for (const std::string& s : selection_)
     if (ObjectOf(s)) kept.push_back(s);
   selection_ = std::move(kept);
+  // The panels of this frame were made before the rebuild: the inspector showed the old values.
+  panels_.revision = SIZE_MAX;
   RefreshPanels();
 }
 
@@ -234,7 +265,7 @@ void Editor::BeginFrame() {
   if (checkDue_ && check_ && Time::UnscaledTimeSinceStart() >= checkDueAt_) {
     checkDue_ = false;
     check_->Start(document_.SceneName(), document_.Text());
-    status_ = "The pilot is flying the edited level ...";
+    status_ = Tr("The pilot is flying the edited level ...");
     if (waitForChecks_) {
       check_->Wait();
       PollCheck();
@@ -257,7 +288,7 @@ void Editor::PollCheck() {
   EditorCheckReport report;
   if (!check_->Poll(report)) return;
   report_ = std::move(report);
-  status_ = "Pilot: " + report_.verdict;
+  status_ = Tr("Pilot: {1}", {report_.verdict});
   Log::Info("editor: pilot " + report_.verdict);
 }
 
@@ -280,55 +311,61 @@ void Editor::HandleKeys() {
       const bool ok = document_.AddFromTemplate(path, at, added, error);
       templateChoice_ = -1;
       if (ok) selection_ = {added};
-      Changed(ok, "Added " + path, error);
+      Changed(ok, Tr("Added {1}", {path}), error);
     }
     return;
   }
   if (ctrl && Input::GetKeyDown(Key::Z)) {
     if (shift ? document_.Redo() : document_.Undo()) {
-      Changed(true, shift ? "Redone" : "Undone", "");
+      Changed(true, shift ? Tr("Redone") : Tr("Undone"), "");
     } else {
-      status_ = shift ? "Nothing to redo" : "Nothing to undo";
+      status_ = shift ? Tr("Nothing to redo") : Tr("Nothing to undo");
     }
     return;
   }
   if (ctrl && Input::GetKeyDown(Key::Y)) {
     if (document_.Redo())
-      Changed(true, "Redone", "");
+      Changed(true, Tr("Redone"), "");
     else
-      status_ = "Nothing to redo";
+      status_ = Tr("Nothing to redo");
     return;
   }
   if (ctrl && Input::GetKeyDown(Key::S)) {
     switch (document_.Save(overwriteAsked_, error)) {
       case SceneDocument::SaveResult::Saved:
-        status_ = "Saved " + document_.Path();
+        status_ = Tr("Saved {1}", {document_.Path()});
         overwriteAsked_ = false;
         Log::Info("editor: saved " + document_.Path());
         break;
       case SceneDocument::SaveResult::ChangedOnDisk:
-        status_ = error + ": Ctrl+S again overwrites it";
+        status_ = Tr("{1}: Ctrl+S again overwrites it", {error});
         overwriteAsked_ = true;
         Log::Warning("editor: " + error);
         break;
       case SceneDocument::SaveResult::Failed:
-        status_ = "Not saved: " + error;
+        status_ = Tr("Not saved: {1}", {error});
         Log::Error("editor: not saved: " + error);
         break;
     }
+    return;
+  }
+  const bool changesTree =
+      (ctrl && Input::GetKeyDown(Key::D)) || Input::GetKeyDown(kDelete) || Input::GetKeyDown(Key::T);
+  if (!inside_.empty() && changesTree) {
+    status_ = Tr("Inside an instance only values change (Escape steps out)");
     return;
   }
   if (ctrl && Input::GetKeyDown(Key::D) && !selection_.empty()) {
     std::vector<std::string> copies;
     const bool ok = document_.Duplicate(selection_, copies, error);
     if (ok) selection_ = copies;
-    Changed(ok, "Duplicated", error);
+    Changed(ok, Tr("Duplicated"), error);
     return;
   }
   if (Input::GetKeyDown(kDelete) && !selection_.empty()) {
     const bool ok = document_.Remove(selection_, error);
     if (ok) selection_.clear();
-    Changed(ok, "Removed", error);
+    Changed(ok, Tr("Removed"), error);
     return;
   }
   if (Input::GetKeyDown(Key::F5)) {
@@ -338,13 +375,21 @@ void Editor::HandleKeys() {
   if (Input::GetKeyDown(Key::T)) templateChoice_ = templates_.empty() ? -1 : 0;
   if (Input::GetKeyDown(Key::G)) {
     snap_ = !snap_;
-    status_ = snap_ ? "Grid snap on (0.1 m)" : "Grid snap off";
+    status_ = snap_ ? Tr("Grid snap on (0.1 m)") : Tr("Grid snap off");
   }
   if (Input::GetKeyDown(kSlash)) {
     typingFilter_ = true;
     filter_.clear();
   }
-  if (Input::GetKeyDown(Key::Escape)) Select({});
+  if (Input::GetKeyDown(Key::Escape)) {
+    if (inside_.empty())
+      Select({});
+    else
+      StepOut();
+  }
+  if (Input::GetKeyDown(Key::Return) && inside_.empty() && selection_.size() == 1 &&
+      !document_.Value(selection_[0] + "/template").empty())
+    StepInto(selection_[0]);
   if (Input::GetKeyDown(Key::Tab) && !tabHits_.empty()) {
     tabIndex_ = (tabIndex_ + 1) % tabHits_.size();
     Select({tabHits_[tabIndex_]});
@@ -421,20 +466,21 @@ void Editor::HandleTyping() {
 }
 
 void Editor::Nudge(Vec3 move, float turnDegrees, float scaleBy) {
-  std::vector<std::pair<std::string, std::string>> values;
+  Values values;
   for (const std::string& entry : selection_) {
     GameObject* object = ObjectOf(entry);
     if (!object) continue;
     Transform& t = object->GetTransform();
     t.SetPosition(t.Position() + move);
     const Vec3 p = t.LocalPosition();
-    values.emplace_back(entry + "/position", Vec3Text({Snap(p.x, snap_), Snap(p.y, snap_), p.z}));
+    const std::string at = Filed(entry, values);
+    values.emplace_back(at + "/position", Vec3Text({Snap(p.x, snap_), Snap(p.y, snap_), p.z}));
     if (turnDegrees != 0)
-      values.emplace_back(entry + "/rotation", Number(Degrees(t.LocalRotation()) + turnDegrees));
-    if (scaleBy != 1) values.emplace_back(entry + "/scale", Vec3Text(t.LocalScale() * scaleBy));
+      values.emplace_back(at + "/rotation", Number(Degrees(t.LocalRotation()) + turnDegrees));
+    if (scaleBy != 1) values.emplace_back(at + "/scale", Vec3Text(t.LocalScale() * scaleBy));
   }
   std::string error;
-  Changed(document_.SetValues(values, error), "Moved", error);
+  Changed(document_.SetValues(values, error), Tr("Moved"), error);
 }
 
 void Editor::HandlePointer() {
@@ -535,6 +581,15 @@ void Editor::PointerDownInScene(Vec2 screen) {
     return;
   }
   const std::string& top = hits[0];
+  const double now = Time::UnscaledTimeSinceStart();
+  const bool doubleClick =
+      now - lastClickTime_ <= kDoubleClickSeconds && (screen - lastClickAt_).Length() <= 6;
+  lastClickTime_ = now;
+  lastClickAt_ = screen;
+  if (doubleClick && inside_.empty() && !document_.Value(top + "/template").empty()) {
+    StepInto(top);
+    return;
+  }
   if (std::find(selection_.begin(), selection_.end(), top) == selection_.end()) {
     if (Input::GetKey(Key::Shift)) {
       std::vector<std::string> more = selection_;
@@ -557,7 +612,7 @@ void Editor::PointerUp(Vec2 screen) {
   if (drag == Drag::Box && moved) {
     const Vec3 a = ToWorld(dragFrom_), b = ToWorld(screen);
     std::vector<std::string> inside = Input::GetKey(Key::Shift) ? selection_ : std::vector<std::string>{};
-    for (const auto& [entry, handle] : built_) {
+    for (const auto& [entry, handle] : Pickable()) {
       Vec2 min, max;
       if (!Bounds(entry, min, max)) continue;
       const Vec2 c = (min + max) * 0.5f;
@@ -576,7 +631,8 @@ void Editor::PointerUp(Vec2 screen) {
     const int row = RowAt(screen, listText_.Get());
     if (row < 0 || row >= static_cast<int>(listRows_.size()) || dragRow_.empty()) return;
     const std::string target = listRows_[static_cast<size_t>(row)];
-    if (target == dragRow_ || IsUnder(target, dragRow_)) return;
+    // An instance's objects keep the template's tree.
+    if (!inside_.empty() || target == dragRow_ || IsUnder(target, dragRow_)) return;
     GameObject* object = ObjectOf(dragRow_);
     GameObject* parent = target.empty() ? nullptr : ObjectOf(target);
     if (!object || (!target.empty() && !parent)) return;
@@ -585,33 +641,34 @@ void Editor::PointerUp(Vec2 screen) {
     std::string movedTo, error;
     const bool ok = document_.Reparent(dragRow_, target, local, movedTo, error);
     if (ok) selection_ = {movedTo};
-    Changed(ok, "Moved in the hierarchy", error);
+    Changed(ok, Tr("Moved in the hierarchy"), error);
   }
 }
 
 void Editor::CommitTransforms() {
-  std::vector<std::pair<std::string, std::string>> values;
+  Values values;
   for (const auto& [entry, start] : dragStart_) {
     GameObject* o = ObjectOf(entry);
     if (!o) continue;
     const Transform& t = o->GetTransform();
     const Vec3 p = t.LocalPosition();
-    values.emplace_back(entry + "/position", Vec3Text(p));
+    const std::string at = Filed(entry, values);
+    values.emplace_back(at + "/position", Vec3Text(p));
     const float degrees = Degrees(t.LocalRotation());
-    if (std::abs(degrees) > 1e-4f || !document_.Value(entry + "/rotation").empty())
-      values.emplace_back(entry + "/rotation", Number(degrees));
+    if (std::abs(degrees) > 1e-4f || !document_.Value(at + "/rotation").empty())
+      values.emplace_back(at + "/rotation", Number(degrees));
     const Vec3 s = t.LocalScale();
-    if (s.x != 1 || s.y != 1 || s.z != 1 || !document_.Value(entry + "/scale").empty())
-      values.emplace_back(entry + "/scale", Vec3Text(s));
+    if (s.x != 1 || s.y != 1 || s.z != 1 || !document_.Value(at + "/scale").empty())
+      values.emplace_back(at + "/scale", Vec3Text(s));
   }
   std::string error;
-  Changed(document_.SetValues(values, error), "Changed", error);
+  Changed(document_.SetValues(values, error), Tr("Changed"), error);
 }
 
 void Editor::ApplyInspectorEdit(const Row& row, const std::string& json) {
   std::string error;
-  std::string pointer = row.pointer;
-  bool ok = false;
+  Values values;
+  const std::string pointer = Filed(row.pointer, values);
   // A component the entry does not list yet (it comes from the template): the first of its type
   // is overridden by an entry of that type.
   if (const size_t at = pointer.find("#add:"); at != std::string::npos) {
@@ -624,16 +681,17 @@ void Editor::ApplyInspectorEdit(const Row& row, const std::string& json) {
     components.pop_back();
     components += std::string(components.size() > 1 ? "," : "") + "{\"type\":\"" + type + "\",\"" + key +
                   "\":" + json + "}]";
-    ok = document_.SetValue(entry + "/components", components, error);
+    values.emplace_back(entry + "/components", components);
   } else {
-    ok = document_.SetValue(pointer, json, error);
+    values.emplace_back(pointer, json);
   }
-  Changed(ok, "Set " + pointer.substr(pointer.find_last_of('/') + 1), error);
+  const bool ok = document_.SetValues(values, error);
+  Changed(ok, Tr("Set {1}", {pointer.substr(pointer.find_last_of('/') + 1)}), error);
 }
 
 void Editor::Changed(bool ok, const std::string& what, const std::string& error) {
   if (!ok) {
-    status_ = "Refused: " + error;
+    status_ = Tr("Refused: {1}", {error});
     Log::Warning("editor: refused: " + error);
     Rebuild();  // what a drag moved goes back to what the file says
     return;
@@ -644,6 +702,46 @@ void Editor::Changed(bool ok, const std::string& what, const std::string& error)
     checkDue_ = true;
     checkDueAt_ = Time::UnscaledTimeSinceStart() + kCheckDelay;
   }
+}
+
+void Editor::StepInto(std::string instance) {
+  inside_ = std::move(instance);
+  Select({});
+  CollectInner();
+  const GameObject* root = ObjectOf(inside_);
+  status_ =
+      Tr("Inside {1}: changes are kept as its overrides (Escape steps out)", {root ? root->Name() : inside_});
+}
+
+void Editor::StepOut() {
+  Select({inside_});
+  inside_.clear();
+  innerBuilt_.clear();
+  status_ = Tr("Back at the scene's level");
+}
+
+void Editor::CollectInner() {
+  innerBuilt_.clear();
+  if (inside_.empty()) return;
+  const GameObject* root = ObjectOf(inside_);
+  if (!root) {
+    // The instance went (an undo of its adding): back at the scene's level.
+    inside_.clear();
+    return;
+  }
+  std::vector<Handle> entries;
+  for (const auto& [pointer, handle] : built_) entries.push_back(handle);
+  CollectBelow(root->GetTransform(), inside_, entries, innerBuilt_);
+}
+
+std::string Editor::Filed(const std::string& pointer, Values& values) const {
+  const size_t start = pointer.find("/@");
+  if (start == std::string::npos) return pointer;
+  const size_t end = InnerNameEnd(pointer, start);
+  std::string path = pointer.substr(start + 2, end - start - 2);
+  for (size_t at = path.find("/@"); at != std::string::npos; at = path.find("/@", at + 1))
+    path.erase(at + 1, 1);
+  return document_.OverrideEntry(pointer.substr(0, start), path, values) + pointer.substr(end);
 }
 
 void Editor::Select(std::vector<std::string> entries) {
@@ -674,7 +772,7 @@ void Editor::StartPlaying(Vec2 screen) {
   if (camera_) camera_->SetEnabled(false);
   Time::SetTimeScale(1);
   world_.LoadScene(document_.SceneName());
-  status_ = "Playing (F5 or Escape: back to the editor)";
+  status_ = Tr("Playing (F5 or Escape: back to the editor)");
   Log::Info("editor: playing " + document_.SceneName());
 }
 
@@ -684,7 +782,7 @@ void Editor::StopPlaying() {
   if (canvasObject_) canvasObject_->SetActive(true);
   if (camera_) camera_->SetEnabled(true);
   world_.LoadScene(document_.SceneName());
-  status_ = "Back in the editor";
+  status_ = Tr("Back in the editor");
   Log::Info("editor: back from playing");
 }
 
@@ -695,6 +793,11 @@ Vec3 Editor::ToWorld(Vec2 screen) const {
 }
 
 GameObject* Editor::ObjectOf(const std::string& entry) const {
+  if (entry.find("/@") != std::string::npos) {
+    auto inner =
+        std::find_if(innerBuilt_.begin(), innerBuilt_.end(), [&](const auto& e) { return e.first == entry; });
+    return inner == innerBuilt_.end() ? nullptr : static_cast<GameObject*>(Object::Resolve(inner->second));
+  }
   auto it = std::lower_bound(built_.begin(), built_.end(), entry,
                              [](const auto& a, const std::string& b) { return a.first < b; });
   if (it == built_.end() || it->first != entry) return nullptr;
@@ -750,7 +853,7 @@ std::vector<std::string> Editor::EntriesAt(Vec3 world) const {
     float area;
   };
   std::vector<Hit> hits;
-  for (const auto& [entry, handle] : built_) {
+  for (const auto& [entry, handle] : Pickable()) {
     Vec2 min, max;
     if (!Bounds(entry, min, max)) continue;
     if (world.x < min.x || world.x > max.x || world.y < min.y || world.y > max.y) continue;
@@ -809,11 +912,25 @@ bool Editor::PanelsChanged() {
 void Editor::RefreshPanels() {
   if (!listText_ || !inspectorText_ || !statusText_ || !PanelsChanged()) return;
   // The hierarchy: the top row takes drops to the top level.
-  std::string list = typingFilter_ ? "Filter: " + filter_ + "_\n"
-                                   : (filter_.empty() ? "Scene " + document_.SceneName() + "\n"
-                                                      : "Filter: " + filter_ + "\n");
+  const GameObject* instance = inside_.empty() ? nullptr : ObjectOf(inside_);
+  const std::string top = instance ? Tr("Inside {1} (Escape steps out)", {instance->Name()})
+                                   : Tr("Scene {1}", {document_.SceneName()});
+  std::string list = typingFilter_     ? Tr("Filter: {1}", {filter_ + "_"}) + "\n"
+                     : filter_.empty() ? top + "\n"
+                                       : Tr("Filter: {1}", {filter_}) + "\n";
   listRows_ = {""};
-  for (const SceneDocument::Entry& e : document_.Entries()) {
+  std::vector<SceneDocument::Entry> rows;
+  if (instance) {
+    for (const auto& [key, handle] : innerBuilt_) {
+      const size_t last = key.rfind("/@");
+      int depth = -1;
+      for (size_t at = key.find("/@"); at != std::string::npos; at = key.find("/@", at + 2)) ++depth;
+      rows.push_back({key, key.substr(last + 2), depth});
+    }
+  } else {
+    rows = document_.Entries();
+  }
+  for (const SceneDocument::Entry& e : rows) {
     if (!filter_.empty()) {
       std::string lower = e.name, want = filter_;
       std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
@@ -830,13 +947,15 @@ void Editor::RefreshPanels() {
   listText_->SetText(list);
   RefreshInspector();
   std::string status = status_;
-  status += document_.Unsaved() ? "   [unsaved]" : "";
-  status += snap_ ? "   [snap]" : "";
-  if (!report_.verdict.empty() && status_.rfind("Pilot", 0) != 0) status += "   Pilot: " + report_.verdict;
+  status += document_.Unsaved() ? "   " + Tr("[unsaved]") : "";
+  status += snap_ ? "   " + Tr("[snap]") : "";
+  if (!report_.verdict.empty())
+    if (const std::string pilot = Tr("Pilot: {1}", {report_.verdict}); status_ != pilot)
+      status += "   " + pilot;
   statusText_->SetText(status);
   if (templatePanel_) templatePanel_->SetActive(templateChoice_ >= 0);
   if (templateText_ && templateChoice_ >= 0) {
-    std::string t = "Add from a template (Up/Down, Return)\n";
+    std::string t = Tr("Add from a template (Up/Down, Return)") + "\n";
     for (size_t i = 0; i < templates_.size(); ++i)
       t += (static_cast<int>(i) == templateChoice_ ? "> " : "  ") + templates_[i] + "\n";
     templateText_->SetText(t);
@@ -851,17 +970,27 @@ void Editor::RefreshInspector() {
     inspectorRows_.push_back(std::move(row));
   };
   if (selection_.empty()) {
-    line("Nothing selected");
-    line("T adds from a template, F5 plays");
+    line(Tr("Nothing selected"));
+    line(Tr("T adds from a template, F5 plays"));
   } else if (selection_.size() > 1) {
-    line(std::to_string(selection_.size()) + " objects selected");
+    line(Tr("{1} objects selected", {std::to_string(selection_.size())}));
   } else {
-    const std::string& entry = selection_[0];
-    GameObject* object = ObjectOf(entry);
-    const std::string name = document_.Value(entry + "/name");
-    line("Name: " + (name.empty() ? (object ? object->Name() : "?") : name),
-         Row{entry + "/name", name.empty() ? "\"\"" : name, false, {}});
-    if (const std::string t = document_.Value(entry + "/template"); !t.empty()) line("Template: " + t);
+    GameObject* object = ObjectOf(selection_[0]);
+    // An inner object's values are read from its override entry, if it has one yet.
+    Values adding;
+    const std::string filed = Filed(selection_[0], adding);
+    const std::string& entry = adding.empty() ? filed : selection_[0];
+    if (!inside_.empty()) {
+      // Its name is its path in the template: renaming it belongs there.
+      line(Tr("Name: {1}", {object ? object->Name() : "?"}));
+      line(Tr("(kept as an override of the instance)"));
+    } else {
+      const std::string name = document_.Value(entry + "/name");
+      line(Tr("Name: {1}", {name.empty() ? (object ? object->Name() : "?") : name}),
+           Row{entry + "/name", name.empty() ? "\"\"" : name, false, {}});
+    }
+    if (const std::string t = document_.Value(entry + "/template"); !t.empty())
+      line(Tr("Template: {1}", {t}));
     if (object) {
       const Transform& tr = object->GetTransform();
       line("position " + Vec3Text(tr.LocalPosition()),

@@ -17,6 +17,9 @@
 //   fields   the inspector on the right: click a value to edit it, type, Return takes it (the
 //            loader's checks apply), Escape leaves it; a true/false value flips on a click
 //   add      T lists the templates; Up/Down and Return place one at the pointer
+//   inside   Return or a double-click on a template instance steps into it: its objects are
+//            selected and changed like others, and what changes is kept as the instance's
+//            overrides (the template's own file is never written); Escape steps out
 //   file     Ctrl+Z undo, Ctrl+Y or Ctrl+Shift+Z redo, Ctrl+S save (twice over a file changed on disk)
 //   play     F5 plays from the pointer (or the start marker); F5 or Escape comes back
 // After each change the installed EditorCheck (the pilot) runs on the edited text; its path, the
@@ -59,6 +62,8 @@ class Editor final : public Subsystem {
 
   [[nodiscard]] SceneDocument& Document() { return document_; }
   [[nodiscard]] const std::vector<std::string>& Selection() const { return selection_; }
+  // The entry of the template instance stepped into, or "".
+  [[nodiscard]] const std::string& Inside() const { return inside_; }
   [[nodiscard]] bool Playing() const { return playing_; }
   [[nodiscard]] const std::string& Status() const { return status_; }
   [[nodiscard]] const EditorCheckReport& LastReport() const { return report_; }
@@ -98,6 +103,21 @@ class Editor final : public Subsystem {
   // The row of a panel's text under `screen`, or -1.
   [[nodiscard]] int RowAt(Vec2 screen, const UIText* text) const;
 
+  // --- inside an instance ---
+  // Its objects are named by the instance's pointer and their path below its root, each step
+  // after "/@" ("/objects/3/@Flag/@Cloth").
+  void StepInto(std::string instance);
+  void StepOut();
+  void CollectInner();
+  // What can be clicked: the file's entries, or the objects of the instance stepped into.
+  [[nodiscard]] const std::vector<std::pair<std::string, Handle>>& Pickable() const {
+    return inside_.empty() ? built_ : innerBuilt_;
+  }
+  using Values = std::vector<std::pair<std::string, std::string>>;
+  // `pointer` as it is in the file: an inner object's part becomes its override entry, and
+  // `values` gets what adds that entry when there is none yet.
+  [[nodiscard]] std::string Filed(const std::string& pointer, Values& values) const;
+
   // --- changes ---
   void Changed(bool ok, const std::string& what, const std::string& error);
   void CommitTransforms();
@@ -131,6 +151,10 @@ class Editor final : public Subsystem {
 
   std::vector<std::string> selection_;
   std::vector<std::pair<std::string, Handle>> built_;  // entry pointer -> object, from the last build
+  std::string inside_;
+  std::vector<std::pair<std::string, Handle>> innerBuilt_;  // inner name -> object, sorted like built_
+  double lastClickTime_ = -1;
+  Vec2 lastClickAt_{};
   bool playing_ = false;
   bool snap_ = false;
   bool needsRebuild_ = false;

@@ -1,7 +1,7 @@
 #include "engine/editor/SceneDocument.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
-
 #include <set>
 
 #include "engine/data/Assets.h"
@@ -189,6 +189,24 @@ std::string SceneDocument::TextWith(std::string_view pointer, std::string_view j
 std::vector<SceneDocument::Entry> SceneDocument::Entries() const {
   Refresh();
   return entries_;
+}
+
+std::string SceneDocument::OverrideEntry(const std::string& instance, const std::string& path,
+                                         std::vector<std::pair<std::string, std::string>>& values) const {
+  const std::string listPointer = instance + "/overrides";
+  auto pending =
+      std::find_if(values.begin(), values.end(), [&](const auto& v) { return v.first == listPointer; });
+  Json list = Json::parse(pending != values.end() ? pending->second : Value(listPointer), nullptr, false);
+  if (!list.is_array()) list = Json::array();
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].is_object() && list[i].value("object", "") == path)
+      return listPointer + "/" + std::to_string(i);
+  list.push_back(Json{{"object", path}});
+  if (pending != values.end())
+    pending->second = list.dump();
+  else
+    values.insert(values.begin(), {listPointer, list.dump()});
+  return listPointer + "/" + std::to_string(list.size() - 1);
 }
 
 bool SceneDocument::Take(std::string text, std::string& error) {

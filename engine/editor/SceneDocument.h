@@ -51,6 +51,12 @@ class SceneDocument final {
     int depth = 0;
   };
   [[nodiscard]] std::vector<Entry> Entries() const;
+  // The pointer of the entry of `instance`'s "overrides" for the template's object at `path`
+  // ("Flag/Cloth", below the instance's root). When there is none yet: the pointer it will have,
+  // and in `values` the change that adds it, to go before the values set under it (a second new
+  // one joins the same change).
+  [[nodiscard]] std::string OverrideEntry(const std::string& instance, const std::string& path,
+                                          std::vector<std::pair<std::string, std::string>>& values) const;
 
   // --- changes: each is one step of undo; false (nothing changed) with the reason in `error` ---
   // Sets the value at `pointer` to the JSON text `json`; the parent must exist (an object gets the

@@ -1,9 +1,7 @@
 #pragma once
 // The named buttons: each name's bound keys and pad switches, its scripted and touch sources, and
 // its latched state. A name is resolved to its index once (Find); an index stays valid for the
-// life of the table, rebinding included. A latch looks only at the buttons whose sources may have
-// changed since the last one (or whose down or up flag must fall), so a frame without input costs
-// next to nothing whatever the number of buttons.
+// life of the table, rebinding included.
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -35,13 +33,14 @@ class ButtonTable final {
   int Define(std::string_view name, ButtonBinding binding);
 
   [[nodiscard]] size_t Count() const { return buttons_.size(); }
+  // Read only: every change goes through the calls below, which a latch relies on (see settled_).
   [[nodiscard]] const Button& At(int index) const { return buttons_[static_cast<size_t>(index)]; }
-  [[nodiscard]] const std::vector<Button>& All() const { return buttons_; }
 
-  // New bindings for a defined button (its defaults stay); they act from the next latch.
-  void Rebind(int index, ButtonBinding binding);
-  // A script holds or releases the button; it counts from the next latch, like a key event.
+  // What holds the button from the next latch on (its defaults stay).
+  void SetBinding(int index, ButtonBinding binding);
+  // A script holds or releases the button (counts from the next latch, like a key event).
   void SetScript(int index, bool down);
+  [[nodiscard]] const std::vector<Button>& All() const { return buttons_; }
 
   // A touch control pressed or released the button. `atOnce`: the frame's readers are still to come
   // (the UI hands out pointer events after the latch), so the latched state changes now: a press
@@ -49,7 +48,8 @@ class ButtonTable final {
   // the button. Otherwise it counts from the next latch, like a key event.
   void SetTouch(int index, bool down, bool atOnce, const KeyboardState& keys, const GamepadSet& pads);
 
-  // Latches the buttons from their sources; call before the keyboard and pads clear their presses.
+  // Latches every button from its sources; call before the keyboard and pads clear their presses.
+  // Nothing is done while no source changed since a latch that left every button steady.
   void Latch(const KeyboardState& keys, const GamepadSet& pads);
 
  private:
@@ -58,19 +58,16 @@ class ButtonTable final {
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   [[nodiscard]] static bool Raw(const Button& b, const KeyboardState& keys, const GamepadSet& pads);
-  void LatchButton(int index, const KeyboardState& keys, const GamepadSet& pads);
-  // The button's script, touch or binding changed, or a flag of its latch must fall.
-  void MarkChanged(int index);
+  [[nodiscard]] Button& Edit(int index) {
+    settled_ = false;
+    return buttons_[static_cast<size_t>(index)];
+  }
 
   std::vector<Button> buttons_;
-  // The buttons to latch next even when no key or pad changed, each once (marked_ says which).
-  std::vector<int> changed_;
-  std::vector<bool> marked_;
-  std::vector<int> latching_;  // scratch of Latch, kept for its capacity
-  // Whether a pad was in use at the last latch: its unplugging releases what it held, so the latch
-  // after it still looks at every button.
-  bool padsAtLastLatch_ = false;
   std::unordered_map<std::string, int, NameHash, std::equal_to<>> index_;
+  // The last latch raised no down or up flag, so each button is held exactly while its sources
+  // hold it; until a key, a pad, a script, a touch or a binding changes, a latch changes nothing.
+  bool settled_ = false;
 };
 
 }  // namespace engine

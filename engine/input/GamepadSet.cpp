@@ -54,10 +54,7 @@ bool GamepadSet::Open() {
   return true;
 }
 
-int GamepadSet::Count() const {
-  return static_cast<int>(
-      std::count_if(pads_.begin(), pads_.end(), [](const Pad& p) { return p.instance >= 0; }));
-}
+int GamepadSet::Count() const { return padsInUse_; }
 
 GamepadSet::Pad* GamepadSet::Find(int32_t instance, bool create) {
   for (auto& p : pads_)
@@ -67,6 +64,7 @@ GamepadSet::Pad* GamepadSet::Find(int32_t instance, bool create) {
     if (p.instance < 0) {
       p = Pad{};
       p.instance = instance;
+      ++padsInUse_;
       return &p;
     }
   }
@@ -75,6 +73,10 @@ GamepadSet::Pad* GamepadSet::Find(int32_t instance, bool create) {
 
 void GamepadSet::Close(Pad& pad) {
   if (pad.controller) SDL_GameControllerClose(pad.controller);
+  if (pad.instance >= 0) {
+    --padsInUse_;
+    changed_ = true;  // what it held lets go
+  }
   pad = Pad{};
 }
 
@@ -112,6 +114,7 @@ void GamepadSet::SetSwitch(Pad& pad, int padSwitch, bool down) {
     return;
   }
   source.Set(down);
+  changed_ = true;
 }
 
 void GamepadSet::HandleEvent(const SDL_Event& e) {
@@ -148,14 +151,14 @@ void GamepadSet::HandleEvent(const SDL_Event& e) {
   }
 }
 
-bool GamepadSet::Raw(int padSwitch) const {
+bool GamepadSet::AnyRaw(int padSwitch) const {
   if (padSwitch < 0 || padSwitch >= kSwitchCount) return false;
   return std::any_of(pads_.begin(), pads_.end(), [padSwitch](const Pad& p) {
     return p.instance >= 0 && p.switches[static_cast<size_t>(padSwitch)].raw;
   });
 }
 
-bool GamepadSet::SawPress(int padSwitch) const {
+bool GamepadSet::AnySawPress(int padSwitch) const {
   if (padSwitch < 0 || padSwitch >= kSwitchCount) return false;
   return std::any_of(pads_.begin(), pads_.end(), [padSwitch](const Pad& p) {
     return p.instance >= 0 && p.switches[static_cast<size_t>(padSwitch)].sawPress;
@@ -163,8 +166,11 @@ bool GamepadSet::SawPress(int padSwitch) const {
 }
 
 void GamepadSet::ClearPresses() {
+  changed_ = false;
+  if (padsInUse_ == 0) return;
   for (Pad& p : pads_)
-    for (SwitchSource& s : p.switches) s.sawPress = false;
+    if (p.instance >= 0)
+      for (SwitchSource& s : p.switches) s.sawPress = false;
 }
 
 }  // namespace engine

@@ -45,9 +45,12 @@ class GamepadSet final {
   [[nodiscard]] std::optional<int> TakeCaptured();
 
   // Whether any open pad holds the switch now, or pressed it since the last ClearPresses.
-  [[nodiscard]] bool Raw(int padSwitch) const;
-  [[nodiscard]] bool SawPress(int padSwitch) const;
+  // Inline for the usual answer, no pad in use, as every named button asks every frame.
+  [[nodiscard]] bool Raw(int padSwitch) const { return padsInUse_ > 0 && AnyRaw(padSwitch); }
+  [[nodiscard]] bool SawPress(int padSwitch) const { return padsInUse_ > 0 && AnySawPress(padSwitch); }
   void ClearPresses();
+  // Whether a switch was reported or a pad went since the last ClearPresses.
+  [[nodiscard]] bool Changed() const { return changed_; }
 
  private:
   struct Pad {
@@ -57,13 +60,19 @@ class GamepadSet final {
     std::array<bool, kSwitchCount> swallowed{};
   };
 
+  [[nodiscard]] bool AnyRaw(int padSwitch) const;
+  [[nodiscard]] bool AnySawPress(int padSwitch) const;
   Pad* Find(int32_t instance, bool create);
   void OpenDevice(int deviceIndex);
-  static void Close(Pad& pad);
+  void Close(Pad& pad);
   // Sets a switch of a pad, unless a capture takes the press.
   void SetSwitch(Pad& pad, int padSwitch, bool down);
 
   std::array<Pad, kMaxPads> pads_{};
+  // Pads in use: with none, as on most machines and every headless run, a read or a clear of the
+  // switches looks at no slot (a free slot holds nothing).
+  int padsInUse_ = 0;
+  bool changed_ = false;
   bool opened_ = false;
   bool capturing_ = false;
   std::optional<int> captured_;

@@ -167,7 +167,7 @@ bool Input::Rebind(InputButton button, ButtonBinding binding) {
   };
   keep(binding.keys, KeyName, "key");
   keep(binding.padSwitches, PadSwitchName, "gamepad switch");
-  state_->buttons.Rebind(button.index, std::move(binding));
+  state_->buttons.SetBinding(button.index, std::move(binding));
   return ok;
 }
 

@@ -50,18 +50,6 @@ void KeyboardState::SetScripted(int scancode, bool down) {
   MarkChanged(scancode);
 }
 
-bool KeyboardState::Raw(int scancode) const {
-  if (!Valid(scancode)) return false;
-  const auto k = static_cast<size_t>(scancode);
-  return real_[k].raw || scripted_[k].raw;
-}
-
-bool KeyboardState::SawPress(int scancode) const {
-  if (!Valid(scancode)) return false;
-  const auto k = static_cast<size_t>(scancode);
-  return real_[k].sawPress || scripted_[k].sawPress;
-}
-
 void KeyboardState::MarkChanged(int scancode) {
   bool& marked = marked_[static_cast<size_t>(scancode)];
   if (marked) return;

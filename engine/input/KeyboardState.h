@@ -25,8 +25,17 @@ class KeyboardState final {
 
   // Whether either source holds the key now, or pressed it since the last latch. Named buttons
   // read these before Latch clears the presses.
-  [[nodiscard]] bool Raw(int scancode) const;
-  [[nodiscard]] bool SawPress(int scancode) const;
+  // Inline: every named button reads each of its keys every frame.
+  [[nodiscard]] bool Raw(int scancode) const {
+    if (!Valid(scancode)) return false;
+    const auto k = static_cast<size_t>(scancode);
+    return real_[k].raw || scripted_[k].raw;
+  }
+  [[nodiscard]] bool SawPress(int scancode) const {
+    if (!Valid(scancode)) return false;
+    const auto k = static_cast<size_t>(scancode);
+    return real_[k].sawPress || scripted_[k].sawPress;
+  }
 
   // While capturing, the next key to go down is taken instead of pressed: nothing reads it, and it
   // stays unpressed until released. TakeCaptured hands it out once.
@@ -34,8 +43,9 @@ class KeyboardState final {
   [[nodiscard]] std::optional<int> TakeCaptured();
 
   void Latch();
-  // Whether any key is to be latched again at the next Latch (it changed, or a flag must fall).
-  [[nodiscard]] bool Changing() const { return !changed_.empty(); }
+  // Whether a key was reported since the last latch, or must be latched again for its down or up
+  // flag to fall.
+  [[nodiscard]] bool Changed() const { return !changed_.empty(); }
   // The latched key (Key::Ctrl, Shift and Alt are either of their two keys); null outside the range.
   [[nodiscard]] const SwitchLatch* Find(Key key) const;
   // The scancodes latched in the last Latch, ascending: every key that went down or up is among them.

@@ -282,6 +282,16 @@ uint64_t Collider2D::BodyLayoutVersion() {
   return Transform::HierarchyVersion() + Rigidbody2D::censusVersion_;
 }
 
+uint64_t Collider2D::MapVersion() { return BodyLayoutVersion() + Transform::ScaleVersion(); }
+
+void Collider2D::NoteMap(const Transform& frame) {
+  // Shapes on this object's own body (static or not) map through its lossy scale alone; others
+  // through the local poses up to the body's object too, which any code move may change.
+  // A map that is not finite never compares equal, so it is looked at again each time, as before.
+  const bool finite = std::all_of(std::begin(map_), std::end(map_), [](float f) { return std::isfinite(f); });
+  mapFor_ = &frame == transform_ && finite ? MapVersion() : UINT64_MAX;
+}
+
 Rigidbody2D* Collider2D::CurrentBody() {
   const uint64_t layout = BodyLayoutVersion();
   if (attachedFor_ == layout) return attached_.Get();
@@ -290,24 +300,24 @@ Rigidbody2D* Collider2D::CurrentBody() {
   return rb;
 }
 
-Vec2 Collider2D::ToBodyFrame(Vec2 local, const Transform& frame) const {
-  Vec3 p{local.x, local.y, 0};
-  for (const Transform* t = &GetTransform(); t && t != &frame; t = t->Parent())
-    p = t->LocalRotation() * Vec3::Scale(p, t->LocalScale()) + t->LocalPosition();
-  const Vec3 s = frame.LossyScale();
-  return {p.x * s.x, p.y * s.y};
-}
-
 void Collider2D::ComputeMap(const Transform& frame, float (&map)[6]) const {
-  const Vec2 o = ToBodyFrame({0, 0}, frame);
-  const Vec2 x = ToBodyFrame({1, 0}, frame);
-  const Vec2 y = ToBodyFrame({0, 1}, frame);
-  map[0] = o.x;
-  map[1] = o.y;
-  map[2] = x.x;
-  map[3] = x.y;
-  map[4] = y.x;
-  map[5] = y.y;
+  // The images of (0,0), (1,0) and (0,1) through the chain of local poses up to the body's object,
+  // then that object's lossy scale; all three in one walk up the chain.
+  Vec3 o{0, 0, 0}, x{1, 0, 0}, y{0, 1, 0};
+  for (const Transform* t = &GetTransform(); t && t != &frame; t = t->Parent()) {
+    const Quat r = t->LocalRotation();
+    const Vec3 s = t->LocalScale(), at = t->LocalPosition();
+    o = r * Vec3::Scale(o, s) + at;
+    x = r * Vec3::Scale(x, s) + at;
+    y = r * Vec3::Scale(y, s) + at;
+  }
+  const Vec3 s = frame.LossyScale();
+  map[0] = o.x * s.x;
+  map[1] = o.y * s.y;
+  map[2] = x.x * s.x;
+  map[3] = x.y * s.y;
+  map[4] = y.x * s.x;
+  map[5] = y.y * s.y;
 }
 
 void Collider2D::Build(const Rigidbody2D* skip) {
@@ -330,6 +340,7 @@ void Collider2D::MakeShapes(const Rigidbody2D* skip) {
   b2Body* rbBody = rb ? rb->EnsureBody() : nullptr;
   const Transform& frame = rbBody ? rb->GetTransform() : GetTransform();
   ComputeMap(frame, map_);
+  NoteMap(frame);
   syncedVersion_ = GetTransform().PoseVersion();
   syncedBodyVersion_ = rb ? rb->GetTransform().PoseVersion() : 0;
 
@@ -364,7 +375,8 @@ void Collider2D::MakeShapes(const Rigidbody2D* skip) {
   if (!body) {
     const Transform& t = GetTransform();
     const Vec3 p = t.Position();
-    const float angle = t.Rotation().ZDegrees() * kDeg2Rad;
+    const Quat rotation = t.Rotation();
+    const float angle = rotation.ZDegrees() * kDeg2Rad;
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(angle)) {
       RefuseValue("its position or rotation is not finite; no shape is made");
       return;
@@ -377,6 +389,7 @@ void Collider2D::MakeShapes(const Rigidbody2D* skip) {
     ownsBody_ = true;
     ownPosition_ = {p.x, p.y};
     ownAngle_ = angle;
+    ownRotation_ = rotation;
   }
   body_ = body;
 
@@ -472,21 +485,28 @@ void Collider2D::SyncFromTransform() {
     Build();
     return;
   }
-  float map[6];
-  ComputeMap(rb ? rb->GetTransform() : t, map);
-  if (!std::equal(std::begin(map), std::end(map), std::begin(map_))) {
-    // Its place on the body or its scale changed.
-    Release();
-    Build();
-    return;
+  const Transform& frame = rb ? rb->GetTransform() : t;
+  if (mapFor_ != MapVersion()) {
+    float map[6];
+    ComputeMap(frame, map);
+    if (!std::equal(std::begin(map), std::end(map), std::begin(map_))) {
+      // Its place on the body or its scale changed.
+      Release();
+      Build();
+      return;
+    }
+    NoteMap(frame);
   }
   if (!ownsBody_ || !body_) return;
   const Vec3 p = t.Position();
-  const float angle = t.Rotation().ZDegrees() * kDeg2Rad;
+  // Scenery moved by code mostly slides: the angle is worked out again only when it turned.
+  const Quat rotation = t.Rotation();
+  const float angle = rotation == ownRotation_ ? ownAngle_ : rotation.ZDegrees() * kDeg2Rad;
   if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(angle)) {
     RefuseValue("its position set by code is not finite; the collider stays where it was");
     return;
   }
+  ownRotation_ = rotation;
   if (p.x == ownPosition_.x && p.y == ownPosition_.y && angle == ownAngle_) return;
   physics_->MoveStaticBody(*body_, {p.x, p.y}, angle);
   ownPosition_ = {p.x, p.y};

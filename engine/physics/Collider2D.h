@@ -19,6 +19,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Quat.h"
 #include "engine/math/Vec.h"
 
 class b2Body;
@@ -113,9 +114,12 @@ class Collider2D : public Component {
   [[nodiscard]] Rigidbody2D* CurrentBody();
   // Moves whenever the answer of ResolveBody may have changed (both counts only grow).
   [[nodiscard]] static uint64_t BodyLayoutVersion();
-  // Maps a point of this object's local space into the body's frame: the chain of local poses up
-  // to the body's object, then that object's lossy scale.
-  [[nodiscard]] Vec2 ToBodyFrame(Vec2 local, const Transform& frame) const;
+  // Moves whenever map_ may have changed for shapes on this object's own body (all counts only
+  // grow); NoteMap records it for map_ as just made or checked against `frame`.
+  [[nodiscard]] static uint64_t MapVersion();
+  void NoteMap(const Transform& frame);
+  // The map of this object's local space into the body's frame (see map_): the chain of local
+  // poses up to the body's object, then that object's lossy scale.
   void ComputeMap(const Transform& frame, float (&map)[6]) const;
 
   // Read by every step for every collider: side by side, with the Transform at hand (an object's
@@ -142,8 +146,10 @@ class Collider2D : public Component {
   uint64_t attachedFor_ = UINT64_MAX;  // BodyLayoutVersion() when attached_ was resolved without a skip
   bool warnedNoWorld_ = false;
   float map_[6] = {};  // body-frame images of (0,0), (1,0), (0,1) when the shapes were made
+  uint64_t mapFor_ = UINT64_MAX;    // MapVersion() when map_ was last known right, if that tells
   Vec2 ownPosition_{};              // pose given to the own static body
   float ownAngle_ = 0;
+  Quat ownRotation_{};  // the world rotation ownAngle_ was worked out from
 };
 
 }  // namespace engine

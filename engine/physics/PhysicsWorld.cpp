@@ -330,11 +330,20 @@ void PhysicsWorld::SetWatched(Collider2D& collider, bool watched) {
 }
 
 void PhysicsWorld::SyncRiders(Rigidbody2D& body) {
+  // A rider follows its scales and which body it sits on: when neither changed anywhere since each
+  // rider was last found right, a code move of the body leaves them as they are.
+  const uint64_t mapVersion = Collider2D::MapVersion();
+  if (body.ridersMapFor_ == mapVersion) return;
   // Gathered first: a rider whose scale changed remakes its shapes, which edits the fixture list.
   riders_.clear();
   CollidersOn(body.body_, riders_);
-  for (Collider2D* c : riders_)
-    if (c->watchIndex_ == SIZE_MAX) c->SyncFromTransform();
+  bool allRight = true;
+  for (Collider2D* c : riders_) {
+    if (c->watchIndex_ != SIZE_MAX) continue;
+    c->SyncFromTransform();
+    allRight = allRight && c->mapFor_ == mapVersion;
+  }
+  body.ridersMapFor_ = allRight ? mapVersion : UINT64_MAX;
 }
 
 void PhysicsWorld::CollidersOn(b2Body* body, std::vector<Collider2D*>& out) const {

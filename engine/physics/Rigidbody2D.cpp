@@ -51,8 +51,9 @@ constexpr const char* kVelocityRule = "velocity must be finite and at most 1e5 m
 constexpr const char* kAngularVelocityRule =
     "angular velocity must be finite and at most 1e7 degrees/s either way";
 
-// Angle in (-pi, pi], to compare a body's unbounded angle with a Transform's.
-float Wrap(float radians) { return std::remainder(radians, 2 * kPi); }
+// The turn from `from` to `to` in (-pi, pi], to compare a body's unbounded angle with a Transform's.
+// Most bodies moved by code do not turn: equal angles skip the remainder, which gives the same zero.
+float Turn(float to, float from) { return to == from ? to - from : std::remainder(to - from, 2 * kPi); }
 
 // The turn about z whose cosine and sine Box2D keeps with the body, as a unit quaternion with
 // w >= 0, without evaluating a sine or cosine again (every turning body's write-back needs one):
@@ -280,7 +281,13 @@ void Rigidbody2D::SyncFromTransform(bool kinematicAsTarget) {
   if (version == syncedVersion_) return;
   syncedVersion_ = version;
   const Vec3 p = t.Position();
-  const float angle = t.Rotation().ZDegrees() * kDeg2Rad;
+  // A platform moved by code mostly slides: the angle is worked out again only when it turned.
+  const Quat rotation = t.Rotation();
+  if (!(rotation == syncedRotation_)) {
+    syncedRotation_ = rotation;
+    syncedAngle_ = rotation.ZDegrees() * kDeg2Rad;
+  }
+  const float angle = syncedAngle_;
   if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(angle)) {
     Log::Error("Rigidbody2D on \"" + GetGameObject().Name() +
                "\": its position set by code is not finite; the body stays where it was");
@@ -291,7 +298,7 @@ void Rigidbody2D::SyncFromTransform(bool kinematicAsTarget) {
   const b2Vec2 at = body_->GetPosition();
   const float tolerance = 1e-6f * (1.0f + std::fabs(at.x) + std::fabs(at.y));
   if (std::fabs(at.x - p.x) <= tolerance && std::fabs(at.y - p.y) <= tolerance &&
-      std::fabs(Wrap(body_->GetAngle() - angle)) <= 1e-6f)
+      std::fabs(Turn(body_->GetAngle(), angle)) <= 1e-6f)
     return;
   if (kinematicAsTarget && body_->GetType() == b2_kinematicBody) {
     targetPosition_ = {p.x, p.y};
@@ -318,7 +325,7 @@ void Rigidbody2D::PrepareStep(float step) {
   const b2Vec2 at = body_->GetPosition();
   const float angle = body_->GetAngle();
   const b2Vec2 to = targetHasPosition_ ? b2Vec2(targetPosition_.x, targetPosition_.y) : at;
-  const float turn = targetHasAngle_ ? Wrap(targetAngle_ - angle) : 0.0f;
+  const float turn = targetHasAngle_ ? Turn(targetAngle_, angle) : 0.0f;
   targetHasPosition_ = targetHasAngle_ = false;
   if ((to - at).LengthSquared() > b2_maxTranslationSquared || std::fabs(turn) > b2_maxRotation) {
     // Box2D caps a step's motion, so a jump this far could not be reached: it is a teleport.

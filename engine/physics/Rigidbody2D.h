@@ -28,6 +28,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
+#include "engine/math/Quat.h"
 #include "engine/math/Vec.h"
 
 class b2Body;
@@ -169,6 +170,8 @@ class Rigidbody2D final : public Component {
   // The pose version the colliders on this object were last checked at (see PhysicsWorld::SyncRiders);
   // a write-back moves it along, as it only moves what carries them.
   uint64_t ridersVersion_ = 0;
+  // Collider2D::MapVersion() when every collider on this object was last found right.
+  uint64_t ridersMapFor_ = UINT64_MAX;
   // The Transform's pose versions just before and just after the last write-back.
   uint64_t writeFromVersion_ = 0;
   uint64_t writeToVersion_ = 0;
@@ -198,6 +201,9 @@ class Rigidbody2D final : public Component {
   Vec2 targetPosition_{};
   float targetAngle_ = 0;
   size_t physicsIndex_ = SIZE_MAX;  // its slot in PhysicsWorld's list
+  // The last world rotation a sync read, and its turn about z in radians.
+  Quat syncedRotation_{};
+  float syncedAngle_ = 0;
 };
 
 }  // namespace engine

@@ -278,11 +278,20 @@ void UISystem::BeginFrame() {
     if (!selected->GetGameObject().ActiveInHierarchy() || !rt) Select(nullptr);
   }
   if (!selected_ && !firstChoices_.empty()) SelectFirstChoice();
-  auto pressed = [](const char* name) { return Input::HasButton(name) && Input::GetButtonDown(name); };
-  if (pressed("UINext")) Navigate(1);
-  if (pressed("UIPrevious")) Navigate(-1);
+  if (Pressed(next_)) Navigate(1);
+  if (Pressed(previous_)) Navigate(-1);
   // Alt+Return is the fullscreen key, not a press of the highlighted button.
-  if (pressed("UISubmit") && !Input::GetKey(Key::Alt)) Navigate(0);
+  if (Pressed(submit_) && !Input::GetKey(Key::Alt)) Navigate(0);
+}
+
+bool UISystem::Pressed(NavButton& b) {
+  // A name not defined (yet) is asked for again the next frame, without FindButton's warning.
+  const Input* input = Input::Current();
+  if (b.of != input || !b.button.Valid()) {
+    b.of = input;
+    b.button = Input::HasButton(b.name) ? Input::FindButton(b.name) : InputButton{};
+  }
+  return Input::GetButtonDown(b.button);
 }
 
 void UISystem::DrawOverlay(Renderer& renderer, GeometryBatch& batch) {

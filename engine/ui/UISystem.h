@@ -9,6 +9,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Subsystem.h"
+#include "engine/input/InputButton.h"
 #include "engine/input/PointerEvent.h"
 #include "engine/render/RenderOverlay.h"
 #include "engine/ui/FontCache.h"
@@ -16,6 +17,8 @@
 #include "engine/ui/UISettings.h"
 
 namespace engine {
+
+class Input;
 
 class Renderer;
 class Canvas;
@@ -77,6 +80,17 @@ class UISystem final : public Subsystem, public RenderOverlay {
   // Releases the button for one pointer (or the submit button) and, when that clicks a menu's or a
   // panel's button, plays the click sound.
   void Release(UIButton& button, bool click);
+
+  // A navigation button, looked up by name once for each Input (an index lasts as long as the
+  // Input's table) rather than every frame.
+  struct NavButton {
+    const char* name;
+    const Input* of = nullptr;
+    InputButton button;
+  };
+  [[nodiscard]] static bool Pressed(NavButton& b);
+  NavButton next_{"UINext", nullptr, {}}, previous_{"UIPrevious", nullptr, {}},
+      submit_{"UISubmit", nullptr, {}};
 
   std::array<Ref<UIButton>, kMaxTouchPointers + 1> pressed_{};
   Ref<UIButton> selected_;

@@ -101,6 +101,8 @@ TranslationReport CheckTranslations(const std::string& assetsRoot, const std::st
   const fs::path game = fs::path(sourceRoot) / "game";
   if (!sourceRoot.empty() && fs::is_directory(game, ec)) {
     CollectCodeTexts(game, texts);
+    // The level editor's panels are read in the player's language too.
+    CollectCodeTexts(fs::path(sourceRoot) / "engine" / "editor", texts);
   } else {
     report.lines.push_back("translations: no game sources here; only the data files' texts are checked");
   }

@@ -1,6 +1,7 @@
 #pragma once
 // The translation part of `check`: every text a player reads (the "text" fields of the data
-// files and the Tr("...") texts of the game's code) against each catalogue in <assets>/locale/.
+// files and the Tr("...") texts of the game's code and of the level editor's) against each
+// catalogue in <assets>/locale/.
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@ struct TranslationReport {
   std::vector<std::string> errors;  // catalogues that cannot be read
 };
 
-// `sourceRoot` is the checkout holding game/ ("" or a missing folder: data texts only, said so).
+// `sourceRoot` is the checkout holding game/ and engine/editor/ ("" or a missing game/: data texts
+// only, said so).
 [[nodiscard]] TranslationReport CheckTranslations(const std::string& assetsRoot,
                                                   const std::string& sourceRoot);

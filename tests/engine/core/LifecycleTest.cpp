@@ -175,6 +175,44 @@ TEST_F(LifecycleTest, DisabledComponentGetsNoUpdatesAndStartsLater) {
             (std::vector<std::string>{"r.OnEnable", "r.Start", "r.FixedUpdate", "r.Update", "r.LateUpdate"}));
 }
 
+// Each pass walks only what could run when it began; one switched back on by an earlier hook of
+// that pass still runs there, and one switched off does not.
+TEST_F(LifecycleTest, SwitchingComponentsInAnUpdateTakesEffectLaterInThatPass) {
+  struct Switcher final : public Component {
+    std::vector<Component*> on, off;
+    void Update() override {
+      for (Component* c : on) c->SetEnabled(true);
+      for (Component* c : off) c->SetEnabled(false);
+      on.clear();
+      off.clear();
+    }
+  };
+  TypeRegistry::Get().Component<Switcher>("Switcher").Order(-200);
+  auto& switcher = world.CreateObject("S").AddComponent<Switcher>();
+  GameObject& idle = world.CreateObject("Idle");
+  for (int i = 0; i < 20; ++i) idle.AddComponent<Recorder>().tag = "idle";
+  idle.SetActive(false);
+  auto& back = world.CreateObject("B").AddComponent<Late>();
+  back.tag = "back";
+  auto& gone = world.CreateObject("G").AddComponent<Late>();
+  gone.tag = "gone";
+  world.RunFrame(0.02f);
+  back.SetEnabled(false);
+  world.RunFrame(0.02f);
+  Take();
+
+  switcher.on = {&back};
+  switcher.off = {&gone};
+  world.RunFrame(0.02f);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"gone.FixedUpdate", "back.OnEnable", "gone.OnDisable",
+                                              "back.Update", "back.LateUpdate"}));
+  world.RunFrame(0.02f);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"back.FixedUpdate", "back.Update", "back.LateUpdate"}));
+  idle.SetActive(true);
+  world.RunFrame(0.02f);
+  EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "idle.Update"), 20);
+}
+
 TEST_F(LifecycleTest, RefReadsAsNoneAfterDestroyEvenWhenSlotIsReused) {
   GameObject& o = world.CreateObject("A");
   auto& r = o.AddComponent<Recorder>();

@@ -400,3 +400,74 @@ TEST_F(DataScene, AssetPathsNamedWalksWhatStartsOnInTheSceneAndEveryTemplateItUs
   write("scenes/Broken.json", R"({"version": 1, "objects": [{"sprite": "sprites/sky.png")");
   EXPECT_TRUE(SceneLoader::AssetPathsNamed("Broken", ".png").empty());
 }
+
+TEST_F(DataScene, AnOverrideChangesAnObjectDeepInOneInstanceOnly) {
+  const std::string text = R"({"version": 1, "objects": [
+    {"name": "Lamp", "components": [{"type": "Receiver"}]},
+    {"name": "A", "template": "templates/Pair", "overrides": [
+      {"object": "Arm/Tip", "position": [0, 2, 0], "active": false, "layer": "Water",
+       "components": [{"type": "Probe", "speed": 7, "target": {"object": "Lamp"}}, {"type": "Receiver"}]}]},
+    {"name": "B", "template": "templates/Pair"}]})";
+  std::vector<GameObject*> created;
+  std::string error;
+  SceneBuildMap map;
+  ASSERT_TRUE(SceneLoader::BuildSceneFromText(text, "scenes/Overrides.json", created, error, &map)) << error;
+  GameObject* tip = nullptr;
+  GameObject* otherTip = nullptr;
+  for (GameObject* o : created) {
+    if (o->Name() != "Tip") continue;
+    (o->GetTransform().Root().GetGameObject().Name() == "A" ? tip : otherTip) = o;
+  }
+  ASSERT_TRUE(tip && otherTip);
+  EXPECT_EQ(tip->GetTransform().LocalPosition(), (Vec3{0, 2, 0}));
+  EXPECT_FALSE(tip->ActiveSelf());
+  EXPECT_EQ(tip->Layer(), 4);
+  EXPECT_EQ(tip->GetComponent<Probe>()->speed, 7.0f) << "the template's Probe is overridden, not added";
+  EXPECT_EQ(tip->GetComponent<Probe>()->target.Get()->Name(), "Lamp")
+      << "an override's reference is the scene's";
+  EXPECT_NE(tip->GetComponent<Receiver>(), nullptr) << "a component of another type is added";
+  EXPECT_EQ(tip->Components().size(), 3u);
+  EXPECT_EQ(Object::Resolve(map.made.at("/objects/1/overrides/0")), tip);
+  EXPECT_EQ(Object::Resolve(map.made.at("/objects/1/overrides/0/components/0")), tip->GetComponent<Probe>());
+  // The other instance and the rest of the template are as the template says.
+  EXPECT_EQ(otherTip->GetComponent<Probe>()->speed, 5.0f);
+  EXPECT_TRUE(otherTip->ActiveSelf());
+  EXPECT_EQ(otherTip->Components().size(), 2u);
+  EXPECT_EQ(tip->GetTransform().Parent()->GetGameObject().GetComponent<Probe>()->target.Get(), tip)
+      << "the template's own reference finds the overridden object";
+  SceneLoader::DestroyBuilt(created);
+}
+
+TEST_F(DataScene, AnOverrideThatCannotApplyIsRefusedWithItsPlace) {
+  struct Case {
+    const char* entry;
+    const char* reason;
+  };
+  for (const Case& c : {
+           Case{R"({"name": "X", "overrides": []})", "X: overrides: only a template instance"},
+           Case{R"({"template": "templates/Pair", "overrides": {}})", "Pair: overrides: expected an array"},
+           Case{R"({"template": "templates/Pair", "overrides": [{"position": [0, 0, 0]}]})",
+                "overrides[0].object: expected the path of an object below"},
+           Case{R"({"template": "templates/Pair", "overrides": [{"object": "."}]})",
+                "overrides[0].object: expected the path"},
+           Case{R"({"template": "templates/Pair", "overrides": [{"object": "Arm/Nose"}]})",
+                "overrides[0].object: no object \"Arm/Nose\" in the template"},
+           Case{R"({"template": "templates/Pair", "overrides": [{"object": "Arm", "name": "Leg"}]})",
+                "overrides[0].name: an override changes values only"},
+           Case{R"({"template": "templates/Pair", "overrides": [{"object": "Arm", "children": []}]})",
+                "overrides[0].children: an override changes values only"},
+           Case{R"({"template": "templates/Pair", "overrides": [{"object": "Arm", "colour": 1}]})",
+                "Pair/Arm: colour: unknown key"},
+           Case{R"({"template": "templates/Pair",
+                    "overrides": [{"object": "Arm/Tip", "components": [{"type": "Probe", "speed": "fast"}]}]})",
+                "Pair/Arm/Tip: Probe.speed"},
+       }) {
+    std::vector<GameObject*> created;
+    std::string error;
+    EXPECT_FALSE(SceneLoader::BuildSceneFromText(
+        std::string(R"({"version": 1, "objects": [)") + c.entry + "]}", "scenes/Bad.json", created, error))
+        << c.entry;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.entry << "\n" << error;
+    EXPECT_EQ(world.ObjectCount(), 0u);
+  }
+}

@@ -232,3 +232,28 @@ TEST(JsonLayout, FormattingTwiceChangesNothingAndWhatCannotBeKeptIsRefused) {
     EXPECT_NE(error.find("bad.json"), std::string::npos) << error;
   }
 }
+
+TEST_F(SceneWriterTest, AnInstancesOverridesComeBackWithTheirValuesAsBuilt) {
+  const std::string in = R"({ "version": 1, "objects": [ { "name": "A", "template": "templates/Pair",
+    "overrides": [ { "object": "Arm/Tip", "position": { "x": 2 },
+      "components": [ { "type": "Probe", "speed": 7.0000000001, "mode": 1 } ] } ] } ] })";
+  const std::string expected = R"({
+  "version": 1,
+  "objects": [
+    {
+      "name": "A",
+      "template": "templates/Pair",
+      "overrides": [
+        {
+          "object": "Arm/Tip",
+          "position": [2, 0, 0],
+          "components": [{ "type": "Probe", "speed": 7, "mode": "Run" }]
+        }
+      ]
+    }
+  ]
+}
+)";
+  EXPECT_EQ(Rewritten(in, "scenes/Overrides.json"), expected);
+  EXPECT_EQ(Rewritten(expected, "scenes/Overrides.json"), expected);
+}

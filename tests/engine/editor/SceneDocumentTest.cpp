@@ -151,6 +151,45 @@ TEST_F(SceneDocumentTest, SavingWritesOnlyAChangeAndAsksBeforeOverwritingAFileCh
   EXPECT_NE(OnDisk().find("[12, 0, 0]"), std::string::npos);
 }
 
+TEST_F(SceneDocumentTest, ValuesInsideAnInstanceAreKeptAsItsOverridesAndNeverInTheTemplate) {
+  std::string lamp;
+  ASSERT_TRUE(doc.AddFromTemplate("templates/Lamp", {0, 0, 0}, lamp, error)) << error;
+  const std::string added = doc.Text();
+  const std::string templateFile = *Files::ReadAll(dir / "templates/Lamp.json");
+
+  // The first change inside makes the override entry, in the same step; two new ones share it.
+  std::vector<std::pair<std::string, std::string>> values;
+  const std::string glow = doc.OverrideEntry(lamp, "Bulb/Glow", values);
+  const std::string bulb = doc.OverrideEntry(lamp, "Bulb", values);
+  EXPECT_EQ(glow, lamp + "/overrides/0");
+  EXPECT_EQ(bulb, lamp + "/overrides/1");
+  ASSERT_EQ(values.size(), 1u);
+  values.emplace_back(glow + "/components", R"([{"type": "DocProbe", "size": 3}])");
+  values.emplace_back(bulb + "/position", "[0, 1, 0]");
+  ASSERT_TRUE(doc.SetValues(values, error)) << error;
+  EXPECT_EQ(doc.Value(glow), R"({"object":"Bulb/Glow","components":[{"type":"DocProbe","size":3}]})");
+  values.clear();
+  EXPECT_EQ(doc.OverrideEntry(lamp, "Bulb/Glow", values), glow) << "an entry there is found again";
+  EXPECT_TRUE(values.empty());
+
+  // A value the loader refuses is not taken, the override entry it would have made neither.
+  const std::string edited = doc.Text();
+  EXPECT_FALSE(doc.SetValue(glow + "/components/0/size", "\"big\"", error));
+  EXPECT_NE(error.find("DocProbe.size"), std::string::npos) << error;
+  values.clear();
+  values.emplace_back(doc.OverrideEntry(lamp, "Bulb/Nowhere", values) + "/position", "[1, 1, 0]");
+  EXPECT_FALSE(doc.SetValues(values, error));
+  EXPECT_NE(error.find("no object \"Bulb/Nowhere\""), std::string::npos) << error;
+  EXPECT_EQ(doc.Text(), edited);
+
+  ASSERT_TRUE(doc.Undo());
+  EXPECT_EQ(doc.Text(), added);
+  ASSERT_TRUE(doc.Redo());
+  ASSERT_EQ(doc.Save(false, error), SceneDocument::SaveResult::Saved) << error;
+  EXPECT_NE(OnDisk().find(R"("object": "Bulb/Glow")"), std::string::npos) << OnDisk();
+  EXPECT_EQ(*Files::ReadAll(dir / "templates/Lamp.json"), templateFile);
+}
+
 TEST_F(SceneDocumentTest, ANewSceneStartsFromTheStarterAndIsMadeAtTheFirstSave) {
   SceneDocument fresh;
   const std::string starter = R"({"version": 1, "objects": [{"name": "Ground"}]})";

@@ -496,14 +496,29 @@ TEST_F(InputTest, CaptureTakesThePressAndRebindActsAtTheNextLatch) {
   EXPECT_EQ(Input::KeyName(0), "");
 }
 
-// A latch in a frame without input looks only at the buttons that may change: a rebinding onto a
-// key held for a while, or away from it, must still reach the button though no key moved.
-TEST_F(InputTest, RebindActsOnAHeldKeyInAFrameWithoutInput) {
+// Frames where nothing moves leave every button as it is; a binding, a scripted hold or a touch
+// changed in such frames still counts at the next latch, though no key moved.
+TEST_F(InputTest, ChangesMadeInQuietFramesActAtTheNextLatch) {
   const InputButton left = Input::FindButton("Left");
-  Input::HandleEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_F));
-  EXPECT_EQ(Run("Left", 3), (std::vector<Frame>(3, Frame{false, false, false})));
-  ASSERT_TRUE(input.Rebind(left, {{SDL_SCANCODE_F}, {}}));
-  EXPECT_EQ(Run("Left", 2), (std::vector<Frame>{{true, true, false}, {false, true, false}}));
+  Input::HandleEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_B));
+  EXPECT_EQ(Run("Left", 3), (std::vector<Frame>{{}, {}, {}}));
+  ASSERT_TRUE(input.Rebind(left, {{SDL_SCANCODE_B}, {}}));
+  EXPECT_EQ(Run("Left", 3),
+            (std::vector<Frame>{{true, true, false}, {false, true, false}, {false, true, false}}));
   ASSERT_TRUE(input.Rebind(left, {{SDL_SCANCODE_A}, {}}));
-  EXPECT_EQ(Run("Left", 2), (std::vector<Frame>{{false, false, true}, {false, false, false}}));
+  EXPECT_EQ(Run("Left", 3), (std::vector<Frame>{{false, false, true}, {}, {}}));
+
+  ASSERT_TRUE(HeadlessInput::HoldButton("Left"));
+  EXPECT_EQ(Run("Left", 3),
+            (std::vector<Frame>{{true, true, false}, {false, true, false}, {false, true, false}}));
+  ASSERT_TRUE(HeadlessInput::ReleaseButton("Left"));
+  EXPECT_EQ(Run("Left", 3), (std::vector<Frame>{{false, false, true}, {}, {}}));
+
+  // Within a frame a touch counts at once (see SetTouchPressed), and its flag falls at the next latch.
+  Input::SetTouchPressed(left, true);
+  EXPECT_TRUE(Input::GetButtonDown(left));
+  EXPECT_EQ(Run("Left", 2), (std::vector<Frame>{{false, true, false}, {false, true, false}}));
+  Input::SetTouchPressed(left, false);
+  EXPECT_TRUE(Input::GetButtonUp(left));
+  EXPECT_EQ(Run("Left", 2), (std::vector<Frame>{{}, {}}));
 }

@@ -113,6 +113,33 @@ TEST_F(ColliderTest, GeometryThatScaleMakesDegenerateLeavesNoShape) {
   EXPECT_TRUE(edge.HasShape());
 }
 
+// Scenery moved by code every step keeps following the scales above it: a parent grown while the
+// zone slides makes the zone reach a body it did not touch.
+TEST_F(ColliderTest, AZoneMovedEveryStepFollowsAScaleChangeAbove) {
+  for (const bool onKinematicBody : {false, true}) {
+    SCOPED_TRACE(onKinematicBody ? "on its own kinematic body" : "on a static body of its own");
+    GameObject& holder = Make(onKinematicBody ? "HolderK" : "HolderS", {0, 0});
+    GameObject& zone = Make("Zone", {0, 0}, &holder.GetTransform());
+    if (onKinematicBody) zone.AddComponent<Rigidbody2D>().SetBodyType(RigidbodyType2D::Kinematic);
+    zone.AddComponent<BoxCollider2D>().SetIsTrigger(true);
+    zone.AddComponent<physics_test::TriggerProbe>();
+    Rigidbody2D& visitor = Body("Visitor", {2.5f, 0});
+    Journal().clear();
+    for (int i = 0; i < 30; ++i) {
+      zone.GetTransform().SetLocalPosition({0.001f * static_cast<float>(i % 2), 0, 0});
+      if (i == 10) holder.GetTransform().SetLocalScale({5, 5, 1});
+      Steps(1);
+      if (i == 9) {
+        EXPECT_TRUE(HeardBy("Zone").empty()) << "apart before the scale";
+      }
+    }
+    EXPECT_FALSE(HeardBy("Zone").empty()) << "the grown zone reaches the visitor";
+    world.Destroy(holder);
+    world.Destroy(visitor.GetGameObject());
+    Steps(1);
+  }
+}
+
 TEST_F(ColliderTest, CollidersMoveBetweenBodiesAsRigidbodiesComeAndGo) {
   GameObject& craft = Make("Craft", {0, 5});
   auto& hull = craft.AddComponent<BoxCollider2D>();
