@@ -32,7 +32,8 @@ void UIButton::OnDisable() {
 
 UIRect UIButton::ContentRect(const UIRect& rect, float scale) const {
   const Vec2 size = rect.Size();
-  const Vec2 inset{std::clamp(padding.x * scale, 0.0f, size.x / 4), std::clamp(padding.y * scale, 0.0f, size.y / 4)};
+  const Vec2 inset{std::clamp(padding.x * scale, 0.0f, size.x / 4),
+                   std::clamp(padding.y * scale, 0.0f, size.y / 4)};
   return {rect.min + inset, rect.max - inset};
 }
 

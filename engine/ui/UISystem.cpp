@@ -63,7 +63,8 @@ struct UISystem::Walk {
     } else if (mode == Mode::Raycast && blocks && rect.Contains(point)) {
       for (const auto& c : o.Components()) {
         auto* graphic = dynamic_cast<UIGraphic*>(c.get());
-        if ((graphic && graphic->Enabled() && graphic->raycastTarget) || (c.get() == button && button->Enabled())) {
+        if ((graphic && graphic->Enabled() && graphic->raycastTarget) ||
+            (c.get() == button && button->Enabled())) {
           hit = &o;
           break;
         }

@@ -4,9 +4,9 @@
 #include "engine/core/Reflect.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
-#include "game/core/BGMManager.h"
 #include "game/camera/Camera2DController.h"
 #include "game/camera/VirtualCamera2DBase.h"
+#include "game/core/BGMManager.h"
 #include "game/core/GameInstance.h"
 
 void MenuUI::Reflect(engine::FieldVisitor& v) {

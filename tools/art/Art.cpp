@@ -673,9 +673,9 @@ Canvas CavesNear() {
 
 // The colours of one kind of rock face (see RockEdge).
 struct RockPalette {
-  Color fill;       // the shapes' own fill colour, which the strip's last rows melt into
-  Color dark, pale; // the stone's grain and strata run between these
-  Color lit;        // the light near the lip
+  Color fill;        // the shapes' own fill colour, which the strip's last rows melt into
+  Color dark, pale;  // the stone's grain and strata run between these
+  Color lit;         // the light near the lip
   Color crack, pebble, pebbleShade;
   Color lip, lipLine;  // the bright broken rim and the dark line under it
 };
@@ -711,7 +711,9 @@ Canvas RockEdge(const RockPalette& p) {
     return 7 + 2 * std::sin(x / kW * kTwoPi * 3) + 1.2f * std::sin(x / kW * kTwoPi * 7 + 1);
   };
   c.Fill(Between(Flat(-4), lip, 0, kW), p.lip, Blend::Atop);
-  c.Fill(Between(lip, [lip](float x) { return lip(x) + 3; }, 0, kW), p.lipLine, Blend::Atop);
+  c.Fill(Between(
+             lip, [lip](float x) { return lip(x) + 3; }, 0, kW),
+         p.lipLine, Blend::Atop);
   return c;
 }
 

@@ -2,9 +2,8 @@
 // and every kind of hazard stand out from what lies behind them by a luminance contrast of at least
 // 3:1, measured on frames of the game's own level. An object's pixels are those that change when it
 // is not drawn; what lies behind it is those pixels in the frame without it.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -56,7 +55,8 @@ Contrast Measure(const Frame& with, const Frame& without) {
   double object = 0, behind = 0;
   size_t n = 0;
   for (size_t i = 0; i + 3 < with.rgba.size(); i += 4) {
-    const int diff = std::abs(with.rgba[i] - without.rgba[i]) + std::abs(with.rgba[i + 1] - without.rgba[i + 1]) +
+    const int diff = std::abs(with.rgba[i] - without.rgba[i]) +
+                     std::abs(with.rgba[i + 1] - without.rgba[i + 1]) +
                      std::abs(with.rgba[i + 2] - without.rgba[i + 2]);
     if (diff < 24) continue;
     object += PixelLuminance(with.rgba[i], with.rgba[i + 1], with.rgba[i + 2]);
@@ -119,7 +119,8 @@ void ExpectEachStandsOutThreeToOne(const std::vector<Spot>& spots) {
       const Frame without = Capture(game);
       object->SetActive(true);
       const Contrast c = Measure(all, without);
-      std::printf("%s, %s: %zu pixels, contrast %.2f:1\n", spot.what, object->Name().c_str(), c.pixels, c.ratio);
+      std::printf("%s, %s: %zu pixels, contrast %.2f:1\n", spot.what, object->Name().c_str(), c.pixels,
+                  c.ratio);
       EXPECT_GT(c.pixels, 200u) << object->Name() << " is on screen";
       EXPECT_GE(c.ratio, 3.0) << object->Name();
     }
@@ -139,8 +140,16 @@ TEST(CaveVisibility, TheKeeperAndEachHazardStandOutThreeToOne) {
 // the sky as well.
 TEST(StormVisibility, TheKeeperTheHazardsAndTheCliffsStandOutThreeToOne) {
   ExpectEachStandsOutThreeToOne(
-      {{"the first sea", {416, 1, 0}, "Chapter2Storm/Sea 1/Deep", {}, {"Chapter2Storm/Cliff 1", "Chapter2Storm/Boulder 1"}},
+      {{"the first sea",
+        {416, 1, 0},
+        "Chapter2Storm/Sea 1/Deep",
+        {},
+        {"Chapter2Storm/Cliff 1", "Chapter2Storm/Boulder 1"}},
        {"the third cliff", {504, 5.5f, 0}, nullptr, {}, {"Chapter2Storm/Cliff 3", "Chapter2Storm/Boulder 2"}},
-       {"the headland", {580, 10, 0}, "Chapter2Storm/StormCloud", {590, 18, 0}, {"Chapter2Storm/Headland"},
+       {"the headland",
+        {580, 10, 0},
+        "Chapter2Storm/StormCloud",
+        {590, 18, 0},
+        {"Chapter2Storm/Headland"},
         "Chapter2Storm/StormPath"}});
 }

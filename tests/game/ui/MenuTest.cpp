@@ -253,10 +253,12 @@ TEST_F(MenuTest, SettingsAreKeptInThePreferencesAtOnceAndShownOnThePanel) {
 // The keeper, its sparks and the lighthouse lie whole inside the picture and clear of the buttons on
 // every screen shape the game supports (on an upright phone the view grows upward from the beach).
 TEST(MenuArtTest, TheArtLiesInsideThePictureClearOfTheButtonsOnEveryScreenShape) {
-  constexpr const char* kArt[] = {"Backdrop/Keeper", "Backdrop/Spark 1", "Backdrop/Spark 2", "Backdrop/Lighthouse"};
-  for (const engine::Vec2 screen : {engine::Vec2{1280, 720}, engine::Vec2{1920, 1080}, engine::Vec2{2400, 1080},
-                                    engine::Vec2{1080, 2400}}) {
-    SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y)));
+  constexpr const char* kArt[] = {"Backdrop/Keeper", "Backdrop/Spark 1", "Backdrop/Spark 2",
+                                  "Backdrop/Lighthouse"};
+  for (const engine::Vec2 screen : {engine::Vec2{1280, 720}, engine::Vec2{1920, 1080},
+                                    engine::Vec2{2400, 1080}, engine::Vec2{1080, 2400}}) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + "x" +
+                 std::to_string(static_cast<int>(screen.y)));
     GameWorld game(static_cast<int>(screen.x), static_cast<int>(screen.y));
     ASSERT_TRUE(game.LoadScene("Menu"));
     game.RunFrames(2);
@@ -277,7 +279,8 @@ TEST(MenuArtTest, TheArtLiesInsideThePictureClearOfTheButtonsOnEveryScreenShape)
       EXPECT_TRUE(a.x >= 0 && a.y >= 0 && b.x <= screen.x && b.y <= screen.y)
           << path << " from (" << a.x << ", " << a.y << ") to (" << b.x << ", " << b.y << ")";
       for (const engine::UIRect& r : buttons)
-        EXPECT_FALSE(a.x < r.max.x && r.min.x < b.x && a.y < r.max.y && r.min.y < b.y) << path << " under a button";
+        EXPECT_FALSE(a.x < r.max.x && r.min.x < b.x && a.y < r.max.y && r.min.y < b.y)
+            << path << " under a button";
     }
   }
 }
