@@ -77,6 +77,7 @@ void SpriteShapeRenderer::LayOutEdge() {
   edge_.clear();
   laidEdgeWidth_ = edgeWidth;
   laidTileLength_ = edgeTileLength;
+  laidOpenSides_ = openSides;
   if (triangles_.empty() || !(edgeWidth > 0) || !(edgeTileLength > 0)) return;
   // Twice the signed area: positive when the outline runs anticlockwise, inside on the left.
   float area = 0;
@@ -86,6 +87,7 @@ void SpriteShapeRenderer::LayOutEdge() {
   }
   const float side = area > 0 ? 1.0f : -1.0f;
   for (size_t i = 0; i < flat_.size(); ++i) {
+    if (IsOpenSide(i)) continue;
     const Vec2 from = flat_[i], to = flat_[(i + 1) % flat_.size()];
     const Vec2 along = to - from;
     const float length = along.Length();
@@ -104,19 +106,26 @@ void SpriteShapeRenderer::LayOutEdge() {
 
 void SpriteShapeRenderer::DrawEdge(DrawContext& ctx, const Affine2D& m) {
   if (edgeSprite.empty()) return;
-  if (edgeWidth != laidEdgeWidth_ || edgeTileLength != laidTileLength_) LayOutEdge();
+  if (edgeWidth != laidEdgeWidth_ || edgeTileLength != laidTileLength_ || openSides != laidOpenSides_)
+    LayOutEdge();
   SDL_Texture* texture = ctx.textures.Get(edgeSprite);
   if (!texture || edge_.empty()) return;
   const Color tint = ctx.light;
   ctx.batch.SetTexture(texture);
   for (const EdgeTile& t : edge_) {
     ctx.batch.BeginShape(tint);
-    const uint32_t a = ctx.batch.Vertex(m.Apply(t.a), tint, {t.u0, 0});
-    const uint32_t b = ctx.batch.Vertex(m.Apply(t.b), tint, {t.u1, 0});
-    const uint32_t c = ctx.batch.Vertex(m.Apply(t.c), tint, {t.u1, 1});
-    const uint32_t d = ctx.batch.Vertex(m.Apply(t.d), tint, {t.u0, 1});
+    const Vec2 pa = m.Apply(t.a), pb = m.Apply(t.b), pc = m.Apply(t.c), pd = m.Apply(t.d);
+    const uint32_t a = ctx.batch.Vertex(pa, tint, {t.u0, 0});
+    const uint32_t b = ctx.batch.Vertex(pb, tint, {t.u1, 0});
+    const uint32_t c = ctx.batch.Vertex(pc, tint, {t.u1, 1});
     ctx.batch.Triangle(a, b, c);
-    ctx.batch.Triangle(a, c, d);
+    // SDL's software renderer copies two triangles that share a diagonal and make an upright
+    // rectangle as a plain (at most flipped) rectangle of the texture: a tile along an upright side
+    // would show its texture turned a quarter. Its second triangle gets corners of its own there.
+    const bool upright = pa.x == pb.x;
+    const uint32_t a2 = upright ? ctx.batch.Vertex(pa, tint, {t.u0, 0}) : a;
+    const uint32_t c2 = upright ? ctx.batch.Vertex(pc, tint, {t.u1, 1}) : c;
+    ctx.batch.Triangle(a2, c2, ctx.batch.Vertex(pd, tint, {t.u0, 1}));
   }
 }
 
@@ -144,8 +153,35 @@ void SpriteShapeRenderer::Draw(DrawContext& ctx) {
     ctx.batch.SetTexture(nullptr);
     const Color stroke = Multiply(outlineColor, ctx.light);
     const float width = outlineWidth * std::sqrt(std::fabs(m.Determinant()));
-    if (stroke.a > 0) ctx.batch.Polyline(screen_, true, width, stroke);
+    if (stroke.a > 0) DrawOutline(ctx, width, stroke);
   }
+}
+
+bool SpriteShapeRenderer::IsOpenSide(size_t side) const {
+  return std::find(openSides.begin(), openSides.end(), static_cast<int>(side)) != openSides.end();
+}
+
+void SpriteShapeRenderer::DrawOutline(DrawContext& ctx, float width, Color stroke) {
+  const size_t n = screen_.size();
+  size_t first = n;  // an open side to start after, so each run of stroked sides is drawn whole
+  for (size_t i = 0; i < n && first == n; ++i)
+    if (IsOpenSide(i)) first = i;
+  if (first == n) {
+    ctx.batch.Polyline(screen_, true, width, stroke);
+    return;
+  }
+  run_.clear();
+  for (size_t k = 1; k <= n; ++k) {
+    const size_t side = (first + k) % n;
+    if (IsOpenSide(side)) {
+      if (run_.size() >= 2) ctx.batch.Polyline(run_, false, width, stroke);
+      run_.clear();
+      continue;
+    }
+    if (run_.empty()) run_.push_back(screen_[side]);
+    run_.push_back(screen_[(side + 1) % n]);
+  }
+  if (run_.size() >= 2) ctx.batch.Polyline(run_, false, width, stroke);
 }
 
 void SpriteShapeRenderer::Reflect(FieldVisitor& v) {
@@ -156,6 +192,7 @@ void SpriteShapeRenderer::Reflect(FieldVisitor& v) {
   v("edgeSprite", edgeSprite);
   v("edgeWidth", edgeWidth);
   v("edgeTileLength", edgeTileLength);
+  v("openSides", openSides);
   v("sortingOrder", sortingOrder);
   if (v.IsReading()) dirty_ = true;
 }

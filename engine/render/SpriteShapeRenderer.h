@@ -25,6 +25,10 @@ class SpriteShapeRenderer final : public WorldDrawable {
   std::string edgeSprite;
   float edgeWidth = 1;
   float edgeTileLength = 2;
+  // Sides where the rock goes on into a neighbouring shape, by the index of the point each starts
+  // from (side i runs from point i to point i + 1, the last back to point 0): no strip and no
+  // stroke along them, so two shapes that meet there show no seam.
+  std::vector<int> openSides;
 
   [[nodiscard]] int PointCount() const { return static_cast<int>(points_.size()); }
   // The point at `index`; (0, 0, 0) with an error line when out of range.
@@ -56,13 +60,18 @@ class SpriteShapeRenderer final : public WorldDrawable {
   void Retriangulate();
   void LayOutEdge();
   void DrawEdge(DrawContext& ctx, const Affine2D& m);
+  // The stroke along every side but the open ones.
+  void DrawOutline(DrawContext& ctx, float width, Color stroke);
+  [[nodiscard]] bool IsOpenSide(size_t side) const;
   std::vector<Vec3> points_;
   std::vector<EdgeTile> edge_;
   float laidEdgeWidth_ = 0;
   float laidTileLength_ = 0;
+  std::vector<int> laidOpenSides_;
   std::vector<Vec2> flat_;
   std::vector<uint32_t> triangles_;
   std::vector<Vec2> screen_;
+  std::vector<Vec2> run_;  // one stretch of the stroke between open sides
   TriangulationStatus status_ = TriangulationStatus::Degenerate;
   bool dirty_ = true;
   uint64_t triangulations_ = 0;

@@ -51,27 +51,27 @@ struct UISystem::Walk {
       alpha *= Clamp01(g->alpha);
       blocks = blocks && g->blocksRaycasts;
     }
+    UIButton* button = o.GetComponent<UIButton>();
     if (mode == Mode::Draw) {
       for (const auto& c : o.Components())
         if (auto* graphic = dynamic_cast<UIGraphic*>(c.get()); graphic && graphic->Enabled())
           graphic->DrawUI(*draw, rect, alpha);
-      if (auto* button = o.GetComponent<UIButton>(); button && button->IsSelected())
-        DrawSelection(rect, alpha);
+      if (button && button->IsSelected()) DrawSelection(rect, alpha);
     } else if (mode == Mode::Collect) {
-      if (auto* button = o.GetComponent<UIButton>();
-          button && button->Enabled() && button->interactable && button->selectable && blocks)
+      if (button && button->Enabled() && button->interactable && button->selectable && blocks)
         collected->push_back(button);
     } else if (mode == Mode::Raycast && blocks && rect.Contains(point)) {
       for (const auto& c : o.Components()) {
         auto* graphic = dynamic_cast<UIGraphic*>(c.get());
-        auto* button = dynamic_cast<UIButton*>(c.get());
-        if ((graphic && graphic->Enabled() && graphic->raycastTarget) || (button && button->Enabled())) {
+        if ((graphic && graphic->Enabled() && graphic->raycastTarget) ||
+            (c.get() == button && button->Enabled())) {
           hit = &o;
           break;
         }
       }
     }
-    for (Transform* child : t.Children()) Visit(*child, rect, alpha, blocks, false);
+    const UIRect inner = button ? button->ContentRect(rect, scale) : rect;
+    for (Transform* child : t.Children()) Visit(*child, inner, alpha, blocks, false);
   }
 
   // A frame around the selected button, thick enough to see on a phone. On whole pixels, and

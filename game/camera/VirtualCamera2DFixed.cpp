@@ -5,10 +5,14 @@
 
 VirtualCamera2DPose VirtualCamera2DFixed::GetPose() const {
   const engine::Transform& t = GetTransform();
-  return {t.Position().XY(), t.Rotation(), SizeForViewWidth(cameraSize, minViewWidth)};
+  const float size = SizeForViewWidth(cameraSize, minViewWidth);
+  engine::Vec2 position = t.Position().XY();
+  if (growUpward) position += t.Up().XY() * (size - cameraSize);
+  return {position, t.Rotation(), size};
 }
 
 void VirtualCamera2DFixed::Reflect(engine::FieldVisitor& v) {
   v("cameraSize", cameraSize);
   v("minViewWidth", minViewWidth);
+  v("growUpward", growUpward);
 }

@@ -4,6 +4,8 @@
 #include "engine/core/Reflect.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
+#include "game/camera/Camera2DController.h"
+#include "game/camera/VirtualCamera2DBase.h"
 #include "game/core/BGMManager.h"
 #include "game/core/GameInstance.h"
 
@@ -11,6 +13,8 @@ void MenuUI::Reflect(engine::FieldVisitor& v) {
   v("continueButton", continueButton);
   v("bgmKey", bgmKey);
   v("newGameConfirmPanel", newGameConfirmPanel);
+  v("cameraController", cameraController);
+  v("menuCamera", menuCamera);
 }
 
 bool MenuUI::HasSavedGame() const {
@@ -20,6 +24,8 @@ bool MenuUI::HasSavedGame() const {
 }
 
 void MenuUI::Start() {
+  if (Camera2DController* controller = cameraController.Get(); controller && menuCamera)
+    controller->ChangeOrPushCamera(menuCamera, 0);
   GameInstance* game = GameInstance::HasInstance() ? GameInstance::Instance() : nullptr;
   if (!game) {
     engine::Log::Error("MenuUI: the menu scene has no GameInstance");

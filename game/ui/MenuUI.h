@@ -1,6 +1,6 @@
 #pragma once
 // The main menu: Continue only when the save holds a game, New Game (which asks first when it would
-// throw a saved game away), and the menu music.
+// throw a saved game away), the menu music, and the menu's framing of its art.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -9,6 +9,8 @@
 namespace engine {
 class GameObject;
 }
+class Camera2DController;
+class VirtualCamera2DBase;
 
 class MenuUI final : public engine::Component {
  public:
@@ -34,4 +36,8 @@ class MenuUI final : public engine::Component {
   engine::Ref<engine::GameObject> continueButton;
   // The "start a new game?" question, shown over the menu.
   engine::Ref<engine::GameObject> newGameConfirmPanel;
+  // The scene camera's controller is given the menu's framing on start (one that keeps the art in
+  // view on every screen shape); either left empty, the scene camera stays as it is.
+  engine::Ref<Camera2DController> cameraController;
+  engine::Ref<VirtualCamera2DBase> menuCamera;
 };

@@ -424,8 +424,9 @@ Canvas StormCloud() {
   c.Fill(Grow(bolt, 2), Hex(0x2A2336));
   c.Fill(bolt, Linear({128, 128}, Hex(0xFFF6C0), {120, 186}, Hex(0xFFD23C)));
   c.Fill(Grow(cloud, 2.5f), Hex(0x17161F));
-  c.Fill(cloud, Vertical({{20, Hex(0x6A6283)}, {100, Hex(0x4A4563)}, {146, Hex(0x2B2A3A)}}));
-  c.Fill(Rim(cloud, {4, 6}), Hex(0x9A90B8, 0.55f), Blend::Atop, 2);
+  // Pale, lit by its own lightning, so it shows against the storm's night sky.
+  c.Fill(cloud, Vertical({{20, Hex(0xC2BBDD)}, {100, Hex(0x948CB6)}, {146, Hex(0x635C84)}}));
+  c.Fill(Rim(cloud, {4, 6}), Hex(0xE6E1F7, 0.6f), Blend::Atop, 2);
   // Angry, glowing eyes: it is chasing you.
   for (const float side : {-1.0f, 1.0f}) {
     const Vec2 eye{128 + side * 28, 104};
@@ -670,40 +671,63 @@ Canvas CavesNear() {
   return c;
 }
 
-// The face of the sea caves' rock, laid along the cave walls' edges: a wet, lit lip where the rock
-// meets the air, then layered stone with cracks and pebbles that darkens inwards into the walls'
-// own fill colour (0x423B4F), so the strip melts into the rock behind it. Tiles side by side.
-Canvas CaveRockEdge() {
+// The colours of one kind of rock face (see RockEdge).
+struct RockPalette {
+  Color fill;        // the shapes' own fill colour, which the strip's last rows melt into
+  Color dark, pale;  // the stone's grain and strata run between these
+  Color lit;         // the light near the lip
+  Color crack, pebble, pebbleShade;
+  Color lip, lipLine;  // the bright broken rim and the dark line under it
+};
+
+// A rock face laid along a shape's edges: a lit lip where the rock meets the air, then layered
+// stone with cracks and pebbles that darkens inwards into the shape's own fill colour, so the
+// strip melts into the rock behind it. Tiles side by side.
+Canvas RockEdge(const RockPalette& p) {
   constexpr float kW = 256, kH = 128;
   Canvas c(static_cast<int>(kW), static_cast<int>(kH), true);
-  const Color fill = Hex(0x423B4F);
-  c.Flood([fill](Vec2 p) {
-    const float grain = Fractal({p.x / kW * 8, p.y / kW * 8}, 8, 211, 4);
-    const float strata = Fractal({p.x / kW * 3, p.y / kW * 14}, 3, 223, 2);
-    const Color stone = Mix(Hex(0x2F2A3A), Hex(0x6A5F84), 0.55f * grain + 0.45f * strata);
+  c.Flood([&p](Vec2 at) {
+    const float grain = Fractal({at.x / kW * 8, at.y / kW * 8}, 8, 211, 4);
+    const float strata = Fractal({at.x / kW * 3, at.y / kW * 14}, 3, 223, 2);
+    const Color stone = Mix(p.dark, p.pale, 0.55f * grain + 0.45f * strata);
     // Lit near the lip, then into the fill colour by the last rows.
-    const Color lit = Mix(stone, Hex(0x7C71A0), 0.5f * (1 - SmoothStep(0, 40, p.y)));
-    return Mix(lit, fill, SmoothStep(56, kH - 4, p.y));
+    const Color lit = Mix(stone, p.lit, 0.5f * (1 - SmoothStep(0, 40, at.y)));
+    return Mix(lit, p.fill, SmoothStep(56, kH - 4, at.y));
   });
   Rng rng(229);
   for (int i = 0; i < 7; ++i) {
     const float x = rng.Range(0, kW), y = rng.Range(14, 60);
     const float len = rng.Range(10, 26), tilt = rng.Range(-0.5f, 0.5f);
-    c.Fill(Capsule({x, y}, 1.6f, {x + len, y + len * tilt}, 0.6f), Hex(0x1E1A26, 0.8f), Blend::Atop, 1.5f);
+    c.Fill(Capsule({x, y}, 1.6f, {x + len, y + len * tilt}, 0.6f), p.crack, Blend::Atop, 1.5f);
   }
   for (int i = 0; i < 12; ++i) {
     const Vec2 at{rng.Range(0, kW), rng.Range(12, 70)};
     const float r = rng.Range(2.5f, 6);
-    c.Fill(Ellipse(at, {r * 1.4f, r}), Hex(0x8C82AE, 0.55f), Blend::Atop, 1.5f);
-    c.Fill(Ellipse(at + Vec2{0, r * 0.5f}, {r * 1.4f, r * 0.5f}), Hex(0x231E2C, 0.5f), Blend::Atop, 1.5f);
+    c.Fill(Ellipse(at, {r * 1.4f, r}), p.pebble, Blend::Atop, 1.5f);
+    c.Fill(Ellipse(at + Vec2{0, r * 0.5f}, {r * 1.4f, r * 0.5f}), p.pebbleShade, Blend::Atop, 1.5f);
   }
-  // The wet lip: a bright rim with a dark line under it, uneven like broken stone.
+  // The lip: a bright rim with a dark line under it, uneven like broken stone.
   const Curve lip = [](float x) {
     return 7 + 2 * std::sin(x / kW * kTwoPi * 3) + 1.2f * std::sin(x / kW * kTwoPi * 7 + 1);
   };
-  c.Fill(Between(Flat(-4), lip, 0, kW), Hex(0xB8B0DA), Blend::Atop);
-  c.Fill(Between(lip, [lip](float x) { return lip(x) + 3; }, 0, kW), Hex(0x241F2E, 0.85f), Blend::Atop);
+  c.Fill(Between(Flat(-4), lip, 0, kW), p.lip, Blend::Atop);
+  c.Fill(Between(
+             lip, [lip](float x) { return lip(x) + 3; }, 0, kW),
+         p.lipLine, Blend::Atop);
   return c;
+}
+
+// The sea caves' walls: violet stone, a wet lip; the walls' fill is 0x423B4F.
+Canvas CaveRockEdge() {
+  return RockEdge({Hex(0x423B4F), Hex(0x2F2A3A), Hex(0x6A5F84), Hex(0x7C71A0), Hex(0x1E1A26, 0.8f),
+                   Hex(0x8C82AE, 0.55f), Hex(0x231E2C, 0.5f), Hex(0xB8B0DA), Hex(0x241F2E, 0.85f)});
+}
+
+// The storm's cliffs: cold slate, lighter than the night behind them so they read against it, with
+// a rain-wet lip catching the lightning; the cliffs' fill is 0x6A7280.
+Canvas StormRockEdge() {
+  return RockEdge({Hex(0x6A7280), Hex(0x4C5360), Hex(0x9AA4B4), Hex(0xB0BAC8), Hex(0x262A32, 0.8f),
+                   Hex(0xC4CCD8, 0.5f), Hex(0x363B46, 0.5f), Hex(0xC2CAD6), Hex(0x22262E, 0.85f)});
 }
 
 // The dark inside the cave mouth, seen from the bright shore: a soft pool of shadow that fades out
@@ -717,39 +741,40 @@ Canvas CaveMouthShadow() {
 
 Canvas StormFar() {
   Canvas c = Layer();
-  c.Flood(Vertical({{0, Hex(0x262A38)}, {240, Hex(0x4A4463)}, {336, Hex(0x6E6784)}}));
+  // A night storm: dark enough that the keeper, the storm cloud and the cliffs stand out from it.
+  c.Flood(Vertical({{0, Hex(0x0A0B12)}, {240, Hex(0x131421)}, {336, Hex(0x1A1829)}}));
   Rng rng(83);
   for (int row = 0; row < 3; ++row)
     for (int i = 0; i < 7; ++i) {
       const Vec2 m{static_cast<float>(i) * kLayerWidth / 7 + rng.Range(0, 90),
                    40 + static_cast<float>(row) * 75 + rng.Range(-15, 15)};
       const Vec2 r{rng.Range(110, 170), rng.Range(34, 55)};
-      c.Fill(Ellipse(m, r), Mix(Hex(0x1E2130, 0.85f), Hex(0x3E3958, 0.8f), static_cast<float>(row) / 2),
+      c.Fill(Ellipse(m, r), Mix(Hex(0x08090F, 0.85f), Hex(0x1A1828, 0.8f), static_cast<float>(row) / 2),
              Blend::Over, 22);
-      c.Fill(Ellipse(m + Vec2{0, -r.y * 0.4f}, r * 0.6f), Hex(0x8A80A8, 0.12f), Blend::Over, 22);
+      c.Fill(Ellipse(m + Vec2{0, -r.y * 0.4f}, r * 0.6f), Hex(0x8A80A8, 0.06f), Blend::Over, 22);
     }
   // Distant lightning: a zigzag from the clouds to the sea.
   for (const auto& [x0, y0, strength] : {std::tuple{300.0f, 150.0f, 1.0f}, {820.0f, 190.0f, 0.55f}}) {
     Rng bolt(static_cast<uint32_t>(x0));
-    c.Glow({x0 + 20, 250}, 120, Hex(0xFFE45C, 0.3f * strength), 2);
+    c.Glow({x0 + 20, 250}, 120, Hex(0xFFE45C, 0.12f * strength), 2);
     Vec2 p{x0, y0};
     while (p.y < 330) {
       const Vec2 q = p + Vec2{bolt.Range(-18, 26), bolt.Range(18, 34)};
-      c.Fill(Capsule(p, 2.2f, q, 2.0f), Hex(0xFFF6C0, strength));
+      c.Fill(Capsule(p, 2.2f, q, 2.0f), Hex(0xFFF6C0, 0.6f * strength));
       p = q;
     }
   }
-  c.Fill(Between(Ridge(326, 12, 6, 89), Flat(340), 0, kLayerWidth), Hex(0x3E4152));
+  c.Fill(Between(Ridge(326, 12, 6, 89), Flat(340), 0, kLayerWidth), Hex(0x14161F));
   c.Fill(Between(Flat(334), Flat(520), 0, kLayerWidth),
-         Vertical({{334, Hex(0x4A5266)}, {512, Hex(0x232834)}}));
+         Vertical({{334, Hex(0x12141F)}, {512, Hex(0x0A0B12)}}));
   for (int i = 0; i < 40; ++i) {
     const float y = rng.Range(345, 500);
     const float w = rng.Range(4, 12) * (y - 320) / 60;
-    c.Fill(Ellipse({rng.Range(0, kLayerWidth), y}, {w, 1.4f}), Hex(0xC9CED8, 0.4f));
+    c.Fill(Ellipse({rng.Range(0, kLayerWidth), y}, {w, 1.4f}), Hex(0xC9CED8, 0.18f));
   }
   for (int i = 0; i < 160; ++i) {
     const Vec2 p{rng.Range(0, kLayerWidth), rng.Range(-20, 500)};
-    c.Fill(Capsule(p, 0.8f, p + Vec2{-10, 38}, 0.8f), Hex(0xB8BED0, 0.14f));
+    c.Fill(Capsule(p, 0.8f, p + Vec2{-10, 38}, 0.8f), Hex(0xB8BED0, 0.06f));
   }
   return c;
 }
@@ -758,7 +783,8 @@ Canvas StormNear() {
   Canvas c = Layer();
   const Curve cliff = Ridge(330, 170, 3, 97, 5);
   const Shape rock = Between(cliff, Flat(520), 0, kLayerWidth);
-  c.Fill(rock, Vertical({{260, Hex(0x444B59)}, {512, Hex(0x1D2129)}}));
+  // Dark shapes far off, well behind the lit cliffs the keeper flies over.
+  c.Fill(rock, Vertical({{260, Hex(0x1A1E27)}, {512, Hex(0x0B0D11)}}));
   for (int k = 0; k < 6; ++k) {
     auto stratum = [&cliff, k](float x) {
       return cliff(x) * 0.3f + 330 + static_cast<float>(k) * 32 + 4 * std::sin(x / 90);
@@ -767,13 +793,13 @@ Canvas StormNear() {
                stratum, [stratum](float x) { return stratum(x) + 2.5f; }, 0, kLayerWidth),
            Hex(0x14171E, 0.35f), Blend::Atop, 2);
   }
-  c.Fill(Rim(rock, {0, 6}), Hex(0x8A94A8, 0.85f), Blend::Atop, 2);
+  c.Fill(Rim(rock, {0, 6}), Hex(0x3C4352, 0.8f), Blend::Atop, 2);
   Rng rng(101);
   for (int i = 0; i < 10; ++i) {
     const float x = static_cast<float>(i) * kLayerWidth / 10 + rng.Range(0, 70);
     const float lean = rng.Range(14, 22);
     const float height = rng.Range(18, 30);
-    Tuft(c, {x, cliff(x) + 5}, height, lean, i % 2 ? Hex(0x6F7A5A) : Hex(0x56604A), rng);
+    Tuft(c, {x, cliff(x) + 5}, height, lean, i % 2 ? Hex(0x2E3426) : Hex(0x262B20), rng);
   }
   return c;
 }
@@ -830,6 +856,7 @@ constexpr Entry kSprites[] = {
     {"bg_caves_far.png", CavesFar},
     {"bg_caves_near.png", CavesNear},
     {"cave_rock_edge.png", CaveRockEdge},
+    {"storm_rock_edge.png", StormRockEdge},
     {"cave_mouth_shadow.png", CaveMouthShadow},
     {"bg_storm_far.png", StormFar},
     {"bg_storm_near.png", StormNear},

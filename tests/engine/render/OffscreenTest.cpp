@@ -216,13 +216,16 @@ TEST_F(OffscreenTest, TexturesLoadOnceAndMissingOnesFallBackToTheColour) {
 }
 
 // The edge strip lies inside the outline whichever way it winds, over the fill, cut short at the
-// end of each side without a texture coordinate past the texture.
+// end of each side without a texture coordinate past the texture; an open side has neither strip nor stroke.
 TEST_F(OffscreenTest, ShapeEdgeStripLiesAlongTheInsideOfEverySide) {
   const std::filesystem::path root =
       std::filesystem::temp_directory_path() / ("nozzle-render-edge-" + std::to_string(getpid()));
   std::filesystem::create_directories(root / "sprites");
   SDL_Surface* png = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+  // The lip (the top rows, on the outline) yellow, the rows further in magenta.
   SDL_FillRect(png, nullptr, SDL_MapRGBA(png->format, 255, 255, 0, 255));
+  const SDL_Rect inner{0, 2, 4, 2};
+  SDL_FillRect(png, &inner, SDL_MapRGBA(png->format, 255, 0, 255, 255));
   ASSERT_EQ(IMG_SavePNG(png, (root / "sprites/Rock.png").c_str()), 0);
   SDL_FreeSurface(png);
   Assets::SetRoot(root.string());
@@ -240,11 +243,27 @@ TEST_F(OffscreenTest, ShapeEdgeStripLiesAlongTheInsideOfEverySide) {
     LogCapture log;
     f.Frame();
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);
-    EXPECT_TRUE(PixelNear(f.At(160 + 36, 90 - 9), 255, 255, 0)) << "inside the bottom side";
-    EXPECT_TRUE(PixelNear(f.At(160 + 71 - 9, 90 - 36), 255, 255, 0)) << "inside the right side";
+    // On every side the lip lies on the outline, turned with the side (an upright side included).
+    EXPECT_TRUE(PixelNear(f.At(160 + 36, 90 - 3), 255, 255, 0)) << "the lip of the bottom side";
+    EXPECT_TRUE(PixelNear(f.At(160 + 36, 90 - 15), 255, 0, 255)) << "further in from the bottom side";
+    EXPECT_TRUE(PixelNear(f.At(160 + 71 - 3, 90 - 36), 255, 255, 0)) << "the lip of the right side";
+    EXPECT_TRUE(PixelNear(f.At(160 + 71 - 15, 90 - 36), 255, 0, 255)) << "further in from the right side";
+    EXPECT_TRUE(PixelNear(f.At(160 + 3, 90 - 36), 255, 255, 0)) << "the lip of the left side";
     EXPECT_TRUE(PixelNear(f.At(160 + 36, 90 - 36), 0, 255, 0)) << "the fill beyond the strip";
     EXPECT_TRUE(PixelNear(f.At(160 + 36, 90 + 9), 0, 0, 255)) << "nothing outside";
   }
+  // An open side, where the rock goes on into a neighbouring shape, gets neither strip nor stroke.
+  shape.Clear();
+  for (int i = 0; i < 4; ++i) shape.InsertPointAt(i, square[i]);
+  shape.openSides = {1};
+  shape.outlineWidth = 0.2f;
+  shape.outlineColor = kRed;
+  f.Frame();
+  EXPECT_TRUE(PixelNear(f.At(160 + 71 - 9, 90 - 36), 0, 255, 0)) << "the fill along the open right side";
+  EXPECT_TRUE(PixelNear(f.At(160 + 71, 90 - 36), 0, 255, 0)) << "no stroke on the open side";
+  EXPECT_TRUE(PixelNear(f.At(160 + 36, 90 - 15), 255, 0, 255)) << "the bottom keeps its strip";
+  EXPECT_TRUE(PixelNear(f.At(160 + 36, 90 - 1), 255, 0, 0)) << "and its stroke";
+  EXPECT_TRUE(PixelNear(f.At(160 - 1, 90 - 36), 255, 0, 0)) << "the left side's stroke";
   std::filesystem::remove_all(root);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/render/GlobalLight2D.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UIButton.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "engine/ui/UiTypes.h"
@@ -126,6 +127,38 @@ TEST(UiDraw, AWordTooWideForItsRectShrinksRatherThanBreaks) {
   ASSERT_GT(whole.x, 130) << "the word is wider than the narrow rect at its own size";
   EXPECT_LE(narrow.RenderedSize().x, 130);
   EXPECT_LE(narrow.RenderedSize().y, whole.y) << "one line, not the word cut in two";
+}
+
+// A label stretched over its button is laid out inside the button's padding, so a long word set
+// smaller to fit still keeps clear of the edge; on a small button the margin gives way to a
+// quarter of the button on each side.
+TEST(UiDraw, AButtonsLabelKeepsClearOfItsEdge) {
+  struct Case {
+    Vec2 size;
+    Vec2 inset;
+  };
+  for (const Case& c : {Case{{200, 60}, {16, 6}}, Case{{40, 20}, {10, 5}}}) {
+    UiWorld f;
+    f.AddCamera({0, 0}, 5, {0, 0, 0, 1});
+    GameObject& button = f.AddRect("Button", {0, 0}, c.size);
+    button.AddComponent<UIButton>();
+    GameObject& label = f.AddRect("Label", {0, 0}, {0, 0}, &button);
+    auto& rt = *label.GetComponent<RectTransform>();
+    rt.anchorMin = {0, 0};
+    rt.anchorMax = {1, 1};
+    auto& text = label.AddComponent<UIText>();
+    text.text = "ZUENDEN";
+    text.fontSize = 40;
+    text.translate = false;
+    f.Frame();
+    const UIRect outer = button.GetComponent<RectTransform>()->ScreenRect();
+    const UIRect inner = rt.ScreenRect();
+    EXPECT_EQ(inner.min, outer.min + c.inset) << c.size.x;
+    EXPECT_EQ(inner.max, outer.max - c.inset) << c.size.x;
+    if (c.size.x > 100) {
+      EXPECT_LE(text.RenderedSize().x, inner.Size().x) << "set smaller, inside the margin";
+    }
+  }
 }
 
 // A text set by code far beyond the limit is drawn as its first kMaxTextBytes, cut between

@@ -170,4 +170,18 @@ TEST_F(VirtualCameraTest, AFixedFramingKeepsItsWidthOnANarrowScreen) {
   EXPECT_NEAR(fixed.GetPose().size * 2 * 0.45f, 24, 1e-4f);
 }
 
+// The menu's framing: a view made taller by a narrow screen keeps its bottom edge and grows upward.
+TEST_F(VirtualCameraTest, AFramingThatGrowsUpwardKeepsItsBottomEdge) {
+  VirtualCamera2DFixed& fixed = Fixed("Fixed", {7, -2}, 0, 5);
+  fixed.minViewWidth = 16;
+  fixed.growUpward = true;
+  for (const Vec2 screen : {Vec2{1280, 720}, Vec2{1080, 2400}, Vec2{1000, 1000}}) {
+    camera->SetScreenSize(screen);
+    const VirtualCamera2DPose pose = fixed.GetPose();
+    EXPECT_NEAR(pose.position.y - pose.size, -7, 1e-4f) << screen.x << "x" << screen.y;
+    EXPECT_NEAR(pose.position.x, 7, 1e-5f);
+  }
+  EXPECT_GT(fixed.GetPose().size, 5) << "the square screen is narrower than 16 wide at size 5";
+}
+
 }  // namespace

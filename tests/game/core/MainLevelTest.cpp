@@ -280,8 +280,8 @@ TEST(MainLevel01, AReloadIsNoClashOfTheSparksIds) {
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 }
 
-// Each chapter's zone switches the music and fades the light: the silent backend records the
-// chapter's music starting, and the global light moves to the chapter's intensity.
+// Each chapter's zone switches the music and sets the light: the silent backend records the
+// chapter's music starting, and the global light is at the chapter's intensity.
 TEST(MainLevel01, EachChapterZoneSwitchesTheMusicAndTheLight) {
   GameWorld game;
   ASSERT_TRUE(game.LoadScene("MainLevel01"));
@@ -317,10 +317,9 @@ TEST(MainLevel01, EachChapterZoneSwitchesTheMusicAndTheLight) {
     EXPECT_EQ(played, e.chapter != 0);
     lights.push_back(engine::GlobalLight2D::Current()->intensity);
   }
-  EXPECT_FLOAT_EQ(lights[0], 1.0f);
-  EXPECT_FLOAT_EQ(lights[1], 1.0f);
-  EXPECT_LT(lights[2], 0.75f);
-  EXPECT_GT(lights[2], 0.4f);
+  // Every chapter plays in full light: the caves and the storm are dark through their backdrops,
+  // which keeps the keeper and the hazards standing out from them.
+  for (const float light : lights) EXPECT_FLOAT_EQ(light, 1.0f);
 }
 
 // Each piece of feedback is heard: a shot puffs, a spark and a checkpoint chime, the water plays

@@ -1,8 +1,9 @@
 // The menu scene as a player meets it: Continue only with a saved game, the menu music, and the
-// consent panel until the policy is accepted, remembered across starts.
+// consent panel until the policy is accepted, remembered across starts; the art on every screen.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
@@ -14,6 +15,9 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UIText.h"
@@ -244,4 +248,39 @@ TEST_F(MenuTest, SettingsAreKeptInThePreferencesAtOnceAndShownOnThePanel) {
   settings.Close();
   EXPECT_FALSE(Shown("Canvas/Settings"));
   engine::Time::SetTimeScale(1);
+}
+
+// The keeper, its sparks and the lighthouse lie whole inside the picture and clear of the buttons on
+// every screen shape the game supports (on an upright phone the view grows upward from the beach).
+TEST(MenuArtTest, TheArtLiesInsideThePictureClearOfTheButtonsOnEveryScreenShape) {
+  constexpr const char* kArt[] = {"Backdrop/Keeper", "Backdrop/Spark 1", "Backdrop/Spark 2",
+                                  "Backdrop/Lighthouse"};
+  for (const engine::Vec2 screen : {engine::Vec2{1280, 720}, engine::Vec2{1920, 1080},
+                                    engine::Vec2{2400, 1080}, engine::Vec2{1080, 2400}}) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + "x" +
+                 std::to_string(static_cast<int>(screen.y)));
+    GameWorld game(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    ASSERT_TRUE(game.LoadScene("Menu"));
+    game.RunFrames(2);
+    const engine::Camera* camera = engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    std::vector<engine::UIRect> buttons;
+    for (const engine::Transform* t : game.World().FindByPath("Canvas/Buttons")->GetTransform().Children())
+      if (t->GetGameObject().ActiveInHierarchy())
+        buttons.push_back(t->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect());
+    ASSERT_GE(buttons.size(), 4u);
+    for (const char* path : kArt) {
+      const engine::GameObject* art = game.World().FindByPath(path);
+      ASSERT_NE(art, nullptr) << path;
+      const engine::Vec3 at = art->GetTransform().Position();
+      const engine::Vec2 half = art->GetComponent<engine::SpriteRenderer>()->size * 0.5f;
+      const engine::Vec2 a = camera->WorldToScreenPoint({at.x - half.x, at.y + half.y, 0});
+      const engine::Vec2 b = camera->WorldToScreenPoint({at.x + half.x, at.y - half.y, 0});
+      EXPECT_TRUE(a.x >= 0 && a.y >= 0 && b.x <= screen.x && b.y <= screen.y)
+          << path << " from (" << a.x << ", " << a.y << ") to (" << b.x << ", " << b.y << ")";
+      for (const engine::UIRect& r : buttons)
+        EXPECT_FALSE(a.x < r.max.x && r.min.x < b.x && a.y < r.max.y && r.min.y < b.y)
+            << path << " under a button";
+    }
+  }
 }

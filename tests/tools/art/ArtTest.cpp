@@ -87,6 +87,7 @@ const std::map<std::string, std::pair<int, int>> kSizes = {
     {"spark_pop.png", {128, 128}},
     {"splash.png", {128, 128}},
     {"cave_rock_edge.png", {256, 128}},
+    {"storm_rock_edge.png", {256, 128}},
     {"cave_mouth_shadow.png", {1024, 512}},
     {"clang.png", {128, 128}},
     {"checkpoint_lowered.png", {128, 256}},
