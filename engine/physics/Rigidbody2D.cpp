@@ -289,6 +289,7 @@ void Rigidbody2D::SyncFromTransform(bool kinematicAsTarget) {
   }
   const float angle = syncedAngle_;
   readVersion_ = version;
+  readHierarchyVersion_ = Transform::HierarchyVersion();
   readZ_ = p.z;
   if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(angle)) {
     Log::Error("Rigidbody2D on \"" + GetGameObject().Name() +
@@ -445,9 +446,10 @@ void Rigidbody2D::WritePose(bool turned) {
 void Rigidbody2D::WritePoseUnderParent() {
   const b2Transform& pose = body_->GetTransform();
   Transform& t = *transform_;
-  // A body moved by code was read just before the step: unless something moved it since, that read
-  // holds the world z this would work out again.
-  const float z = t.PoseVersion() == readVersion_ ? readZ_ : t.Position().z;
+  // A body moved by code was read just before the step: unless something moved it or changed its
+  // parents since, that read holds the world z this would work out again.
+  const bool read = t.PoseVersion() == readVersion_ && Transform::HierarchyVersion() == readHierarchyVersion_;
+  const float z = read ? readZ_ : t.Position().z;
   t.SetPosition({pose.p.x, pose.p.y, std::isfinite(z) ? z : 0.0f});
   // The local rotation solved depends only on the body's turn and on the parents: a body that
   // slides under parents that stayed put keeps the one solved last time.

@@ -204,8 +204,9 @@ class Rigidbody2D final : public Component {
   // The last world rotation a sync read, and its turn about z in radians.
   Quat syncedRotation_{};
   float syncedAngle_ = 0;
-  // The pose version the last sync read and the world z it found.
+  // The pose and hierarchy versions the last sync read at, and the world z it found.
   uint64_t readVersion_ = UINT64_MAX;
+  uint64_t readHierarchyVersion_ = UINT64_MAX;
   float readZ_ = 0;
   // A child's last write-back: the body's turn, its parents' pose and hierarchy versions, and the
   // local rotation they gave.
