@@ -34,7 +34,10 @@ int32_t SparkCounter::Taken() const {
 int32_t SparkCounter::Kept() const {
   const GameInstance* game = GameInstance::HasInstance() ? GameInstance::Instance() : nullptr;
   const ::GameSave* save = game ? game->GameSave() : nullptr;
-  // What a restart from the last flag comes back with; without a save nothing is lost on one.
+  // What a restart from the last flag comes back with; without a save nothing is lost on one, and
+  // once the level has ended there is no restart to lose them to.
+  const GameController* controller = GameController::Instance();
+  if (controller && controller->Status() == GamePlayStatus::Ended) return Taken();
   const int32_t saved = save && save->CurrentValue() ? save->CurrentValue()->tokenNumber : Taken();
   return std::clamp(saved, 0, Taken());
 }

@@ -23,7 +23,7 @@ class SparkCounter final : public engine::Component {
   std::string countFormat = engine::Translatable("{taken}/{total} · {goal} relight the lamp");
   std::string unkeptFormat = engine::Translatable("{unkept} not kept until the next flag");
 
-  // Sparks held now, and those of them the last flag saved.
+  // Sparks held now, and those of them the last flag saved (all of them once the level has ended).
   [[nodiscard]] int32_t Taken() const;
   [[nodiscard]] int32_t Kept() const;
 

@@ -294,7 +294,7 @@ TEST_F(GamePlayUITest, TouchButtonsHideForKeysAndComeBackOnATouch) {
 }
 
 // The counter stays on screen with the goal; sparks taken since the last flag are marked until a
-// flag keeps them.
+// flag keeps them or the level ends.
 TEST_F(GamePlayUITest, TheSparkCounterShowsTheGoalAndTheSparksNotKeptYet) {
   const engine::UIText& count = *Object("SparkCounter/Count").GetComponent<engine::UIText>();
   const engine::UIText& unkept = *Object("SparkCounter/Unkept").GetComponent<engine::UIText>();
@@ -312,6 +312,14 @@ TEST_F(GamePlayUITest, TheSparkCounterShowsTheGoalAndTheSparksNotKeptYet) {
   game.RunFrames(1);
   EXPECT_FALSE(Shows("SparkCounter/Unkept"));
   EXPECT_TRUE(Shows("SparkCounter")) << "the counter itself never hides";
+  // At the end of the level there is no restart left to lose sparks to.
+  GameController::Instance()->SetToken(5);
+  game.RunFrames(1);
+  EXPECT_TRUE(Shows("SparkCounter/Unkept"));
+  GameController::Instance()->EndLevel();
+  game.RunFrames(1);
+  EXPECT_FALSE(Shows("SparkCounter/Unkept"));
+  EXPECT_EQ(count.Text(), "5/10 · 6 relight the lamp");
 }
 
 // The two endings' panels tell themselves apart at a glance: the lesser one is dimmer than the
