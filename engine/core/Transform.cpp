@@ -74,9 +74,11 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     const auto it = std::find(siblings.rbegin(), siblings.rend(), this);
     if (it != siblings.rend()) siblings.erase(std::next(it).base());
   }
+  if (parent_ && watchedBelow_ != 0) parent_->CountWatchers(-watchedBelow_);
   parent_ = parent;
   ++hierarchyVersion_;
   if (parent_) parent_->children_.push_back(this);
+  if (parent_ && watchedBelow_ != 0) parent_->CountWatchers(watchedBelow_);
   if (keepWorld) {
     SetPosition(pos);
     SetRotation(rot);
@@ -86,6 +88,32 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   }
   Touch();
   if (mayHear) object->HierarchyActiveChanged(wasActive);
+}
+
+void Transform::AddPoseWatcher(PoseWatcher& watcher) const {
+  watcher.nextWatcher_ = watchers_;
+  watchers_ = &watcher;
+  CountWatchers(1);
+}
+
+void Transform::RemovePoseWatcher(PoseWatcher& watcher) const {
+  for (PoseWatcher** at = &watchers_; *at; at = &(*at)->nextWatcher_) {
+    if (*at != &watcher) continue;
+    *at = watcher.nextWatcher_;
+    watcher.nextWatcher_ = nullptr;
+    CountWatchers(-1);
+    return;
+  }
+}
+
+void Transform::CountWatchers(int64_t delta) const {
+  for (const Transform* t = this; t; t = t->parent_) t->watchedBelow_ += delta;
+}
+
+void Transform::TellWatchers() {
+  for (PoseWatcher* w = watchers_; w; w = w->nextWatcher_) w->PoseChanged();
+  for (Transform* child : children_)
+    if (child->watchedBelow_ != 0) child->TellWatchers();
 }
 
 Transform* Transform::Find(std::string_view path) const {

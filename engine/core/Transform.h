@@ -11,6 +11,24 @@ namespace engine {
 
 class Transform final : public Component {
  public:
+  // Told of every change of a watched Transform's pose (its own, an ancestor's, a new parent), so
+  // a cache of where it is (a collider's shapes) looks again only when it moved. PoseChanged must
+  // not change any Transform; a watcher leaves before its Transform or an ancestor goes.
+  class PoseWatcher {
+   public:
+    virtual void PoseChanged() = 0;
+
+   protected:
+    PoseWatcher() = default;
+    ~PoseWatcher() = default;
+    PoseWatcher(const PoseWatcher&) = delete;
+    PoseWatcher& operator=(const PoseWatcher&) = delete;
+
+   private:
+    friend class Transform;
+    PoseWatcher* nextWatcher_ = nullptr;
+  };
+
   Transform() = default;
 
   [[nodiscard]] Vec3 LocalPosition() const { return localPosition_; }
@@ -63,6 +81,10 @@ class Transform final : public Component {
   // Counts every change of any Transform's local scale, so a cache of what follows a chain's scales
   // (a collider's shapes) can tell when to look again.
   [[nodiscard]] static uint64_t ScaleVersion() { return scaleVersion_; }
+  // `watcher` hears of this pose's changes until it is removed (each at most once at a time).
+  // Const: watching changes nothing of the pose.
+  void AddPoseWatcher(PoseWatcher& watcher) const;
+  void RemovePoseWatcher(PoseWatcher& watcher) const;
 
  private:
   // Inline: physics reads it for every body and watched collider every step.
@@ -72,7 +94,14 @@ class Transform final : public Component {
     return v;
   }
   void SetPositionAndRotationUnderParent(Vec3 p, Quat r);
-  void Touch() { ++localVersion_; }
+  void Touch() {
+    ++localVersion_;
+    if (watchedBelow_ != 0) TellWatchers();
+  }
+  // Every watcher of this Transform and of those below it.
+  void TellWatchers();
+  // Adds `delta` to the watcher counts of this Transform and its ancestors.
+  void CountWatchers(int64_t delta) const;
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
@@ -80,6 +109,9 @@ class Transform final : public Component {
   Transform* parent_ = nullptr;
   uint64_t localVersion_ = 0;
   std::vector<Transform*> children_;
+  mutable PoseWatcher* watchers_ = nullptr;  // its own, linked through nextWatcher_
+  // Watchers at or below this Transform: a change under none of them tells nobody, at no walk.
+  mutable int64_t watchedBelow_ = 0;
   static inline uint64_t hierarchyVersion_ = 0;
   static inline uint64_t scaleVersion_ = 0;
 };

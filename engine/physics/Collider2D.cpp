@@ -263,6 +263,9 @@ void Collider2D::OnDestroy() {
 }
 
 void Collider2D::ForgetBox2D() {
+  if (watchIndex_ != SIZE_MAX) transform_->RemovePoseWatcher(*this);
+  watchIndex_ = SIZE_MAX;
+  movedIndex_ = SIZE_MAX;
   fixtures_.clear();
   body_ = nullptr;
   ownsBody_ = false;
@@ -455,6 +458,10 @@ void Collider2D::Release() {
   ownsBody_ = false;
   if (onRigidbody)
     if (Rigidbody2D* rb = attached_.Get()) rb->RefreshMass();
+}
+
+void Collider2D::PoseChanged() {
+  if (physics_) physics_->MarkMoved(*this);
 }
 
 void Collider2D::SyncFromTransform() {

@@ -19,6 +19,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec.h"
 
@@ -29,9 +30,7 @@ namespace engine {
 
 class PhysicsWorld;
 class Rigidbody2D;
-class Transform;
-
-class Collider2D : public Component {
+class Collider2D : public Component, private Transform::PoseWatcher {
  public:
   ~Collider2D() override;
 
@@ -105,6 +104,8 @@ class Collider2D : public Component {
   void Release();
   // Not live any more: the shapes are released and the collider leaves the step's lists.
   void LeaveSimulation();
+  // While watched: queues this collider for the next step's sync.
+  void PoseChanged() override;
   // Called each step before Box2D: follows code moves, a new parent body or a new scale.
   void SyncFromTransform();
   void ForgetBox2D();
@@ -136,6 +137,7 @@ class Collider2D : public Component {
   bool isTrigger_ = false;
   size_t physicsIndex_ = SIZE_MAX;  // its slot in PhysicsWorld's list
   size_t watchIndex_ = SIZE_MAX;    // its slot in PhysicsWorld's list of watched colliders
+  size_t movedIndex_ = SIZE_MAX;    // its slot in PhysicsWorld's list of moved ones, while queued
   uint64_t shapesGoneEpoch_ = 0;    // see PhysicsWorld::DeferExits
   float density_ = 1;
   float friction_ = 0.4f;

@@ -85,6 +85,7 @@ PhysicsWorld::PhysicsWorld(Vec2 gravity) {
   // Room for a level's worth of trigger traffic, so steps do not allocate.
   events_.reserve(256);
   pairs_.reserve(256);
+  moved_.reserve(256);
   RebuildPairTable(512);
 }
 
@@ -269,10 +270,23 @@ void PhysicsWorld::SyncFromTransforms(float fixedDelta) {
         b->targetHasAngle_)
       b->PrepareStep(fixedDelta);
   }
-  for (size_t i = 0; i < watched_.size(); ++i) {
-    Collider2D* c = watched_[i];
-    if (c && c->live_ && c->transform_->PoseVersion() != c->syncedVersion_) c->SyncFromTransform();
+  // In the order of the watched list, as a walk of the whole list would meet them.
+  std::erase(moved_, nullptr);
+  std::sort(moved_.begin(), moved_.end(),
+            [](const Collider2D* a, const Collider2D* b) { return a->watchIndex_ < b->watchIndex_; });
+  const size_t count = moved_.size();
+  for (size_t i = 0; i < count; ++i) moved_[i]->movedIndex_ = i;
+  for (size_t i = 0; i < count; ++i) {
+    Collider2D* c = moved_[i];
+    if (!c) continue;  // left the watch list in an earlier sync
+    moved_[i] = nullptr;
+    c->movedIndex_ = SIZE_MAX;
+    if (c->live_ && c->transform_->PoseVersion() != c->syncedVersion_) c->SyncFromTransform();
   }
+  // What was queued during the syncs waits for the next step.
+  moved_.erase(moved_.begin(), moved_.begin() + static_cast<std::ptrdiff_t>(count));
+  for (size_t i = 0; i < moved_.size(); ++i)
+    if (moved_[i]) moved_[i]->movedIndex_ = i;
 }
 
 void PhysicsWorld::WriteBack() { mayHaveSleepers_ = Rigidbody2D::FinishStep(bodies_); }
@@ -322,11 +336,25 @@ void PhysicsWorld::Unregister(Collider2D& collider) {
   SetWatched(collider, false);
 }
 void PhysicsWorld::SetWatched(Collider2D& collider, bool watched) {
+  Transform::PoseWatcher& watcher = collider;
   if (watched) {
+    if (collider.watchIndex_ < watched_.size() && watched_[collider.watchIndex_] == &collider) return;
     AddTo(watched_, collider, &Collider2D::watchIndex_);
-  } else {
-    listHoles_ += RemoveFrom(watched_, collider, &Collider2D::watchIndex_) ? 1 : 0;
+    collider.transform_->AddPoseWatcher(watcher);
+    MarkMoved(collider);  // it may have moved while nobody watched
+    return;
   }
+  if (!RemoveFrom(watched_, collider, &Collider2D::watchIndex_)) return;
+  ++listHoles_;
+  collider.transform_->RemovePoseWatcher(watcher);
+  if (collider.movedIndex_ != SIZE_MAX) moved_[collider.movedIndex_] = nullptr;
+  collider.movedIndex_ = SIZE_MAX;
+}
+
+void PhysicsWorld::MarkMoved(Collider2D& collider) {
+  if (collider.movedIndex_ != SIZE_MAX) return;
+  collider.movedIndex_ = moved_.size();
+  moved_.push_back(&collider);
 }
 
 void PhysicsWorld::SyncRiders(Rigidbody2D& body) {

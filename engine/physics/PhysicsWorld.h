@@ -130,8 +130,10 @@ class PhysicsWorld final : public Subsystem {
   void Unregister(Rigidbody2D& body);
   void Register(Collider2D& collider);
   void Unregister(Collider2D& collider);
-  // Whether each step compares the collider's pose version (see watched_).
+  // Whether the collider's Transform tells the next step when its pose changed (see watched_).
   void SetWatched(Collider2D& collider, bool watched);
+  // Queues a watched collider for the next step's sync (once until then).
+  void MarkMoved(Collider2D& collider);
   // The colliders whose shapes sit on `body`'s own object follow a change of its Transform that the
   // body's step found (only their scale matters: the body carries them).
   void SyncRiders(Rigidbody2D& body);
@@ -186,9 +188,12 @@ class PhysicsWorld final : public Subsystem {
   std::unique_ptr<ContactRecorder> recorder_;
   std::vector<Rigidbody2D*> bodies_;
   std::vector<Collider2D*> colliders_;
-  // The colliders each step checks for code moves: all but those whose shapes sit on the body of
-  // their own object, which share its Transform, so the body's own check covers them.
+  // The colliders whose Transforms tell of code moves: all but those whose shapes sit on the body
+  // of their own object, which share its Transform, so the body's own check covers them.
   std::vector<Collider2D*> watched_;
+  // The watched colliders whose pose changed since the last step (emptied slots are null): a
+  // step looks at these alone, so a scene that stands still costs nothing however big it is.
+  std::vector<Collider2D*> moved_;
   size_t listHoles_ = 0;  // emptied slots of bodies_, colliders_ and watched_ not yet compacted
   std::vector<ContactEvent> events_;
   std::vector<TriggerPair> pairs_;

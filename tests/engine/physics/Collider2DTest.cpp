@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -393,4 +394,73 @@ TEST_F(ColliderTest, ShapesTakenOutBeforeTheFirstStepLeaveTheNextStepAsItWouldHa
   Steps(2);
   EXPECT_EQ(Phases("Stays"), (std::vector<std::string>{"enter", "stay", "stay"}));
   EXPECT_TRUE(Phases("Left").empty());
+}
+
+// A static zone two levels down follows whatever moves it, from any level of its chain; the
+// visitor waits where each move takes it.
+TEST_F(ColliderTest, AZoneFollowsAMoveFromAnywhereAboveIt) {
+  struct Case {
+    const char* name;
+    std::function<void(Transform& grand, Transform& parent, Transform& zone, Transform& elsewhere)> move;
+  };
+  const Case cases[] = {
+      {"its grandparent moved",
+       [](Transform& g, Transform&, Transform&, Transform&) {
+         g.SetPosition({10, 0, 0});
+       }},
+      {"its parent moved",
+       [](Transform&, Transform& p, Transform&, Transform&) {
+         p.SetLocalPosition({10, 0, 0});
+       }},
+      {"its grandparent scaled",
+       [](Transform& g, Transform& p, Transform&, Transform&) {
+         p.SetLocalPosition({5, 0, 0});
+         g.SetLocalScale({2, 2, 1});
+       }},
+      {"moved under another parent",
+       [](Transform&, Transform&, Transform& z, Transform& e) { z.SetParent(&e, false); }},
+      {"its grandparent moved under another parent",
+       [](Transform& g, Transform&, Transform&, Transform& e) { g.SetParent(&e, false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Journal().clear();
+    GameObject& grand = Make("Grand", {0, 0});
+    GameObject& parent = Make("Parent", {0, 0}, &grand.GetTransform());
+    BoxCollider2D& zone = Zone("Zone", {0, 0}, {1, 1});
+    zone.GetTransform().SetParent(&parent.GetTransform(), false);
+    GameObject& elsewhere = Make("Elsewhere", {10, 0});
+    Body("Visitor", {10, 0});
+    Steps(2);
+    ASSERT_TRUE(Phases("Zone").empty());
+    c.move(grand.GetTransform(), parent.GetTransform(), zone.GetTransform(), elsewhere.GetTransform());
+    Steps(2);
+    EXPECT_EQ(Phases("Zone"), (std::vector<std::string>{"enter", "stay"}));
+    for (GameObject* root : world.RootObjects()) world.Destroy(*root);
+    Steps(1);
+  }
+}
+
+// A collider queued for its step's sync that goes before the step, or that is made and moved in
+// one frame, leaves the step as if it had been looked at then.
+TEST_F(ColliderTest, AMovedColliderThatGoesOrComesBeforeTheStep) {
+  Body("Visitor", {10, 0});
+  BoxCollider2D& doomed = Zone("Doomed", {0, 0}, {1, 1});
+  BoxCollider2D& switched = Zone("Switched", {0, 0}, {1, 1});
+  Steps(1);
+  doomed.GetTransform().SetPosition({10, 0, 0});
+  world.Destroy(doomed.GetGameObject());
+  switched.GetTransform().SetPosition({10, 0, 0});
+  switched.SetEnabled(false);
+  BoxCollider2D& fresh = Zone("Fresh", {0, 0}, {1, 1});
+  fresh.GetTransform().SetPosition({10, 0, 0});
+  Steps(2);
+  EXPECT_TRUE(Phases("Doomed").empty());
+  EXPECT_TRUE(Phases("Switched").empty());
+  EXPECT_EQ(Phases("Fresh"), (std::vector<std::string>{"enter", "stay"}));
+  EXPECT_EQ(physics.BodyCount(), 2) << "the visitor's and the fresh zone's";
+
+  switched.SetEnabled(true);
+  Steps(1);
+  EXPECT_EQ(Phases("Switched"), (std::vector<std::string>{"enter"})) << "where it was moved while off";
 }
