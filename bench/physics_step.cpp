@@ -10,6 +10,9 @@
 //   asleep: gravity, the bodies settled until Box2D has put every one of both worlds to sleep,
 //           20 zones overlapping sleepers (target ratio <= 1.5)
 //   build/release/bench/bench_physics_step
+// BM_CodeMoves: 2,000 static colliders (no bodies) and one step a frame, with none, 20 or all of
+// them moved by code each frame, or their common parent moved: what following code moves costs
+// as the scene and the moves grow (no floor: Box2D has no such thing).
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -314,6 +317,50 @@ void BM_FixedStep(benchmark::State& state) {
     state.SkipWithError("the engine ran a different number of steps than the floor");
 }
 BENCHMARK(BM_FixedStep)->ArgName("moving")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_CodeMoves(benchmark::State& state) {
+  constexpr int kColliders = 2000;
+  const int moved = static_cast<int>(state.range(0));  // -1: their parent moves
+  engine::World world;
+  world.AddSubsystem(std::make_unique<engine::PhysicsWorld>(engine::Vec2{0, 0}));
+  engine::GameObject& root = world.CreateObject("Scenery");
+  std::vector<engine::Transform*> pieces;
+  for (int i = 0; i < kColliders; ++i) {
+    engine::GameObject& o = world.CreateObject("Piece", &root.GetTransform());
+    o.GetTransform().SetPosition({static_cast<float>(3 * (i % 50)), static_cast<float>(3 * (i / 50)), 0});
+    o.AddComponent<engine::BoxCollider2D>();
+    pieces.push_back(&o.GetTransform());
+  }
+  world.RunFrame(0);
+  world.RunFrame(kStep);
+  float shift = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    for (int f = 0; f < kStepsPerRound; ++f) {
+      shift = shift > 0 ? 0 : 0.01f;
+      if (moved < 0) root.GetTransform().SetPosition({shift, 0, 0});
+      for (int i = 0; i < moved; ++i) {
+        engine::Transform& t = *pieces[static_cast<size_t>(i * (kColliders / moved))];
+        const engine::Vec3 p = t.LocalPosition();
+        t.SetLocalPosition({p.x, p.y + (shift > 0 ? 0.01f : -0.01f), 0});
+      }
+      world.RunFrame(kStep);
+    }
+    const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+    seconds += s;
+    state.SetIterationTime(s);
+  }
+  state.counters["us_per_frame"] = seconds / (static_cast<double>(state.iterations()) * kStepsPerRound) * 1e6;
+}
+BENCHMARK(BM_CodeMoves)
+    ->ArgName("moved")
+    ->Arg(0)
+    ->Arg(20)
+    ->Arg(2000)
+    ->Arg(-1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 BENCHMARK_MAIN();

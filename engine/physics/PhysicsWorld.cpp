@@ -270,12 +270,26 @@ void PhysicsWorld::SyncFromTransforms(float fixedDelta) {
         b->targetHasAngle_)
       b->PrepareStep(fixedDelta);
   }
-  // In the order of the watched list, as a walk of the whole list would meet them.
-  std::erase(moved_, nullptr);
-  std::sort(moved_.begin(), moved_.end(),
-            [](const Collider2D* a, const Collider2D* b) { return a->watchIndex_ < b->watchIndex_; });
+  // In the order of the watched list, as a walk of the whole list would meet them. Marks mostly
+  // come in that order already, with no holes: then each slot is right as it stands.
+  bool ordered = true, holes = false;
+  size_t last = 0;
+  for (const Collider2D* c : moved_) {
+    if (!c) {
+      holes = true;
+      continue;
+    }
+    ordered = ordered && c->watchIndex_ >= last;
+    last = c->watchIndex_;
+  }
+  if (holes || !ordered) {
+    std::erase(moved_, nullptr);
+    if (!ordered)
+      std::sort(moved_.begin(), moved_.end(),
+                [](const Collider2D* a, const Collider2D* b) { return a->watchIndex_ < b->watchIndex_; });
+    for (size_t i = 0; i < moved_.size(); ++i) moved_[i]->movedIndex_ = i;
+  }
   const size_t count = moved_.size();
-  for (size_t i = 0; i < count; ++i) moved_[i]->movedIndex_ = i;
   for (size_t i = 0; i < count; ++i) {
     Collider2D* c = moved_[i];
     if (!c) continue;  // left the watch list in an earlier sync
