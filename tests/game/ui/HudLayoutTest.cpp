@@ -110,10 +110,11 @@ void FindFaintTexts(const engine::GameObject& box, std::vector<std::string>& pro
       image = t->GetGameObject().GetComponent<engine::UIImage>();
     const engine::Color behind = image ? over(image->color, {1, 1, 1, 1}) : engine::Color{1, 1, 1, 1};
     const engine::Color ink = over(text->color, behind);
-    const double ratio = ContrastRatio(Luminance(ink.r, ink.g, ink.b), Luminance(behind.r, behind.g, behind.b));
+    const double ratio =
+        ContrastRatio(Luminance(ink.r, ink.g, ink.b), Luminance(behind.r, behind.g, behind.b));
     if (ratio < 4.5)
-      problems.push_back(text->GetGameObject().Name() + " of " + box.Name() + " reads at " + std::to_string(ratio) +
-                         ":1 over a white world");
+      problems.push_back(text->GetGameObject().Name() + " of " + box.Name() + " reads at " +
+                         std::to_string(ratio) + ":1 over a white world");
   }
 }
 
@@ -131,15 +132,17 @@ struct Setting {
   }
 };
 
+std::string ShapeName(const testing::TestParamInfo<Shape>& param) {
+  return std::to_string(param.param.width) + "x" + std::to_string(param.param.height) + "_" +
+         param.param.language;
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, HudLayoutTest,
                          testing::Values(Shape{1280, 720, "en"}, Shape{1280, 720, "de"},
                                          Shape{1920, 1080, "de"}, Shape{2400, 1080, "en"},
                                          Shape{2400, 1080, "de"}, Shape{1080, 2400, "en"},
                                          Shape{1080, 2400, "de"}),
-                         [](const testing::TestParamInfo<Shape>& param) {
-                           return std::to_string(param.param.width) + "x" +
-                                  std::to_string(param.param.height) + "_" + param.param.language;
-                         });
+                         ShapeName);
 
 TEST_P(HudLayoutTest, NothingOverlapsOrSpillsWithEverythingShowing) {
   const Shape shape = GetParam();
@@ -257,10 +260,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, PanelLayoutTest,
                          testing::Values(Shape{1280, 720, "en"}, Shape{1280, 720, "de"},
                                          Shape{2400, 1080, "de"}, Shape{1080, 2400, "en"},
                                          Shape{1080, 2400, "de"}),
-                         [](const testing::TestParamInfo<Shape>& param) {
-                           return std::to_string(param.param.width) + "x" +
-                                  std::to_string(param.param.height) + "_" + param.param.language;
-                         });
+                         ShapeName);
 
 TEST_P(PanelLayoutTest, EachPanelFitsThePictureWithNothingOverlappingOrSpilling) {
   const Shape shape = GetParam();
