@@ -87,7 +87,7 @@ class Transform final : public Component {
   void RemovePoseWatcher(PoseWatcher& watcher) const;
 
  private:
-  // Inline: physics reads it for every body and watched collider every step.
+  // Inline: physics reads it for every body and every moved collider each step.
   [[nodiscard]] uint64_t ChainVersion() const {
     uint64_t v = 0;
     for (const Transform* t = this; t; t = t->parent_) v += t->localVersion_;

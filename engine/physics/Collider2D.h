@@ -123,8 +123,8 @@ class Collider2D : public Component, private Transform::PoseWatcher {
   // poses up to the body's object, then that object's lossy scale.
   void ComputeMap(const Transform& frame, float (&map)[6]) const;
 
-  // Read by every step for every collider: side by side, with the Transform at hand (an object's
-  // Transform never changes; set when it goes live).
+  // Read by every step for every collider it syncs: side by side, with the Transform at hand (an
+  // object's Transform never changes; set when it goes live).
   b2Body* body_ = nullptr;
   const Transform* transform_ = nullptr;
   std::vector<b2Fixture*> fixtures_;
