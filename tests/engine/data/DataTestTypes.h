@@ -10,6 +10,7 @@
 #include "engine/data/Assets.h"
 #include "engine/data/DataAsset.h"
 #include "engine/data/LayerMask.h"
+#include "engine/data/ProjectSettings.h"
 #include "engine/data/TemplateRef.h"
 
 namespace datatest {
@@ -124,5 +125,13 @@ inline void RegisterTestTypes() {
 }
 
 inline std::string FixtureRoot() { return std::string(NOZZLE_TEST_FIXTURES) + "/data"; }
+
+// The layer and tag the fixture folder's project.json declares.
+inline ProjectSettings FixtureSettings() {
+  ProjectSettings settings;
+  settings.layers[4] = "Water";
+  settings.tags.push_back("Token");
+  return settings;
+}
 
 }  // namespace datatest

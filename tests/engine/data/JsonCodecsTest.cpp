@@ -36,10 +36,8 @@ class FieldTypes : public ::testing::Test {
     Hooks().clear();
     RegisterTestTypes();
     Assets::SetRoot(FixtureRoot());
-    ProjectSettings settings;
+    ProjectSettings settings = FixtureSettings();
     settings.layers[3] = "Ground";
-    settings.layers[4] = "Water";
-    settings.tags.push_back("Token");  // as the fixture folder's project.json declares it
     ProjectSettings::SetCurrent(settings);
   }
   void TearDown() override {

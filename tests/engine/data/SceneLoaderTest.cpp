@@ -25,10 +25,7 @@ class DataScene : public ::testing::Test {
     Hooks().clear();
     RegisterTestTypes();
     Assets::SetRoot(FixtureRoot());
-    ProjectSettings settings;
-    settings.layers[4] = "Water";
-    settings.tags.push_back("Token");  // as the fixture folder's project.json declares it
-    ProjectSettings::SetCurrent(settings);
+    ProjectSettings::SetCurrent(FixtureSettings());
     world.SetSceneSource(std::make_unique<SceneFileSource>());
   }
   void TearDown() override { Assets::Clear(); }

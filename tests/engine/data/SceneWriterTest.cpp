@@ -20,10 +20,7 @@ class SceneWriterTest : public ::testing::Test {
   void SetUp() override {
     RegisterTestTypes();
     Assets::SetRoot(FixtureRoot());
-    ProjectSettings settings;
-    settings.layers[4] = "Water";
-    settings.tags.push_back("Token");  // as the fixture folder's project.json declares it
-    ProjectSettings::SetCurrent(settings);
+    ProjectSettings::SetCurrent(FixtureSettings());
   }
   void TearDown() override { Assets::Clear(); }
 
